@@ -1,0 +1,1 @@
+int dorvalix_core_placeholder = 0;
