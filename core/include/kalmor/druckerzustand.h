@@ -1,0 +1,19 @@
+// Printer state flags of the model and the paper settings saved across the
+// end of a print document (Pruefe_Drucker, Pruefe_Farbdrucker,
+// Setze_Drucker_zurueck).
+#pragma once
+
+#include <cstdint>
+
+namespace kalmor {
+
+struct Druckerzustand {
+    bool Drucker_vorhanden = false;  // a printer that takes both orientations
+    std::int32_t Farbmodus = 1;      // 2 colour, otherwise monochrome
+    std::int32_t Druck_Papierschacht = 0;
+    std::int32_t Druck_Papierformat = 0;  // 256 user-defined size
+    float Druck_Breite = 0;               // twips
+    float Druck_Hoehe = 0;
+};
+
+}  // namespace kalmor

@@ -1,0 +1,37 @@
+// Program-wide state that the main window, the print job and the core share:
+// which file is open and how, the paths of the run, the view state.
+#pragma once
+
+#include <cstdint>
+
+#include "kalmor/tabelle.h"
+#include "kalmor/text.h"
+
+namespace kalmor {
+
+struct Programmzustand {
+    std::int32_t Datei_offen = 0;   // 1 while a Graphikdatei is shown
+    bool Programm_aktiv = true;     // until the exit has written everything
+    Text Graphikdatei_Pfad;         // the open file as the user chose it, without copy suffix
+    Text Graphikdatei_Suffix;       // "", "_1" or "_2": the copy in use
+    Text Einstellungsdatei_Pfad;    // KALMOR.INI or the Steuerdatei of the run
+    Text Kommandozeile;             // empty in normal mode
+    Text Bestaetigung;              // start-up box preference, section START
+    Text Standarddrucker;           // default printer's device name at start-up
+    IndexFeld<Text, 1, 4> Letzte_Graphikdateien;  // 1 = most recent; "" = free
+    Text Icondatei_Pfad;
+    bool In_Datei_drucken = false;  // print-job setting: print into a file
+    std::int32_t Exemplare = 1;     // print-job setting: copies
+};
+
+// The view of the main window (owned by the main window, read by the core).
+struct Ansichtszustand {
+    std::int32_t Anzeigemodus = 0;  // 0 map view, 1 plot view
+    double Ausschnitt_Rmin = 0;
+    double Ausschnitt_Hmin = 0;
+    double Ausschnitt_Rmax = 0;
+    double Ausschnitt_Hmax = 0;
+    double Weltfaktor = 0;          // world metres per twip of the drawing area
+};
+
+}  // namespace kalmor

@@ -1,0 +1,62 @@
+// Reading and writing the system's text files line by line.
+//
+// Files are bytes: a line is handed out as its 1252 bytes without the line
+// end. The reader accepts CR LF, LF and a lone CR as line ends; the writer
+// writes CR LF. A file the user owns is written to a temporary file in the
+// same folder and renamed over the target only when it is complete, so a
+// failed write never loses the old file.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "kalmor/text.h"
+
+namespace kalmor {
+
+class Zeilenleser {
+public:
+    // Opens the file (a 1252 path); offen() tells whether that worked.
+    explicit Zeilenleser(std::string_view pfad);
+    explicit Zeilenleser(const std::filesystem::path& nativer_pfad);
+
+    bool offen() const noexcept { return offen_; }
+    // The next line without its line end; false at the end of the file or
+    // after a read error (fehler() then tells which).
+    bool naechste(std::string& zeile);
+    bool fehler() const noexcept { return fehler_; }
+
+private:
+    std::ifstream datei_;
+    bool offen_ = false;
+    bool fehler_ = false;
+};
+
+class Textdateischreiber {
+public:
+    // Prepares a temporary file beside the target (a 1252 path).
+    explicit Textdateischreiber(std::string_view ziel);
+    explicit Textdateischreiber(const std::filesystem::path& natives_ziel);
+    ~Textdateischreiber();
+    Textdateischreiber(const Textdateischreiber&) = delete;
+    Textdateischreiber& operator=(const Textdateischreiber&) = delete;
+
+    bool offen() const noexcept { return datei_ != nullptr; }
+    // Writes the bytes and CR LF.
+    void zeile(std::string_view text);
+    // Flushes, syncs and renames the temporary file over the target; true when
+    // all of it succeeded. Without it (or when it fails) the temporary file is
+    // removed and the target stays as it was.
+    bool abschliessen();
+
+private:
+    std::filesystem::path ziel_;
+    std::filesystem::path temp_;
+    std::FILE* datei_ = nullptr;
+    bool fehler_ = false;
+};
+
+}  // namespace kalmor

@@ -1,0 +1,41 @@
+#include "kalmor/fakes/fake_ui_hooks.h"
+
+namespace kalmor::fakes {
+
+namespace {
+const char* Bit(bool b) { return b ? "1" : "0"; }
+}  // namespace
+
+void FakeUiHooks::setBusy(bool b) {
+    busy = b;
+    aufrufe.push_back(std::string("setBusy ") + Bit(b));
+}
+void FakeUiHooks::networkPartsCleared() { aufrufe.emplace_back("networkPartsCleared"); }
+void FakeUiHooks::networkPartsRead(bool hatNetzteile) {
+    aufrufe.push_back(std::string("networkPartsRead ") + Bit(hatNetzteile));
+}
+void FakeUiHooks::fileClosed() { aufrufe.emplace_back("fileClosed"); }
+void FakeUiHooks::setRecentFileItem(int k, const Text& caption, bool enabled) {
+    aufrufe.push_back("setRecentFileItem " + std::to_string(k) + " " + caption + " " + Bit(enabled));
+}
+void FakeUiHooks::setPrinterMenu(const Text& caption, bool enabled) {
+    aufrufe.push_back("setPrinterMenu " + caption + " " + Bit(enabled));
+}
+bool FakeUiHooks::askYesNo(const Text& title, const Text& text) {
+    aufrufe.push_back("askYesNo " + title + " " + text);
+    return antwort_ja;
+}
+void FakeUiHooks::showMessage(const Text& title, const Text& text) {
+    aufrufe.push_back("showMessage " + title + " " + text);
+}
+void FakeUiHooks::showPrinterSetupDialog() { aufrufe.emplace_back("showPrinterSetupDialog"); }
+bool FakeUiHooks::showPrintToFileDialog() {
+    aufrufe.emplace_back("showPrintToFileDialog");
+    if (druckdialog_antworten.empty()) return false;
+    const bool antwort = druckdialog_antworten.front();
+    druckdialog_antworten.erase(druckdialog_antworten.begin());
+    return antwort;
+}
+void FakeUiHooks::unloadOtherWindows() { aufrufe.emplace_back("unloadOtherWindows"); }
+
+}  // namespace kalmor::fakes
