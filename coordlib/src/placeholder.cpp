@@ -1,1 +1,0 @@
-int dorvalix_core_placeholder = 0;

@@ -1,0 +1,135 @@
+// transformation_2d.h -- plane coordinate transformation estimated by least squares.
+//
+// Model (source X, Y; target XT, YT), six parameters tx, ty (translation, units of
+// the coordinates), r1, r2 (rotations, radians), m1, m2 (scale factors):
+//   XT = tx + m1·cos(r1)·X + m2·sin(r2)·Y
+//   YT = ty − m1·sin(r1)·X + m2·cos(r2)·Y
+// Type 6 keeps all six free, type 5 ties r2 to r1, type 4 also ties m2 to m1 (the
+// four-parameter similarity transformation). The fit is linearised at the current
+// parameters; the caller iterates (Gauss-Newton) by restarting with the solved
+// values (TR2INI type −1) until the increments are negligible. Each instance owns
+// its own least-squares kernel, so transformations and fits may be interleaved.
+//
+// Converged fits of noise-free Passpunkte of Gauss-Krüger size reproduce the points to
+// the rounding level of the coordinates (about 1e-7 m), rotations to about 1e-13 rad.
+//
+// Every routine returns its Fehlercode; after an error the state word is 50 + code
+// and every routine repeats that code until the next start (type 4, 5 or 6).
+#pragma once
+
+#include "ausgleichung.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace dorvalix {
+
+// One entry of the parameter list of a start: parameter number (1-based), kind, value.
+struct Parametervorgabe {
+    int32_t Nummer = 0;
+    int32_t Art = 0;
+    double Wert = 0.0;
+};
+
+// Parameterart of a parameter.
+enum : int32_t {
+    Art_unbekannt = 0,          // unknown, default start value
+    Art_unbekannt_mit_Wert = 1, // unknown, start value named by the caller
+    Art_fest = 2,               // fixed at a value
+    Art_gebunden = 3,           // tied to its partner, which is an unknown
+    Art_gebunden_fest = 4,      // tied to its partner, which is fixed
+};
+
+// Weights below this are refused (zero and negative weights included).
+inline constexpr double Mindestgewicht = 1.0e-20;
+// A solution whose |m·cos(r1 − r2)| falls below this has no inverse.
+inline constexpr double Mindestbetrag_Umkehrung = 1.0e-20;
+// Redundancy numbers at or below this give no normalised residual or gross error.
+inline constexpr double Mindestredundanz = 0.0001;
+// State words of the transformations; an error state is Fehler_Zustand + Fehlercode.
+inline constexpr int32_t Zustand_gestartet = 1;
+inline constexpr int32_t Zustand_Passpunkte = 2;
+inline constexpr int32_t Zustand_geloest = 3;
+inline constexpr int32_t Fehler_Zustand = 50;
+
+struct TR2_Zustand {
+    std::array<double, 6> Parameter{};       // tx, ty, r1, r2, m1, m2
+    std::array<int32_t, 6> Parameterart{};
+    std::array<double, 6> Zuschlaege{};      // increments of the last solution
+    std::array<double, 6> Umkehrparameter{}; // parameters of the inverse transformation
+    int32_t Anzahl_Passpunkte = 0;
+    int32_t TR_Zustandswort = 0;
+    std::array<double, 21> Normalgleichungen{}; // packed 6×6, the kernel's matrix
+    std::array<double, 6> Rechte_Seite{};
+};
+
+// What TR2LOE hands back; a field left empty was not written on that path.
+struct TR2_Loesung {
+    int32_t Fehlercode = 0;
+    std::optional<int32_t> Redundanz;
+    std::optional<int32_t> Singulaerer_Parameter; // 1..6, only with code 9
+    bool Parameter_geschrieben = false;           // the next six fields and pvv, sigma0
+    std::array<int32_t, 6> Arten{};
+    std::array<double, 6> Zuschlaege{};
+    std::array<double, 6> Werte{};
+    std::array<double, 6> Standardabweichungen{};
+    double pvv = 0.0;
+    double sigma0 = 0.0;
+    std::optional<std::array<double, 6>> Umkehrparameter;
+};
+
+// Analysis of one Passpunkt, per coordinate: residual v (computed minus observed),
+// redundancy number r, normalised residual NV and estimated gross error GF.
+struct TR2_Analyse {
+    double vX = 0.0, vY = 0.0;
+    double rX = 0.0, rY = 0.0;
+    double NVX = 0.0, NVY = 0.0;
+    double GFX = 0.0, GFY = 0.0;
+};
+
+// The two observation rows of one point at the current parameters (TR2FGK).
+struct TR2_Zeilen {
+    std::array<double, 2> Widersprueche{}; // l1, l2: computed minus observed
+    int32_t NK = 0;                        // columns used
+    std::array<int32_t, 6> Spalten{};      // kernel column numbers 1..NK
+    std::array<double, 12> Koeffizienten{}; // AK(2, 6) column by column
+};
+
+class Transformation_2D {
+public:
+    // Start (type 4, 5, 6) or restart with the solved values (type −1).
+    int32_t TR2INI(int32_t Typ, std::span<const Parametervorgabe> Liste);
+    // Adds one Passpunkt with the weights PX, PY of its two coordinates.
+    int32_t TR2AVA(double XS, double YS, double XT, double YT, double PX, double PY);
+    // Solves and keeps the new parameters.
+    TR2_Loesung TR2LOE();
+    // Modus 1 forward, 2 forward without translation, 3 inverse, 4 inverse without
+    // translation; XT, YT are written only with Fehlercode 0.
+    int32_t TR2UMP(int32_t Modus, double X, double Y, double& XT, double& YT);
+    // First-order effect of the last increments on a point; written only with 0.
+    int32_t TR2EDU(double X, double Y, double& DX, double& DY);
+    // Analyses one Passpunkt; Ergebnis is written with Fehlercode 0 and 16.
+    int32_t TR2ANA(double XS, double YS, double XT, double YT, double PX, double PY,
+                   TR2_Analyse& Ergebnis);
+
+    const TR2_Zustand& Zustand() const { return z_; }
+
+    // Builds the rows of one point at the current parameters.
+    TR2_Zeilen TR2FGK(double XS, double YS, double XT, double YT) const;
+
+private:
+    int32_t Fehler(int32_t Fehlercode);
+    int32_t Anzahl_Unbekannte() const;
+
+    TR2_Zustand z_;
+    Ausgleichung kern_;
+};
+
+// Applies a caller-given parameter set (tx, ty, r1, r2, m1, m2): Modus 1 forward,
+// 2 forward without translation; other Modus → 14. XT, YT written only with 0.
+int32_t TRFUMP(int32_t Modus, const std::array<double, 6>& Parameter, double X, double Y,
+               double& XT, double& YT);
+
+} // namespace dorvalix

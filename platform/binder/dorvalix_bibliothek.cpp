@@ -1,0 +1,131 @@
+#include "dorvalix_bibliothek.h"
+
+#include "dorvalix.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+// Signatures of the exports, from the library's public header (declarations only:
+// nothing of the library is linked into the program).
+using DEFSYSTEM_t = decltype(::DEFSYSTEM);
+using GKGGEG_t = decltype(::GKGGEG);
+using GEGGKO_t = decltype(::GEGGKO);
+
+std::string Programmordner()
+{
+    std::error_code fehler;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", fehler);
+    return fehler ? std::string() : exe.parent_path().string();
+}
+
+} // namespace
+
+Dorvalix_Bibliothek::Dorvalix_Bibliothek(Meldung melde, std::string Bibliotheksname)
+    : melde_(std::move(melde)), name_(std::move(Bibliotheksname))
+{
+}
+
+Dorvalix_Bibliothek::Dorvalix_Bibliothek(Aufloeser loese_auf, Meldung melde)
+    : melde_(std::move(melde)), aufloeser_(std::move(loese_auf)), name_(Standardname)
+{
+}
+
+Dorvalix_Bibliothek::~Dorvalix_Bibliothek()
+{
+    if (handle_)
+        dlclose(handle_);
+}
+
+void Dorvalix_Bibliothek::melde(const std::string& Text)
+{
+    if (melde_)
+        melde_(Text);
+}
+
+bool Dorvalix_Bibliothek::oeffne()
+{
+    if (aufloeser_)
+        return true;
+    const auto lade = [this](const std::string& pfad) {
+        handle_ = dlopen(pfad.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (handle_)
+            pfad_ = pfad;
+        return handle_ != nullptr;
+    };
+    if (name_.find('/') != std::string::npos)
+        return lade(name_);
+    // Next to the program first, so an installed copy elsewhere cannot shadow ours.
+    const std::string ordner = Programmordner();
+    if (!ordner.empty() && std::filesystem::exists(std::filesystem::path(ordner) / name_) &&
+        lade((std::filesystem::path(ordner) / name_).string()))
+        return true;
+    return lade(name_);
+}
+
+bool Dorvalix_Bibliothek::verfuegbar()
+{
+    if (!versucht_) {
+        versucht_ = true;
+        gefunden_ = oeffne();
+        if (!gefunden_) {
+            const std::string datei = std::filesystem::path(name_).filename().string();
+            melde("Die Koordinatenbibliothek " + datei +
+                  " wurde nicht gefunden. Umrechnungen zwischen Gitterkoordinaten und geographischen "
+                  "Koordinaten sind nicht möglich; Blattschnitte, Kilometerquadrate und "
+                  "Verwaltungsgrenzen werden nicht gezeichnet.");
+        }
+    }
+    return gefunden_;
+}
+
+void* Dorvalix_Bibliothek::loese(const std::string& Name)
+{
+    if (const auto it = routinen_.find(Name); it != routinen_.end())
+        return it->second;
+    if (!verfuegbar())
+        return nullptr;
+    void* adresse = aufloeser_ ? aufloeser_(Name) : dlsym(handle_, Name.c_str());
+    if (adresse) {
+        routinen_.emplace(Name, adresse);
+    } else if (gemeldet_.insert(Name).second) {
+        const std::string datei = std::filesystem::path(name_).filename().string();
+        melde("Die Routine " + Name + " wurde in der Koordinatenbibliothek " + datei +
+              " nicht gefunden. Die Bibliothek passt nicht zu diesem Programm.");
+    }
+    return adresse;
+}
+
+int Dorvalix_Bibliothek::DEFSYSTEM(int32_t Systemnummer, int32_t Ellipsoidcode, int32_t Abbildungscode,
+                                   int32_t& Fehlercode)
+{
+    auto* f = Routine<DEFSYSTEM_t>("DEFSYSTEM");
+    if (!f)
+        return Nicht_verfuegbar;
+    f(&Systemnummer, &Ellipsoidcode, &Abbildungscode, &Fehlercode);
+    return Aufgerufen;
+}
+
+int Dorvalix_Bibliothek::GKGGEG(int32_t Systemnummer, double Rechtswert, double Hochwert, int32_t& Zonennummer,
+                                double& Breite, double& Laenge, int32_t Modus, int32_t& Fehlercode)
+{
+    auto* f = Routine<GKGGEG_t>("GKGGEG");
+    if (!f)
+        return Nicht_verfuegbar;
+    f(&Systemnummer, &Rechtswert, &Hochwert, &Zonennummer, &Breite, &Laenge, &Modus, &Fehlercode);
+    return Aufgerufen;
+}
+
+int Dorvalix_Bibliothek::GEGGKO(int32_t Systemnummer, double Breite, double Laenge, int32_t& Zonennummer,
+                                double& Rechtswert, double& Hochwert, int32_t Modus, int32_t& Fehlercode)
+{
+    auto* f = Routine<GEGGKO_t>("GEGGKO");
+    if (!f)
+        return Nicht_verfuegbar;
+    f(&Systemnummer, &Breite, &Laenge, &Zonennummer, &Rechtswert, &Hochwert, &Modus, &Fehlercode);
+    return Aufgerufen;
+}

@@ -1,0 +1,84 @@
+// Dorvalix_Bibliothek: the main program's binding to the coordinate library.
+//
+// The library is opened by name when it is first needed: first libdorvalix.so next
+// to the running program (/proc/self/exe), then the dynamic loader's normal search
+// path. Each routine is resolved by name at its first call and kept. A missing
+// library, or a missing routine, is reported once through the message callback in
+// German; calls of a missing routine write none of their outputs and return
+// `Nicht_verfuegbar`. The callers ignore the library's Fehlercode in most places, so
+// they ask `verfuegbar()` first and make no call at all without the library.
+//
+// For tests, a resolver can stand in for the dynamic loader (a fake library).
+#ifndef KALMOR_DORVALIX_BIBLIOTHEK_H
+#define KALMOR_DORVALIX_BIBLIOTHEK_H
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+class Dorvalix_Bibliothek {
+public:
+    // Receives each message text once.
+    using Meldung = std::function<void(const std::string& Text)>;
+    // Looks a routine up by name; nullptr when there is none.
+    using Aufloeser = std::function<void*(const std::string& Name)>;
+
+    // Status of a typed call: 0 when the routine ran (its own Fehlercode tells the
+    // rest), Nicht_verfuegbar when library or routine is missing.
+    static constexpr int Aufgerufen = 0;
+    static constexpr int Nicht_verfuegbar = -1;
+
+    static constexpr const char* Standardname = "libdorvalix.so";
+
+    // Bibliotheksname: a bare file name is looked up next to the program, then on the
+    // search path; a name with a '/' is opened as that path only.
+    explicit Dorvalix_Bibliothek(Meldung melde = {}, std::string Bibliotheksname = Standardname);
+    // A stand-in for the loaded library (tests): names resolve through `loese_auf`.
+    Dorvalix_Bibliothek(Aufloeser loese_auf, Meldung melde);
+    ~Dorvalix_Bibliothek();
+
+    Dorvalix_Bibliothek(const Dorvalix_Bibliothek&) = delete;
+    Dorvalix_Bibliothek& operator=(const Dorvalix_Bibliothek&) = delete;
+
+    // Opens the library on first use; false (after one message) when it cannot be found.
+    bool verfuegbar();
+
+    // The routine by name with the caller's signature, resolved once; nullptr (after one
+    // message per name) when it is missing. Example:
+    //   auto* f = bib.Routine<void(const int32_t*, int32_t*)>("TRGPUN");
+    template <typename Signatur>
+    Signatur* Routine(const std::string& Name)
+    {
+        return reinterpret_cast<Signatur*>(loese(Name));
+    }
+
+    // The three routines of the main program, typed. Inputs by value (copied), outputs
+    // by reference; outputs are written only when the routine ran.
+    int DEFSYSTEM(int32_t Systemnummer, int32_t Ellipsoidcode, int32_t Abbildungscode, int32_t& Fehlercode);
+    int GKGGEG(int32_t Systemnummer, double Rechtswert, double Hochwert, int32_t& Zonennummer, double& Breite,
+               double& Laenge, int32_t Modus, int32_t& Fehlercode);
+    int GEGGKO(int32_t Systemnummer, double Breite, double Laenge, int32_t& Zonennummer, double& Rechtswert,
+               double& Hochwert, int32_t Modus, int32_t& Fehlercode);
+
+    // Where the library was opened from (empty while not open; "" for a stand-in).
+    const std::string& Pfad() const { return pfad_; }
+
+private:
+    void* loese(const std::string& Name);
+    bool oeffne();
+    void melde(const std::string& Text);
+
+    Meldung melde_;
+    Aufloeser aufloeser_;
+    std::string name_;
+    std::string pfad_;
+    void* handle_ = nullptr;
+    bool versucht_ = false;
+    bool gefunden_ = false;
+    std::map<std::string, void*> routinen_;
+    std::set<std::string> gemeldet_;
+};
+
+#endif

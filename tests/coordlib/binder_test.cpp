@@ -1,0 +1,136 @@
+// The main program's binding to libdorvalix.so: the real library next to the program,
+// a missing library, a missing routine, and a stand-in library.
+#include "dorvalix_bibliothek.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Meldungen {
+    std::vector<std::string> Texte;
+    Dorvalix_Bibliothek::Meldung Empfaenger()
+    {
+        return [this](const std::string& t) { Texte.push_back(t); };
+    }
+};
+
+TEST(Binder, FindsTheLibraryNextToTheProgramAndConverts)
+{
+    Meldungen m;
+    Dorvalix_Bibliothek bib(m.Empfaenger());
+    ASSERT_TRUE(bib.verfuegbar());
+    EXPECT_EQ(bib.Pfad(), KALMOR_BINARY_DIR "/bin/libdorvalix.so");
+
+    int32_t f = -1;
+    ASSERT_EQ(bib.DEFSYSTEM(1, 1, 1, f), Dorvalix_Bibliothek::Aufgerufen);
+    ASSERT_EQ(f, 0);
+    // Bessel Gauss-Krueger, 51 N 7.5 E in zone 2 and back.
+    int32_t zone = 2;
+    double R = 0, H = 0, B = 0, L = 0;
+    ASSERT_EQ(bib.GEGGKO(1, 51.0, 7.5, zone, R, H, 3, f), Dorvalix_Bibliothek::Aufgerufen);
+    EXPECT_EQ(f, 0);
+    EXPECT_NEAR(R, 2605281.175, 0.0006);
+    EXPECT_NEAR(H, 5652576.681, 0.0006);
+    zone = 0;
+    ASSERT_EQ(bib.GKGGEG(1, R, H, zone, B, L, -1, f), Dorvalix_Bibliothek::Aufgerufen);
+    EXPECT_EQ(f, 0);
+    EXPECT_EQ(zone, 2);
+    EXPECT_NEAR(B, 51.0, 1e-9);
+    EXPECT_NEAR(L, 7.5, 1e-9);
+    // The library's own codes come back unchanged.
+    ASSERT_EQ(bib.DEFSYSTEM(11, 1, 1, f), Dorvalix_Bibliothek::Aufgerufen);
+    EXPECT_EQ(f, 1);
+    EXPECT_TRUE(m.Texte.empty());
+}
+
+TEST(Binder, MissingLibraryIsReportedOnceAndNothingIsWritten)
+{
+    for (const std::string name : {"/nicht/vorhanden/libdorvalix.so", "libdorvalix_nicht_vorhanden.so"}) {
+        Meldungen m;
+        Dorvalix_Bibliothek bib(m.Empfaenger(), name);
+        EXPECT_FALSE(bib.verfuegbar());
+        int32_t f = 77, zone = 77;
+        double B = -1.0, L = -1.0, R = -1.0, H = -1.0;
+        EXPECT_EQ(bib.DEFSYSTEM(1, 1, 1, f), Dorvalix_Bibliothek::Nicht_verfuegbar);
+        EXPECT_EQ(bib.GKGGEG(1, 2605281.175, 5652576.681, zone, B, L, -1, f), Dorvalix_Bibliothek::Nicht_verfuegbar);
+        EXPECT_EQ(bib.GEGGKO(1, 51.0, 7.5, zone, R, H, 2, f), Dorvalix_Bibliothek::Nicht_verfuegbar);
+        EXPECT_EQ(bib.Routine<void()>("TRGPUN"), nullptr);
+        EXPECT_FALSE(bib.verfuegbar());
+        EXPECT_EQ(f, 77);
+        EXPECT_EQ(zone, 77);
+        EXPECT_EQ(B, -1.0);
+        EXPECT_EQ(R, -1.0);
+        ASSERT_EQ(m.Texte.size(), 1u) << name;
+        EXPECT_NE(m.Texte[0].find("Die Koordinatenbibliothek"), std::string::npos);
+        EXPECT_NE(m.Texte[0].find("wurde nicht gefunden"), std::string::npos);
+        EXPECT_EQ(m.Texte[0].find('/'), std::string::npos) << "the file name, not the searched path";
+    }
+    // Without a receiver nothing breaks either.
+    Dorvalix_Bibliothek still({}, "/nicht/vorhanden/libdorvalix.so");
+    int32_t f = 77;
+    EXPECT_EQ(still.DEFSYSTEM(1, 1, 1, f), Dorvalix_Bibliothek::Nicht_verfuegbar);
+}
+
+TEST(Binder, MissingRoutineIsReportedOncePerName)
+{
+    Meldungen m;
+    Dorvalix_Bibliothek bib(m.Empfaenger());
+    EXPECT_EQ(bib.Routine<void()>("GIBTESNICHT"), nullptr);
+    EXPECT_EQ(bib.Routine<void()>("GIBTESNICHT"), nullptr);
+    EXPECT_EQ(bib.Routine<void()>("FEHLTAUCH"), nullptr);
+    EXPECT_TRUE(bib.verfuegbar());
+    ASSERT_EQ(m.Texte.size(), 2u);
+    EXPECT_NE(m.Texte[0].find("Die Routine GIBTESNICHT"), std::string::npos);
+    EXPECT_NE(m.Texte[1].find("FEHLTAUCH"), std::string::npos);
+    // The generic lookup reaches the other exports.
+    using GEODIG_t = void(double*, double*, int32_t*, double*, int32_t*, double*, const int32_t*);
+    auto* geodig = bib.Routine<GEODIG_t>("GEODIG");
+    ASSERT_NE(geodig, nullptr);
+    double B = 0, L = 0, mb = 15.0, ml = 30.0;
+    int32_t gb = 51, gl = 7, modus = 1;
+    geodig(&B, &L, &gb, &mb, &gl, &ml, &modus);
+    EXPECT_DOUBLE_EQ(B, 51.25);
+    EXPECT_DOUBLE_EQ(L, 7.5);
+}
+
+// A stand-in library: GKGGEG answers with fixed values, DEFSYSTEM does not exist.
+void Attrappe_GKGGEG(const int32_t*, const double*, const double*, int32_t* zone, double* B, double* L,
+                     const int32_t*, int32_t* f)
+{
+    *zone = 32;
+    *B = 50.0;
+    *L = 9.0;
+    *f = 0;
+}
+
+TEST(Binder, AStandInLibraryCanBeInjected)
+{
+    Meldungen m;
+    std::vector<std::string> gefragt;
+    Dorvalix_Bibliothek bib(
+        [&gefragt](const std::string& name) -> void* {
+            gefragt.push_back(name);
+            return name == "GKGGEG" ? reinterpret_cast<void*>(&Attrappe_GKGGEG) : nullptr;
+        },
+        m.Empfaenger());
+    EXPECT_TRUE(bib.verfuegbar());
+    int32_t zone = 0, f = -1;
+    double B = 0, L = 0;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(bib.GKGGEG(1, 32500000.0, 5540000.0, zone, B, L, -1, f), Dorvalix_Bibliothek::Aufgerufen);
+    EXPECT_EQ(zone, 32);
+    EXPECT_EQ(B, 50.0);
+    EXPECT_EQ(gefragt.size(), 1u) << "resolved once, at the first call";
+    f = 77;
+    EXPECT_EQ(bib.DEFSYSTEM(1, 4, 2, f), Dorvalix_Bibliothek::Nicht_verfuegbar);
+    EXPECT_EQ(bib.DEFSYSTEM(1, 4, 2, f), Dorvalix_Bibliothek::Nicht_verfuegbar);
+    EXPECT_EQ(f, 77);
+    ASSERT_EQ(m.Texte.size(), 1u);
+    EXPECT_NE(m.Texte[0].find("DEFSYSTEM"), std::string::npos);
+}
+
+} // namespace
