@@ -1,0 +1,55 @@
+// PainterZiel: the sink that paints primitives with a QPainter on any paint
+// device (a QImage, a PDF writer, a printer). The painter stays open between
+// primitives and pens are set only when they change, so the layer costs
+// little over direct QPainter calls. Antialiasing is off on raster devices so
+// that every pixel is exact and invert/XOR drawing undoes itself.
+#pragma once
+
+#include "zeichenziel.h"
+
+#include <QPainter>
+
+#include <optional>
+
+class QPaintDevice;
+
+namespace kalmor::platform {
+
+class PainterZiel final : public Zeichenziel {
+public:
+  // raster: the device is a raster image (raster operations, no antialiasing).
+  PainterZiel(QPaintDevice* geraet, bool raster);
+  ~PainterZiel() override;
+
+  // Ends the painter so the device can be read or ended; the next primitive
+  // starts it again.
+  void beenden();
+  // The painter, started; for device code that must paint beside the layers.
+  QPainter& painter();
+
+  void Linie(const Herkunft& h, QPointF a, QPointF b, const Stift& s) override;
+  void Rechteck(const Herkunft& h, const QRectF& r, const Stift& s, const Fuellung& f) override;
+  void Kreis(const Herkunft& h, QPointF m, double r, const Stift& s, const Fuellung& f) override;
+  void Text(const Herkunft& h, const Textauftrag& t, const QFont& schrift, Farbwert farbe) override;
+  void Polygon(const Herkunft& h, std::span<const QPointF> punkte, const Stift& s,
+               const Fuellung& f) override;
+  void Punkt(const Herkunft& h, QPointF p, Farbwert farbe) override;
+  void Loeschen(Farbwert hintergrund) override;
+
+private:
+  void setzeStift(const Stift& s);
+  void setzeFuellung(const Fuellung& f);
+  void setzeModus(int modus);
+
+  QPaintDevice* geraet_;
+  bool raster_;
+  std::optional<QPainter> painter_;
+  std::optional<Stift> stift_;
+  std::optional<Fuellung> fuellung_;
+  int modus_ = 13;
+};
+
+// Converts the pen of a primitive to a QPen (also for direct comparisons).
+QPen QtStift(const Stift& s);
+
+}  // namespace kalmor::platform

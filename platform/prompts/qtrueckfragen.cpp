@@ -1,0 +1,310 @@
+#include "qtrueckfragen.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kalmor::platform {
+namespace {
+
+void deutscheKnoepfe(QDialogButtonBox* k) {
+  if (!k) return;
+  if (auto* b = k->button(QDialogButtonBox::Ok)) b->setText(QStringLiteral("OK"));
+  if (auto* b = k->button(QDialogButtonBox::Cancel)) b->setText(QStringLiteral("Abbrechen"));
+}
+
+QDialogButtonBox* okAbbrechen(QDialog* d) {
+  auto* k = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, d);
+  deutscheKnoepfe(k);
+  QObject::connect(k, &QDialogButtonBox::accepted, d, &QDialog::accept);
+  QObject::connect(k, &QDialogButtonBox::rejected, d, &QDialog::reject);
+  return k;
+}
+
+// "Beschreibung|Muster|..." to Qt's "Beschreibung (Muster);;...".
+QString qtFilter(const QString& filter) {
+  const QStringList teile = filter.split('|');
+  QStringList r;
+  for (qsizetype i = 0; i + 1 < teile.size(); i += 2)
+    r << teile[i] + " (" + QString(teile[i + 1]).replace(';', ' ') + ")";
+  return r.join(QStringLiteral(";;"));
+}
+
+}  // namespace
+
+const std::vector<Grundfarbe>& Grundfarben() {
+  static const std::vector<Grundfarbe> farben = {
+      {"Schwarz", RGB(0, 0, 0)},        {"Dunkelrot", RGB(128, 0, 0)},  {"Grün", RGB(0, 128, 0)},
+      {"Olivgrün", RGB(128, 128, 0)},   {"Marineblau", RGB(0, 0, 128)}, {"Violett", RGB(128, 0, 128)},
+      {"Blaugrün", RGB(0, 128, 128)},   {"Grau", RGB(128, 128, 128)},   {"Silber", RGB(192, 192, 192)},
+      {"Rot", RGB(255, 0, 0)},          {"Hellgrün", RGB(0, 255, 0)},   {"Gelb", RGB(255, 255, 0)},
+      {"Blau", RGB(0, 0, 255)},         {"Fuchsie", RGB(255, 0, 255)},  {"Aquamarin", RGB(0, 255, 255)},
+      {"Weiß", RGB(255, 255, 255)},
+  };
+  return farben;
+}
+
+// --- font dialog ----------------------------------------------------------------
+
+Schriftdialog::Schriftdialog(const Schriftwahl& vorgabe, int flags, QWidget* parent)
+    : QDialog(parent), vorgabe_(vorgabe), flags_(flags) {
+  setObjectName(QStringLiteral("Schriftdialog"));
+  setWindowTitle(QStringLiteral("Schriftart"));
+  auto* form = new QFormLayout;
+
+  cbo_schriftart = new QComboBox(this);
+  cbo_schriftart->setObjectName(QStringLiteral("cbo_schriftart"));
+  cbo_schriftart->setEditable(true);
+  cbo_schriftart->addItems(QFontDatabase::families());
+  // The preset stays as written, also when the system lacks that font.
+  cbo_schriftart->setCurrentText(vorgabe.FontName);
+  form->addRow(QStringLiteral("Schriftart:"), cbo_schriftart);
+
+  cbo_schriftschnitt = new QComboBox(this);
+  cbo_schriftschnitt->setObjectName(QStringLiteral("cbo_schriftschnitt"));
+  cbo_schriftschnitt->addItems({QStringLiteral("Standard"), QStringLiteral("Kursiv"), QStringLiteral("Fett"),
+                                QStringLiteral("Fett Kursiv")});
+  cbo_schriftschnitt->setCurrentIndex((vorgabe.FontBold ? 2 : 0) + (vorgabe.FontItalic ? 1 : 0));
+  form->addRow(QStringLiteral("Schriftschnitt:"), cbo_schriftschnitt);
+
+  cbo_schriftgrad = new QComboBox(this);
+  cbo_schriftgrad->setObjectName(QStringLiteral("cbo_schriftgrad"));
+  cbo_schriftgrad->setEditable(true);
+  for (int g : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+    cbo_schriftgrad->addItem(QString::number(g));
+  cbo_schriftgrad->setCurrentText(QString::number(vorgabe.FontSize));
+  lbl_schriftgrad = new QLabel(QStringLiteral("Schriftgrad:"), this);
+  form->addRow(lbl_schriftgrad, cbo_schriftgrad);
+  const bool mit_groesse = !(flags & cdlCFNoSizeSel);
+  cbo_schriftgrad->setVisible(mit_groesse);
+  lbl_schriftgrad->setVisible(mit_groesse);
+
+  fra_effekte = new QGroupBox(QStringLiteral("Effekte"), this);
+  fra_effekte->setObjectName(QStringLiteral("fra_effekte"));
+  auto* effekte = new QFormLayout(fra_effekte);
+  chk_durchgestrichen = new QCheckBox(QStringLiteral("Durchgestrichen"), fra_effekte);
+  chk_durchgestrichen->setObjectName(QStringLiteral("chk_durchgestrichen"));
+  chk_durchgestrichen->setChecked(vorgabe.FontStrikethru);
+  chk_unterstrichen = new QCheckBox(QStringLiteral("Unterstrichen"), fra_effekte);
+  chk_unterstrichen->setObjectName(QStringLiteral("chk_unterstrichen"));
+  chk_unterstrichen->setChecked(vorgabe.FontUnderline);
+  cbo_farbe = new QComboBox(fra_effekte);
+  cbo_farbe->setObjectName(QStringLiteral("cbo_farbe"));
+  int gewaehlt = -1;
+  for (const Grundfarbe& g : Grundfarben()) {
+    if (g.farbe == vorgabe.Color) gewaehlt = cbo_farbe->count();
+    cbo_farbe->addItem(QString::fromUtf8(g.name), QVariant::fromValue(static_cast<int>(g.farbe)));
+  }
+  if (gewaehlt < 0) {
+    // A colour outside the basic ones (set elsewhere) is kept as it is.
+    gewaehlt = cbo_farbe->count();
+    cbo_farbe->addItem(QStringLiteral("Benutzerdefiniert"), QVariant::fromValue(static_cast<int>(vorgabe.Color)));
+  }
+  cbo_farbe->setCurrentIndex(gewaehlt);
+  effekte->addRow(chk_durchgestrichen);
+  effekte->addRow(chk_unterstrichen);
+  effekte->addRow(QStringLiteral("Farbe:"), cbo_farbe);
+  fra_effekte->setVisible(flags & cdlCFEffects);
+
+  lbl_beispiel = new QLabel(QStringLiteral("AaBbYyZz"), this);
+  lbl_beispiel->setObjectName(QStringLiteral("lbl_beispiel"));
+  lbl_beispiel->setMinimumHeight(48);
+  lbl_beispiel->setAlignment(Qt::AlignCenter);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(fra_effekte);
+  auto* beispiel = new QGroupBox(QStringLiteral("Beispiel"), this);
+  (new QVBoxLayout(beispiel))->addWidget(lbl_beispiel);
+  layout->addWidget(beispiel);
+  layout->addWidget(okAbbrechen(this));
+
+  for (QComboBox* c : {cbo_schriftart, cbo_schriftschnitt, cbo_schriftgrad, cbo_farbe})
+    connect(c, &QComboBox::currentTextChanged, this, [this] { zeigeBeispiel(); });
+  for (QCheckBox* c : {chk_durchgestrichen, chk_unterstrichen})
+    connect(c, &QCheckBox::toggled, this, [this] { zeigeBeispiel(); });
+  zeigeBeispiel();
+}
+
+Schriftwahl Schriftdialog::ergebnis() const {
+  Schriftwahl s = vorgabe_;
+  const QString name = cbo_schriftart->currentText().trimmed();
+  if (!name.isEmpty()) s.FontName = name;
+  const int schnitt = cbo_schriftschnitt->currentIndex();
+  s.FontBold = schnitt >= 2;
+  s.FontItalic = schnitt == 1 || schnitt == 3;
+  if (!(flags_ & cdlCFNoSizeSel)) {
+    bool ok = false;
+    const double g = cbo_schriftgrad->currentText().replace(',', '.').toDouble(&ok);
+    if (ok && std::isfinite(g) && g >= 1 && g <= 1638) s.FontSize = g;
+  }
+  if (flags_ & cdlCFEffects) {
+    s.FontStrikethru = chk_durchgestrichen->isChecked();
+    s.FontUnderline = chk_unterstrichen->isChecked();
+    s.Color = static_cast<Farbwert>(cbo_farbe->currentData().toInt());
+  }
+  return s;
+}
+
+void Schriftdialog::zeigeBeispiel() {
+  const Schriftwahl s = ergebnis();
+  QFont f(s.FontName);
+  f.setPointSizeF(std::clamp(s.FontSize > 0 ? s.FontSize : 10.0, 4.0, 48.0));
+  f.setBold(s.FontBold);
+  f.setItalic(s.FontItalic);
+  f.setUnderline(s.FontUnderline);
+  f.setStrikeOut(s.FontStrikethru);
+  lbl_beispiel->setFont(f);
+  QPalette p = lbl_beispiel->palette();
+  p.setColor(QPalette::WindowText, Farbe_zu_QColor(s.Color));
+  lbl_beispiel->setPalette(p);
+}
+
+// --- printer set-up ----------------------------------------------------------------
+
+Druckerdialog::Druckerdialog(const Druckerwahl& vorgabe, QWidget* parent)
+    : QDialog(parent), vorgabe_(vorgabe) {
+  setObjectName(QStringLiteral("Druckerdialog"));
+  setWindowTitle(QStringLiteral("Druckereinrichtung"));
+  auto* form = new QFormLayout;
+  cbo_drucker = new QComboBox(this);
+  cbo_drucker->setObjectName(QStringLiteral("cbo_drucker"));
+  cbo_drucker->addItems(vorgabe.drucker);
+  cbo_drucker->setCurrentIndex(vorgabe.index);
+  form->addRow(QStringLiteral("Name:"), cbo_drucker);
+  chk_druckindatei = new QCheckBox(QStringLiteral("Ausgabe in Datei"), this);
+  chk_druckindatei->setObjectName(QStringLiteral("chk_druckindatei"));
+  chk_druckindatei->setChecked(vorgabe.in_datei);
+  form->addRow(chk_druckindatei);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(okAbbrechen(this));
+}
+
+Druckerwahl Druckerdialog::ergebnis() const {
+  Druckerwahl d = vorgabe_;
+  if (cbo_drucker->currentIndex() >= 0) d.index = cbo_drucker->currentIndex();
+  d.in_datei = chk_druckindatei->isChecked();
+  return d;
+}
+
+// --- the prompts ----------------------------------------------------------------
+
+bool QtRueckfragen::kopflos() {
+  if (qEnvironmentVariableIntValue("KALMOR_KOPFLOS") == 1) return true;
+  const QString p = QGuiApplication::platformName();
+  return p == QLatin1String("offscreen") || p == QLatin1String("minimal");
+}
+
+void QtRueckfragen::pruefeKopflos(const QString& art, const QString& titel, const QString& text) const {
+  if (!zeigen_erzwingen_ && kopflos())
+    throw UnerwarteteRueckfrage("Rückfrage ohne Bildschirm (" + art.toStdString() + "): \"" +
+                                titel.toStdString() + "\" \"" + text.toStdString() + "\"");
+}
+
+int QtRueckfragen::MsgBox(const QString& Prompt, int Buttons, const QString& Title) {
+  pruefeKopflos(QStringLiteral("MsgBox"), Title, Prompt);
+  QMessageBox box(besitzer_);
+  box.setWindowTitle(Title);
+  box.setText(Prompt);
+  switch (Buttons & 0x70) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+  }
+  struct Knopf { const char* text; QMessageBox::ButtonRole rolle; int ergebnis; };
+  std::vector<Knopf> knoepfe;
+  switch (Buttons & 0x7) {
+    case vbOKCancel: knoepfe = {{"OK", QMessageBox::AcceptRole, vbOK}, {"Abbrechen", QMessageBox::RejectRole, vbCancel}}; break;
+    case vbAbortRetryIgnore:
+      knoepfe = {{"Abbrechen", QMessageBox::RejectRole, vbAbort}, {"Wiederholen", QMessageBox::AcceptRole, vbRetry},
+                 {"Ignorieren", QMessageBox::AcceptRole, vbIgnore}};
+      break;
+    case vbYesNoCancel:
+      knoepfe = {{"Ja", QMessageBox::YesRole, vbYes}, {"Nein", QMessageBox::NoRole, vbNo},
+                 {"Abbrechen", QMessageBox::RejectRole, vbCancel}};
+      break;
+    case vbYesNo: knoepfe = {{"Ja", QMessageBox::YesRole, vbYes}, {"Nein", QMessageBox::NoRole, vbNo}}; break;
+    case vbRetryCancel:
+      knoepfe = {{"Wiederholen", QMessageBox::AcceptRole, vbRetry}, {"Abbrechen", QMessageBox::RejectRole, vbCancel}};
+      break;
+    default: knoepfe = {{"OK", QMessageBox::AcceptRole, vbOK}}; break;
+  }
+  std::vector<QPushButton*> gebaut;
+  for (const Knopf& k : knoepfe) gebaut.push_back(box.addButton(QString::fromUtf8(k.text), k.rolle));
+  const std::size_t standard = std::min<std::size_t>(static_cast<std::size_t>((Buttons >> 8) & 0x3), gebaut.size() - 1);
+  box.setDefaultButton(gebaut[standard]);
+  // Escape answers Abbrechen where there is one, otherwise the only button.
+  int escape = -1;
+  for (std::size_t i = 0; i < knoepfe.size(); ++i)
+    if (knoepfe[i].ergebnis == vbCancel) escape = static_cast<int>(i);
+  if (escape < 0 && knoepfe.size() == 1) escape = 0;
+  if (escape >= 0) box.setEscapeButton(gebaut[static_cast<std::size_t>(escape)]);
+  box.exec();
+  for (std::size_t i = 0; i < gebaut.size(); ++i)
+    if (box.clickedButton() == gebaut[i]) return knoepfe[i].ergebnis;
+  return escape >= 0 ? knoepfe[static_cast<std::size_t>(escape)].ergebnis : knoepfe.back().ergebnis;
+}
+
+bool QtRueckfragen::ShowOpen(Dateiwahl& d) {
+  pruefeKopflos(QStringLiteral("Datei öffnen"), d.DialogTitle, d.FileName);
+  QFileDialog dlg(besitzer_, d.DialogTitle, d.InitDir);
+  dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+  dlg.setAcceptMode(QFileDialog::AcceptOpen);
+  dlg.setFileMode((d.Flags & cdlOFNFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dlg.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
+  dlg.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
+  dlg.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
+  dlg.setLabelText(QFileDialog::Accept, QStringLiteral("Öffnen"));
+  dlg.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+  if (!d.Filter.isEmpty()) dlg.setNameFilter(qtFilter(d.Filter));
+  if (!d.FileName.isEmpty()) dlg.selectFile(d.FileName);
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+  d.FileName = dlg.selectedFiles().first();
+  return true;
+}
+
+bool QtRueckfragen::ShowPrinter(Druckerwahl& d) {
+  pruefeKopflos(QStringLiteral("Druckereinrichtung"), QString(), QString());
+  Druckerdialog dlg(d, besitzer_);
+  if (dlg.exec() != QDialog::Accepted) return false;
+  d = dlg.ergebnis();
+  return true;
+}
+
+bool QtRueckfragen::ShowFont(Schriftwahl& s, int Flags) {
+  pruefeKopflos(QStringLiteral("Schriftart"), QString(), s.FontName);
+  Schriftdialog dlg(s, Flags, besitzer_);
+  if (dlg.exec() != QDialog::Accepted) return false;
+  s = dlg.ergebnis();
+  return true;
+}
+
+bool QtRueckfragen::ShowColor(Farbwert& Color, int Flags) {
+  pruefeKopflos(QStringLiteral("Farbe"), QString(), QString());
+  QColorDialog dlg(besitzer_);
+  dlg.setOption(QColorDialog::DontUseNativeDialog, true);
+  dlg.setWindowTitle(QStringLiteral("Farbe"));
+  if (Flags & cdlCCRGBInit) dlg.setCurrentColor(Farbe_zu_QColor(Color));
+  deutscheKnoepfe(dlg.findChild<QDialogButtonBox*>());
+  if (dlg.exec() != QDialog::Accepted) return false;
+  Color = QColor_zu_Farbe(dlg.selectedColor());
+  return true;
+}
+
+}  // namespace kalmor::platform

@@ -1,0 +1,32 @@
+// The operating-system services the program uses: its own folder, the
+// user's documents folder, a configurable folder in place of the Windows
+// directory, the command line, waiting while events are dispatched, and
+// starting an external viewer.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kalmor::platform {
+
+// The folder of the running program (where libdorvalix.so, KALMOR.VRS and
+// the help file lie).
+QString Programmordner();
+// The user's documents folder.
+QString Dokumentenordner();
+// The folder that stands in for the Windows directory (old settings and
+// control files): KALMOR_WINDOWSORDNER when set, else the user's
+// configuration folder.
+QString Windowsordner();
+// The command line after the program name, joined by blanks, as the program
+// takes it: empty for a normal start.
+QString Befehlszeile(const QStringList& argumente);
+// Waits the given time while dispatching events, measured by elapsed time
+// (a slow event does not lengthen the wait by its own length each round).
+// The condition, when given, ends the wait early once it holds.
+void Warte_mit_Ereignissen(int millisekunden, bool (*fertig)(void*) = nullptr, void* kontext = nullptr);
+// Starts a program with an argument list (no shell, no quoting rules);
+// false when it cannot be started.
+bool Starte_Programm(const QString& programm, const QStringList& argumente);
+
+}  // namespace kalmor::platform

@@ -1,0 +1,168 @@
+// The picture box: invert and XOR drawing undo themselves exactly, drawing
+// without AutoRedraw stays off the persistent picture (the rubber band of the
+// map view), and the hourglass guard always restores the pointer.
+#include "aufzeichner.h"
+#include "bildflaeche.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <stdexcept>
+
+using namespace kalmor::platform;
+
+namespace {
+
+// A busy picture: lines, circles and text of many colours and styles.
+void Zeichne_Netz(Zeichenflaeche& f, unsigned saat) {
+  std::mt19937 z(saat);
+  std::uniform_real_distribution<double> x(-50, 1050), y(-50, 650);
+  std::uniform_int_distribution<int> farbe(0, 255), stil(0, 4), breite(1, 4);
+  f.Scale(0, 600, 1000, 0);
+  for (int i = 0; i < 300; ++i) {
+    f.DrawStyle(stil(z));
+    f.DrawWidth(breite(z));
+    f.ForeColor(RGB(farbe(z), farbe(z), farbe(z)));
+    f.Line(x(z), y(z), x(z), y(z));
+    f.FillStyle(i % 3 == 0 ? vbFSSolid : vbFSTransparent);
+    f.FillColor(RGB(farbe(z), farbe(z), farbe(z)));
+    f.Circle(x(z), y(z), 3 + i % 17);
+    if (i % 10 == 0) {
+      f.CurrentX(x(z));
+      f.CurrentY(y(z));
+      f.Print(QStringLiteral("Punkt %1").arg(i));
+    }
+  }
+}
+
+class Rasteroperation : public ::testing::TestWithParam<int> {};
+
+TEST_P(Rasteroperation, ZweimalGezeichnetStelltDasBildBitgleichWiederHer) {
+  Rasterflaeche fl(640, 400);
+  Zeichne_Netz(fl, 1);
+  const QImage vorher = fl.Bild().copy();
+  fl.DrawMode(GetParam());
+  for (int durchgang = 0; durchgang < 2; ++durchgang) {
+    std::mt19937 z(7);
+    std::uniform_real_distribution<double> x(0, 1000), y(0, 600);
+    for (int i = 0; i < 200; ++i) {
+      fl.DrawStyle(i % 5);
+      fl.DrawWidth(1 + i % 3);
+      fl.ForeColor(RGB(i, 255 - i, 3 * i));
+      fl.FillStyle(i % 2 ? vbFSSolid : vbFSTransparent);
+      fl.FillColor(RGB(2 * i, i, 0));
+      fl.Line(x(z), y(z), x(z), y(z));
+      fl.Box(x(z), y(z), x(z), y(z), RGB(0, 0, i), i % 4 == 0);
+      fl.Circle(x(z), y(z), 1 + i % 40);
+    }
+    if (durchgang == 0) {
+      EXPECT_FALSE(fl.Bild() == vorher);  // the drawing did change the picture
+    }
+  }
+  EXPECT_TRUE(fl.Bild() == vorher);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modi, Rasteroperation, ::testing::Values(int(vbInvert), int(vbXorPen)));
+
+TEST(Bildflaeche, GummibandBleibtAusserhalbDesDauerhaftenBildes) {
+  Bildflaeche pic;
+  pic.Groesse(500, 300);
+  // The map view: persistent drawing.
+  pic.AutoRedraw(true);
+  pic.Cls();
+  Zeichne_Netz(pic, 3);
+  const QImage netz = pic.Bild().copy();
+  EXPECT_TRUE(pic.Anzeige() == netz);
+
+  // MouseDown: AutoRedraw off, invert, transparent, dotted.
+  pic.AutoRedraw(false);
+  pic.DrawMode(vbInvert);
+  pic.FillStyle(vbFSTransparent);
+  pic.DrawStyle(vbDot);
+  double sr = 100, sh = 100, er = 100, eh = 100;
+  // MouseMove: erase the old box, draw the new one.
+  const double wege[][2] = {{150, 200}, {300, 250}, {420, 90}, {640, 510}};
+  for (const auto& w : wege) {
+    pic.Box(sr, sh, er, eh, pic.ForeColor(), false);
+    er = w[0];
+    eh = w[1];
+    pic.Box(sr, sh, er, eh, pic.ForeColor(), false);
+    EXPECT_FALSE(pic.Anzeige() == netz);  // the band is on the screen
+    EXPECT_TRUE(pic.Bild() == netz);      // and never in the picture
+  }
+  // MouseUp: erase the last box.
+  pic.Box(sr, sh, er, eh, pic.ForeColor(), false);
+  EXPECT_TRUE(pic.Anzeige() == netz);
+  pic.DrawStyle(vbSolid);
+  pic.DrawMode(vbCopyPen);
+  pic.AutoRedraw(true);
+  EXPECT_TRUE(pic.Bild() == netz);
+}
+
+TEST(Bildflaeche, RefreshVerwirftNurBildschirmzeichnung) {
+  Bildflaeche pic;
+  pic.Groesse(200, 100);
+  pic.AutoRedraw(true);
+  pic.ScaleMode(vbPixels);
+  pic.Line(0, 10, 199, 10, RGB(255, 0, 0));
+  const QImage dauerhaft = pic.Bild().copy();
+  pic.AutoRedraw(false);
+  pic.Line(0, 50, 199, 50, RGB(0, 0, 255));
+  EXPECT_EQ(pic.Anzeige().pixel(100, 50) & 0xFFFFFF, 0x0000FFu);
+  pic.Cls();  // without AutoRedraw: clears only what was drawn on the screen
+  EXPECT_TRUE(pic.Anzeige() == dauerhaft);
+  pic.Line(0, 50, 199, 50, RGB(0, 0, 255));
+  pic.Refresh();
+  EXPECT_TRUE(pic.Anzeige() == dauerhaft);
+  pic.AutoRedraw(true);
+  pic.Cls();  // with AutoRedraw: clears the picture to the background
+  EXPECT_EQ(pic.Bild().pixel(100, 10) & 0xFFFFFF, 0xFFFFFFu);
+  pic.Line(0, 10, 199, 10, RGB(255, 0, 0));
+  pic.AutoRedraw(false);
+  pic.Picture_leeren();  // the picture empties whatever AutoRedraw says
+  EXPECT_EQ(pic.Bild().pixel(100, 10) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_DOUBLE_EQ(pic.Width(), 200 * 15.0);
+  EXPECT_DOUBLE_EQ(pic.Height(), 100 * 15.0);
+}
+
+TEST(Bildflaeche, SanduhrStelltDenZeigerImmerWiederHer) {
+  Bildflaeche pic;
+  pic.MousePointer(vbCrosshair);
+  {
+    Sanduhr s(pic);
+    EXPECT_EQ(pic.MousePointer(), vbHourglass);
+    EXPECT_EQ(pic.cursor().shape(), Qt::WaitCursor);
+  }
+  EXPECT_EQ(pic.MousePointer(), vbCrosshair);
+  try {
+    Sanduhr s(pic);
+    throw std::runtime_error("Lesefehler");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(pic.MousePointer(), vbCrosshair);
+  EXPECT_EQ(pic.cursor().shape(), Qt::CrossCursor);
+}
+
+TEST(Bildflaeche, MausereignisseInBenutzerkoordinaten) {
+  Bildflaeche pic;
+  pic.Groesse(400, 300);
+  pic.Scale(1000, 2030, 1040, 2000);
+  double x = 0, y = 0;
+  int knopf = 0;
+  QObject::connect(&pic, &Bildflaeche::MouseDown, [&](int b, int, double X, double Y) {
+    knopf = b;
+    x = X;
+    y = Y;
+  });
+  QMouseEvent e(QEvent::MouseButtonPress, QPointF(100, 100), QPointF(100, 100), Qt::LeftButton,
+                Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&pic, &e);
+  EXPECT_EQ(knopf, 1);
+  EXPECT_DOUBLE_EQ(x, 1010);
+  EXPECT_DOUBLE_EQ(y, 2020);
+}
+
+}  // namespace

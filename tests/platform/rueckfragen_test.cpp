@@ -1,0 +1,252 @@
+// Prompts: the scripted answers match by title, text and style and record
+// every prompt; an unexpected prompt fails at once, also in the Qt
+// implementation when no screen is there; the font dialog of our own honours
+// the effects and no-size flags and Cancel keeps every preset.
+#include "qtrueckfragen.h"
+#include "skriptrueckfragen.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace kalmor::platform;
+
+namespace {
+
+TEST(SkriptRueckfragen, GleicherTitelVerschiedeneTexteUndStile) {
+  SkriptRueckfragen r;
+  r.erwarteMsgBox(QStringLiteral("Plotten"), QStringLiteral("Alle markierten Netzteile plotten?"),
+                  vbYesNo + vbQuestion, vbNo)
+      .erwarteMsgBox(QStringLiteral("Plotten"), QStringLiteral("Kein Netzteil markiert"), vbOKOnly, vbOK);
+  // Asked in the other order: each message finds its own answer.
+  EXPECT_EQ(r.MsgBox(QStringLiteral("Kein Netzteil markiert"), vbOKOnly, QStringLiteral("Plotten")), vbOK);
+  EXPECT_EQ(r.MsgBox(QStringLiteral("Alle markierten Netzteile plotten?"), vbYesNo + vbQuestion,
+                     QStringLiteral("Plotten")),
+            vbNo);
+  ASSERT_EQ(r.protokoll().size(), 2u);
+  EXPECT_EQ(r.protokoll()[1].text, QStringLiteral("Alle markierten Netzteile plotten?"));
+  EXPECT_EQ(r.protokoll()[1].stil, vbYesNo + vbQuestion);
+  EXPECT_EQ(r.protokoll()[1].ergebnis, vbNo);
+  EXPECT_TRUE(r.unbenutzt().empty());
+}
+
+TEST(SkriptRueckfragen, UnerwarteteRueckfrageScheitertSofortUndWirdProtokolliert) {
+  SkriptRueckfragen r;
+  r.erwarteMsgBox(QStringLiteral("Netzteil(e) plotten"), QStringLiteral("Drucker-PC bzw. Netz nicht erreichbar"),
+                  vbCritical, vbOK);
+  // Same title and text, other style: no match.
+  EXPECT_THROW(r.MsgBox(QStringLiteral("Drucker-PC bzw. Netz nicht erreichbar"), vbExclamation,
+                        QStringLiteral("Netzteil(e) plotten")),
+               UnerwarteteRueckfrage);
+  EXPECT_EQ(r.MsgBox(QStringLiteral("Drucker-PC bzw. Netz nicht erreichbar"), vbCritical,
+                     QStringLiteral("Netzteil(e) plotten")),
+            vbOK);
+  // Used once, not again.
+  EXPECT_THROW(r.MsgBox(QStringLiteral("Drucker-PC bzw. Netz nicht erreichbar"), vbCritical,
+                        QStringLiteral("Netzteil(e) plotten")),
+               UnerwarteteRueckfrage);
+  ASSERT_EQ(r.protokoll().size(), 3u);
+  EXPECT_FALSE(r.protokoll()[0].erwartet);
+  EXPECT_TRUE(r.protokoll()[1].erwartet);
+  EXPECT_FALSE(r.protokoll()[2].erwartet);
+}
+
+TEST(SkriptRueckfragen, ImmerUndBeliebigerText) {
+  SkriptRueckfragen r;
+  r.erwarteMsgBox(QStringLiteral(" Fehler "), std::nullopt, std::nullopt, vbOK, true);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(r.MsgBox(QStringLiteral("Meldung %1").arg(i), vbCritical, QStringLiteral(" Fehler ")), vbOK);
+  EXPECT_EQ(r.protokoll().size(), 3u);
+}
+
+TEST(SkriptRueckfragen, SchriftdialogNachFlags) {
+  const Schriftwahl vorgabe{QStringLiteral("Arial"), 10, false, false, false, false, RGB(0, 0, 0)};
+  const Schriftwahl gewaehlt{QStringLiteral("DejaVu Serif"), 14, true, true, true, true, RGB(128, 0, 0)};
+  struct Fall {
+    int flags;
+    bool ok;
+    Schriftwahl erwartet;
+  };
+  const Fall faelle[] = {
+      {cdlCFScreenFonts | cdlCFEffects | cdlCFANSIOnly, true, gewaehlt},
+      // Without effects: underline, strikeout and colour stay.
+      {cdlCFScreenFonts, true, {QStringLiteral("DejaVu Serif"), 14, true, true, false, false, RGB(0, 0, 0)}},
+      // Without size: the preset size comes back.
+      {0x200501, true, {QStringLiteral("DejaVu Serif"), 10, true, true, true, true, RGB(128, 0, 0)}},
+      {cdlCFScreenFonts | cdlCFEffects, false, vorgabe},
+  };
+  for (const Fall& f : faelle) {
+    SkriptRueckfragen r;
+    SkriptRueckfragen::Antwort a;
+    a.art = Rueckfrageart::Schrift;
+    a.stil = f.flags;
+    a.ok = f.ok;
+    a.schrift = gewaehlt;
+    r.erwarte(a);
+    Schriftwahl s = vorgabe;
+    EXPECT_EQ(r.ShowFont(s, f.flags), f.ok);
+    EXPECT_EQ(s, f.erwartet) << f.flags;
+  }
+}
+
+TEST(SkriptRueckfragen, DateiDruckerUndFarbe) {
+  SkriptRueckfragen r;
+  SkriptRueckfragen::Antwort datei;
+  datei.art = Rueckfrageart::Datei;
+  datei.titel = QStringLiteral("Graphikdatei öffnen");
+  datei.datei.FileName = QStringLiteral("/daten/ka_nord.dat");
+  r.erwarte(datei);
+  SkriptRueckfragen::Antwort drucker;
+  drucker.art = Rueckfrageart::Drucker;
+  drucker.drucker.index = 1;
+  drucker.drucker.in_datei = true;
+  r.erwarte(drucker);
+  SkriptRueckfragen::Antwort farbe;
+  farbe.art = Rueckfrageart::Farbe;
+  farbe.ok = false;
+  r.erwarte(farbe);
+
+  Dateiwahl d{QStringLiteral("Graphikdatei öffnen"), QStringLiteral("Alle *.dat|*.dat"), QString(),
+              QStringLiteral("ka*.dat"), cdlOFNFileMustExist};
+  EXPECT_TRUE(r.ShowOpen(d));
+  EXPECT_EQ(d.FileName, QStringLiteral("/daten/ka_nord.dat"));
+  Druckerwahl w{{QStringLiteral("A"), QStringLiteral("B")}, 0, false};
+  EXPECT_TRUE(r.ShowPrinter(w));
+  EXPECT_EQ(w.index, 1);
+  EXPECT_TRUE(w.in_datei);
+  Farbwert c = RGB(1, 2, 3);
+  EXPECT_FALSE(r.ShowColor(c, cdlCCRGBInit));
+  EXPECT_EQ(c, RGB(1, 2, 3));
+}
+
+TEST(QtRueckfragen, OhneBildschirmScheitertJedeRueckfrageSofort) {
+  ASSERT_TRUE(QtRueckfragen::kopflos());
+  QtRueckfragen r;
+  EXPECT_THROW(r.MsgBox(QStringLiteral("Text"), vbYesNo, QStringLiteral("Titel")), UnerwarteteRueckfrage);
+  Schriftwahl s;
+  EXPECT_THROW(r.ShowFont(s, cdlCFEffects), UnerwarteteRueckfrage);
+  Farbwert c = 0;
+  EXPECT_THROW(r.ShowColor(c, 1), UnerwarteteRueckfrage);
+  Dateiwahl d;
+  EXPECT_THROW(r.ShowOpen(d), UnerwarteteRueckfrage);
+  Druckerwahl w;
+  EXPECT_THROW(r.ShowPrinter(w), UnerwarteteRueckfrage);
+}
+
+// Answers the next modal dialog from the event loop: checks its button
+// texts and clicks the one with the given text.
+void KlickeSpaeter(const QString& knopf, QStringList* gesehen) {
+  QTimer::singleShot(0, [knopf, gesehen] {
+    QWidget* dlg = QApplication::activeModalWidget();
+    ASSERT_NE(dlg, nullptr);
+    QAbstractButton* ziel = nullptr;
+    for (QAbstractButton* b : dlg->findChildren<QAbstractButton*>()) {
+      if (qobject_cast<QPushButton*>(b)) gesehen->append(b->text());
+      if (b->text() == knopf) ziel = b;
+    }
+    ASSERT_NE(ziel, nullptr) << knopf.toStdString();
+    ziel->click();
+  });
+}
+
+struct Knopffall {
+  int stil;
+  const char* klick;
+  int ergebnis;
+  std::vector<const char*> knoepfe;
+};
+
+TEST(QtRueckfragen, DeutscheKnoepfeUndIhreErgebnisse) {
+  const Knopffall faelle[] = {
+      {vbOKOnly + vbCritical, "OK", vbOK, {"OK"}},
+      {vbYesNo + vbQuestion, "Ja", vbYes, {"Ja", "Nein"}},
+      {vbYesNo + vbQuestion, "Nein", vbNo, {"Ja", "Nein"}},
+      {vbYesNoCancel, "Abbrechen", vbCancel, {"Ja", "Nein", "Abbrechen"}},
+      {vbOKCancel + vbExclamation, "Abbrechen", vbCancel, {"OK", "Abbrechen"}},
+  };
+  QtRueckfragen r(nullptr, true);
+  for (const Knopffall& f : faelle) {
+    QStringList gesehen;
+    KlickeSpaeter(QString::fromUtf8(f.klick), &gesehen);
+    EXPECT_EQ(r.MsgBox(QStringLiteral("Alle markierten Netzteile plotten?"), f.stil, QStringLiteral("Plotten")),
+              f.ergebnis);
+    QStringList erwartet;
+    for (const char* k : f.knoepfe) erwartet << QString::fromUtf8(k);
+    gesehen.sort();
+    erwartet.sort();
+    EXPECT_EQ(gesehen, erwartet);
+  }
+}
+
+TEST(QtRueckfragen, AbgebrochenerSchriftdialogLaesstAllesWieEsWar) {
+  QtRueckfragen r(nullptr, true);
+  Schriftwahl s{QStringLiteral("Gibt Es Nicht Grotesk"), 9, true, false, true, false, RGB(12, 34, 56)};
+  const Schriftwahl vorher = s;
+  QStringList gesehen;
+  KlickeSpaeter(QStringLiteral("Abbrechen"), &gesehen);
+  EXPECT_FALSE(r.ShowFont(s, 0x200501));
+  EXPECT_EQ(s, vorher);
+  EXPECT_TRUE(gesehen.contains(QStringLiteral("OK")));
+  KlickeSpaeter(QStringLiteral("OK"), &gesehen);
+  EXPECT_TRUE(r.ShowFont(s, 0x200501));
+  EXPECT_EQ(s, vorher);  // nothing changed in the dialog: OK returns the presets
+}
+
+TEST(Schriftdialog, EffekteZeigenFarbeUndUnterstreichung) {
+  const Schriftwahl vorgabe{QStringLiteral("DejaVu Sans"), 12, false, false, false, false, RGB(128, 0, 0)};
+  Schriftdialog dlg(vorgabe, cdlCFScreenFonts | cdlCFEffects | cdlCFANSIOnly);
+  EXPECT_FALSE(dlg.fra_effekte->isHidden());
+  EXPECT_FALSE(dlg.cbo_schriftgrad->isHidden());
+  EXPECT_EQ(dlg.cbo_farbe->currentText(), QStringLiteral("Dunkelrot"));
+  dlg.chk_unterstrichen->setChecked(true);
+  dlg.cbo_farbe->setCurrentText(QStringLiteral("Blau"));
+  dlg.cbo_schriftschnitt->setCurrentText(QStringLiteral("Fett Kursiv"));
+  dlg.cbo_schriftgrad->setCurrentText(QStringLiteral("18"));
+  const Schriftwahl s = dlg.ergebnis();
+  EXPECT_TRUE(s.FontUnderline);
+  EXPECT_TRUE(s.FontBold);
+  EXPECT_TRUE(s.FontItalic);
+  EXPECT_EQ(s.Color, RGB(0, 0, 255));
+  EXPECT_EQ(s.FontSize, 18);
+}
+
+TEST(Schriftdialog, OhneGroesseGibtDieVorgabeZurueck) {
+  const Schriftwahl vorgabe{QStringLiteral("DejaVu Sans"), 11, false, false, true, false, RGB(1, 2, 3)};
+  Schriftdialog dlg(vorgabe, 0x200501);
+  EXPECT_TRUE(dlg.cbo_schriftgrad->isHidden());
+  EXPECT_TRUE(dlg.lbl_schriftgrad->isHidden());
+  dlg.cbo_schriftgrad->setCurrentText(QStringLiteral("40"));
+  const Schriftwahl s = dlg.ergebnis();
+  EXPECT_EQ(s.FontSize, 11);
+  // A colour outside the 16 basic ones is kept.
+  EXPECT_EQ(s.Color, RGB(1, 2, 3));
+  EXPECT_TRUE(s.FontUnderline);
+}
+
+TEST(Schriftdialog, OhneEffekteBleibenFarbeUndUnterstreichung) {
+  const Schriftwahl vorgabe{QStringLiteral("DejaVu Sans"), 11, false, false, true, true, RGB(0, 128, 0)};
+  Schriftdialog dlg(vorgabe, cdlCFPrinterFonts);
+  EXPECT_TRUE(dlg.fra_effekte->isHidden());
+  dlg.chk_unterstrichen->setChecked(false);
+  dlg.cbo_farbe->setCurrentText(QStringLiteral("Rot"));
+  const Schriftwahl s = dlg.ergebnis();
+  EXPECT_TRUE(s.FontUnderline);
+  EXPECT_TRUE(s.FontStrikethru);
+  EXPECT_EQ(s.Color, RGB(0, 128, 0));
+}
+
+TEST(Schriftdialog, UnbekannteSchriftBleibtErhalten) {
+  const Schriftwahl vorgabe{QStringLiteral("Gibt Es Nicht Grotesk"), 9, true, false, false, false, 0};
+  Schriftdialog dlg(vorgabe, cdlCFScreenFonts | cdlCFEffects);
+  EXPECT_EQ(dlg.cbo_schriftart->currentText(), QStringLiteral("Gibt Es Nicht Grotesk"));
+  EXPECT_EQ(dlg.ergebnis(), vorgabe);
+}
+
+}  // namespace
