@@ -12,6 +12,7 @@
 #include "kalmor/einstellungen.h"
 #include "kalmor/georeferenz.h"
 #include "kalmor/gitter.h"
+#include "kalmor/graphikpuffer.h"
 #include "kalmor/linien.h"
 #include "kalmor/netzteile.h"
 #include "kalmor/platform_folders.h"
@@ -54,6 +55,7 @@ struct Core {
     Druckerzustand druckerzustand;
     Programmzustand programm;
     Ansichtszustand ansicht;
+    Graphikpuffer graphikpuffer;  // the copy of the Graphikdatei in use, held by the readers
 };
 
 // The start-up state of the core: every settings group with its defaults,

@@ -4,6 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <tuple>
+
+#include "kalmor/text.h"
 
 namespace kalmor {
 
@@ -14,6 +18,12 @@ struct Druckerzustand {
     std::int32_t Druck_Papierformat = 0;  // 256 user-defined size
     float Druck_Breite = 0;               // twips
     float Druck_Hoehe = 0;
+
+    // Answers of Schriftgroesse_fuer_Hoehe by device, height (mm, as given),
+    // font name, bold, italic and underline: the search measures up to two
+    // thousand sizes, and the layers ask the same questions on every sheet.
+    using Schriftgroessen_Schluessel = std::tuple<Text, float, Text, bool, bool, bool>;
+    std::map<Schriftgroessen_Schluessel, std::int32_t> Schriftgroessen_Cache;
 };
 
 }  // namespace kalmor

@@ -6,9 +6,13 @@
 
 namespace kalmor {
 
+// Start value of Min_Rechtswert and Min_Hochwert in every run; they keep it
+// while the part has neither a point nor a line.
+inline constexpr double kMin_Koordinate_Start = 9.99E20;
+
 struct Georeferenz {
-    double Min_Rechtswert = 0;  // smallest easting of the data (zone rule)
-    double Min_Hochwert = 0;
+    double Min_Rechtswert = kMin_Koordinate_Start;  // smallest easting of the data (zone rule)
+    double Min_Hochwert = kMin_Koordinate_Start;
 };
 
 }  // namespace kalmor

@@ -8,9 +8,18 @@
 // regard to letter case. Paths, names and values are 1252 bytes.
 #pragma once
 
+#include <vector>
+
 #include "kalmor/text.h"
 
 namespace kalmor {
+
+// One key of a profile file and the value to write.
+struct Profileintrag {
+    Text abschnitt;
+    Text schluessel;
+    Text wert;
+};
 
 class ProfileStore {
 public:
@@ -19,6 +28,15 @@ public:
     // False when the file could not be written; nothing of it is lost then.
     virtual bool write(const Text& datei, const Text& abschnitt, const Text& schluessel,
                        const Text& wert) = 0;
+    // Several keys into one file as one change (the settings of the exit):
+    // false when any of them could not be written. This default writes them
+    // one by one and goes on after a failure; a store over real files saves
+    // the file once.
+    virtual bool writeAll(const Text& datei, const std::vector<Profileintrag>& eintraege) {
+        bool gut = true;
+        for (const auto& e : eintraege) gut = write(datei, e.abschnitt, e.schluessel, e.wert) && gut;
+        return gut;
+    }
 };
 
 }  // namespace kalmor

@@ -21,6 +21,8 @@ struct Programmzustand {
     IndexFeld<Text, 1, 4> Letzte_Graphikdateien;  // 1 = most recent; "" = free
     Text Icondatei_Pfad;
     bool In_Datei_drucken = false;  // print-job setting: print into a file
+    Text Ausgabedatei_Pfad;         // the PDF file a print into a file goes to (Frage_Ausgabe_in_Datei)
+    bool Netzteildaten_Fehler_gemeldet = false;  // a failed part write-back of this file was reported
     std::int32_t Exemplare = 1;     // print-job setting: copies
 };
 

@@ -9,6 +9,10 @@
 // Texts are 1252 bytes, converted for display by the implementation.
 #pragma once
 
+#include <optional>
+
+#include <cstddef>
+
 #include "kalmor/text.h"
 
 namespace kalmor {
@@ -52,8 +56,22 @@ public:
     // when it closes (flag 32).
     virtual bool showPrintToFileDialog() = 0;
 
+    // Save-file dialog for the PDF file of a print into a file, with the title
+    // and a proposed path; the chosen path, or nothing when cancelled.
+    virtual std::optional<Text> askOutputFile(const Text& title, const Text& vorschlag) { return std::nullopt; }
+
     // Unload every loaded window but the main window, the last loaded first.
     virtual void unloadOtherWindows() = 0;
+
+    // The readers of a part's content changed the number of label controls
+    // that follow its tables: lbl_pubez(1 .. punkte), one per point row;
+    // lbl_fzbez(1 .. fernziele), one per named orientation line; lbl_nubez(1 ..
+    // gitter), the district-label pool. Sent once at the end of each reader.
+    virtual void labelCountsChanged(std::size_t punkte, std::size_t fernziele, std::size_t gitter) {
+        (void)punkte;
+        (void)fernziele;
+        (void)gitter;
+    }
 };
 
 }  // namespace kalmor

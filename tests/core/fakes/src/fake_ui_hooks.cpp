@@ -36,6 +36,16 @@ bool FakeUiHooks::showPrintToFileDialog() {
     druckdialog_antworten.erase(druckdialog_antworten.begin());
     return antwort;
 }
+std::optional<Text> FakeUiHooks::askOutputFile(const Text& title, const Text& vorschlag) {
+    aufrufe.push_back("askOutputFile " + title + " " + vorschlag);
+    return ausgabedatei_antwort;
+}
 void FakeUiHooks::unloadOtherWindows() { aufrufe.emplace_back("unloadOtherWindows"); }
+void FakeUiHooks::labelCountsChanged(std::size_t punkte, std::size_t fernziele, std::size_t gitter) {
+    labels_punkte = punkte;
+    labels_fernziele = fernziele;
+    labels_gitter = gitter;
+    ++labelmeldungen;
+}
 
 }  // namespace kalmor::fakes

@@ -2,6 +2,7 @@
 // as the test sets them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ public:
     // What the print-to-file dialog returns, one answer per showing; when the
     // list runs out, false.
     std::vector<bool> druckdialog_antworten;
+    // What the output-file dialog returns (nothing: cancelled).
+    std::optional<Text> ausgabedatei_antwort;
 
     // Every call in order, e.g. "setBusy 1", "setRecentFileItem 2 &2: a.dat 1".
     std::vector<std::string> aufrufe;
@@ -31,7 +34,15 @@ public:
     void showMessage(const Text& title, const Text& text) override;
     void showPrinterSetupDialog() override;
     bool showPrintToFileDialog() override;
+    std::optional<Text> askOutputFile(const Text& title, const Text& vorschlag) override;
     void unloadOtherWindows() override;
+    // Kept apart from `aufrufe`: the counts after the last reader, and how
+    // often a reader reported them.
+    void labelCountsChanged(std::size_t punkte, std::size_t fernziele, std::size_t gitter) override;
+    std::size_t labels_punkte = 0;
+    std::size_t labels_fernziele = 0;
+    std::size_t labels_gitter = 0;
+    int labelmeldungen = 0;
 };
 
 }  // namespace kalmor::fakes

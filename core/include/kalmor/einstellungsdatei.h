@@ -1,0 +1,67 @@
+// The settings file (Einstellungsdatei), the recent-file list and the
+// program exit.
+//
+// The representation settings and the typography of the four title lines live
+// in the seven sections BEZPUN, BEOBAC, STATES, VEKTOR, VERWGR, NUMBEZ and
+// LEGENDE of the file named by Einstellungsdatei_Pfad (KALMOR.INI, or the
+// Steuerdatei in control-file mode). One table of keys drives both the reader
+// and the writer, so no key is read without being written or the other way.
+// The sections START and GRAPHIKDATEIEN belong to the start-up and the exit,
+// and only in normal mode.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "kalmor/core.h"
+#include "kalmor/profile_store.h"
+
+namespace kalmor {
+
+// Loads every key of the seven sections (a missing key or an empty value
+// keeps the current value, a number or boolean that its setting's type cannot
+// hold too), then commits the settings groups and faktorStrich.
+void Lies_Einstellungen(Core& core);
+
+// The keys of the seven sections in their written form and order.
+std::vector<Profileintrag> Einstellungseintraege(const Core& core);
+
+// Writes every key of the seven sections (current values, not the copies) in
+// one save of the file. Sets the hourglass and leaves it. False when the file
+// could not be written; the old file is then unchanged.
+bool Schreibe_Einstellungen(Core& core);
+
+// Parses a datum-shift parameter line: field 1 into dB, 2 into dL, 3 into mB,
+// 4 into mL, 5 into Rot; missing fields give 0. Status 0 five numbers, 1 four
+// (the older layout dB mB dL mL), 2 any other count.
+void Lies_Parameterzeile(const Text& text, double& dB, double& mB, double& dL, double& mL, double& Rot,
+                         int& status);
+// Turns values parsed from a four-number line into the current layout:
+// exchanges mB and dL and sets Rot to 0.
+void Tausche_Altformat(double& dB, double& mB, double& dL, double& mL, double& Rot);
+
+// Puts Graphikdatei_Pfad at the head of Letzte_Graphikdateien (a path that is
+// already in the list moves up, the others move down one place) and gives the
+// four menu items their captions and enabled states. Paths compare exactly:
+// Linux paths that differ in letter case name different files.
+void Aktualisiere_Dateiliste(Core& core);
+// The menu items m_datei_alt(1..4) from the list (also the start-up's rule).
+void Zeige_Dateiliste(Core& core);
+
+// The two writers of the shown Graphikdatei that the exit calls (the display
+// data into the copy in use, then the file itself); each reports its own
+// failures. The program passes the core's write-back, tests pass stand-ins.
+struct Rueckschreibung {
+    std::function<void(Core&)> Schreibe_Netzteildaten;
+    std::function<void(Core&)> Schreibe_Datei_und_Schliesse;
+};
+
+// The program exit: the default-printer question, the write-back of the shown
+// Graphikdatei, the settings file, in normal mode START and GRAPHIKDATEIEN,
+// Programm_aktiv := False, the other windows unloaded. Each step runs even
+// when an earlier one failed (or threw); a failed settings write is reported
+// once. Runs only once: after it Programm_aktiv is False and a second call
+// does nothing.
+void Beende_Programm(Core& core, const Rueckschreibung& rueckschreibung);
+
+}  // namespace kalmor

@@ -1,0 +1,216 @@
+// The copy of the Graphikdatei in use, held in memory with the sections of
+// its network parts, and the line and field scanning that every reader of
+// that file shares.
+//
+// Every reading pass reads the whole copy in use. Holding its bytes once and
+// knowing where each part's section lies turns the passes of one content
+// load into scans of memory instead of reads of the file. The copy is read
+// again whenever its path, size, modification time or inode differ from what
+// the buffer holds: right after an open the copy in use is the user's file
+// itself, which the adjustment program may rewrite at any time.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kalmor/graphikformat.h"
+#include "kalmor/hilfen.h"
+#include "kalmor/leseindex.h"
+#include "kalmor/text.h"
+
+namespace kalmor {
+
+// ------------------------------------------------------------ keyword bits
+// Every keyword of the file as one bit, so that a line's keyword is matched
+// once, when the file is read, against all keywords at once: bit i is set
+// when the line's keyword abbreviates kAlle_Schluessel[i]. Each reader then
+// takes the first keyword of its own order whose bit is set.
+inline constexpr std::array<std::string_view, 27> kAlle_Schluessel{
+    schluessel::NETZTEIL,          schluessel::VERFAHRENLEGENDE,      schluessel::TITEL1,
+    schluessel::TITEL2,            schluessel::TITEL3,                schluessel::TITEL4,
+    schluessel::MASSSTABGRUNDRISS, schluessel::MASSSTABVEKTOREN,      schluessel::OBJEKTE,
+    schluessel::PUNKTSIGNATUR,     schluessel::NUMBEZOFFSET,          schluessel::DISTANZ,
+    schluessel::GPS_STRECKE,       schluessel::RICHTUNG,              schluessel::GPS_RICHTUNG,
+    schluessel::ORIENTIERUNGSRICHTUNG, schluessel::ZENITWINKEL,       schluessel::HOEHENUNTERSCHIED,
+    schluessel::GPS_HOEHENUNTERSCHIED, schluessel::GPS_RAUMVEKTOR,    schluessel::LAGEAENDERUNG,
+    schluessel::LAGERESTKLAFFUNGEN, schluessel::LAGEFEHLERELLIPSE,    schluessel::HOEHENAENDERUNG,
+    schluessel::HOEHENRESTKLAFFUNGEN, schluessel::HOEHENFEHLER,       schluessel::NAECHSTEEPOCHE};
+
+constexpr std::uint32_t Schluesselbit(std::string_view K) {
+    for (std::size_t i = 0; i < kAlle_Schluessel.size(); ++i) {
+        if (kAlle_Schluessel[i] == K) return std::uint32_t{1} << i;
+    }
+    return 0;
+}
+// The bits of a reader's keywords, in its order.
+template <std::size_t N>
+constexpr std::array<std::uint32_t, N> Schluesselbits(const std::array<std::string_view, N>& liste) {
+    std::array<std::uint32_t, N> bits{};
+    for (std::size_t i = 0; i < N; ++i) bits[i] = Schluesselbit(liste[i]);
+    return bits;
+}
+template <std::size_t N>
+constexpr std::uint32_t Schluesselauswahl(const std::array<std::uint32_t, N>& bits) {
+    std::uint32_t alle = 0;
+    for (const std::uint32_t b : bits) alle |= b;
+    return alle;
+}
+// The position of the first keyword of a reader's order that the line's
+// keyword bits hold; nothing when none.
+template <std::size_t N>
+std::optional<std::size_t> Erstes_Schluesselbit(std::uint32_t maske, const std::array<std::uint32_t, N>& bits) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (maske & bits[i]) return i;
+    }
+    return std::nullopt;
+}
+// The bits of every keyword that the (upper-case) token abbreviates.
+std::uint32_t Schluesselmaske(std::string_view token) noexcept;
+
+// ----------------------------------------------------------------- the copy
+
+// A line whose keyword abbreviates at least one keyword of the file.
+struct Zeilenmarke {
+    std::uint64_t anfang = 0;  // first byte of the line
+    std::uint32_t laenge = 0;  // without the line end
+    std::uint32_t maske = 0;   // keyword bits
+};
+
+// The lines after one NETZTEIL line up to the next: bytes [anfang, ende),
+// marks [erste_marke, marken_ende).
+struct Netzteilabschnitt {
+    Text name;               // the rest of the NETZTEIL line, trimmed
+    std::size_t anfang = 0;  // first byte of the line after the NETZTEIL line
+    std::size_t ende = 0;    // start of the next NETZTEIL line, or the end of the file
+    std::size_t erste_marke = 0;
+    std::size_t marken_ende = 0;
+};
+
+class Graphikpuffer {
+public:
+    // Makes the file at the path (1252) the buffer's content. Reads it only
+    // when the buffer holds another path, size or modification time. A file
+    // that cannot be read leaves the buffer empty and gives false.
+    bool Lade(std::string_view pfad);
+    // Forgets the content (the next Lade reads the file again).
+    void Vergiss();
+
+    std::string_view inhalt() const noexcept { return inhalt_; }
+    // End of the lines before the first NETZTEIL line (the whole file when
+    // it has none), in bytes and in marks.
+    std::size_t vorspann_ende() const noexcept { return vorspann_ende_; }
+    std::size_t vorspann_marken() const noexcept { return vorspann_marken_; }
+    // The sections in file order; one per NETZTEIL line.
+    const std::vector<Netzteilabschnitt>& abschnitte() const noexcept { return abschnitte_; }
+    // The lines with a keyword, in file order. Lines whose keyword matches
+    // nothing (and lines without one) are skipped by every reader and have
+    // no mark.
+    const std::vector<Zeilenmarke>& marken() const noexcept { return marken_; }
+    std::string_view zeile(const Zeilenmarke& m) const noexcept { return inhalt_.substr(m.anfang, m.laenge); }
+
+    // Calls f(zeile, maske) for the marks [von, bis) whose keyword bits meet
+    // the selection.
+    template <class F>
+    void Fuer_Marken(std::size_t von, std::size_t bis, std::uint32_t auswahl, F&& f) const {
+        for (std::size_t i = von; i < bis && i < marken_.size(); ++i) {
+            const Zeilenmarke& m = marken_[i];
+            if (m.maske & auswahl) f(zeile(m), m.maske);
+        }
+    }
+
+    // The readers' lookups, kept with the copy so their memory is reused.
+    Leseindizes indizes;
+
+private:
+    void Indexiere();
+
+    Text pfad_;
+    std::uintmax_t groesse_ = 0;
+    std::int64_t aenderung_ns_ = 0;
+    std::uint64_t datei_id_ = 0;  // inode and device
+    bool geladen_ = false;
+    std::unique_ptr<char[]> daten_;
+    std::string_view inhalt_;
+    std::size_t vorspann_ende_ = 0;
+    std::size_t vorspann_marken_ = 0;
+    std::vector<Netzteilabschnitt> abschnitte_;
+    std::vector<Zeilenmarke> marken_;
+};
+
+// Calls f(zeile) for every line of the bytes, without its line end. CR LF, LF
+// and a lone CR end a line; a last line without a line end counts.
+template <class F>
+void Fuer_jede_Zeile(std::string_view bytes, F&& f) {
+    std::size_t pos = 0;
+    const std::size_t n = bytes.size();
+    while (pos < n) {
+        const char* anfang = bytes.data() + pos;
+        const void* lf = std::memchr(anfang, '\n', n - pos);
+        std::size_t ende = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data()) : n;
+        std::size_t weiter = lf ? ende + 1 : n;
+        // A CR before the LF ends the line too; one earlier in the line is a
+        // line end of its own.
+        if (const void* cr = std::memchr(anfang, '\r', ende - pos)) {
+            const auto p = static_cast<std::size_t>(static_cast<const char*>(cr) - bytes.data());
+            if (!(lf && p + 1 == ende)) weiter = p + 1;
+            ende = p;
+        }
+        f(bytes.substr(pos, ende - pos));
+        pos = weiter;
+    }
+}
+
+// A line of the Graphikdatei cut into fields by the rule of Suche_Feld, for
+// readers that cut many lines: one object is reused from line to line, so
+// cutting a line allocates nothing once the object has seen a long line.
+class Feldzeile {
+public:
+    // Cuts the line (which must outlive the use of the fields) into all its
+    // fields and takes field 1 in upper case as the keyword.
+    void zerlege(std::string_view zeile);
+    // Cuts only field 1, for a reader that first asks for the keyword; the
+    // other fields follow with zerlege_rest().
+    void zerlege_schluessel(std::string_view zeile);
+    void zerlege_rest();
+
+    std::string_view zeile() const noexcept { return zeile_; }
+    std::size_t Anzahl_Felder() const noexcept { return felder_.size(); }
+    bool hat(std::size_t n) const noexcept { return n >= 1 && n <= felder_.size(); }
+    // Field n (from 1) without its quotes; "" when the line has no field n.
+    std::string_view feld(std::size_t n) const noexcept {
+        if (!hat(n)) return {};
+        const Feldspanne& s = felder_[n - 1];
+        return zeile_.substr(s.start, s.laenge);
+    }
+    // Field n by Zahlwert (a missing field reads 0).
+    double zahl(std::size_t n) const { return Feldzahl(feld(n)); }
+    // Field n as an integer field: rounded, halves to even.
+    std::int32_t ganzzahl(std::size_t n) const { return Runde_Ganzzahl(zahl(n)); }
+    // Field 1 in upper case; "" when the line has no field.
+    const Text& Schluessel() const noexcept { return schluessel_; }
+    // What follows the keyword field and the one character after it,
+    // trimmed; nothing when no character follows that one.
+    std::optional<std::string_view> Resttext() const noexcept;
+
+    // Zahlwert with a quick path for the plain decimals that make up almost
+    // every field ([sign] digits [. or ,] digits); same value as Zahlwert.
+    static double Feldzahl(std::string_view text);
+
+private:
+    std::string_view zeile_;
+    std::vector<Feldspanne> felder_;
+    Text schluessel_;
+};
+
+// The Anschlusspunkt flag of a result record: a missing field gives 0, a
+// field of up to one character its number rounded, a longer field 1.
+std::int32_t Anschlusspunktkennung(const Feldzeile& z, std::size_t n);
+
+}  // namespace kalmor

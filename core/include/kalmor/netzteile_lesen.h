@@ -1,0 +1,38 @@
+// Opening passes over a Graphikdatei: the network parts with their plot
+// settings, title line 1 and the vector scales (Lies_Netzteile_und_Massstaebe),
+// and the largest point result of every kind over the whole file
+// (Ermittle_Maxima); the names of the copy in use and of the next copy, and
+// the saved copy of the plot settings.
+#pragma once
+
+#include <cstdint>
+
+#include "kalmor/text.h"
+
+namespace kalmor {
+
+struct Core;
+
+// Graphikdatei_Pfad & Graphikdatei_Suffix: the copy that every reader reads.
+Text Aktueller_Dateiname(const Core& core);
+// The copy the next write-back writes: suffix "" -> "_1", "_1" -> "_2",
+// "_2" -> "_1"; "" for any other suffix.
+Text Naechster_Dateiname(const Core& core);
+
+// Mode 2 saves Grundrissfaktor, Ausrichtung, Heftrand, Legendenposition,
+// Blatt_Auto, Blaetter_Rechts and Blaetter_Hoch into their _alt copies, mode 3
+// restores them; the plotter origin is never saved. Other modes do nothing.
+void Sichere_Ploteinstellungen(Core& core, int modus);
+
+// The first pass over the copy in use: Netzteiltabelle (emptied first),
+// Aktuelles_Netzteil, Plotblock, Vektormassstab and its saved copy, the text
+// of title line 1. Tells the windows that the parts are cleared at its start
+// and read at its end. Returns false when the file could not be read; the
+// tables are then empty as for a file without lines.
+bool Lies_Netzteile_und_Massstaebe(Core& core);
+
+// The maxima pass: Maximatabelle over the result records of every part.
+// Returns false when the file could not be read (the table is then reset).
+bool Ermittle_Maxima(Core& core);
+
+}  // namespace kalmor

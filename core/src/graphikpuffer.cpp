@@ -1,0 +1,271 @@
+#include "kalmor/graphikpuffer.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <system_error>
+
+#include "kalmor/graphikformat.h"
+
+namespace kalmor {
+
+namespace {
+
+// No reader asks for a field beyond the 16th (OBJEKTE); cutting stops a few
+// fields later, so a hostile line of millions of fields costs no memory.
+constexpr std::size_t kMax_Felder = 20;
+// Longer than the longest keyword (ORIENTIERUNGSRICHTUNG): a keyword field
+// longer than this matches nothing, so only this much of it is upper-cased.
+constexpr std::size_t kMax_Schluessellaenge = 24;
+
+struct Datei_schliessen {
+    void operator()(std::FILE* f) const noexcept { std::fclose(f); }
+};
+
+// Grossbuchstabe_1252 as a table: the keyword of every line goes through it.
+struct Grossbuchstabentafel {
+    Grossbuchstabentafel() {
+        for (int b = 0; b < 256; ++b) tafel[b] = Grossbuchstabe_1252(static_cast<char>(b));
+    }
+    char tafel[256];
+};
+
+void Setze_Schluessel(Text& schluessel, std::string_view feld1) {
+    static const Grossbuchstabentafel gross;
+    const auto n = std::min(feld1.size(), kMax_Schluessellaenge);
+    schluessel.resize(n);
+    for (std::size_t i = 0; i < n; ++i) schluessel[i] = gross.tafel[static_cast<unsigned char>(feld1[i])];
+}
+
+}  // namespace
+
+// ------------------------------------------------------------- Graphikpuffer
+
+bool Graphikpuffer::Lade(std::string_view pfad) {
+    const auto nativ = Pfad_nativ(pfad);
+    struct stat info {};
+    if (pfad.empty() || ::stat(nativ.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        Vergiss();
+        return false;
+    }
+    const std::int64_t aenderung = std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec;
+    const auto groesse = static_cast<std::uintmax_t>(info.st_size);
+    // A file replaced by a rename has another inode even when size and time agree.
+    const std::uint64_t datei_id = static_cast<std::uint64_t>(info.st_ino) ^ (static_cast<std::uint64_t>(info.st_dev) << 48);
+    if (geladen_ && pfad_ == pfad && groesse_ == groesse && aenderung_ns_ == aenderung && datei_id_ == datei_id) {
+        return true;
+    }
+
+    Vergiss();
+    std::unique_ptr<std::FILE, Datei_schliessen> datei(std::fopen(nativ.c_str(), "rb"));
+    if (!datei) return false;
+    try {
+        // Filled by the read, so it is not cleared first.
+        daten_ = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(groesse) + 1);
+        const std::size_t gelesen = std::fread(daten_.get(), 1, static_cast<std::size_t>(groesse), datei.get());
+        // A file that shrank meanwhile gives what was there; one that grew is
+        // read again next time, because its size no longer matches.
+        inhalt_ = std::string_view(daten_.get(), gelesen);
+        if (std::ferror(datei.get())) {
+            Vergiss();
+            return false;
+        }
+        Indexiere();
+    } catch (const std::bad_alloc&) {
+        Vergiss();
+        return false;
+    }
+    pfad_ = Text(pfad);
+    groesse_ = groesse;
+    aenderung_ns_ = aenderung;
+    datei_id_ = datei_id;
+    geladen_ = true;
+    return true;
+}
+
+void Graphikpuffer::Vergiss() {
+    geladen_ = false;
+    pfad_.clear();
+    groesse_ = 0;
+    aenderung_ns_ = 0;
+    inhalt_ = {};
+    daten_.reset();
+    vorspann_ende_ = 0;
+    vorspann_marken_ = 0;
+    abschnitte_.clear();
+    marken_.clear();
+    marken_.shrink_to_fit();
+}
+
+std::uint32_t Schluesselmaske(std::string_view token) noexcept {
+    // The keywords by their first byte, so a token is compared with the few
+    // that can match at all.
+    struct Nach_Anfang {
+        Nach_Anfang() {
+            for (std::size_t i = 0; i < kAlle_Schluessel.size(); ++i) {
+                liste[static_cast<unsigned char>(kAlle_Schluessel[i].front())].push_back(i);
+            }
+        }
+        std::vector<std::size_t> liste[256];
+    };
+    static const Nach_Anfang nach_anfang;
+    std::uint32_t maske = 0;
+    if (token.empty()) return 0;
+    for (const std::size_t i : nach_anfang.liste[static_cast<unsigned char>(token.front())]) {
+        if (Passt_Schluessel(token, kAlle_Schluessel[i])) maske |= std::uint32_t{1} << i;
+    }
+    return maske;
+}
+
+void Graphikpuffer::Indexiere() {
+    abschnitte_.clear();
+    marken_.clear();
+    vorspann_ende_ = inhalt_.size();
+    const std::string_view alles = inhalt_;
+    constexpr std::uint32_t kNetzteil = Schluesselbit(schluessel::NETZTEIL);
+    Text schluessel;
+    Fuer_jede_Zeile(alles, [&](std::string_view zeile) {
+        const auto feld1 = Naechstes_Feld(zeile, 0);
+        if (!feld1 || feld1->laenge > kMax_Schluessellaenge) return;
+        Setze_Schluessel(schluessel, zeile.substr(feld1->start, feld1->laenge));
+        const std::uint32_t maske = Schluesselmaske(schluessel);
+        if (maske == 0) return;
+        const auto zeilenanfang = static_cast<std::size_t>(zeile.data() - alles.data());
+        const auto laenge = static_cast<std::uint32_t>(std::min<std::size_t>(zeile.size(), UINT32_MAX));
+        marken_.push_back({zeilenanfang, laenge, maske});
+        if (!(maske & kNetzteil)) return;
+
+        // A NETZTEIL line ends the section before it and starts its own.
+        const std::size_t zeilenende = zeilenanfang + zeile.size();
+        if (abschnitte_.empty()) {
+            vorspann_ende_ = zeilenanfang;
+            vorspann_marken_ = marken_.size() - 1;
+        } else {
+            abschnitte_.back().ende = zeilenanfang;
+            abschnitte_.back().marken_ende = marken_.size() - 1;
+        }
+        Netzteilabschnitt a;
+        const std::size_t rest = feld1->weiter + 1;
+        if (rest < zeile.size()) a.name = Text(Trimme(zeile.substr(rest)));
+        // The section starts after this line's end, whichever it is.
+        std::size_t anfang = zeilenende;
+        if (anfang < alles.size() && alles[anfang] == '\r') ++anfang;
+        if (anfang < alles.size() && alles[anfang] == '\n' &&
+            (anfang == zeilenende || alles[zeilenende] == '\r')) {
+            ++anfang;
+        }
+        a.anfang = a.ende = std::min(anfang, alles.size());
+        a.erste_marke = a.marken_ende = marken_.size();
+        abschnitte_.push_back(std::move(a));
+    });
+    if (abschnitte_.empty()) {
+        vorspann_marken_ = marken_.size();
+    } else {
+        abschnitte_.back().ende = alles.size();
+        abschnitte_.back().marken_ende = marken_.size();
+    }
+}
+
+// ----------------------------------------------------------------- Feldzeile
+
+void Feldzeile::zerlege_schluessel(std::string_view zeile) {
+    zeile_ = zeile;
+    felder_.clear();
+    schluessel_.clear();
+    if (const auto f = Naechstes_Feld(zeile_, 0)) {
+        felder_.push_back(*f);
+        Setze_Schluessel(schluessel_, zeile_.substr(f->start, f->laenge));
+    }
+}
+
+void Feldzeile::zerlege_rest() {
+    if (felder_.empty()) return;
+    std::size_t pos = felder_.back().weiter;
+    while (felder_.size() < kMax_Felder) {
+        const auto f = Naechstes_Feld(zeile_, pos);
+        if (!f) break;
+        felder_.push_back(*f);
+        pos = f->weiter;
+    }
+}
+
+void Feldzeile::zerlege(std::string_view zeile) {
+    zerlege_schluessel(zeile);
+    zerlege_rest();
+}
+
+std::optional<std::string_view> Feldzeile::Resttext() const noexcept {
+    if (felder_.empty()) return std::nullopt;
+    const std::size_t anfang = felder_.front().weiter + 1;
+    if (anfang >= zeile_.size()) return std::nullopt;
+    return Trimme(zeile_.substr(anfang));
+}
+
+double Feldzeile::Feldzahl(std::string_view t) {
+    // The quick path takes only what Zahlwert reads the same way through a
+    // correctly rounded conversion; everything else goes to Zahlwert itself.
+    constexpr std::size_t kKurz = 40;
+    std::size_t i = 0;
+    bool negativ = false;
+    if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
+        negativ = t[0] == '-';
+        i = 1;
+    }
+    if (t.size() - i == 0 || t.size() - i > kKurz) return Zahlwert(t);
+    char ziffern[kKurz];
+    std::size_t k = 0;
+    bool trenner = false;
+    bool ziffer = false;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9') {
+            ziffern[k++] = c;
+            ziffer = true;
+        } else if ((c == '.' || c == ',') && !trenner) {
+            ziffern[k++] = '.';
+            trenner = true;
+        } else {
+            return Zahlwert(t);
+        }
+    }
+    if (!ziffer) return Zahlwert(t);
+    // Up to 15 digits are exact in a double, as is a power of ten up to
+    // 1e22, and one division of exact operands is correctly rounded: the
+    // same value as any correct conversion, without one.
+    static constexpr double kZehner[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (k - (trenner ? 1 : 0) <= 15) {
+        std::uint64_t mantisse = 0;
+        std::size_t nachkomma = 0;
+        bool hinter_punkt = false;
+        for (std::size_t j = 0; j < k; ++j) {
+            if (ziffern[j] == '.') {
+                hinter_punkt = true;
+                continue;
+            }
+            mantisse = mantisse * 10 + static_cast<std::uint64_t>(ziffern[j] - '0');
+            if (hinter_punkt) ++nachkomma;
+        }
+        const double wert = static_cast<double>(mantisse) / kZehner[nachkomma];
+        return negativ ? -wert : wert;
+    }
+    double wert = 0;
+    const auto [ende, fehler] = std::from_chars(ziffern, ziffern + k, wert, std::chars_format::fixed);
+    if (fehler != std::errc{} || ende != ziffern + k) return Zahlwert(t);
+    return negativ ? -wert : wert;
+}
+
+std::int32_t Anschlusspunktkennung(const Feldzeile& z, std::size_t n) {
+    if (!z.hat(n)) return 0;
+    const std::string_view f = z.feld(n);
+    if (f.size() >= 2) return 1;
+    return Runde_Ganzzahl(Zahlwert(f));
+}
+
+}  // namespace kalmor

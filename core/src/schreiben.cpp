@@ -1,0 +1,678 @@
+#include "kalmor/schreiben.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "kalmor/core.h"
+#include "kalmor/graphikformat.h"
+#include "kalmor/graphikpuffer.h"
+#include "kalmor/hilfen.h"
+#include "kalmor/netzteile_lesen.h"
+
+namespace kalmor {
+
+namespace {
+
+constexpr std::string_view kZeilenende = "\r\n";
+const Text kMeldungstitel = "Graphikdatei";
+
+void Schreibe_Zeile(std::string& aus, std::string_view zeile) {
+    aus += zeile;
+    aus += kZeilenende;
+}
+
+// CR, LF and NUL inside a text would break its line or its fields when read
+// again; they become blanks.
+Text Ohne_Steuerzeichen(std::string_view text) {
+    Text t(text);
+    for (char& c : t) {
+        if (c == '\r' || c == '\n' || c == '\0') c = ' ';
+    }
+    return t;
+}
+
+// A text that stands as one unquoted field of its own.
+bool Feldtauglich(std::string_view t) {
+    constexpr std::string_view kTrenner(" \"\0\r\n", 5);
+    return !t.empty() && t.find_first_of(kTrenner) == std::string_view::npos;
+}
+
+// --------------------------------------------------------- number columns
+
+// How the reader turns a field into the model's value: the number itself, or
+// its reciprocal (scale denominators into scale factors).
+enum class Lesart { Wert, Kehrwert };
+
+double Gelesen(std::string_view text, Lesart art) {
+    const double v = Zahlwert(text);
+    if (art == Lesart::Wert) return v;
+    return v != 0 ? 1.0 / v : 0.0;
+}
+
+// The text of a number column: by the pattern, unless the pattern would give
+// a value other than the model holds; then the value's text from the file
+// (`original` finds it), and for coordinates, which join records exactly, the
+// shortest text that reads back to the value.
+template <class Original>
+Text Zahltext(double modell, Lesart art, std::string_view muster, Original&& original, bool exakt_noetig) {
+    const double wert = art == Lesart::Wert ? modell : (modell != 0 ? 1.0 / modell : 0.0);
+    Text text = Formatiere_Zahl(wert, muster, "");
+    if (!std::isfinite(modell) || Gelesen(text, art) == modell) return text;
+    if (const std::optional<std::string_view> aus_datei = original(modell)) return Text(*aus_datei);
+    if (exakt_noetig) {
+        for (int stellen = 15; stellen <= 17; ++stellen) {
+            char puffer[48];
+            std::snprintf(puffer, sizeof puffer, "%.*g", stellen, wert);
+            if (Gelesen(puffer, art) == modell) return puffer;
+        }
+    }
+    return text;
+}
+
+// Appends a column: the text right-aligned in the width of its pattern, and
+// one blank before it when it would otherwise touch the field before.
+void Haenge_Spalte_an(Text& zeile, std::string_view text, std::string_view muster) {
+    Text spalte;
+    if (text.size() < muster.size()) spalte.assign(muster.size() - text.size(), ' ');
+    spalte += text;
+    if (!spalte.empty() && spalte.front() != ' ' && !zeile.empty() && zeile.back() != ' ') zeile += ' ';
+    zeile += spalte;
+}
+
+void Haenge_Ganzzahl_an(Text& zeile, std::int32_t wert, std::string_view muster) {
+    Haenge_Spalte_an(zeile, Formatiere_Zahl(wert, muster, ""), muster);
+}
+
+// Texts of numbers the file gave, by the value they read as (for the block
+// lines of one part, where many rows are looked up).
+class Zahltexte {
+public:
+    void merke(std::string_view text) {
+        if (Feldtauglich(text)) texte_.try_emplace(Zahlwert(text), text);
+    }
+    std::optional<std::string_view> operator()(double wert) const {
+        const auto it = texte_.find(wert);
+        if (it == texte_.end()) return std::nullopt;
+        return it->second;
+    }
+
+private:
+    std::unordered_map<double, std::string_view> texte_;
+};
+
+// The text of field n of one of the lines that reads as `modell` (for the few
+// scale lines of a file).
+auto Suche_in_Zeilen(std::span<const std::string_view> zeilen, std::size_t n, Lesart art) {
+    return [zeilen, n, art](double modell) -> std::optional<std::string_view> {
+        for (const std::string_view zeile : zeilen) {
+            const Graphikzeile z(zeile);
+            const std::string_view text = z.feld(n);
+            if (Feldtauglich(text) && Gelesen(text, art) == modell) return text;
+        }
+        return std::nullopt;
+    };
+}
+
+// ------------------------------------------------------------ block lines
+
+// A label in its field: double quotes keep a label with blanks together. A
+// label cannot hold a double quote inside quotes, so one with a quote is
+// written bare when it needs no quotes (it reads back the same), and
+// otherwise its quotes become apostrophes rather than break the line.
+Text Bezeichnung_als_Feld(std::string_view bezeichnung) {
+    if (bezeichnung.find('"') == std::string_view::npos) return '"' + Text(bezeichnung) + '"';
+    if (Feldtauglich(bezeichnung.substr(0, 1)) && bezeichnung.find(' ') == std::string_view::npos) {
+        return Text(bezeichnung);
+    }
+    Text kopie(bezeichnung);
+    for (char& c : kopie) {
+        if (c == '"') c = '\'';
+    }
+    return '"' + kopie + '"';
+}
+
+// A district name in its field. "L 4512" and "C 4512" are written as they
+// are (the reader joins a field L or C and the next one); any other name that
+// is not one plain field is quoted, so that the name reads back whole.
+Text Name_als_Feld(std::string_view name) {
+    const Text n = Text(Trimme(Ohne_Steuerzeichen(name)));
+    if (n.size() >= 3 && (n[0] == 'L' || n[0] == 'C') && n[1] == ' ' && Feldtauglich(n.substr(2))) return n;
+    if (Feldtauglich(n)) return n;
+    Text kopie = n;
+    for (char& c : kopie) {
+        if (c == '"') c = '\'';
+    }
+    return '"' + kopie + '"';
+}
+
+constexpr std::string_view kKoordinate = "########0.000";
+constexpr std::string_view kOffset = "#######0.0";
+
+std::optional<Text> Punktsignaturzeile(const Punkt& p, const Zahltexte& originale) {
+    if (p.Punkt_Kennung != 1 && p.Punkt_Kennung != -1) return std::nullopt;
+    Text z = Text(geschrieben::Punktsignatur) + ' ';
+    Haenge_Spalte_an(z, Zahltext(p.Punkt_R, Lesart::Wert, kKoordinate, originale, true), kKoordinate);
+    Haenge_Spalte_an(z, Zahltext(p.Punkt_H, Lesart::Wert, kKoordinate, originale, true), kKoordinate);
+    Haenge_Ganzzahl_an(z, p.Punkt_Signatur1, "#0");
+    Haenge_Ganzzahl_an(z, p.Punkt_Signatur2, "#0");
+    z += p.Punkt_Kennung == 1 ? " 1 " : " 0 ";
+    const Text bezeichnung = Ohne_Steuerzeichen(p.Punkt_Bezeichnung);
+    if (!bezeichnung.empty()) {
+        z += Bezeichnung_als_Feld(bezeichnung);
+        Haenge_Spalte_an(z, Zahltext(p.Punkt_Offset_Rechts, Lesart::Wert, kOffset, originale, false), kOffset);
+        Haenge_Spalte_an(z, Zahltext(p.Punkt_Offset_Hoch, Lesart::Wert, kOffset, originale, false), kOffset);
+    }
+    return z;
+}
+
+Text NumbezOffsetzeile(const Numbezoffset& n, const Zahltexte& originale) {
+    Text z = Text(geschrieben::NumbezOffset) + ' ' + Name_als_Feld(n.Numbezoffset_Name);
+    Haenge_Spalte_an(z, Zahltext(n.Numbezoffset_R, Lesart::Wert, kKoordinate, originale, false), kKoordinate);
+    Haenge_Spalte_an(z, Zahltext(n.Numbezoffset_H, Lesart::Wert, kKoordinate, originale, false), kKoordinate);
+    return z;
+}
+
+// The name of a part as a NETZTEIL line gives it.
+Text Teilname(const Feldzeile& z) {
+    const auto rest = z.Resttext();
+    return rest ? Text(*rest) : Text{};
+}
+
+// Positions in the block list of the part write-back.
+constexpr std::size_t kBlock_Punktsignatur = 4;
+constexpr std::size_t kBlock_Numbezoffset = 5;
+
+// Positions in the list of the close-time writer.
+constexpr std::size_t kDatei_Netzteil = 0;
+constexpr std::size_t kDatei_Verfahrenlegende = 1;
+constexpr std::size_t kDatei_Titel1 = 2;
+constexpr std::size_t kDatei_Grundriss = 3;
+constexpr std::size_t kDatei_Vektoren = 4;
+
+constexpr std::array kTitel_2_bis_4{schluessel::TITEL2, schluessel::TITEL3, schluessel::TITEL4};
+
+Plotblock Plotblock_aus(const Netzteil& t) {
+    Plotblock b;
+    b.Grundrissfaktor = t.Netzteil_Grundrissfaktor;
+    b.Ausrichtung = t.Netzteil_Ausrichtung;
+    b.Heftrand = t.Netzteil_Heftrand;
+    b.Legendenposition = t.Netzteil_Legendenposition;
+    b.Blatt_Auto = t.Netzteil_Blatt_Auto;
+    b.Blaetter_Rechts = t.Netzteil_Blaetter_Rechts;
+    b.Blaetter_Hoch = t.Netzteil_Blaetter_Hoch;
+    b.Plotternull_R = t.Netzteil_Plotternull_R;
+    b.Plotternull_H = t.Netzteil_Plotternull_H;
+    return b;
+}
+
+void Speichere_Plotblock(const Plotblock& b, Netzteil& t) {
+    t.Netzteil_Grundrissfaktor = b.Grundrissfaktor;
+    t.Netzteil_Ausrichtung = b.Ausrichtung;
+    t.Netzteil_Heftrand = b.Heftrand;
+    t.Netzteil_Legendenposition = b.Legendenposition;
+    t.Netzteil_Blatt_Auto = b.Blatt_Auto;
+    t.Netzteil_Blaetter_Rechts = b.Blaetter_Rechts;
+    t.Netzteil_Blaetter_Hoch = b.Blaetter_Hoch;
+    t.Netzteil_Plotternull_R = b.Plotternull_R;
+    t.Netzteil_Plotternull_H = b.Plotternull_H;
+}
+
+}  // namespace
+
+// --------------------------------------------------------------- contents
+
+std::optional<Text> Schreibe_MassstabGrundriss(const Plotblock& block, std::span<const std::string_view> originale) {
+    if (block.Grundrissfaktor == kNicht_gesetzt) return std::nullopt;
+    Text z = Text(geschrieben::MassstabGrundriss) + ' ';
+    z += Zahltext(block.Grundrissfaktor, Lesart::Kehrwert, "###########0",
+                  Suche_in_Zeilen(originale, 2, Lesart::Kehrwert), false);
+    if (block.Ausrichtung == 1 || block.Ausrichtung == 2) {
+        constexpr std::string_view kUrsprung = "##########0.000";
+        Haenge_Spalte_an(z,
+                         Zahltext(block.Plotternull_R, Lesart::Wert, kUrsprung,
+                                  Suche_in_Zeilen(originale, 3, Lesart::Wert), false),
+                         kUrsprung);
+        Haenge_Spalte_an(z,
+                         Zahltext(block.Plotternull_H, Lesart::Wert, kUrsprung,
+                                  Suche_in_Zeilen(originale, 4, Lesart::Wert), false),
+                         kUrsprung);
+        // Binding margin 0 (kein Heftrand) is written as 0, as the reader takes it.
+        Haenge_Ganzzahl_an(z, Plotcode(block.Ausrichtung, block.Heftrand, block.Legendenposition), "#####0");
+        if (!block.Blatt_Auto) {
+            z += " 1";
+            Haenge_Ganzzahl_an(z, block.Blaetter_Rechts, "#####0");
+            Haenge_Ganzzahl_an(z, block.Blaetter_Hoch, "#####0");
+        }
+    }
+    return z;
+}
+
+Text Schreibe_MassstabVektoren(const Je_Ergebnisart<double>& Vektormassstab,
+                               std::span<const std::string_view> originale) {
+    constexpr std::string_view kMuster = "#####0.#";
+    Text z(geschrieben::MassstabVektoren);
+    for (int k = 1; k <= 6; ++k) {
+        const auto feld = static_cast<std::size_t>(k) + 1;  // the scale of Ergebnisart k is field k + 1
+        const auto original = Suche_in_Zeilen(originale, feld, Lesart::Kehrwert);
+        Haenge_Spalte_an(z, Zahltext(Vektormassstab[k], Lesart::Kehrwert, kMuster, original, false), kMuster);
+    }
+    return z;
+}
+
+std::string Inhalt_Netzteildaten(const Core& core, std::string_view eingabe) {
+    const std::size_t aktuell = core.netz.Aktuelles_Netzteil;
+    const bool gibt_teil = aktuell >= 1 && aktuell <= core.netz.Anzahl_Netzteile();
+    const Text name = gibt_teil ? core.netz.netzteile[aktuell].Netzteil_Name : Text{};
+    const bool ohne_teile = aktuell == 0;
+
+    // First sweep: the texts of the numbers in the part's block lines, so that
+    // a value the pattern would change keeps the text the file gave it.
+    Zahltexte originale;
+    Feldzeile z;
+    {
+        bool innen = ohne_teile;
+        Fuer_jede_Zeile(eingabe, [&](std::string_view zeile) {
+            z.zerlege(zeile);
+            if (z.Anzahl_Felder() == 0) return;
+            if (Passt_Schluessel(z.Schluessel(), schluessel::NETZTEIL)) {
+                innen = gibt_teil && Teilname(z) == name;
+                return;
+            }
+            if (!innen) return;
+            const auto k = Erstes_Schluesselwort(z.Schluessel(), reihenfolge::Netzteildaten_Block);
+            if (k == kBlock_Punktsignatur) {
+                for (std::size_t n : {2, 3, 8, 9}) originale.merke(z.feld(n));
+            } else if (k == kBlock_Numbezoffset) {
+                for (std::size_t n : {3, 4, 5}) originale.merke(z.feld(n));
+            }
+        });
+    }
+
+    // The positions the block writes a point at.
+    std::set<std::pair<double, double>> geschrieben;
+    for (const Punkt& p : core.teil.punkte) {
+        if (p.Punkt_Kennung != 0) geschrieben.emplace(p.Punkt_R, p.Punkt_H);
+    }
+
+    std::string aus;
+    aus.reserve(eingabe.size() + 128 * (core.teil.Anzahl_Punkte() + core.teil.numbezoffsets.Anzahl() + 8));
+    const auto block = [&] {
+        for (int k = 2; k <= 4; ++k) {
+            if (const auto t = Zeile_Titel(k, Ohne_Steuerzeichen(core.titelzeilen[k].getTitelText()))) {
+                Schreibe_Zeile(aus, *t);
+            }
+        }
+        Schreibe_Zeile(aus, Zeile_Objekte(core.teil.objektauswahl));
+        for (const Punkt& p : core.teil.punkte) {
+            if (const auto t = Punktsignaturzeile(p, originale)) Schreibe_Zeile(aus, *t);
+        }
+        for (const Numbezoffset& n : core.teil.numbezoffsets) Schreibe_Zeile(aus, NumbezOffsetzeile(n, originale));
+    };
+
+    bool innen = false;
+    if (ohne_teile) {
+        block();
+        innen = true;
+    }
+    Fuer_jede_Zeile(eingabe, [&](std::string_view zeile) {
+        z.zerlege(zeile);
+        if (z.Anzahl_Felder() == 0) return;  // lines without a keyword are left out
+        if (Passt_Schluessel(z.Schluessel(), schluessel::NETZTEIL)) {
+            Schreibe_Zeile(aus, zeile);
+            innen = gibt_teil && Teilname(z) == name;
+            if (innen) block();
+            return;
+        }
+        if (innen) {
+            if (const auto k = Erstes_Schluesselwort(z.Schluessel(), reihenfolge::Netzteildaten_Block)) {
+                if (*k != kBlock_Punktsignatur) return;  // Titel2..4, Objekte, NumbezOffset: in the block
+                if (z.Anzahl_Felder() >= 6) {
+                    // A flag other than 0 or 1 gives its point no signature, so
+                    // the block would not write it again: such a line stays,
+                    // unless the block writes a point at that position anyway.
+                    const std::int32_t flag = z.ganzzahl(6);
+                    if (flag == 0 || flag == 1) return;
+                    if (geschrieben.contains({z.zahl(2), z.zahl(3)})) return;
+                }
+            }
+        }
+        Schreibe_Zeile(aus, zeile);
+    });
+    return aus;
+}
+
+std::string Inhalt_Datei(const Core& core, std::string_view eingabe) {
+    const Netzteilmodell& netz = core.netz;
+    Feldzeile z;
+
+    // The scale lines the model was read from, per section (0 = before the
+    // first NETZTEIL line), for the texts of their numbers.
+    std::vector<std::vector<std::string_view>> grundriss(1);
+    std::vector<std::string_view> vektoren;
+    Fuer_jede_Zeile(eingabe, [&](std::string_view zeile) {
+        z.zerlege(zeile);
+        if (z.Anzahl_Felder() == 0) return;
+        const auto k = Erstes_Schluesselwort(z.Schluessel(), reihenfolge::Datei_und_Schliesse);
+        if (k == kDatei_Netzteil) {
+            grundriss.emplace_back();
+        } else if (k == kDatei_Grundriss) {
+            grundriss.back().push_back(zeile);
+        } else if (k == kDatei_Vektoren && z.hat(7)) {
+            vektoren.push_back(zeile);
+        }
+    });
+
+    std::string aus;
+    aus.reserve(eingabe.size() + 256 + 96 * netz.Anzahl_Netzteile());
+    Schreibe_Zeile(aus, Zeile_VerfahrenLegende(Ohne_Steuerzeichen(core.titelzeilen[1].getTitelText())));
+    Schreibe_Zeile(aus, Schreibe_MassstabVektoren(core.einstellungen.Vektormassstab, vektoren));
+    if (netz.Aktuelles_Netzteil == 0) {
+        if (const auto g = Schreibe_MassstabGrundriss(netz.plotblock, grundriss.front())) Schreibe_Zeile(aus, *g);
+    }
+
+    std::size_t teil = 0;
+    Fuer_jede_Zeile(eingabe, [&](std::string_view zeile) {
+        z.zerlege(zeile);
+        if (z.Anzahl_Felder() == 0) return;
+        const auto k = Erstes_Schluesselwort(z.Schluessel(), reihenfolge::Datei_und_Schliesse);
+        if (k == kDatei_Netzteil) {
+            Schreibe_Zeile(aus, zeile);
+            ++teil;
+            if (teil <= netz.Anzahl_Netzteile()) {
+                if (const auto g = Schreibe_MassstabGrundriss(Plotblock_aus(netz.netzteile[teil]), grundriss[teil])) {
+                    Schreibe_Zeile(aus, *g);
+                }
+            }
+            return;
+        }
+        if (k == kDatei_Verfahrenlegende || k == kDatei_Vektoren) return;
+        // A section the table does not know (the file grew since it was
+        // opened) keeps its own scale line.
+        if (k == kDatei_Grundriss && (teil == 0 || teil <= netz.Anzahl_Netzteile())) return;
+        // T, TI, .. TITEL are title line 2 for the point reader: only a line
+        // that can be nothing but TITEL1 is dropped.
+        if (k == kDatei_Titel1 && !Erstes_Schluesselwort(z.Schluessel(), kTitel_2_bis_4)) return;
+        Schreibe_Zeile(aus, zeile);
+    });
+    return aus;
+}
+
+// ------------------------------------------------------------ file access
+
+std::optional<std::string> Lies_Datei_ganz(const std::filesystem::path& pfad, const Schreibstoerung& stoerung) {
+    if (stoerung && stoerung(Schreibschritt::Lesen, pfad)) return std::nullopt;
+    const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    // Only a regular file: a named pipe would block, a folder cannot be read.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string inhalt;
+    inhalt.reserve(static_cast<std::size_t>(st.st_size));
+    char puffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, puffer, sizeof puffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        inhalt.append(puffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return inhalt;
+}
+
+namespace {
+
+// The file a path names, through any chain of symbolic links (a link that
+// points nowhere gives the path it points to, which the write then creates).
+std::filesystem::path Ziel_der_Verknuepfung(std::filesystem::path pfad) {
+    constexpr int kHoechstens = 40;  // as the kernel limits link chains
+    for (int i = 0; i < kHoechstens; ++i) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(pfad, ec)) break;
+        const std::filesystem::path ziel = std::filesystem::read_symlink(pfad, ec);
+        if (ec) break;
+        pfad = ziel.is_absolute() ? ziel : pfad.parent_path() / ziel;
+    }
+    return pfad;
+}
+
+bool Schreibe_alles(int fd, std::string_view bytes) {
+    std::size_t geschrieben = 0;
+    while (geschrieben < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + geschrieben, bytes.size() - geschrieben);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        geschrieben += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// True when the file behind fd holds exactly the bytes: a temporary file cut
+// short (by a full disk that the writes did not report, or by anything else)
+// must never replace the target.
+bool Haelt_genau(int fd, std::string_view bytes) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || static_cast<std::uintmax_t>(st.st_size) != bytes.size()) return false;
+    std::vector<char> puffer(1 << 16);
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const ssize_t n = ::pread(fd, puffer.data(), std::min(puffer.size(), bytes.size() - pos),
+                                  static_cast<off_t>(pos));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        if (std::memcmp(puffer.data(), bytes.data() + pos, static_cast<std::size_t>(n)) != 0) return false;
+        pos += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The temporary file beside the target; removed unless it was renamed.
+class Temporaerdatei {
+public:
+    explicit Temporaerdatei(const std::filesystem::path& ziel) {
+        std::string muster = ziel.native() + ".XXXXXX";
+        fd_ = ::mkostemp(muster.data(), O_CLOEXEC);
+        if (fd_ >= 0) pfad_ = muster;
+    }
+    ~Temporaerdatei() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!pfad_.empty() && !umbenannt_) ::unlink(pfad_.c_str());
+    }
+    Temporaerdatei(const Temporaerdatei&) = delete;
+    Temporaerdatei& operator=(const Temporaerdatei&) = delete;
+
+    bool angelegt() const noexcept { return fd_ >= 0; }
+    int fd() const noexcept { return fd_; }
+    const std::filesystem::path& pfad() const noexcept { return pfad_; }
+    bool schliessen() {
+        const int fd = std::exchange(fd_, -1);
+        return ::close(fd) == 0;
+    }
+    bool umbenennen(const std::filesystem::path& ziel) {
+        umbenannt_ = ::rename(pfad_.c_str(), ziel.c_str()) == 0;
+        return umbenannt_;
+    }
+
+private:
+    int fd_ = -1;
+    std::filesystem::path pfad_;
+    bool umbenannt_ = false;
+};
+
+void Sichere_Ordner(const std::filesystem::path& ordner) {
+    const int fd = ::open(ordner.empty() ? "." : ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);  // the rename reaches the disk; a failure here loses nothing
+    ::close(fd);
+}
+
+}  // namespace
+
+Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegeben, std::string_view bytes,
+                                      bool gleiche_auslassen, const Schreibstoerung& stoerung) {
+    const auto gestoert = [&](Schreibschritt s, const std::filesystem::path& p) {
+        return stoerung && stoerung(s, p);
+    };
+    const std::filesystem::path ziel = Ziel_der_Verknuepfung(ziel_angegeben);
+
+    struct stat alt {};
+    const bool gibt_es = ::stat(ziel.c_str(), &alt) == 0;
+    if (gibt_es && !S_ISREG(alt.st_mode)) return {};
+    if (gleiche_auslassen && gibt_es) {
+        if (const auto bisher = Lies_Datei_ganz(ziel); bisher && *bisher == bytes) return {true, true};
+    }
+
+    if (gestoert(Schreibschritt::Anlegen, ziel)) return {};
+    Temporaerdatei temp(ziel);
+    if (!temp.angelegt()) return {};
+    // The replacement keeps the target's permission bits and owner; a new
+    // file gets 0666 less the umask instead of mkstemp's 0600.
+    mode_t modus = 0;
+    if (gibt_es) {
+        modus = alt.st_mode & 07777;
+        // Only root may give a file away; for everyone else the file stays
+        // theirs, which is what it was.
+        [[maybe_unused]] const int besitzer = ::fchown(temp.fd(), alt.st_uid, alt.st_gid);
+    } else {
+        const mode_t maske = ::umask(0);
+        ::umask(maske);
+        modus = 0666 & ~maske;
+    }
+    ::fchmod(temp.fd(), modus);
+
+    if (gestoert(Schreibschritt::Schreiben, temp.pfad()) || !Schreibe_alles(temp.fd(), bytes)) return {};
+    if (gestoert(Schreibschritt::Sichern, temp.pfad()) || ::fsync(temp.fd()) != 0) return {};
+    if (gestoert(Schreibschritt::Umbenennen, temp.pfad()) || !Haelt_genau(temp.fd(), bytes)) return {};
+    if (!temp.schliessen()) return {};
+    if (!temp.umbenennen(ziel)) return {};
+    Sichere_Ordner(ziel.parent_path());
+    return {true, false};
+}
+
+// --------------------------------------------------------------- writers
+
+namespace {
+
+// The hourglass of the drawing area while a writer runs.
+class Sanduhr {
+public:
+    explicit Sanduhr(UiHooks& ui) : ui_(ui) { ui_.setBusy(true); }
+    ~Sanduhr() { ui_.setBusy(false); }
+    Sanduhr(const Sanduhr&) = delete;
+    Sanduhr& operator=(const Sanduhr&) = delete;
+
+private:
+    UiHooks& ui_;
+};
+
+// A part write-back that fails is told once per open file: a read-only
+// folder would otherwise bring the same message at every part switch.
+void Melde_Netzteildatenfehler(Core& core, const Text& grund) {
+    if (core.programm.Netzteildaten_Fehler_gemeldet) return;
+    core.programm.Netzteildaten_Fehler_gemeldet = true;
+    core.dienste.ui.showMessage(kMeldungstitel,
+                                grund + "\nDie Darstellungsdaten dieses Netzteils k\xF6nnen nicht gespeichert werden;"
+                                        " die zuletzt gespeicherten bleiben erhalten.");
+}
+
+Text Naechster_Suffix(const Text& suffix) { return suffix == "_1" ? "_2" : "_1"; }
+
+}  // namespace
+
+bool Schreibe_Netzteildaten(Core& core) { return Schreibe_Netzteildaten_mit(core, {}); }
+bool Schreibe_Datei_und_Schliesse(Core& core) { return Schreibe_Datei_und_Schliesse_mit(core, {}); }
+
+bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung) {
+    Programmzustand& pz = core.programm;
+    if (pz.Datei_offen != 1) return true;
+    Sanduhr sanduhr(core.dienste.ui);
+
+    const Text quelle = Aktueller_Dateiname(core);
+    const Text ziel = Naechster_Dateiname(core);
+    if (ziel.empty()) {
+        Melde_Netzteildatenfehler(core, "Die Kopie " + quelle + " ist keine Kopie dieses Programms.");
+        return false;
+    }
+    const auto eingabe = Lies_Datei_ganz(Pfad_nativ(quelle), stoerung);
+    if (!eingabe) {
+        Melde_Netzteildatenfehler(core, "Die Datei " + quelle + " kann nicht gelesen werden.");
+        return false;
+    }
+    const std::string inhalt = Inhalt_Netzteildaten(core, *eingabe);
+    const Schreibergebnis ergebnis = Schreibe_Datei_sicher(Pfad_nativ(ziel), inhalt, false, stoerung);
+    // Whatever happened on disk, the readers read the copy in use afresh.
+    core.graphikpuffer.Vergiss();
+    if (!ergebnis.gut) {
+        Melde_Netzteildatenfehler(core, "Die Datei " + ziel + " kann nicht geschrieben werden.");
+        return false;
+    }
+    pz.Graphikdatei_Suffix = Naechster_Suffix(pz.Graphikdatei_Suffix);
+    return true;
+}
+
+bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerung) {
+    Programmzustand& pz = core.programm;
+    pz.Netzteildaten_Fehler_gemeldet = false;  // the next file is told afresh
+    if (pz.Datei_offen != 1) return true;
+    Sanduhr sanduhr(core.dienste.ui);
+
+    Netzteilmodell& netz = core.netz;
+    if (netz.Aktuelles_Netzteil >= 1 && netz.Aktuelles_Netzteil <= netz.Anzahl_Netzteile()) {
+        Speichere_Plotblock(netz.plotblock, netz.netzteile[netz.Aktuelles_Netzteil]);
+    }
+
+    const Text quelle = Aktueller_Dateiname(core);
+    const Text& datei = pz.Graphikdatei_Pfad;
+    bool gut = false;
+    if (const auto eingabe = Lies_Datei_ganz(Pfad_nativ(quelle), stoerung); !eingabe) {
+        core.dienste.ui.showMessage(kMeldungstitel, "Die Datei " + quelle + " kann nicht gelesen werden.\nDie Datei " +
+                                                        datei + " bleibt unver\xE4ndert.");
+    } else {
+        const std::string inhalt = Inhalt_Datei(core, *eingabe);
+        if (!Schreibe_Datei_sicher(Pfad_nativ(datei), inhalt, true, stoerung).gut) {
+            const Text verbleib = pz.Graphikdatei_Suffix.empty()
+                                      ? Text("Sie bleibt unver\xE4ndert.")
+                                      : "Die Darstellungsdaten bleiben in der Kopie " + quelle + " erhalten.";
+            core.dienste.ui.showMessage(kMeldungstitel,
+                                        "Die Datei " + datei + " kann nicht geschrieben werden.\n" + verbleib);
+        } else {
+            gut = true;
+            // Only now that the file is in place are the copies of no more use.
+            for (const char* suffix : {"_1", "_2"}) {
+                const Text kopie = datei + suffix;
+                if (!Datei_vorhanden(kopie)) continue;
+                const std::filesystem::path nativ = Pfad_nativ(kopie);
+                if (stoerung && stoerung(Schreibschritt::Loeschen, nativ)) continue;
+                std::error_code ec;
+                std::filesystem::remove(nativ, ec);  // a copy left behind loses nothing
+            }
+            pz.Graphikdatei_Suffix.clear();
+        }
+    }
+    core.graphikpuffer.Vergiss();
+    core.dienste.ui.fileClosed();
+    pz.Datei_offen = 0;
+    return gut;
+}
+
+}  // namespace kalmor

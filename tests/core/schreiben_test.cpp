@@ -1,0 +1,567 @@
+// Write-back of the Graphikdatei: the exact written lines, the alternating
+// copies, the round trip through the readers, and every failure path with
+// nothing lost.
+#include "kalmor/schreiben.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kalmor/fakes/testkern.h"
+#include "kalmor/graphikformat.h"
+#include "kalmor/hilfen.h"
+#include "kalmor/netzteile_lesen.h"
+#include "kalmor/punkte.h"
+
+namespace kalmor {
+namespace {
+
+namespace fs = std::filesystem;
+using fakes::Testkern;
+
+// ----------------------------------------------------------------- helpers
+
+fs::path Testordner() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    fs::path p = fs::path(::testing::TempDir()) / "kalmor_schreiben" / info->test_suite_name() / info->name();
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+
+std::string Lies(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void Schreibe(const fs::path& p, std::string_view bytes) {
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f << bytes;
+}
+
+// Lines joined with CR LF, as the writers end every line.
+std::string Crlf(const std::vector<std::string>& zeilen) {
+    std::string s;
+    for (const auto& z : zeilen) s += z + "\r\n";
+    return s;
+}
+
+std::string Beispiel(const char* name) { return Lies(fs::path(KALMOR_SOURCE_DIR) / "examples" / name); }
+
+// The road of an open as far as the write-back needs it: path, suffix, title
+// line 1, vector scales, first pass, and the content of part 1.
+void Lade_Teil(Testkern& k) {
+    for (int t = 2; t <= 4; ++t) k.core.titelzeilen[t].setTitelText("");
+    Setze_Objektauswahl_Standard(k.core);
+    ASSERT_TRUE(Lies_Punkte(k.core));
+}
+
+void Oeffne(Testkern& k, const fs::path& datei) {
+    k.core.programm.Graphikdatei_Pfad = datei.string();
+    k.core.programm.Graphikdatei_Suffix.clear();
+    k.core.titelzeilen[1].setTitelText(datei.string());
+    Setze_Vektormassstaebe_Standard(k.core.einstellungen, 0);
+    ASSERT_TRUE(Lies_Netzteile_und_Massstaebe(k.core));
+    Lade_Teil(k);
+    k.core.programm.Datei_offen = 1;
+}
+
+// The switch of the current part as the network-part window does it.
+void Wechsle_Teil(Testkern& k, std::size_t teil) {
+    ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+    auto& netz = k.core.netz;
+    auto& alt = netz.netzteile[netz.Aktuelles_Netzteil];
+    const Plotblock& b = netz.plotblock;
+    alt.Netzteil_Grundrissfaktor = b.Grundrissfaktor;
+    alt.Netzteil_Ausrichtung = b.Ausrichtung;
+    alt.Netzteil_Heftrand = b.Heftrand;
+    alt.Netzteil_Legendenposition = b.Legendenposition;
+    alt.Netzteil_Blatt_Auto = b.Blatt_Auto;
+    alt.Netzteil_Blaetter_Rechts = b.Blaetter_Rechts;
+    alt.Netzteil_Blaetter_Hoch = b.Blaetter_Hoch;
+    alt.Netzteil_Plotternull_R = b.Plotternull_R;
+    alt.Netzteil_Plotternull_H = b.Plotternull_H;
+    netz.Aktuelles_Netzteil = teil;
+    const auto& neu = netz.netzteile[teil];
+    netz.plotblock = {neu.Netzteil_Grundrissfaktor, neu.Netzteil_Ausrichtung,  neu.Netzteil_Heftrand,
+                      neu.Netzteil_Legendenposition, neu.Netzteil_Blatt_Auto, neu.Netzteil_Blaetter_Rechts,
+                      neu.Netzteil_Blaetter_Hoch,   neu.Netzteil_Plotternull_R, neu.Netzteil_Plotternull_H};
+    Lade_Teil(k);
+}
+
+std::size_t Meldungen(const Testkern& k) {
+    std::size_t n = 0;
+    for (const auto& a : k.ui.aufrufe) n += a.rfind("showMessage", 0) == 0 ? 1 : 0;
+    return n;
+}
+
+std::vector<fs::path> Dateien(const fs::path& ordner) {
+    std::vector<fs::path> d;
+    for (const auto& e : fs::directory_iterator(ordner)) d.push_back(e.path().filename());
+    std::sort(d.begin(), d.end());
+    return d;
+}
+
+// ------------------------------------------------------- the exact lines
+
+TEST(Inhalt_Netzteildaten, Block_oben_in_einer_Datei_ohne_Netzteile) {
+    Testkern k;
+    auto& c = k.core;
+    c.titelzeilen[2].setTitelText("Lagenetz");
+    c.titelzeilen[4].setTitelText("Epoche 3");
+    auto& a = c.teil.objektauswahl;
+    a.Bezugssystem = 1;
+    a.Bezug_Ellipsoid = 1;
+    a.Bezug_Abbildung = 1;
+    a.Meridianstreifen = 3;
+    c.teil.punkte.anfuegen({.Punkt_R = 4512345.5, .Punkt_H = 5712345.25, .Punkt_Kennung = 1, .Punkt_Signatur1 = 1,
+                            .Punkt_Signatur2 = 2, .Punkt_Bezeichnung = "A 12", .Punkt_Offset_Hoch = -20,
+                            .Punkt_Offset_Rechts = 10});
+    c.teil.punkte.anfuegen({.Punkt_R = 1, .Punkt_H = 2, .Punkt_Kennung = -1});
+    c.teil.punkte.anfuegen({.Punkt_R = 3, .Punkt_H = 4, .Punkt_Kennung = 0, .Punkt_Bezeichnung = "nur Ergebnis"});
+    c.teil.numbezoffsets.anfuegen({"L 4512", 4512345.5, 5712345.25});
+    c.teil.numbezoffsets.anfuegen({"3512", 1.5, 2});
+
+    const std::string eingabe = Crlf({"KOMMENTAR vorne", "Objekte 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+                                      "Punktsignatur 1 2 1 1 1 \"alt\" 0 0", "P 1 2 3", "   ", "Titel3 alt",
+                                      "NumbezOffset 4512 1 2", "TITEL1 bleibt", "KOMMENTAR hinten"});
+    EXPECT_EQ(Inhalt_Netzteildaten(c, eingabe),
+              Crlf({"Titel2 Lagenetz", "Titel4 Epoche 3", "Objekte 1 1 0 0 1 1 3 1 0 1 1 1 1 3 0",
+                    "Punktsignatur   4512345.500  5712345.250 1 2 1 \"A 12\"      10.0     -20.0",
+                    "Punktsignatur         1.000        2.000 0 0 0 ",
+                    "NumbezOffset L 4512  4512345.500  5712345.250", "NumbezOffset 3512        1.500        2.000",
+                    "KOMMENTAR vorne", "P 1 2 3", "TITEL1 bleibt", "KOMMENTAR hinten"}));
+}
+
+TEST(Inhalt_Netzteildaten, Block_nach_der_Netzteilzeile_des_aktuellen_Teils) {
+    Testkern k;
+    auto& c = k.core;
+    c.netz.netzteile.anfuegen({.Netzteil_Name = "Nord"});
+    c.netz.netzteile.anfuegen({.Netzteil_Name = "S\xFC" "d"});
+    c.netz.Aktuelles_Netzteil = 2;
+    c.titelzeilen[2].setTitelText("neu");
+    const std::string eingabe =
+        Crlf({"Titel2 vor den Teilen", "Netzteil Nord", "Titel2 Nord bleibt", "Objekte 1", "N S\xFC" "d",
+              "T alt", "O 1", "NU x 1 2", "Netzteil Nord", "Titel2 Nord bleibt auch", "netzteil S\xFC" "d"});
+    EXPECT_EQ(Inhalt_Netzteildaten(c, eingabe),
+              Crlf({"Titel2 vor den Teilen", "Netzteil Nord", "Titel2 Nord bleibt", "Objekte 1", "N S\xFC" "d",
+                    "Titel2 neu", "Objekte 1 1 0 0 1 1 3 1 0 1 -99 0 0 -99 0", "Netzteil Nord",
+                    "Titel2 Nord bleibt auch", "netzteil S\xFC" "d", "Titel2 neu",
+                    "Objekte 1 1 0 0 1 1 3 1 0 1 -99 0 0 -99 0"}));
+}
+
+TEST(Inhalt_Datei, Titel_Massstaebe_und_Plotblock_jedes_Teils) {
+    Testkern k;
+    auto& c = k.core;
+    c.titelzeilen[1].setTitelText("Neu");
+    c.netz.netzteile.anfuegen({.Netzteil_Name = "Nord"});
+    c.netz.netzteile.anfuegen({.Netzteil_Name = "S\xFC" "d"});
+    c.netz.netzteile.anfuegen({.Netzteil_Name = "Ost"});
+    c.netz.netzteile[1] = {.Netzteil_Name = "Nord", .Netzteil_Grundrissfaktor = 1.0 / 2500, .Netzteil_Ausrichtung = 2,
+                           .Netzteil_Heftrand = 1, .Netzteil_Legendenposition = 1, .Netzteil_Blatt_Auto = false,
+                           .Netzteil_Blaetter_Rechts = 2, .Netzteil_Blaetter_Hoch = 3,
+                           .Netzteil_Plotternull_R = 4512000, .Netzteil_Plotternull_H = 5712000};
+    // Automatic division and kein Heftrand: code 1 + 4 x 0 + 16 x 4.
+    c.netz.netzteile[3] = {.Netzteil_Name = "Ost", .Netzteil_Grundrissfaktor = 1.0 / 1000, .Netzteil_Ausrichtung = 1,
+                           .Netzteil_Heftrand = 0, .Netzteil_Legendenposition = 4, .Netzteil_Blatt_Auto = true,
+                           .Netzteil_Plotternull_R = 1.5, .Netzteil_Plotternull_H = -2};
+    c.netz.Aktuelles_Netzteil = 2;
+    const std::string eingabe = Crlf({"VerfahrenLegende alt", "Titel1 weg", "T bleibt", "TITEL bleibt",
+                                      "Ma\xDF" "stabVektoren 1 1 1 1 1 1", "M 500", "Netzteil Nord",
+                                      "Ma\xDF" "stabGrundriss 1000", "Netzteil S\xFC" "d", "M 2500",
+                                      "V weg", "Netzteil Ost", "Ende"});
+    EXPECT_EQ(Inhalt_Datei(c, eingabe),
+              Crlf({"VerfahrenLegende Neu", "Ma\xDF" "stabVektoren      2.      2.      2.      2.      2.      2.",
+                    "T bleibt", "TITEL bleibt", "Netzteil Nord",
+                    "Ma\xDF" "stabGrundriss 2500    4512000.000    5712000.000    22 1     2     3",
+                    "Netzteil S\xFC" "d", "Netzteil Ost",
+                    "Ma\xDF" "stabGrundriss 1000          1.500         -2.000    65", "Ende"}));
+}
+
+TEST(Inhalt_Datei, Ohne_Netzteile_steht_der_Grundriss_an_dritter_Stelle) {
+    Testkern k;
+    auto& c = k.core;
+    c.titelzeilen[1].setTitelText("Titel");
+    c.einstellungen.Vektormassstab = {1.0, 0.5, 0.2, 1.0 / 3, 2.0, -0.5};
+    c.netz.plotblock.Grundrissfaktor = 1.0 / 2000;
+    EXPECT_EQ(Inhalt_Datei(c, Crlf({"Objekte 1", "M 5000"})),
+              Crlf({"VerfahrenLegende Titel",
+                    "Ma\xDF" "stabVektoren      1.      2.      5.      3.     0.5     -2.",
+                    "Ma\xDF" "stabGrundriss 2000", "Objekte 1"}));
+    c.netz.plotblock.Grundrissfaktor = kNicht_gesetzt;
+    EXPECT_EQ(Inhalt_Datei(c, Crlf({"Objekte 1"})),
+              Crlf({"VerfahrenLegende Titel",
+                    "Ma\xDF" "stabVektoren      1.      2.      5.      3.     0.5     -2.", "Objekte 1"}));
+}
+
+// -------------------------------------------------- lines nothing may lose
+
+TEST(Inhalt_Netzteildaten, Punktsignatur_mit_anderer_Kennung_bleibt_unveraendert) {
+    Testkern k;
+    auto& c = k.core;
+    c.teil.punkte.anfuegen({.Punkt_R = 10, .Punkt_H = 20, .Punkt_Kennung = 1, .Punkt_Bezeichnung = "P1"});
+    c.teil.punkte.anfuegen({.Punkt_R = 30, .Punkt_H = 40, .Punkt_Kennung = 0, .Punkt_Bezeichnung = "P2"});
+    const std::string eingabe = Crlf({"Punktsignatur 10 20 1 1 1 P1", "Punktsignatur 10 20 1 1 2 P1",
+                                      "Punktsignatur 30 40 3 0 2 \"P 2\" 5 5", "Punktsignatur 50 60 1 0 0"});
+    const std::string aus = Inhalt_Netzteildaten(c, eingabe);
+    EXPECT_NE(aus.find("\r\nPunktsignatur 30 40 3 0 2 \"P 2\" 5 5\r\n"), std::string::npos) << aus;
+    // Flag 2 at a position the block writes, and the lines of flag 0 and 1: replaced.
+    EXPECT_EQ(aus.find("Punktsignatur 10 20"), std::string::npos) << aus;
+    EXPECT_EQ(aus.find("Punktsignatur 50 60"), std::string::npos) << aus;
+}
+
+TEST(Inhalt_Netzteildaten, Felder_bleiben_getrennt_und_Texte_einzeilig) {
+    Testkern k;
+    auto& c = k.core;
+    c.titelzeilen[2].setTitelText(std::string("zwei\r\nZeilen\0Ende", 17));
+    c.teil.objektauswahl.Meridianstreifen = 123456;
+    c.teil.punkte.anfuegen({.Punkt_R = 123456789012.25, .Punkt_H = -98765432109.5, .Punkt_Kennung = 1,
+                            .Punkt_Signatur1 = 123, .Punkt_Signatur2 = -45,
+                            .Punkt_Bezeichnung = std::string("a\nb\0c", 5), .Punkt_Offset_Hoch = -12345678.5,
+                            .Punkt_Offset_Rechts = 987654321.5});
+    c.teil.punkte.anfuegen({.Punkt_R = 1, .Punkt_H = 2, .Punkt_Kennung = 1, .Punkt_Bezeichnung = "ab\"c d"});
+    c.teil.punkte.anfuegen({.Punkt_R = 3, .Punkt_H = 4, .Punkt_Kennung = 1, .Punkt_Bezeichnung = "x\"y"});
+    c.teil.numbezoffsets.anfuegen({std::string("n\r1", 3), 5, 6});
+    c.teil.numbezoffsets.anfuegen({"", 7, 8});
+
+    const std::string aus = Inhalt_Netzteildaten(c, "");
+    std::vector<std::string> zeilen;
+    Fuer_jede_Zeile(aus, [&](std::string_view z) { zeilen.emplace_back(z); });
+    ASSERT_EQ(zeilen.size(), 7u) << aus;
+    EXPECT_EQ(aus.find('\0'), std::string::npos);
+    EXPECT_EQ(zeilen[0], "Titel2 zwei  Zeilen Ende");
+
+    const Graphikzeile o(zeilen[1]);
+    EXPECT_EQ(o.Anzahl_Felder(), 16u) << zeilen[1];
+    EXPECT_EQ(o.zahl(15), 123456);
+
+    // Every field where the reader looks for it, whatever its width.
+    const Graphikzeile p(zeilen[2]);
+    ASSERT_EQ(p.Anzahl_Felder(), 9u) << zeilen[2];
+    EXPECT_EQ(p.zahl(2), 123456789012.25);
+    EXPECT_EQ(p.zahl(3), -98765432109.5);
+    EXPECT_EQ(p.zahl(4), 123);
+    EXPECT_EQ(p.zahl(5), -45);
+    EXPECT_EQ(p.zahl(6), 1);
+    EXPECT_EQ(p.feld(7), "a b c");
+    EXPECT_EQ(p.zahl(8), 987654321.5);
+    EXPECT_EQ(p.zahl(9), -12345678.5);
+
+    // A label with a double quote and a blank: the offsets stay fields 8 and 9.
+    const Graphikzeile q(zeilen[3]);
+    ASSERT_EQ(q.Anzahl_Felder(), 9u) << zeilen[3];
+    EXPECT_EQ(q.feld(7), "ab'c d");
+    const Graphikzeile r(zeilen[4]);
+    ASSERT_EQ(r.Anzahl_Felder(), 9u) << zeilen[4];
+    EXPECT_EQ(r.feld(7), "x\"y");
+
+    // District names: one field each, the empty one too.
+    const Graphikzeile n1(zeilen[5]);
+    ASSERT_EQ(n1.Anzahl_Felder(), 4u) << zeilen[5];
+    EXPECT_EQ(n1.feld(2), "n 1");
+    const Graphikzeile n2(zeilen[6]);
+    ASSERT_EQ(n2.Anzahl_Felder(), 4u) << zeilen[6];
+    EXPECT_EQ(n2.feld(2), "");
+    EXPECT_EQ(n2.zahl(3), 7);
+}
+
+// ------------------------------------------- through the readers and back
+
+// A file whose numbers have more decimals than the written columns.
+const std::string kGenaue_Datei =
+    Crlf({"VerfahrenLegende Genau", "Ma\xDF" "stabVektoren 2.25 2 2 2 2 2", "Netzteil A",
+          "Ma\xDF" "stabGrundriss 2500.5 4512000.1234 5712000.5678 6", "Objekte 1 1 1 0 1 1 3 1 0 1 1 1 1 3 0",
+          "Punktsignatur 3512000.12345 5714000.6789 1 0 1 \"101\" 12.34 -5.67",
+          "Punktsignatur 3512001,5 5714001.25 1 0 1 \"102\"",
+          "LAGE\xC4NDERUNG 3512000.12345 5714000.6789 1.5 2.5 0 \"101\""});
+
+TEST(Schreibe_Netzteildaten, Werte_mit_mehr_Dezimalen_behalten_ihren_Text) {
+    const fs::path ordner = Testordner();
+    const fs::path datei = ordner / "ka_genau.dat";
+    Schreibe(datei, kGenaue_Datei);
+    Testkern k;
+    Oeffne(k, datei);
+    const auto punkte_vorher = k.core.teil.punkte;
+    const auto block_vorher = k.core.netz.plotblock;
+    const double vektor_vorher = k.core.einstellungen.Vektormassstab[1];
+    ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+    ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+
+    const std::string neu = Lies(datei);
+    EXPECT_NE(neu.find("Punktsignatur 3512000.12345 5714000.6789 1 0 1 \"101\"     12.34     -5.67\r\n"),
+              std::string::npos)
+        << neu;
+    EXPECT_NE(neu.find("Punktsignatur   3512001.500  5714001.250 1 0 1 \"102\"       0.0       0.0\r\n"),
+              std::string::npos)
+        << neu;
+    EXPECT_NE(neu.find("Ma\xDF" "stabGrundriss 2500.5   4512000.1234   5712000.5678    70\r\n"), std::string::npos)
+        << neu;
+    EXPECT_NE(neu.find("Ma\xDF" "stabVektoren    2.25      2."), std::string::npos) << neu;
+
+    // Read again, every value is the one read the first time, and the result
+    // record still joins its point.
+    Oeffne(k, datei);
+    EXPECT_EQ(k.core.teil.punkte, punkte_vorher);
+    EXPECT_EQ(k.core.netz.plotblock, block_vorher);
+    EXPECT_EQ(k.core.einstellungen.Vektormassstab[1], vektor_vorher);
+    EXPECT_EQ(Suche_Punkt(k.core, Zahlwert("3512000.12345"), Zahlwert("5714000.6789")), 1u);
+    EXPECT_EQ(k.core.teil.Anzahl_Punkte(), 2u);
+}
+
+TEST(Schreibe_Datei_und_Schliesse, Kein_Heftrand_wird_0_und_so_gelesen) {
+    const fs::path ordner = Testordner();
+    const fs::path datei = ordner / "ka.dat";
+    Schreibe(datei, Crlf({"Netzteil A", "M 1000 1 2 69"}));  // 1 + 4 x 1 + 16 x 4
+    Testkern k;
+    Oeffne(k, datei);
+    ASSERT_EQ(k.core.netz.plotblock.Heftrand, 1);
+    k.core.netz.plotblock.Heftrand = 0;
+    ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+    ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+    EXPECT_NE(Lies(datei).find("Ma\xDF" "stabGrundriss 1000          1.000          2.000    65\r\n"),
+              std::string::npos)
+        << Lies(datei);
+    Oeffne(k, datei);
+    EXPECT_EQ(k.core.netz.plotblock.Heftrand, 0);
+    EXPECT_EQ(k.core.netz.plotblock.Ausrichtung, 1);
+    EXPECT_EQ(k.core.netz.plotblock.Legendenposition, 4);
+}
+
+TEST(Schreibe_Datei_und_Schliesse, Beispieldatei_in_geschriebener_Form_gibt_dieselben_Bytes) {
+    for (const char* beispiel : {"ka_beispiel.dat", "ka_netz.dat"}) {
+        const fs::path ordner = Testordner();
+        const fs::path datei = ordner / beispiel;
+        Schreibe(datei, Beispiel(beispiel));
+        Testkern k;
+        // The first round, through every part, brings the file into written form.
+        Oeffne(k, datei);
+        for (std::size_t teil = 2; teil <= k.core.netz.Anzahl_Netzteile(); ++teil) Wechsle_Teil(k, teil);
+        ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+        ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+        const std::string geschrieben = Lies(datei);
+        struct stat vorher {};
+        ASSERT_EQ(::stat(datei.c_str(), &vorher), 0);
+
+        // Twice more, through every part: the same bytes, and the file is not
+        // even replaced.
+        for (int runde = 0; runde < 2; ++runde) {
+            Oeffne(k, datei);
+            for (std::size_t teil = 2; teil <= k.core.netz.Anzahl_Netzteile(); ++teil) Wechsle_Teil(k, teil);
+            if (k.core.netz.Anzahl_Netzteile() > 1) Wechsle_Teil(k, 1);
+            ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+            ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+            const std::string neu = Lies(datei);
+            if (neu != geschrieben) {
+                std::size_t i = 0;
+                while (i < neu.size() && i < geschrieben.size() && neu[i] == geschrieben[i]) ++i;
+                ADD_FAILURE() << beispiel << " round " << runde << " differs at byte " << i << ": "
+                              << geschrieben.substr(i > 80 ? i - 80 : 0, 200) << "\n---\n"
+                              << neu.substr(i > 80 ? i - 80 : 0, 200);
+            }
+        }
+        struct stat nachher {};
+        ASSERT_EQ(::stat(datei.c_str(), &nachher), 0);
+        EXPECT_EQ(nachher.st_ino, vorher.st_ino) << beispiel;
+        EXPECT_EQ(Dateien(ordner), std::vector<fs::path>{beispiel});
+    }
+}
+
+TEST(Schreibe_Netzteildaten, Nord_Sued_Nord_nutzt_die_Kopien_im_Wechsel_und_laesst_keine) {
+    const fs::path ordner = Testordner();
+    const fs::path datei = ordner / "ka_beispiel.dat";
+    const std::string original = Beispiel("ka_beispiel.dat");
+    Schreibe(datei, original);
+    Testkern k;
+    Oeffne(k, datei);
+    ASSERT_EQ(k.core.netz.Anzahl_Netzteile(), 2u);
+
+    k.core.titelzeilen[2].setTitelText("Nord, neu");
+    Wechsle_Teil(k, 2);  // Nord into _1
+    EXPECT_EQ(k.core.programm.Graphikdatei_Suffix, "_1");
+    EXPECT_TRUE(fs::exists(datei.string() + "_1"));
+    k.core.teil.objektauswahl.Testgroesse = 3;
+    Wechsle_Teil(k, 1);  // Süd into _2, read from _1
+    EXPECT_EQ(k.core.programm.Graphikdatei_Suffix, "_2");
+    EXPECT_TRUE(fs::exists(datei.string() + "_2"));
+    EXPECT_EQ(k.core.titelzeilen[2].getTitelText(), "Nord, neu");  // Nord's block came back
+    Wechsle_Teil(k, 2);  // Nord into _1 again, read from _2
+    EXPECT_EQ(k.core.programm.Graphikdatei_Suffix, "_1");
+    EXPECT_EQ(k.core.teil.objektauswahl.Testgroesse, 3);  // Süd's block came back
+    // Until the close, the user's file is untouched.
+    EXPECT_EQ(Lies(datei), original);
+
+    ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+    ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+    EXPECT_EQ(Dateien(ordner), std::vector<fs::path>{"ka_beispiel.dat"});
+    EXPECT_EQ(k.core.programm.Datei_offen, 0);
+    EXPECT_NE(Lies(datei).find("Titel2 Nord, neu\r\n"), std::string::npos);
+    EXPECT_EQ(Meldungen(k), 0u);
+}
+
+TEST(Schreibe_Datei_und_Schliesse, Ohne_Kopie_liest_und_schreibt_sie_dieselbe_Datei) {
+    const fs::path ordner = Testordner();
+    const fs::path datei = ordner / "ka.dat";
+    Schreibe(datei, Crlf({"VerfahrenLegende Alt", "Netzteil A", "Titel2 a", "KOMMENTAR bleibt"}));
+    Testkern k;
+    Oeffne(k, datei);
+    k.core.titelzeilen[1].setTitelText("Neu");
+    ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));  // no copy written before
+    EXPECT_EQ(Lies(datei), Crlf({"VerfahrenLegende Neu",
+                                 "Ma\xDF" "stabVektoren      2.      2.      2.      2.      2.      2.", "Netzteil A",
+                                 "Titel2 a", "KOMMENTAR bleibt"}));
+    EXPECT_EQ(Dateien(ordner), std::vector<fs::path>{"ka.dat"});
+}
+
+TEST(Schreibe_Datei_und_Schliesse, Schreibt_durch_eine_Verknuepfung_und_behaelt_die_Rechte) {
+    const fs::path ordner = Testordner();
+    fs::create_directories(ordner / "echt");
+    const fs::path echt = ordner / "echt" / "ka.dat";
+    const fs::path link = ordner / "ka.dat";
+    Schreibe(echt, Crlf({"Netzteil A"}));
+    ASSERT_EQ(::chmod(echt.c_str(), 0640), 0);
+    fs::create_symlink(fs::path("echt") / "ka.dat", link);
+    Testkern k;
+    Oeffne(k, link);
+    k.core.titelzeilen[1].setTitelText("Durch den Link");
+    ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+    ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_NE(Lies(echt).find("VerfahrenLegende Durch den Link\r\n"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(::stat(echt.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(Dateien(ordner / "echt"), std::vector<fs::path>{"ka.dat"});
+}
+
+TEST(Schreibe_Netzteildaten, Ohne_offene_Datei_nichts) {
+    const fs::path ordner = Testordner();
+    Testkern k;
+    k.core.programm.Graphikdatei_Pfad = (ordner / "ka.dat").string();
+    EXPECT_TRUE(Schreibe_Netzteildaten(k.core));
+    EXPECT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+    EXPECT_TRUE(Dateien(ordner).empty());
+    EXPECT_TRUE(k.ui.aufrufe.empty());
+}
+
+// ------------------------------------------------------------ failures
+
+const std::vector<Schreibschritt> kSchritte{Schreibschritt::Lesen, Schreibschritt::Anlegen, Schreibschritt::Schreiben,
+                                            Schreibschritt::Sichern, Schreibschritt::Umbenennen};
+
+TEST(Schreibfehler, In_jedem_Schritt_bleibt_die_Datei_und_die_Kopie_in_Gebrauch) {
+    for (const Schreibschritt schritt : kSchritte) {
+        SCOPED_TRACE(static_cast<int>(schritt));
+        const fs::path ordner = Testordner();
+        const fs::path datei = ordner / "ka_beispiel.dat";
+        const std::string original = Beispiel("ka_beispiel.dat");
+        Schreibe(datei, original);
+        Testkern k;
+        Oeffne(k, datei);
+        k.core.titelzeilen[2].setTitelText("gespeichert");
+        ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+        const fs::path kopie = datei.string() + "_1";
+        const std::string kopie_inhalt = Lies(kopie);
+
+        const auto stoerung = [schritt](Schreibschritt s, const fs::path&) { return s == schritt; };
+        // The part write-back fails twice (as in a read-only folder): told once,
+        // the copy in use stays.
+        k.core.titelzeilen[2].setTitelText("nicht gespeichert");
+        EXPECT_FALSE(Schreibe_Netzteildaten_mit(k.core, stoerung));
+        EXPECT_FALSE(Schreibe_Netzteildaten_mit(k.core, stoerung));
+        EXPECT_EQ(Meldungen(k), 1u);
+        EXPECT_EQ(k.core.programm.Graphikdatei_Suffix, "_1");
+        EXPECT_EQ(Lies(kopie), kopie_inhalt);
+        EXPECT_EQ(Lies(datei), original);
+
+        // The close fails as well: the file is byte for byte what it was, the
+        // data stay in the copy, and the user is told.
+        EXPECT_FALSE(Schreibe_Datei_und_Schliesse_mit(k.core, stoerung));
+        EXPECT_EQ(Meldungen(k), 2u);
+        EXPECT_EQ(Lies(datei), original);
+        EXPECT_EQ(Lies(kopie), kopie_inhalt);
+        EXPECT_NE(Lies(kopie).find("Titel2 gespeichert\r\n"), std::string::npos);
+        EXPECT_EQ(k.core.programm.Datei_offen, 0);
+        // No temporary file is left behind.
+        EXPECT_EQ(Dateien(ordner), (std::vector<fs::path>{"ka_beispiel.dat", "ka_beispiel.dat_1"}));
+        EXPECT_NE(std::find(k.ui.aufrufe.begin(), k.ui.aufrufe.end(), "fileClosed"), k.ui.aufrufe.end());
+    }
+}
+
+TEST(Schreibfehler, Abgeschnittene_temporaere_Datei_erreicht_die_Datei_nie) {
+    const fs::path ordner = Testordner();
+    const fs::path datei = ordner / "ka_beispiel.dat";
+    const std::string original = Beispiel("ka_beispiel.dat");
+    Schreibe(datei, original);
+    Testkern k;
+    Oeffne(k, datei);
+    // A kill in the middle of the write leaves a temporary file cut short.
+    const auto abschneiden = [](Schreibschritt s, const fs::path& p) {
+        if (s == Schreibschritt::Umbenennen) fs::resize_file(p, fs::file_size(p) / 2);
+        return false;
+    };
+    EXPECT_FALSE(Schreibe_Netzteildaten_mit(k.core, abschneiden));
+    EXPECT_EQ(k.core.programm.Graphikdatei_Suffix, "");
+    EXPECT_FALSE(Schreibe_Datei_und_Schliesse_mit(k.core, abschneiden));
+    EXPECT_EQ(Lies(datei), original);
+    EXPECT_EQ(Dateien(ordner), std::vector<fs::path>{"ka_beispiel.dat"});
+}
+
+TEST(Schreibfehler, Verschwundene_Kopie_laesst_die_Datei_unveraendert) {
+    const fs::path ordner = Testordner();
+    const fs::path datei = ordner / "ka.dat";
+    const std::string original = Crlf({"Netzteil A", "Titel2 alt"});
+    Schreibe(datei, original);
+    Testkern k;
+    Oeffne(k, datei);
+    ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+    fs::remove(datei.string() + "_1");
+    EXPECT_FALSE(Schreibe_Netzteildaten(k.core));
+    EXPECT_FALSE(Schreibe_Datei_und_Schliesse(k.core));
+    EXPECT_EQ(Lies(datei), original);
+    EXPECT_EQ(Meldungen(k), 2u);
+    EXPECT_EQ(k.core.programm.Datei_offen, 0);
+}
+
+TEST(Schreibfehler, Schreibgeschuetzter_Ordner) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; the failure is injected above";
+    const fs::path ordner = Testordner();
+    const fs::path datei = ordner / "ka_beispiel.dat";
+    const std::string original = Beispiel("ka_beispiel.dat");
+    Schreibe(datei, original);
+    Testkern k;
+    Oeffne(k, datei);
+    ASSERT_EQ(::chmod(ordner.c_str(), 0555), 0);
+    EXPECT_FALSE(Schreibe_Netzteildaten(k.core));
+    EXPECT_FALSE(Schreibe_Netzteildaten(k.core));
+    EXPECT_EQ(Meldungen(k), 1u);  // told once
+    EXPECT_EQ(k.core.programm.Graphikdatei_Suffix, "");
+    EXPECT_FALSE(Schreibe_Datei_und_Schliesse(k.core));
+    ASSERT_EQ(::chmod(ordner.c_str(), 0755), 0);
+    EXPECT_EQ(Lies(datei), original);
+    EXPECT_EQ(Dateien(ordner), std::vector<fs::path>{"ka_beispiel.dat"});
+}
+
+TEST(Schreibfehler, Zielordner_fehlt) {
+    const fs::path ordner = Testordner();
+    Testkern k;
+    Schreibe(ordner / "ka.dat", Crlf({"Netzteil A"}));
+    Oeffne(k, ordner / "ka.dat");
+    // The folder vanished with the file: nothing can be written, nothing crashes.
+    fs::remove_all(ordner);
+    EXPECT_FALSE(Schreibe_Netzteildaten(k.core));
+    EXPECT_FALSE(Schreibe_Datei_und_Schliesse(k.core));
+    EXPECT_EQ(Meldungen(k), 2u);
+    EXPECT_FALSE(fs::exists(ordner));
+}
+
+}  // namespace
+}  // namespace kalmor
