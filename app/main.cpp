@@ -1,0 +1,60 @@
+// kalmor: shows and plots the results of a geodetic network adjustment.
+// Started without arguments it works with the user's settings file; the whole command
+// line otherwise names a control file (Steuerdatei). With KALMOR_AUTOMATION naming a
+// script, the program runs the script's steps and answers its prompts from it.
+#include <QApplication>
+
+#include <cstdio>
+#include <memory>
+
+#include "kalmor/mainwindow/automat.h"
+#include "kalmor/mainwindow/pfade.h"
+#include "kalmor/mainwindow/programm.h"
+#include "qtrueckfragen.h"
+#include "skriptrueckfragen.h"
+#include "system.h"
+
+using namespace kalmor::hauptfenster;
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kalmor"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    Startumgebung umgebung;
+    umgebung.Kommandozeile = Pfad_als_Text(kalmor::platform::Befehlszeile(QApplication::arguments()));
+    umgebung.Programmordner = Pfad_als_Text(kalmor::platform::Programmordner());
+    umgebung.Windowsverzeichnis = Pfad_als_Text(kalmor::platform::Windowsordner());
+
+    const QString skript = qEnvironmentVariable("KALMOR_AUTOMATION");
+    QStringList zeilen;
+    if (!skript.isEmpty() && !Automat::Lies_Skript(skript, zeilen)) {
+        std::fprintf(stderr, "kalmor: automation script %s cannot be read\n", skript.toUtf8().constData());
+        return 2;
+    }
+    kalmor::platform::QtRueckfragen qt_rueckfragen;
+    kalmor::platform::SkriptRueckfragen skript_rueckfragen;
+    kalmor::platform::Rueckfragen& rueckfragen =
+        skript.isEmpty() ? static_cast<kalmor::platform::Rueckfragen&>(qt_rueckfragen) : skript_rueckfragen;
+
+    Programm programm(umgebung, rueckfragen, Standarddienste());
+    // The program ends when its main window has unloaded.
+    programm.reg.Entladen_Meldung = [](kalmor::forms::Form& f) {
+        if (f.objectName() == QLatin1String("frmBrisko"))
+            QCoreApplication::quit();
+    };
+    std::unique_ptr<Automat> automat;
+    if (!skript.isEmpty()) {
+        automat = std::make_unique<Automat>(programm, skript_rueckfragen, zeilen);
+        // Steps start once the start-up has run, inside the event loop.
+        automat->Starte();
+    }
+    programm.Starte();
+    if (!programm.Hauptfenster())
+        return automat && automat->Fehlercode() ? automat->Fehlercode() : 1;
+    const int rc = app.exec();
+    if (automat && automat->Fehlercode() != 0)
+        return automat->Fehlercode();
+    return rc;
+}

@@ -1,0 +1,124 @@
+// Controls of the representation dialog beyond the common ones of platform/forms:
+// sample pictures that take the focus and keys, labels that are clicked or lie inside a
+// picture (placed in the picture's current scale), the borderless maximum boxes that are
+// clicked, and editable combos that report Enter and the loss of the focus.
+#pragma once
+
+#include <QFont>
+
+#include <functional>
+
+#include "bildflaeche.h"
+#include "kalmor/forms/controls.h"
+
+namespace kalmor::dialoge {
+
+// A picture box that can hold the focus: KeyDown with the original key codes, GotFocus
+// and LostFocus, and MouseDown in its user scale.
+class Musterbild : public platform::Bildflaeche {
+public:
+    Musterbild(const QString& name, QWidget* parent);
+    // Outer size and position in twips, as the layout gives them.
+    void Lage_twips(int left, int top, int breite, int hoehe);
+    std::function<void(int Button, int Shift, double X, double Y)> MouseDown_;
+    std::function<void(int& KeyCode, int Shift)> KeyDown;
+    std::function<void()> GotFocus;
+    std::function<void()> LostFocus;
+    // A user's click at (X, Y) in the user scale, also from a test.
+    void Klicke(double X, double Y, int Button = 1);
+    // A key pressed while the picture has the focus, also from a test.
+    void Taste(int KeyCode);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+};
+
+// A label with a Click event, a border style (0 none, 1 single line) and a bold font.
+class Klicklabel : public forms::Label {
+public:
+    Klicklabel(const QString& name, const QString& caption, QWidget* parent);
+    std::function<void()> Click;
+    int BorderStyle() const { return border_; }
+    void setBorderStyle(int stil);
+    bool FontBold() const { return font().bold(); }
+    void setFontBold(bool fett);
+    // A user's click, also from a test; a disabled label raises nothing.
+    bool Klicke();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    int border_ = 0;
+};
+
+// A label lying in a picture box. Left, Top, Width and Height are read and written in the
+// picture's current scale, as for a control inside a picture; what was set is kept exactly,
+// the widget itself sits at the nearest pixels.
+class Bildlabel : public Klicklabel {
+public:
+    Bildlabel(const QString& name, const QString& caption, platform::Bildflaeche* bild);
+    double Left() const;
+    double Top() const;
+    double Width() const;
+    double Height() const;
+    void setLeft(double v);
+    void setTop(double v);
+    void setWidth(double v);
+    void setHeight(double v);
+    // AutoSize on: the label takes the size of its caption in its font.
+    void setAutoSize(bool an);
+    bool AutoSize() const { return autosize_; }
+    void setCaption(const QString& t);
+    void setSchrift(const QFont& f);
+    // BackStyle 1 opaque (filled with BackColor), 0 transparent.
+    void setBackStyle(int stil);
+    void setBackColor(std::int32_t farbe);
+    void setForeColor(std::int32_t farbe);
+
+private:
+    void anpassen();
+    void anordnen();
+    platform::Bildflaeche* bild_;
+    double x_ = 0, y_ = 0, w_ = 0, h_ = 0;   // device pixels, exact
+    bool autosize_ = false;
+    int backstyle_ = 0;
+    std::int32_t backcolor_ = 0xFFFFFF;
+    std::int32_t forecolor_ = 0;
+};
+
+// The maximum boxes of the vector pages: text boxes without a border that are clicked
+// and show the focus by a single-line frame.
+class Maxwertbox : public forms::TextBox {
+public:
+    Maxwertbox(const QString& name, QWidget* parent);
+    std::function<void()> Click;
+    int BorderStyle() const { return hasFrame() ? 1 : 0; }
+    void setBorderStyle(int stil) { setFrame(stil != 0); }
+    bool FontBold() const { return font().bold(); }
+    void setFontBold(bool fett);
+    bool Klicke();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+};
+
+// An editable combo that reports Enter (KeyDown with the original key code) and the loss
+// of the focus, besides the Click of a picked entry.
+class Eingabecombo : public forms::ComboBox {
+public:
+    Eingabecombo(const QString& name, QWidget* parent);
+    std::function<void(int& KeyCode, int Shift)> KeyDown;
+    std::function<void()> LostFocus;
+    // The user picks entry `zeile` from the list, also from a test.
+    void Waehle(int zeile);
+    // The user types a text and presses Enter, also from a test.
+    void Tippe_und_Enter(const QString& text);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+};
+
+} // namespace kalmor::dialoge

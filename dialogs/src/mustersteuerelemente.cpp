@@ -1,0 +1,308 @@
+#include "kalmor/dialogs/mustersteuerelemente.h"
+
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <cmath>
+
+#include "farbe.h"
+
+namespace kalmor::dialoge {
+
+namespace {
+// Runs a user-raised handler under the guard of the control's window.
+void Benutzerereignis(QWidget* w, const std::function<void()>& handler)
+{
+    if (!handler)
+        return;
+    if (forms::Form* f = forms::Form_von(w))
+        f->Register().Geschuetzt(handler);
+    else
+        handler();
+}
+} // namespace
+
+// --- Musterbild ---------------------------------------------------------------------
+
+Musterbild::Musterbild(const QString& name, QWidget* parent) : platform::Bildflaeche(parent)
+{
+    setObjectName(name);
+    setFocusPolicy(Qt::StrongFocus);
+    AutoRedraw(true);
+    connect(this, &platform::Bildflaeche::MouseDown, this, [this](int b, int s, double x, double y) {
+        if (MouseDown_)
+            Benutzerereignis(this, [&] { MouseDown_(b, s, x, y); });
+    });
+}
+
+void Musterbild::Lage_twips(int left, int top, int breite, int hoehe)
+{
+    move(forms::Pixel(left), forms::Pixel(top));
+    Groesse(forms::Pixel(breite), forms::Pixel(hoehe));
+}
+
+void Musterbild::Klicke(double X, double Y, int Button)
+{
+    if (!isEnabled())
+        return;
+    if (forms::Form* f = forms::Form_von(this))
+        f->Fokus_auf(this);
+    if (MouseDown_)
+        MouseDown_(Button, 0, X, Y);
+}
+
+void Musterbild::Taste(int KeyCode)
+{
+    if (KeyDown)
+        KeyDown(KeyCode, 0);
+}
+
+void Musterbild::keyPressEvent(QKeyEvent* e)
+{
+    int code = forms::Tastencode(e->key());
+    if (KeyDown && code != 0) {
+        const int shift = forms::Umschaltstatus(e->modifiers());
+        Benutzerereignis(this, [&] { KeyDown(code, shift); });
+    }
+    platform::Bildflaeche::keyPressEvent(e);
+}
+
+void Musterbild::focusInEvent(QFocusEvent* e)
+{
+    platform::Bildflaeche::focusInEvent(e);
+    if (forms::Form* f = forms::Form_von(this))
+        f->Register().Geschuetzt([&] { f->Fokus_erhalten(this); });
+    Benutzerereignis(this, GotFocus);
+}
+
+void Musterbild::focusOutEvent(QFocusEvent* e)
+{
+    platform::Bildflaeche::focusOutEvent(e);
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
+        return;
+    Benutzerereignis(this, LostFocus);
+}
+
+// --- Klicklabel -----------------------------------------------------------------------
+
+Klicklabel::Klicklabel(const QString& name, const QString& caption, QWidget* parent)
+    : forms::Label(name, caption, parent)
+{
+}
+
+void Klicklabel::setBorderStyle(int stil)
+{
+    border_ = stil != 0 ? 1 : 0;
+    setFrameStyle(border_ ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
+}
+
+void Klicklabel::setFontBold(bool fett)
+{
+    QFont f = font();
+    f.setBold(fett);
+    setFont(f);
+}
+
+bool Klicklabel::Klicke()
+{
+    if (!isEnabled())
+        return false;
+    if (Click)
+        Click();
+    return true;
+}
+
+void Klicklabel::mousePressEvent(QMouseEvent* e)
+{
+    forms::Label::mousePressEvent(e);
+    if (isEnabled())
+        Benutzerereignis(this, Click);
+}
+
+// --- Bildlabel ------------------------------------------------------------------------
+
+Bildlabel::Bildlabel(const QString& name, const QString& caption, platform::Bildflaeche* bild)
+    : Klicklabel(name, caption, bild), bild_(bild)
+{
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setAutoSize(true);
+}
+
+// Device pixels per user unit of the picture's current scale.
+double Bildlabel::Left() const { return bild_->BenutzerX(x_); }
+double Bildlabel::Top() const { return bild_->BenutzerY(y_); }
+double Bildlabel::Width() const { return bild_->BenutzerX(w_) - bild_->BenutzerX(0); }
+double Bildlabel::Height() const { return bild_->BenutzerY(h_) - bild_->BenutzerY(0); }
+
+void Bildlabel::setLeft(double v)
+{
+    x_ = bild_->GeraetX(v);
+    anordnen();
+}
+
+void Bildlabel::setTop(double v)
+{
+    y_ = bild_->GeraetY(v);
+    anordnen();
+}
+
+void Bildlabel::setWidth(double v)
+{
+    w_ = bild_->GeraetX(v) - bild_->GeraetX(0);
+    anordnen();
+}
+
+void Bildlabel::setHeight(double v)
+{
+    h_ = bild_->GeraetY(v) - bild_->GeraetY(0);
+    anordnen();
+}
+
+void Bildlabel::setAutoSize(bool an)
+{
+    autosize_ = an;
+    anpassen();
+}
+
+void Bildlabel::setCaption(const QString& t)
+{
+    setText(t);
+    anpassen();
+}
+
+void Bildlabel::setSchrift(const QFont& f)
+{
+    setFont(f);
+    anpassen();
+}
+
+void Bildlabel::setBackStyle(int stil)
+{
+    backstyle_ = stil;
+    setAutoFillBackground(stil == 1);
+    setBackColor(backcolor_);
+}
+
+void Bildlabel::setBackColor(std::int32_t farbe)
+{
+    backcolor_ = farbe;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, platform::Farbe_zu_QColor(farbe));
+    setPalette(p);
+}
+
+void Bildlabel::setForeColor(std::int32_t farbe)
+{
+    forecolor_ = farbe;
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, platform::Farbe_zu_QColor(farbe));
+    setPalette(p);
+}
+
+void Bildlabel::anpassen()
+{
+    if (!autosize_)
+        return;
+    // The caption's extent in the label's font, with the border it draws.
+    const QFontMetricsF m(font());
+    const double rand = 2.0 * frameWidth();
+    w_ = std::ceil(m.horizontalAdvance(text())) + rand;
+    h_ = std::ceil(m.height()) + rand;
+    anordnen();
+}
+
+void Bildlabel::anordnen()
+{
+    auto px = [](double v) {
+        if (!std::isfinite(v))
+            return 0;
+        return static_cast<int>(std::lround(std::clamp(v, -1.0e6, 1.0e6)));
+    };
+    setGeometry(px(x_), px(y_), std::max(px(w_), 0), std::max(px(h_), 0));
+}
+
+// --- Maxwertbox -----------------------------------------------------------------------
+
+Maxwertbox::Maxwertbox(const QString& name, QWidget* parent) : forms::TextBox(name, parent)
+{
+    setFrame(false);
+    setReadOnly(true);
+}
+
+void Maxwertbox::setFontBold(bool fett)
+{
+    QFont f = font();
+    f.setBold(fett);
+    setFont(f);
+}
+
+bool Maxwertbox::Klicke()
+{
+    if (!isEnabled())
+        return false;
+    if (forms::Form* f = forms::Form_von(this))
+        f->Fokus_auf(this);
+    if (Click)
+        Click();
+    return true;
+}
+
+void Maxwertbox::mousePressEvent(QMouseEvent* e)
+{
+    forms::TextBox::mousePressEvent(e);
+    if (isEnabled())
+        Benutzerereignis(this, Click);
+}
+
+// --- Eingabecombo ---------------------------------------------------------------------
+
+Eingabecombo::Eingabecombo(const QString& name, QWidget* parent) : forms::ComboBox(name, true, parent)
+{
+    setInsertPolicy(QComboBox::NoInsert);
+    if (lineEdit())
+        lineEdit()->installEventFilter(this);
+}
+
+void Eingabecombo::Waehle(int zeile)
+{
+    if (zeile < 0 || zeile >= count())
+        return;
+    setCurrentIndex(zeile);
+    if (Click)
+        Click();
+}
+
+void Eingabecombo::Tippe_und_Enter(const QString& text)
+{
+    setTextWert(text);
+    int code = 13;
+    if (KeyDown)
+        KeyDown(code, 0);
+}
+
+bool Eingabecombo::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == lineEdit() && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        int code = forms::Tastencode(k->key());
+        if (KeyDown && code != 0) {
+            const int shift = forms::Umschaltstatus(k->modifiers());
+            Benutzerereignis(this, [&] { KeyDown(code, shift); });
+        }
+        // Enter stays in the combo: it neither closes a window nor inserts an entry.
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            return true;
+    }
+    if (o == lineEdit() && e->type() == QEvent::FocusOut) {
+        auto* f = static_cast<QFocusEvent*>(e);
+        if (f->reason() != Qt::ActiveWindowFocusReason && f->reason() != Qt::PopupFocusReason)
+            Benutzerereignis(this, LostFocus);
+    }
+    return forms::ComboBox::eventFilter(o, e);
+}
+
+} // namespace kalmor::dialoge

@@ -1,0 +1,42 @@
+// The automation entry of kalmor: with KALMOR_AUTOMATION naming a script, the program
+// runs its lines as steps inside the event loop (each step queued before the previous
+// one runs, so a step that opens a modal window is followed inside that window's loop).
+// The lines are listed in tests/README.md. A prompt the script did not answer, an
+// unexpected error or a failed expectation ends the run with a non-zero exit code.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "kalmor/mainwindow/programm.h"
+#include "skriptrueckfragen.h"
+
+namespace kalmor::hauptfenster {
+
+class Automat {
+public:
+    Automat(Programm& programm, platform::SkriptRueckfragen& rueckfragen, QStringList zeilen);
+    // Reads a script file; false when it cannot be read.
+    static bool Lies_Skript(const QString& pfad, QStringList& zeilen);
+    // Queues the first step.
+    void Starte();
+    // 0 while all went well; otherwise the exit code of the failure.
+    int Fehlercode() const { return fehlercode_; }
+    // The model's counts and the window's state, one "key=value" line each.
+    QString Zustand() const;
+
+private:
+    void Naechster_Schritt();
+    void Fuehre_aus(const QString& zeile);
+    void Fehler(int code, const QString& text);
+
+    Programm& programm_;
+    platform::SkriptRueckfragen& rf_;
+    QStringList zeilen_;
+    int position_ = 0;
+    int fehlercode_ = 0;
+};
+
+} // namespace kalmor::hauptfenster

@@ -1,0 +1,32 @@
+// Paths between the operating system and the program's files. Linux names files in
+// UTF-8 bytes while the program's files hold Windows-1252; a path becomes title line 1
+// and an entry of the recent-file list, so it is kept in the core as 1252 where every
+// character has a 1252 byte, and otherwise as the bytes the system gave. The way back
+// undoes exactly that. Every place that turns a path into text or back uses these two.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <filesystem>
+
+#include "kalmor/text.h"
+
+namespace kalmor::hauptfenster {
+
+// A path as the user or the system gave it, as the core keeps it.
+Text Pfad_als_Text(const QString& pfad);
+Text Pfad_als_Text(const std::filesystem::path& pfad);
+// The path of the core as the system names it, and for display.
+std::filesystem::path Pfad_im_System(const Text& pfad);
+QString Pfad_anzeigen(const Text& pfad);
+
+// A text of the core (1252) for display, and back (characters without a 1252 byte become "?").
+QString Anzeige(const Text& text1252);
+Text Aus_Anzeige(const QString& text);
+
+// The open dialog's filter patterns without regard to letter case ("ka*.dat" also finds
+// "KA0815.DAT"), for file systems that compare case.
+QStringList Muster_ohne_Gross_Klein(const QString& muster);
+
+} // namespace kalmor::hauptfenster

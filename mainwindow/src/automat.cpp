@@ -1,0 +1,236 @@
+#include "kalmor/mainwindow/automat.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "kalmor/forms/controls.h"
+#include "kalmor/mainwindow/frmnetzteile.h"
+#include "kalmor/mainwindow/pfade.h"
+
+namespace kalmor::hauptfenster {
+
+namespace {
+
+int Ergebnis_von(const QString& wort)
+{
+    const QString w = wort.toLower();
+    if (w == QLatin1String("ok"))
+        return platform::vbOK;
+    if (w == QLatin1String("abbrechen") || w == QLatin1String("cancel"))
+        return platform::vbCancel;
+    if (w == QLatin1String("ja") || w == QLatin1String("yes"))
+        return platform::vbYes;
+    if (w == QLatin1String("nein") || w == QLatin1String("no"))
+        return platform::vbNo;
+    return -1;
+}
+
+QString Zahl(double v) { return QString::number(v, 'f', 6); }
+
+} // namespace
+
+Automat::Automat(Programm& programm, platform::SkriptRueckfragen& rueckfragen, QStringList zeilen)
+    : programm_(programm), rf_(rueckfragen), zeilen_(std::move(zeilen))
+{
+    // In a scripted run every unexpected error is a failure of the run.
+    programm_.reg.Fehlermeldung = [this](const QString& text) { Fehler(3, text); };
+}
+
+bool Automat::Lies_Skript(const QString& pfad, QStringList& zeilen)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QTextStream s(&f);
+    while (!s.atEnd())
+        zeilen << s.readLine();
+    return true;
+}
+
+void Automat::Starte()
+{
+    QTimer::singleShot(0, [this] { Naechster_Schritt(); });
+}
+
+void Automat::Fehler(int code, const QString& text)
+{
+    std::fprintf(stderr, "kalmor automation: %s\n", text.toUtf8().constData());
+    if (fehlercode_ == 0)
+        fehlercode_ = code;
+    QCoreApplication::exit(fehlercode_);
+}
+
+void Automat::Naechster_Schritt()
+{
+    if (fehlercode_ != 0)
+        return;
+    while (position_ < zeilen_.size()) {
+        const QString zeile = zeilen_[position_++].trimmed();
+        if (zeile.isEmpty() || zeile.startsWith('#'))
+            continue;
+        // The next step is queued first, so it also runs inside a modal window's loop.
+        QTimer::singleShot(0, [this] { Naechster_Schritt(); });
+        programm_.reg.Geschuetzt([&] { Fuehre_aus(zeile); });
+        return;
+    }
+}
+
+QString Automat::Zustand() const
+{
+    QStringList z;
+    Core& core = programm_.core();
+    z << QStringLiteral("Datei_offen=%1").arg(core.programm.Datei_offen);
+    z << QStringLiteral("Programm_aktiv=%1").arg(core.programm.Programm_aktiv ? 1 : 0);
+    z << QStringLiteral("Anzeigemodus=%1").arg(core.ansicht.Anzeigemodus);
+    z << QStringLiteral("Anzahl_Netzteile=%1").arg(core.netz.Anzahl_Netzteile());
+    z << QStringLiteral("Aktuelles_Netzteil=%1").arg(core.netz.Aktuelles_Netzteil);
+    z << QStringLiteral("Anzahl_Punkte=%1").arg(core.teil.Anzahl_Punkte());
+    z << QStringLiteral("Anzahl_Linien=%1").arg(programm_.kern().Anzahl_Linien());
+    z << QStringLiteral("Graphikdatei_Pfad=%1").arg(Pfad_anzeigen(core.programm.Graphikdatei_Pfad));
+    z << QStringLiteral("Graphikdatei_Suffix=%1").arg(Anzeige(core.programm.Graphikdatei_Suffix));
+    z << QStringLiteral("Ausschnitt_Rmin=%1").arg(Zahl(core.ansicht.Ausschnitt_Rmin));
+    z << QStringLiteral("Ausschnitt_Hmin=%1").arg(Zahl(core.ansicht.Ausschnitt_Hmin));
+    z << QStringLiteral("Ausschnitt_Rmax=%1").arg(Zahl(core.ansicht.Ausschnitt_Rmax));
+    z << QStringLiteral("Ausschnitt_Hmax=%1").arg(Zahl(core.ansicht.Ausschnitt_Hmax));
+    z << QStringLiteral("Weltfaktor=%1").arg(QString::number(core.ansicht.Weltfaktor, 'g', 12));
+    z << QStringLiteral("Undo_Art=%1").arg(programm_.zustand.undo.Undo_Art);
+    QStringList marken;
+    for (std::size_t i = 1; i <= core.netz.Anzahl_Netzteile(); ++i)
+        marken << (core.netz.netzteile[i].Netzteil_Plotten ? QStringLiteral("1") : QStringLiteral("0"));
+    z << QStringLiteral("Netzteil_Plotten=%1").arg(marken.join(','));
+    if (frmBrisko* h = const_cast<Programm&>(programm_).Hauptfenster())
+        z << QStringLiteral("Caption=%1").arg(h->Caption());
+    z << QStringLiteral("frmNetzteile=%1").arg(programm_.reg.Geladen<frmNetzteile>() ? 1 : 0);
+    return z.join('\n') + '\n';
+}
+
+void Automat::Fuehre_aus(const QString& zeile)
+{
+    const QStringList w = QProcess::splitCommand(zeile);
+    if (w.isEmpty())
+        return;
+    const QString befehl = w[0];
+    auto arg = [&](int i) { return i < w.size() ? w[i] : QString(); };
+    auto suche = [&](const QString& name) -> QWidget* {
+        for (forms::Form* f : programm_.reg.Geladene()) {
+            if (f->objectName() == name)
+                return f;
+            if (auto* k = f->findChild<QWidget*>(name))
+                return k;
+        }
+        return nullptr;
+    };
+    frmBrisko* h = programm_.Hauptfenster();
+
+    if (befehl == QLatin1String("msgbox")) {
+        const int ergebnis = Ergebnis_von(arg(1));
+        if (ergebnis < 0 || w.size() < 3)
+            return Fehler(2, QStringLiteral("bad msgbox line: ") + zeile);
+        platform::SkriptRueckfragen::Antwort a;
+        a.art = platform::Rueckfrageart::MsgBox;
+        a.titel = arg(2);
+        if (w.size() > 3) {
+            a.text = arg(3);
+            a.text_enthaelt = true;
+        }
+        a.ergebnis = ergebnis;
+        rf_.erwarte(a);
+    } else if (befehl == QLatin1String("openfile") || befehl == QLatin1String("cancelfile")) {
+        platform::SkriptRueckfragen::Antwort a;
+        a.art = platform::Rueckfrageart::Datei;
+        a.titel = QStringLiteral("Graphikdatei öffnen");
+        a.ok = befehl == QLatin1String("openfile");
+        a.datei.FileName = arg(1);
+        rf_.erwarte(a);
+    } else if (befehl == QLatin1String("menu")) {
+        if (!h || !h->menue.Vorhanden(arg(1)))
+            return Fehler(2, QStringLiteral("no menu item ") + arg(1));
+        if (!h->menue[arg(1)].Ausloesen())
+            return Fehler(4, QStringLiteral("menu item not enabled: ") + arg(1));
+    } else if (befehl == QLatin1String("toolbar")) {
+        if (!h)
+            return Fehler(2, QStringLiteral("no main window"));
+        bool zahl = false;
+        int nr = arg(1).toInt(&zahl);
+        if (!zahl)
+            nr = h->tlb_brisko->Index(arg(1));
+        if (nr < 1 || nr > h->tlb_brisko->Anzahl())
+            return Fehler(2, QStringLiteral("no toolbar button ") + arg(1));
+        if (!h->tlb_brisko->Klicke(nr))
+            return Fehler(4, QStringLiteral("toolbar button not enabled: ") + arg(1));
+    } else if (befehl == QLatin1String("click")) {
+        QWidget* c = suche(arg(1));
+        if (auto* b = dynamic_cast<forms::CommandButton*>(c)) {
+            if (!b->Druecken())
+                return Fehler(4, QStringLiteral("button not enabled: ") + arg(1));
+        } else if (auto* k = dynamic_cast<forms::CheckBox*>(c)) {
+            k->setValue(k->Value() == 1 ? 0 : 1);
+        } else if (auto* o = dynamic_cast<forms::OptionButton*>(c)) {
+            o->setValue(true);
+        } else {
+            return Fehler(2, QStringLiteral("no clickable control ") + arg(1));
+        }
+    } else if (befehl == QLatin1String("select")) {
+        auto* l = dynamic_cast<forms::ListBox*>(suche(arg(1)));
+        if (!l)
+            return Fehler(2, QStringLiteral("no list ") + arg(1));
+        l->Klicke_Zeile(arg(2).toInt());
+    } else if (befehl == QLatin1String("set")) {
+        QWidget* c = suche(arg(1));
+        if (auto* t = dynamic_cast<forms::TextBox*>(c))
+            t->setText(arg(2));
+        else if (auto* k = dynamic_cast<forms::CheckBox*>(c))
+            k->setValue(arg(2).toInt());
+        else if (auto* cb = dynamic_cast<forms::ComboBox*>(c))
+            cb->setListIndex(arg(2).toInt());
+        else
+            return Fehler(2, QStringLiteral("no settable control ") + arg(1));
+    } else if (befehl == QLatin1String("mouse")) {
+        if (!h)
+            return Fehler(2, QStringLiteral("no main window"));
+        const Ansichtszustand& a = programm_.core().ansicht;
+        const QPointF px = h->pic_brisko->Pixel_von(arg(2).toDouble() - a.Ausschnitt_Rmin, arg(3).toDouble() - a.Ausschnitt_Hmin);
+        const QString art = arg(1);
+        const QEvent::Type typ = art == QLatin1String("down")   ? QEvent::MouseButtonPress
+                                 : art == QLatin1String("up")   ? QEvent::MouseButtonRelease
+                                                                : QEvent::MouseMove;
+        const Qt::MouseButtons knoepfe = typ == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(typ, px, h->pic_brisko->mapToGlobal(px), typ == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      knoepfe, Qt::NoModifier);
+        QCoreApplication::sendEvent(h->pic_brisko, &e);
+    } else if (befehl == QLatin1String("resize")) {
+        if (!h)
+            return Fehler(2, QStringLiteral("no main window"));
+        h->setWindowState(Qt::WindowNoState);
+        h->resize(arg(1).toInt(), arg(2).toInt());
+    } else if (befehl == QLatin1String("snapshot")) {
+        if (!h || !h->pic_brisko->Schnappschuss().save(arg(1), "PNG"))
+            return Fehler(5, QStringLiteral("snapshot not written: ") + arg(1));
+    } else if (befehl == QLatin1String("dump")) {
+        QFile f(arg(1));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+            return Fehler(5, QStringLiteral("dump not written: ") + arg(1));
+        f.write(Zustand().toUtf8());
+    } else if (befehl == QLatin1String("expect")) {
+        const QString gesucht = arg(1) + '=' + arg(2);
+        if (!Zustand().split('\n').contains(gesucht))
+            return Fehler(6, QStringLiteral("expected %1, state is:\n%2").arg(gesucht, Zustand()));
+    } else if (befehl == QLatin1String("close")) {
+        QWidget* f = suche(arg(1).isEmpty() ? QStringLiteral("frmBrisko") : arg(1));
+        if (!f || !f->isWindow())
+            return Fehler(2, QStringLiteral("no window ") + arg(1));
+        f->close();
+    } else if (befehl == QLatin1String("quit")) {
+        QCoreApplication::exit(fehlercode_);
+    } else {
+        Fehler(2, QStringLiteral("unknown step: ") + zeile);
+    }
+}
+
+} // namespace kalmor::hauptfenster

@@ -1,0 +1,153 @@
+#pragma once
+// Controls of the windows. Each control's objectName is its name; element k of a
+// control array is named "name(k)". The event behaviour the windows rely on:
+//  - setting a value from code raises Click synchronously where the original controls
+//    do: option buttons and check boxes when the value changes, the current row and the
+//    selection of lists, the current row of drop-down lists; setting the text of an
+//    editable combo box runs no handler;
+//  - no button is a default button: Enter and Escape never close a window, a text box
+//    reports Enter through KeyDown (key code 13);
+//  - a button takes the focus before its Click runs, so the LostFocus of the box that
+//    had it runs first;
+//  - KeyDown carries the key codes of the original (13 Enter, 37-40 arrows, ...).
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <functional>
+#include <map>
+
+#include "kalmor/forms/form.h"
+
+namespace kalmor::forms {
+
+// Key code of the original for a Qt key event (0 when it has none), and the shift
+// state (1 Shift, 2 Ctrl, 4 Alt).
+int Tastencode(int qt_taste);
+int Umschaltstatus(Qt::KeyboardModifiers m);
+
+// Sets the Tab order of a window: the controls in TabIndex order; TabStop false
+// controls keep focus by click only.
+void Setze_Tabreihenfolge(const std::vector<QWidget*>& reihenfolge);
+void Setze_TabStop(QWidget* w, bool tabstop);
+
+Form* Form_von(QWidget* w);
+
+class CommandButton : public QPushButton {
+public:
+    CommandButton(const QString& name, const QString& caption, QWidget* parent);
+    // A click from code or script: moves the focus here first, then runs Click
+    // (only while the button is enabled).
+    bool Druecken();
+    std::function<void()> Click;
+};
+
+class TextBox : public QLineEdit {
+public:
+    TextBox(const QString& name, QWidget* parent);
+    QString Text() const { return text(); }
+    void setTextWert(const QString& t) { setText(t); }
+    std::function<void()> GotFocus;
+    std::function<void()> LostFocus;
+    std::function<void()> Change;
+    // KeyCode may be set to 0 to swallow the key.
+    std::function<void(int& KeyCode, int Shift)> KeyDown;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+};
+
+class CheckBox : public QCheckBox {
+public:
+    CheckBox(const QString& name, const QString& caption, QWidget* parent);
+    int Value() const;                // 0 unchecked, 1 checked, 2 grey
+    void setValue(int wert);          // raises Click when the value changes
+    std::function<void()> Click;
+};
+
+class OptionButton : public QRadioButton {
+public:
+    OptionButton(const QString& name, const QString& caption, QWidget* parent);
+    bool Value() const { return isChecked(); }
+    void setValue(bool wert);         // raises Click when it becomes selected
+    std::function<void()> Click;
+};
+
+class Label : public QLabel {
+public:
+    Label(const QString& name, const QString& caption, QWidget* parent);
+    QString Caption() const { return text(); }
+    void setCaption(const QString& t) { setText(t); }
+};
+
+class Frame : public QGroupBox {
+public:
+    Frame(const QString& name, const QString& caption, QWidget* parent);
+};
+
+// List box; MultiSelect 0 single, 1 simple (a click toggles one row), 2 extended.
+// The program's changes of the current row or the selection raise Click synchronously,
+// before the change returns; a window guards its own changes with a flag.
+class ListBox : public QListWidget {
+public:
+    ListBox(const QString& name, int multiselect, QWidget* parent);
+    void AddItem(const QString& text);
+    void Clear();
+    int ListCount() const { return count(); }
+    QString List(int row) const;
+    int ListIndex() const { return currentRow(); }
+    void setListIndex(int row);
+    bool Selected(int row) const;
+    void setSelected(int row, bool wert);
+    // A user's click on a row, also from a script.
+    void Klicke_Zeile(int row);
+    std::function<void()> Click;
+
+private:
+    int multiselect_;
+    bool programm_ = false;
+};
+
+// Drop-down list (Style 2) or editable combo (Style 0).
+class ComboBox : public QComboBox {
+public:
+    ComboBox(const QString& name, bool editierbar, QWidget* parent);
+    void AddItem(const QString& text) { addItem(text); }
+    int ListIndex() const { return currentIndex(); }
+    void setListIndex(int row);       // raises Click when the row changes
+    QString Text() const { return currentText(); }
+    void setTextWert(const QString& t);   // runs no handler
+    std::function<void()> Click;
+};
+
+// Control array: element k is named "name(k)"; handlers receive the index first.
+template <class T>
+class Steuerelementfeld {
+public:
+    explicit Steuerelementfeld(QString name) : name_(std::move(name)) {}
+    const QString& Name() const { return name_; }
+    QString Elementname(int k) const { return QStringLiteral("%1(%2)").arg(name_).arg(k); }
+    void Hinzu(int k, T* element)
+    {
+        element->setObjectName(Elementname(k));
+        elemente_[k] = element;
+    }
+    T& operator()(int k) const { return *elemente_.at(k); }
+    bool Geladen(int k) const { return elemente_.count(k) != 0; }
+    int LBound() const { return elemente_.empty() ? 0 : elemente_.begin()->first; }
+    int UBound() const { return elemente_.empty() ? -1 : elemente_.rbegin()->first; }
+    const std::map<int, T*>& Elemente() const { return elemente_; }
+
+private:
+    QString name_;
+    std::map<int, T*> elemente_;
+};
+
+} // namespace kalmor::forms

@@ -1,0 +1,151 @@
+#pragma once
+// Windows of kalmor: every window is a class derived from Form and exists once.
+// The Formregister creates it on first use and runs its load handler; Show runs
+// the activate handler itself (window activation is unreliable offscreen, and the
+// windows rely on Activate running again after a modal child has closed); a modal
+// Show runs a nested event loop that returns when the window hides or unloads;
+// the close box unloads the window through its unload handler.
+#include <QEventLoop>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+#include "kalmor/forms/twips.h"
+
+namespace kalmor::forms {
+
+class Formregister;
+
+class Form : public QWidget {
+public:
+    Form(Formregister& reg, const QString& name);
+    ~Form() override;
+
+    Formregister& Register() const { return reg_; }
+
+    // Shows the window; modal runs a nested event loop until the window hides or unloads.
+    // The owner of a modal window is activated again when it returns.
+    void Show(bool modal = false, Form* owner = nullptr);
+    void Hide();
+    bool Modal_offen() const { return loop_ != nullptr; }
+    bool Beim_Entladen() const { return entladen_; }
+
+    // Runs Form_Activate, as the window system would on activation.
+    void Aktivieren();
+
+    // Outer frame position and client size in twips.
+    int Left() const;
+    int Top() const;
+    void setLeft(int twips);
+    void setTop(int twips);
+    int ScaleWidth() const { return static_cast<int>(Twips(width())); }
+    int ScaleHeight() const { return static_cast<int>(Twips(height())); }
+    void Setze_Clientgroesse(int breite_twips, int hoehe_twips);
+
+    QString Caption() const { return windowTitle(); }
+    void setCaption(const QString& text) { setWindowTitle(text); }
+
+    int MousePointer() const { return mauszeiger_; }
+    void setMousePointer(int zeiger);
+
+    // The focus moves before a button's Click runs, so a text box's LostFocus runs first.
+    void Fokus_auf(QWidget* ziel);
+    // Called by controls that received the focus by the window system.
+    void Fokus_erhalten(QWidget* w);
+    void Fokus_verloren(QWidget* w);
+
+    // The registry runs these; windows override the ones they handle.
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    virtual void Form_Unload(bool& cancel) {}
+    virtual void Form_Resize() {}
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    friend class Formregister;
+    Formregister& reg_;
+    QEventLoop* loop_ = nullptr;
+    bool geladen_ = false;
+    bool entladen_ = false;
+    int mauszeiger_ = Mauszeiger_Standard;
+    QPointer<QWidget> fokus_;
+};
+
+// Creates each window once on first use and remembers the load order; guards every
+// event handler so an unexpected error shows one message and the program goes on.
+class Formregister {
+public:
+    Formregister();
+    ~Formregister();
+    Formregister(const Formregister&) = delete;
+    Formregister& operator=(const Formregister&) = delete;
+
+    template <class T>
+    void Registriere(std::function<std::unique_ptr<T>()> fabrik)
+    {
+        fabriken_[std::type_index(typeid(T))] = [f = std::move(fabrik)]() -> std::unique_ptr<Form> { return f(); };
+    }
+
+    // The window of type T, created and loaded on first use (a reference loads it hidden).
+    template <class T>
+    T& Hole()
+    {
+        return static_cast<T&>(Lade(std::type_index(typeid(T))));
+    }
+
+    template <class T>
+    T* Falls_geladen() const
+    {
+        auto it = geladen_.find(std::type_index(typeid(T)));
+        return it == geladen_.end() ? nullptr : static_cast<T*>(it->second.data());
+    }
+
+    template <class T>
+    bool Geladen() const { return Falls_geladen<T>() != nullptr; }
+
+    // Runs the unload handler; unless it cancels, hides the window, ends its modal loop
+    // and forgets it, so the next use creates and loads it afresh. True when unloaded.
+    bool Unload(Form& f);
+
+    // The loaded windows, first loaded first.
+    std::vector<Form*> Geladene() const;
+
+    Form* Aktive_Form() const { return aktiv_; }
+
+    // Runs an event handler; an exception becomes one German message and is dropped.
+    void Geschuetzt(const std::function<void()>& handler) const;
+
+    // Where the guard's message goes (the message box of the program; tests record it).
+    std::function<void(const QString&)> Fehlermeldung;
+
+    // Called after a window has unloaded (close box or Unload); the program ends with its main window.
+    std::function<void(Form&)> Entladen_Meldung;
+
+private:
+    friend class Form;
+    Form& Lade(std::type_index typ);
+    std::map<std::type_index, std::function<std::unique_ptr<Form>()>> fabriken_;
+    std::map<std::type_index, QPointer<Form>> geladen_;
+    std::vector<QPointer<Form>> reihenfolge_;
+    std::vector<QPointer<Form>> alle_;
+    Form* aktiv_ = nullptr;
+};
+
+// Wraps a handler for a Qt connection: runs it under the registry's guard.
+template <class F>
+auto Geschuetzt(const Formregister& reg, F f)
+{
+    return [&reg, f = std::move(f)](auto&&... args) { reg.Geschuetzt([&] { f(args...); }); };
+}
+
+} // namespace kalmor::forms

@@ -1,0 +1,69 @@
+#pragma once
+// The menu tree of a window, built from a table of items as the window design lists
+// them. Each item is a QAction named as the item (element k of a menu array is
+// "name(k)"); an item with children is a QMenu of the same name; a top-level item
+// without children is an action on the bar itself. Check marks are the program's:
+// choosing an item never toggles its mark, its Click decides.
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace kalmor::forms {
+
+struct Menuezeile {
+    QString Name;        // "m_datei_beliebig", or "m_datei_alt(1)" for an array element
+    QString Caption;     // "-" makes a separator
+    QString Eltern;      // empty for a menu of the bar
+    QKeySequence Shortcut = {};
+    bool Enabled = true;
+    bool Visible = true;
+    bool Checked = false;
+};
+
+class Menuepunkt {
+public:
+    QAction* Action() const { return action_; }
+    QMenu* Menu() const { return menu_; }
+    QString Name() const { return action_->objectName(); }
+    QString Caption() const { return action_->text(); }
+    void setCaption(const QString& t) { action_->setText(t); }
+    bool Enabled() const { return action_->isEnabled(); }
+    void setEnabled(bool b);
+    bool Visible() const { return action_->isVisible(); }
+    void setVisible(bool b) { action_->setVisible(b); }
+    bool Checked() const { return checked_; }
+    void setChecked(bool b);
+    // Runs Click as a user's choice would (only while enabled and visible).
+    bool Ausloesen();
+    std::function<void()> Click;
+
+private:
+    friend class Menueleiste;
+    QAction* action_ = nullptr;
+    QMenu* menu_ = nullptr;
+    bool checked_ = false;
+};
+
+class Menueleiste {
+public:
+    explicit Menueleiste(QMenuBar* bar) : bar_(bar) {}
+    // Builds the items in table order; parents come before their children.
+    void Aufbauen(const std::vector<Menuezeile>& zeilen);
+    Menuepunkt& operator[](const QString& name) const;
+    bool Vorhanden(const QString& name) const { return punkte_.count(name) != 0; }
+    // Runs the handlers of user choices under this guard.
+    std::function<void(const std::function<void()>&)> Waechter;
+
+private:
+    QMenuBar* bar_;
+    std::map<QString, std::unique_ptr<Menuepunkt>> punkte_;
+};
+
+} // namespace kalmor::forms

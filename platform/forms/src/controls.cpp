@@ -1,0 +1,275 @@
+#include "kalmor/forms/controls.h"
+
+#include <QKeyEvent>
+
+namespace kalmor::forms {
+
+Form* Form_von(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (auto* f = dynamic_cast<Form*>(p))
+            return f;
+    return nullptr;
+}
+
+namespace {
+// Runs a user-raised handler under the guard of the control's window.
+void Benutzerereignis(QWidget* w, const std::function<void()>& handler)
+{
+    if (!handler)
+        return;
+    if (Form* f = Form_von(w))
+        f->Register().Geschuetzt(handler);
+    else
+        handler();
+}
+} // namespace
+
+void Setze_Tabreihenfolge(const std::vector<QWidget*>& reihenfolge)
+{
+    for (std::size_t i = 1; i < reihenfolge.size(); ++i)
+        QWidget::setTabOrder(reihenfolge[i - 1], reihenfolge[i]);
+}
+
+void Setze_TabStop(QWidget* w, bool tabstop)
+{
+    w->setFocusPolicy(tabstop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+CommandButton::CommandButton(const QString& name, const QString& caption, QWidget* parent)
+    : QPushButton(caption, parent)
+{
+    setObjectName(name);
+    // No default button anywhere: Enter and Escape never act on a window.
+    setAutoDefault(false);
+    setDefault(false);
+    connect(this, &QPushButton::pressed, this, [this] {
+        if (Form* f = Form_von(this))
+            f->Fokus_auf(this);
+    });
+    connect(this, &QPushButton::clicked, this, [this] { Benutzerereignis(this, Click); });
+}
+
+bool CommandButton::Druecken()
+{
+    if (!isEnabled())
+        return false;
+    if (Form* f = Form_von(this))
+        f->Fokus_auf(this);
+    if (Click)
+        Click();
+    return true;
+}
+
+TextBox::TextBox(const QString& name, QWidget* parent) : QLineEdit(parent)
+{
+    setObjectName(name);
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (Change)
+            Change();
+    });
+}
+
+void TextBox::keyPressEvent(QKeyEvent* e)
+{
+    int code = Tastencode(e->key());
+    if (KeyDown && code != 0) {
+        const int shift = Umschaltstatus(e->modifiers());
+        Benutzerereignis(this, [&] { KeyDown(code, shift); });
+        if (code == 0) {
+            e->accept();
+            return;
+        }
+    }
+    // Enter and Escape stay in the box: no window closes by them.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void TextBox::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    if (Form* f = Form_von(this))
+        f->Register().Geschuetzt([&] { f->Fokus_erhalten(this); });
+}
+
+void TextBox::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    // Window deactivation and popups keep the logical focus, as the original did.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
+        return;
+    if (Form* f = Form_von(this))
+        f->Register().Geschuetzt([&] { f->Fokus_verloren(this); });
+}
+
+CheckBox::CheckBox(const QString& name, const QString& caption, QWidget* parent) : QCheckBox(caption, parent)
+{
+    setObjectName(name);
+    connect(this, &QCheckBox::clicked, this, [this] { Benutzerereignis(this, Click); });
+}
+
+int CheckBox::Value() const
+{
+    switch (checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+    }
+}
+
+void CheckBox::setValue(int wert)
+{
+    if (wert == Value())
+        return;
+    setTristate(wert == 2 || isTristate());
+    setCheckState(wert == 1 ? Qt::Checked : wert == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+    if (Click)
+        Click();
+}
+
+OptionButton::OptionButton(const QString& name, const QString& caption, QWidget* parent)
+    : QRadioButton(caption, parent)
+{
+    setObjectName(name);
+    connect(this, &QRadioButton::clicked, this, [this] { Benutzerereignis(this, Click); });
+}
+
+void OptionButton::setValue(bool wert)
+{
+    if (wert == isChecked())
+        return;
+    if (!wert) {
+        // A single button of a group may be cleared from code without an event.
+        const bool exklusiv = autoExclusive();
+        setAutoExclusive(false);
+        setChecked(false);
+        setAutoExclusive(exklusiv);
+        return;
+    }
+    setChecked(true);
+    if (Click)
+        Click();
+}
+
+Label::Label(const QString& name, const QString& caption, QWidget* parent) : QLabel(caption, parent)
+{
+    setObjectName(name);
+}
+
+Frame::Frame(const QString& name, const QString& caption, QWidget* parent) : QGroupBox(caption, parent)
+{
+    setObjectName(name);
+}
+
+ListBox::ListBox(const QString& name, int multiselect, QWidget* parent) : QListWidget(parent), multiselect_(multiselect)
+{
+    setObjectName(name);
+    setSelectionMode(multiselect == 1   ? QAbstractItemView::MultiSelection
+                     : multiselect == 2 ? QAbstractItemView::ExtendedSelection
+                                        : QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::clicked, this, [this] {
+        if (!programm_)
+            Benutzerereignis(this, Click);
+    });
+}
+
+void ListBox::AddItem(const QString& text)
+{
+    programm_ = true;
+    addItem(text);
+    programm_ = false;
+}
+
+void ListBox::Clear()
+{
+    programm_ = true;
+    clear();
+    programm_ = false;
+}
+
+QString ListBox::List(int row) const
+{
+    const QListWidgetItem* it = item(row);
+    return it ? it->text() : QString();
+}
+
+void ListBox::setListIndex(int row)
+{
+    if (row < -1 || row >= count())
+        throw std::out_of_range("ListIndex out of range");
+    programm_ = true;
+    if (multiselect_ == 0)
+        setCurrentRow(row);
+    else
+        setCurrentRow(row, QItemSelectionModel::NoUpdate);
+    programm_ = false;
+    if (Click)
+        Click();
+}
+
+bool ListBox::Selected(int row) const
+{
+    const QListWidgetItem* it = item(row);
+    return it && it->isSelected();
+}
+
+void ListBox::setSelected(int row, bool wert)
+{
+    QListWidgetItem* it = item(row);
+    if (!it)
+        throw std::out_of_range("list row out of range");
+    if (it->isSelected() == wert)
+        return;
+    programm_ = true;
+    it->setSelected(wert);
+    programm_ = false;
+    if (Click)
+        Click();
+}
+
+void ListBox::Klicke_Zeile(int row)
+{
+    QListWidgetItem* it = item(row);
+    if (!it || !isEnabled())
+        return;
+    programm_ = true;
+    if (multiselect_ == 1) {
+        setCurrentRow(row, QItemSelectionModel::NoUpdate);
+        it->setSelected(!it->isSelected());
+    } else {
+        setCurrentRow(row);
+    }
+    programm_ = false;
+    Benutzerereignis(this, Click);
+}
+
+ComboBox::ComboBox(const QString& name, bool editierbar, QWidget* parent) : QComboBox(parent)
+{
+    setObjectName(name);
+    setEditable(editierbar);
+    connect(this, &QComboBox::activated, this, [this] { Benutzerereignis(this, Click); });
+}
+
+void ComboBox::setListIndex(int row)
+{
+    if (row == currentIndex())
+        return;
+    setCurrentIndex(row);
+    if (Click)
+        Click();
+}
+
+void ComboBox::setTextWert(const QString& t)
+{
+    const QSignalBlocker block(this);
+    if (isEditable())
+        setEditText(t);
+    else
+        setCurrentIndex(findText(t));
+}
+
+} // namespace kalmor::forms

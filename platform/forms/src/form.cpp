@@ -1,0 +1,236 @@
+#include "kalmor/forms/form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+
+#include <cstdio>
+#include <exception>
+
+#include "kalmor/forms/controls.h"
+
+namespace kalmor::forms {
+
+Form::Form(Formregister& reg, const QString& name) : QWidget(nullptr, Qt::Window), reg_(reg)
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+Form::~Form()
+{
+    if (loop_)
+        loop_->quit();
+    if (reg_.aktiv_ == this)
+        reg_.aktiv_ = nullptr;
+}
+
+void Form::Show(bool modal, Form* owner)
+{
+    if (owner && owner != this && parentWidget() != owner) {
+        const auto flags = windowFlags();
+        const QPoint pos = QWidget::pos();
+        setParent(owner, flags | Qt::Window);
+        move(pos);
+    }
+    if (modal) {
+        setWindowModality(Qt::ApplicationModal);
+        Form* zurueck = owner ? owner : reg_.aktiv_;
+        QPointer<Form> zurueck_ptr(zurueck == this ? nullptr : zurueck);
+        show();
+        raise();
+        Aktivieren();
+        if (isVisible() && !entladen_) {
+            QEventLoop loop;
+            loop_ = &loop;
+            loop.exec(QEventLoop::DialogExec);
+            loop_ = nullptr;
+        }
+        setWindowModality(Qt::NonModal);
+        if (zurueck_ptr && zurueck_ptr->geladen_ && !zurueck_ptr->entladen_)
+            zurueck_ptr->Aktivieren();
+        return;
+    }
+    show();
+    raise();
+    Aktivieren();
+}
+
+void Form::Hide()
+{
+    hide();
+}
+
+void Form::Aktivieren()
+{
+    if (entladen_)
+        return;
+    activateWindow();
+    reg_.aktiv_ = this;
+    Form_Activate();
+}
+
+int Form::Left() const { return static_cast<int>(Twips(frameGeometry().x())); }
+int Form::Top() const { return static_cast<int>(Twips(frameGeometry().y())); }
+void Form::setLeft(int twips) { move(Pixel(twips), frameGeometry().y()); }
+void Form::setTop(int twips) { move(frameGeometry().x(), Pixel(twips)); }
+
+void Form::Setze_Clientgroesse(int breite_twips, int hoehe_twips)
+{
+    resize(Pixel(breite_twips), Pixel(hoehe_twips));
+}
+
+void Form::setMousePointer(int zeiger)
+{
+    mauszeiger_ = zeiger;
+    switch (zeiger) {
+    case Mauszeiger_Sanduhr: setCursor(Qt::WaitCursor); break;
+    case Mauszeiger_Kreuz: setCursor(Qt::CrossCursor); break;
+    default: unsetCursor(); break;
+    }
+}
+
+void Form::Fokus_auf(QWidget* ziel)
+{
+    QWidget* alt = fokus_;
+    if (alt != ziel) {
+        fokus_ = ziel;
+        // The box that loses the focus commits before the new control acts.
+        if (auto* box = dynamic_cast<TextBox*>(alt); box && box->LostFocus)
+            box->LostFocus();
+        if (auto* box = dynamic_cast<TextBox*>(ziel); box && box->GotFocus)
+            box->GotFocus();
+    }
+    if (ziel && ziel->focusPolicy() != Qt::NoFocus)
+        ziel->setFocus(Qt::OtherFocusReason);
+}
+
+void Form::Fokus_erhalten(QWidget* w)
+{
+    if (fokus_ != w)
+        Fokus_auf(w);
+}
+
+void Form::Fokus_verloren(QWidget* w)
+{
+    // Only a loss that the window system reports without a new control of ours taking over.
+    if (fokus_ == w) {
+        fokus_ = nullptr;
+        if (auto* box = dynamic_cast<TextBox*>(w); box && box->LostFocus)
+            box->LostFocus();
+    }
+}
+
+void Form::closeEvent(QCloseEvent* e)
+{
+    // The close box unloads the window; its unload handler may refuse.
+    e->ignore();
+    if (entladen_)
+        return;
+    reg_.Geschuetzt([this] { reg_.Unload(*this); });
+}
+
+void Form::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    if (loop_ && !isVisible())
+        loop_->quit();
+}
+
+void Form::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (geladen_ && !entladen_)
+        reg_.Geschuetzt([this] { Form_Resize(); });
+}
+
+Formregister::Formregister() = default;
+
+Formregister::~Formregister()
+{
+    // Children die with their owner; the QPointers then read null.
+    for (auto it = alle_.rbegin(); it != alle_.rend(); ++it)
+        if (*it && !(*it)->parentWidget())
+            delete it->data();
+    for (auto it = alle_.rbegin(); it != alle_.rend(); ++it)
+        delete it->data();
+}
+
+Form& Formregister::Lade(std::type_index typ)
+{
+    if (auto it = geladen_.find(typ); it != geladen_.end() && it->second)
+        return *it->second;
+    auto fabrik = fabriken_.find(typ);
+    if (fabrik == fabriken_.end())
+        throw std::logic_error(std::string("window type not registered: ") + typ.name());
+    std::unique_ptr<Form> neu = fabrik->second();
+    Form* f = neu.release();
+    geladen_[typ] = f;
+    reihenfolge_.emplace_back(f);
+    alle_.emplace_back(f);
+    f->geladen_ = true;
+    f->Form_Load();
+    return *f;
+}
+
+bool Formregister::Unload(Form& f)
+{
+    if (f.entladen_)
+        return true;
+    bool cancel = false;
+    f.Form_Unload(cancel);
+    if (cancel)
+        return false;
+    f.entladen_ = true;
+    for (auto it = geladen_.begin(); it != geladen_.end(); ++it)
+        if (it->second == &f) {
+            geladen_.erase(it);
+            break;
+        }
+    std::erase_if(reihenfolge_, [&](const QPointer<Form>& p) { return !p || p == &f; });
+    if (aktiv_ == &f)
+        aktiv_ = nullptr;
+    f.hide();
+    if (f.loop_)
+        f.loop_->quit();
+    // Owned windows go with their owner; take them out of its hands first.
+    for (QObject* kind : f.children())
+        if (auto* fk = qobject_cast<QWidget*>(kind); fk && fk->isWindow())
+            if (auto* form = dynamic_cast<Form*>(fk); form && !form->entladen_)
+                form->setParent(nullptr, form->windowFlags() | Qt::Window);
+    f.deleteLater();
+    if (Entladen_Meldung)
+        Entladen_Meldung(f);
+    return true;
+}
+
+std::vector<Form*> Formregister::Geladene() const
+{
+    std::vector<Form*> liste;
+    for (const auto& p : reihenfolge_)
+        if (p && !p->entladen_)
+            liste.push_back(p.data());
+    return liste;
+}
+
+void Formregister::Geschuetzt(const std::function<void()>& handler) const
+{
+    auto melde = [this](const QString& was) {
+        const QString text = QStringLiteral("Unerwarteter Programmfehler: %1\n"
+                                            "Die Bearbeitung wird fortgesetzt; Ihre Daten bleiben erhalten.")
+                                 .arg(was);
+        if (Fehlermeldung)
+            Fehlermeldung(text);
+        else
+            std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    };
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        melde(QString::fromUtf8(e.what()));
+    } catch (...) {
+        melde(QStringLiteral("unbekannte Ausnahme"));
+    }
+}
+
+} // namespace kalmor::forms

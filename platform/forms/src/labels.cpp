@@ -1,0 +1,339 @@
+#include "kalmor/forms/labels.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <stdexcept>
+
+namespace kalmor::forms {
+
+Benutzerskala Benutzerskala::Twips(int breite_px, int hoehe_px)
+{
+    Benutzerskala s;
+    s.Breite_px = std::max(1, breite_px);
+    s.Hoehe_px = std::max(1, hoehe_px);
+    s.ScaleWidth = 15.0 * s.Breite_px;
+    s.ScaleHeight = 15.0 * s.Hoehe_px;
+    return s;
+}
+
+Benutzerskala Benutzerskala::Aus_Ecken(double x1, double y1, double x2, double y2, int breite_px, int hoehe_px)
+{
+    Benutzerskala s;
+    s.Breite_px = std::max(1, breite_px);
+    s.Hoehe_px = std::max(1, hoehe_px);
+    s.ScaleLeft = x1;
+    s.ScaleTop = y1;
+    // An empty extent would divide by zero; keep the scale usable.
+    s.ScaleWidth = (x2 - x1) != 0 ? x2 - x1 : 1e-9;
+    s.ScaleHeight = (y2 - y1) != 0 ? y2 - y1 : -1e-9;
+    return s;
+}
+
+double Benutzerskala::Einheit_X() const { return std::abs(ScaleWidth) / Breite_px; }
+double Benutzerskala::Einheit_Y() const { return std::abs(ScaleHeight) / Hoehe_px; }
+
+QColor Farbe_aus_RGB(std::int32_t rgb)
+{
+    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+const Labelzeile& Labelelement::Zeile() const { return feld_.Zeile(k_); }
+Labelzeile& Labelelement::Z() { return feld_.Zeile_schreiben(k_); }
+
+void Labelelement::setCaption(const QString& t)
+{
+    Labelzeile& z = Z();
+    if (z.Caption == t)
+        return;
+    z.Caption = t;
+    if (z.AutoSize)
+        feld_.Messe(z);
+    feld_.Markiere();
+}
+
+void Labelelement::setFont(const QString& name, double size, bool bold, bool italic, bool underline)
+{
+    Labelzeile& z = Z();
+    z.FontName = name;
+    z.FontSize = size;
+    z.FontBold = bold;
+    z.FontItalic = italic;
+    z.FontUnderline = underline;
+    if (z.AutoSize)
+        feld_.Messe(z);
+    feld_.Markiere();
+}
+
+void Labelelement::setForeColor(std::int32_t rgb) { Z().ForeColor = rgb; feld_.Markiere(); }
+void Labelelement::setBackColor(std::int32_t rgb) { Z().BackColor = rgb; feld_.Markiere(); }
+void Labelelement::setBackStyle(int s) { Z().BackStyle = s; feld_.Markiere(); }
+void Labelelement::setAlignment(int a) { Z().Alignment = a; feld_.Markiere(); }
+
+void Labelelement::setBorderStyle(int s)
+{
+    Labelzeile& z = Z();
+    z.BorderStyle = s;
+    if (z.AutoSize)
+        feld_.Messe(z);
+    feld_.Markiere();
+}
+
+void Labelelement::setAutoSize(bool b)
+{
+    Labelzeile& z = Z();
+    z.AutoSize = b;
+    if (b)
+        feld_.Messe(z);
+    feld_.Markiere();
+}
+
+void Labelelement::setVisible(bool b)
+{
+    Labelzeile& z = Z();
+    if (z.Visible == b)
+        return;
+    z.Visible = b;
+    feld_.Markiere();
+}
+
+void Labelelement::setEnabled(bool b)
+{
+    Labelzeile& z = Z();
+    if (z.Enabled == b)
+        return;
+    z.Enabled = b;
+    feld_.Markiere();
+}
+
+double Labelelement::Left() const { return feld_.skala_.X_Benutzer(Zeile().x); }
+double Labelelement::Top() const { return feld_.skala_.Y_Benutzer(Zeile().y); }
+double Labelelement::Width() const { return Zeile().w * feld_.skala_.Einheit_X(); }
+double Labelelement::Height() const { return Zeile().h * feld_.skala_.Einheit_Y(); }
+
+void Labelelement::setLeft(double v) { Z().x = feld_.skala_.X_Pixel(v); feld_.Markiere(); }
+void Labelelement::setTop(double v) { Z().y = feld_.skala_.Y_Pixel(v); feld_.Markiere(); }
+
+void Labelelement::setWidth(double v)
+{
+    Labelzeile& z = Z();
+    z.AutoSize = false;
+    z.w = std::abs(v) / feld_.skala_.Einheit_X();
+    feld_.Markiere();
+}
+
+void Labelelement::setHeight(double v)
+{
+    Labelzeile& z = Z();
+    z.AutoSize = false;
+    z.h = std::abs(v) / feld_.skala_.Einheit_Y();
+    feld_.Markiere();
+}
+
+void Labelelement::Move(double left, double top)
+{
+    Labelzeile& z = Z();
+    z.x = feld_.skala_.X_Pixel(left);
+    z.y = feld_.skala_.Y_Pixel(top);
+    feld_.Markiere();
+}
+
+Labelfeld::Labelfeld(QString name, const Benutzerskala& skala) : name_(std::move(name)), skala_(skala)
+{
+    zeilen_.emplace_back();
+    geladen_.push_back(1);
+}
+
+void Labelfeld::Load(int k)
+{
+    if (k <= 0)
+        throw std::out_of_range("label element 0 is the template");
+    if (k >= static_cast<int>(zeilen_.size())) {
+        zeilen_.resize(static_cast<std::size_t>(k) + 1);
+        geladen_.resize(static_cast<std::size_t>(k) + 1, 0);
+    }
+    if (geladen_[k])
+        throw std::logic_error("label element already loaded");
+    zeilen_[k] = zeilen_[0];
+    zeilen_[k].Visible = false;
+    geladen_[k] = 1;
+    Markiere();
+}
+
+void Labelfeld::Unload(int k)
+{
+    if (!Geladen(k) || k == 0)
+        throw std::out_of_range("label element not loaded");
+    geladen_[k] = 0;
+    zeilen_[k] = Labelzeile{};
+    // Trailing unloaded elements give their storage back.
+    while (zeilen_.size() > 1 && !geladen_.back()) {
+        zeilen_.pop_back();
+        geladen_.pop_back();
+    }
+    Markiere();
+}
+
+void Labelfeld::Unload_alle()
+{
+    zeilen_.resize(1);
+    geladen_.resize(1);
+    Markiere();
+}
+
+Labelelement Labelfeld::operator()(int k)
+{
+    if (!Geladen(k))
+        throw std::out_of_range("label element not loaded: " + Elementname(k).toStdString());
+    return Labelelement(*this, k);
+}
+
+const Labelzeile& Labelfeld::Zeile(int k) const
+{
+    if (!Geladen(k))
+        throw std::out_of_range("label element not loaded: " + Elementname(k).toStdString());
+    return zeilen_[static_cast<std::size_t>(k)];
+}
+
+Labelzeile& Labelfeld::Zeile_schreiben(int k)
+{
+    if (!Geladen(k))
+        throw std::out_of_range("label element not loaded: " + Elementname(k).toStdString());
+    return zeilen_[static_cast<std::size_t>(k)];
+}
+
+QFont Labelfeld::Schrift(const Labelzeile& z)
+{
+    QFont f(z.FontName);
+    // Points at the screen's 15 twips per pixel (96 per inch), independent of the display.
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(z.FontSize * 96.0 / 72.0))));
+    f.setBold(z.FontBold);
+    f.setItalic(z.FontItalic);
+    f.setUnderline(z.FontUnderline);
+    f.setStyleStrategy(QFont::NoAntialias);
+    return f;
+}
+
+QSizeF Labelfeld::Textgroesse(const Labelzeile& z)
+{
+    // Measuring is the costly part of placing thousands of labels; captions repeat often.
+    static std::mutex sperre;
+    static std::unordered_map<QString, QSizeF> cache;
+    const QString schluessel = QStringLiteral("%1|%2|%3%4%5|%6")
+                                   .arg(z.FontName)
+                                   .arg(z.FontSize)
+                                   .arg(int(z.FontBold))
+                                   .arg(int(z.FontItalic))
+                                   .arg(int(z.FontUnderline))
+                                   .arg(z.Caption);
+    std::lock_guard lock(sperre);
+    if (auto it = cache.find(schluessel); it != cache.end())
+        return it->second;
+    const QFontMetricsF fm(Schrift(z));
+    QString text = z.Caption;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList zeilen = text.split(QLatin1Char('\n'));
+    double breite = 0;
+    for (const QString& zeile : zeilen)
+        breite = std::max(breite, fm.horizontalAdvance(zeile));
+    const QSizeF groesse(std::ceil(breite), std::ceil(fm.height()) * zeilen.size());
+    if (cache.size() > 200000)
+        cache.clear();
+    cache.emplace(schluessel, groesse);
+    return groesse;
+}
+
+void Labelfeld::Messe(Labelzeile& z) const
+{
+    const QSizeF s = Textgroesse(z);
+    const double rand = z.BorderStyle ? 4.0 : 0.0;
+    z.w = s.width() + rand;
+    z.h = s.height() + rand;
+}
+
+void Labelfeld::Markiere()
+{
+    ++version_;
+    gitter_gueltig_ = false;
+    if (Geaendert)
+        Geaendert();
+}
+
+void Labelfeld::Zeichne(QPainter& p, const QRectF& bereich) const
+{
+    for (std::size_t k = 1; k < zeilen_.size(); ++k) {
+        const Labelzeile& z = zeilen_[k];
+        if (!geladen_[k] || !z.Visible)
+            continue;
+        const QRectF r(z.x, z.y, z.w, z.h);
+        if (!r.intersects(bereich))
+            continue;
+        if (z.BackStyle == 1)
+            p.fillRect(r, Farbe_aus_RGB(z.BackColor));
+        if (z.BorderStyle) {
+            p.setPen(QPen(Qt::black, 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+        }
+        if (z.Caption.isEmpty())
+            continue;
+        p.setFont(Schrift(z));
+        p.setPen(Farbe_aus_RGB(z.ForeColor));
+        const int ausrichtung = (z.Alignment == 1 ? Qt::AlignRight : z.Alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
+        QString text = z.Caption;
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        const double rand = z.BorderStyle ? 2.0 : 0.0;
+        p.drawText(r.adjusted(rand, rand, -rand, -rand), ausrichtung | Qt::AlignTop, text);
+    }
+}
+
+namespace {
+std::int64_t Zellschluessel(std::int64_t i, std::int64_t j) { return (i << 32) ^ (j & 0xFFFFFFFF); }
+} // namespace
+
+void Labelfeld::Baue_Gitter() const
+{
+    gitter_.clear();
+    for (std::size_t k = 1; k < zeilen_.size(); ++k) {
+        const Labelzeile& z = zeilen_[k];
+        if (!geladen_[k] || !z.Visible || !z.Enabled || !(z.w > 0) || !(z.h > 0))
+            continue;
+        if (!std::isfinite(z.x) || !std::isfinite(z.y) || std::abs(z.x) > 1e7 || std::abs(z.y) > 1e7)
+            continue;
+        const auto i0 = static_cast<std::int64_t>(std::floor(z.x / Zellgroesse));
+        const auto i1 = static_cast<std::int64_t>(std::floor((z.x + z.w) / Zellgroesse));
+        const auto j0 = static_cast<std::int64_t>(std::floor(z.y / Zellgroesse));
+        const auto j1 = static_cast<std::int64_t>(std::floor((z.y + z.h) / Zellgroesse));
+        // A label larger than the whole screen is not a hit area worth thousands of cells.
+        if ((i1 - i0) > 256 || (j1 - j0) > 256)
+            continue;
+        for (auto i = i0; i <= i1; ++i)
+            for (auto j = j0; j <= j1; ++j)
+                gitter_[Zellschluessel(i, j)].push_back(static_cast<int>(k));
+    }
+    gitter_gueltig_ = true;
+}
+
+int Labelfeld::Treffer(QPointF pixel) const
+{
+    if (!std::isfinite(pixel.x()) || !std::isfinite(pixel.y()))
+        return -1;
+    if (!gitter_gueltig_)
+        Baue_Gitter();
+    const auto i = static_cast<std::int64_t>(std::floor(pixel.x() / Zellgroesse));
+    const auto j = static_cast<std::int64_t>(std::floor(pixel.y() / Zellgroesse));
+    auto it = gitter_.find(Zellschluessel(i, j));
+    if (it == gitter_.end())
+        return -1;
+    int bester = -1;
+    for (int k : it->second) {
+        const Labelzeile& z = zeilen_[static_cast<std::size_t>(k)];
+        if (pixel.x() >= z.x && pixel.x() < z.x + z.w && pixel.y() >= z.y && pixel.y() < z.y + z.h)
+            bester = std::max(bester, k);
+    }
+    return bester;
+}
+
+} // namespace kalmor::forms

@@ -1,0 +1,96 @@
+#include "kalmor/forms/menus.h"
+
+#include <set>
+#include <stdexcept>
+
+namespace kalmor::forms {
+
+void Menuepunkt::setEnabled(bool b)
+{
+    action_->setEnabled(b);
+    if (menu_)
+        menu_->setEnabled(b);
+}
+
+void Menuepunkt::setChecked(bool b)
+{
+    checked_ = b;
+    if (action_->isCheckable())
+        action_->setChecked(b);
+}
+
+bool Menuepunkt::Ausloesen()
+{
+    if (!action_->isEnabled() || !action_->isVisible() || action_->isSeparator())
+        return false;
+    if (Click)
+        Click();
+    return true;
+}
+
+void Menueleiste::Aufbauen(const std::vector<Menuezeile>& zeilen)
+{
+    std::set<QString> mit_kindern;
+    for (const auto& z : zeilen)
+        if (!z.Eltern.isEmpty())
+            mit_kindern.insert(z.Eltern);
+
+    for (const auto& z : zeilen) {
+        auto punkt = std::make_unique<Menuepunkt>();
+        Menuepunkt* p = punkt.get();
+        if (mit_kindern.count(z.Name)) {
+            QMenu* menu = nullptr;
+            if (z.Eltern.isEmpty())
+                menu = bar_->addMenu(z.Caption);
+            else
+                menu = (*this)[z.Eltern].Menu()->addMenu(z.Caption);
+            menu->setObjectName(z.Name);
+            p->menu_ = menu;
+            p->action_ = menu->menuAction();
+        } else if (z.Eltern.isEmpty()) {
+            p->action_ = bar_->addAction(z.Caption);
+        } else {
+            QMenu* eltern = (*this)[z.Eltern].Menu();
+            if (!eltern)
+                throw std::logic_error("menu parent has no submenu");
+            if (z.Caption == QLatin1String("-")) {
+                p->action_ = eltern->addSeparator();
+            } else {
+                p->action_ = eltern->addAction(z.Caption);
+                // Items can carry a mark; the mark itself is kept by setChecked.
+                p->action_->setCheckable(true);
+            }
+        }
+        p->action_->setObjectName(z.Name);
+        if (!z.Shortcut.isEmpty()) {
+            p->action_->setShortcut(z.Shortcut);
+            p->action_->setShortcutContext(Qt::WindowShortcut);
+        }
+        p->setEnabled(z.Enabled);
+        p->setVisible(z.Visible);
+        p->setChecked(z.Checked);
+        if (!p->menu_ && !p->action_->isSeparator()) {
+            QObject::connect(p->action_, &QAction::triggered, p->action_, [this, p] {
+                // The original never toggles a mark on choice; restore it before Click runs.
+                p->setChecked(p->checked_);
+                if (!p->Click)
+                    return;
+                if (Waechter)
+                    Waechter(p->Click);
+                else
+                    p->Click();
+            });
+        }
+        punkte_[z.Name] = std::move(punkt);
+    }
+}
+
+Menuepunkt& Menueleiste::operator[](const QString& name) const
+{
+    auto it = punkte_.find(name);
+    if (it == punkte_.end())
+        throw std::out_of_range("no menu item " + name.toStdString());
+    return *it->second;
+}
+
+} // namespace kalmor::forms

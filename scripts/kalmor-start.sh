@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds kalmor and starts it showing the bundled sample network
+# (examples/ka_netz.dat). The sample is copied into the user's folder "Kelvaro AG" once, so
+# the program's write-back never touches the repository; a control file there names it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALMOR_TESTS=OFF
+cmake --build build/release --target kalmor dorvalix
+
+dokumente="$(xdg-user-dir DOCUMENTS 2>/dev/null || true)"
+if [ -z "$dokumente" ] || [ ! -d "$dokumente" ]; then dokumente="$HOME"; fi
+ordner="$dokumente/Kelvaro AG"
+mkdir -p "$ordner"
+if [ ! -f "$ordner/ka_netz.dat" ]; then cp examples/ka_netz.dat "$ordner/ka_netz.dat"; fi
+steuer="$ordner/beispiel.ini"
+if [ ! -f "$steuer" ]; then
+  printf '[KALMOR]\r\nGraphikdatei=%s\r\nTitel=KALMOR - Beispielnetz Talsperre Elbingen\r\n' "$ordner/ka_netz.dat" > "$steuer"
+fi
+# Without a display the program runs on Xvfb.
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  exec xvfb-run -a build/release/bin/kalmor "beispiel.ini"
+fi
+exec build/release/bin/kalmor "beispiel.ini"

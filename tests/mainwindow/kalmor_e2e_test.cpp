@@ -1,0 +1,207 @@
+// The program from outside: kalmor started offscreen with a control file and an
+// automation script opens the bundled sample, zooms, pans, undoes, switches network
+// parts through frmNetzteile and back, and exits; the test reads its snapshot, its state
+// dumps and the files it leaves behind.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <map>
+
+namespace {
+
+const QString Programm = QStringLiteral(KALMOR_BINARY_DIR "/bin/kalmor");
+const QString Beispiel = QStringLiteral(KALMOR_SOURCE_DIR "/examples/ka_netz.dat");
+
+struct Lauf {
+    int exitcode = -1;
+    QString fehlerausgabe;
+};
+
+Lauf Starte(const QTemporaryDir& dir, const QString& skript, const QStringList& argumente)
+{
+    QFile f(dir.filePath("skript.txt"));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
+    f.write(skript.toUtf8());
+    f.close();
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", dir.path());
+    env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+    env.insert("XDG_RUNTIME_DIR", dir.path());
+    env.insert("KALMOR_WINDOWSORDNER", dir.filePath("windows"));
+    env.insert("KALMOR_AUTOMATION", f.fileName());
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(dir.path());
+    p.start(Programm, argumente);
+    Lauf l;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        ADD_FAILURE() << "kalmor did not end";
+        return l;
+    }
+    l.exitcode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    l.fehlerausgabe = QString::fromUtf8(p.readAllStandardError());
+    return l;
+}
+
+std::map<QString, QString> Zustand(const QString& pfad)
+{
+    std::map<QString, QString> z;
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return z;
+    QTextStream s(&f);
+    while (!s.atEnd()) {
+        const QString zeile = s.readLine();
+        const auto i = zeile.indexOf('=');
+        if (i > 0)
+            z[zeile.left(i)] = zeile.mid(i + 1);
+    }
+    return z;
+}
+
+QByteArray Inhalt(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(Kalmor, ControlFileRunOpensTheSampleAndEndsCleanly)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString datei = dir.filePath("ka_netz.dat");
+    ASSERT_TRUE(QFile::copy(Beispiel, datei));
+    const QString steuer = dir.filePath("steuer.ini");
+    {
+        QFile f(steuer);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[KALMOR]\r\nGraphikdatei=" + datei.toUtf8() + "\r\nTitel=Talsperre Elbingen\r\n");
+    }
+    const QString d = dir.path() + '/';
+    const QString skript = QStringLiteral(
+        "resize 1000 700\n"
+        "snapshot %1start.png\n"
+        "dump %1z1.txt\n"
+        "toolbar lupe_plus\n"
+        "dump %1z2.txt\n"
+        "toolbar rückgängig\n"
+        "dump %1z3.txt\n"
+        "toolbar schiebe_rechts\n"
+        "expect Undo_Art 0\n"
+        "toolbar schiebe_original\n"
+        "mouse down 4487500 5621500\n"
+        "mouse move 4488500 5622000\n"
+        "mouse up 4489000 5622500\n"
+        "dump %1z4.txt\n"
+        "select lst_netzteile 1\n"
+        "click cmd_anzeigen\n"
+        "dump %1z5.txt\n"
+        "select lst_netzteile 0\n"
+        "click cmd_anzeigen\n"
+        "dump %1z6.txt\n"
+        "menu m_datei_beenden\n").arg(d);
+    const Lauf l = Starte(dir, skript, {steuer});
+    ASSERT_EQ(l.exitcode, 0) << l.fehlerausgabe.toStdString();
+
+    const QImage bild(d + "start.png");
+    ASSERT_FALSE(bild.isNull());
+    const QColor hintergrund(255, 250, 240);
+    for (const QPoint& ecke : {QPoint(0, 0), QPoint(bild.width() - 1, 0), QPoint(0, bild.height() - 1),
+                               QPoint(bild.width() - 1, bild.height() - 1)})
+        EXPECT_EQ(bild.pixelColor(ecke), hintergrund) << ecke.x() << "," << ecke.y();
+
+    auto z1 = Zustand(d + "z1.txt"), z2 = Zustand(d + "z2.txt"), z3 = Zustand(d + "z3.txt");
+    EXPECT_EQ(z1["Datei_offen"], "1");
+    EXPECT_EQ(z1["Anzahl_Netzteile"], "3");
+    EXPECT_EQ(z1["Aktuelles_Netzteil"], "1");
+    EXPECT_TRUE(z1["Caption"].startsWith("Talsperre Elbingen (Hauptnetz): ")) << z1["Caption"].toStdString();
+    EXPECT_EQ(z1["Graphikdatei_Suffix"], "");
+    EXPECT_EQ(z1["frmNetzteile"], "1");
+    EXPECT_GT(z1["Anzahl_Punkte"].toInt(), 0);
+    EXPECT_EQ(z2["Undo_Art"], "4");
+    EXPECT_NEAR(z2["Weltfaktor"].toDouble(), z1["Weltfaktor"].toDouble() / 2, 1e-9);
+    for (const char* k : {"Ausschnitt_Rmin", "Ausschnitt_Hmin", "Ausschnitt_Rmax", "Ausschnitt_Hmax"})
+        EXPECT_NEAR(z3[k].toDouble(), z1[k].toDouble(), 1e-3) << k;
+    EXPECT_EQ(z3["Undo_Art"], "0");
+
+    // The signature of point 1003 (R 4487644.315, H 5620979.962 in the sample; class AP(1),
+    // marked 1) is filled blue at the pixel that Ausschnitt and Weltfaktor give.
+    {
+        const double faktor = z1["Weltfaktor"].toDouble() * 15;   // metres per pixel
+        const int x = static_cast<int>((4487644.315 - z1["Ausschnitt_Rmin"].toDouble()) / faktor);
+        const int y = static_cast<int>((z1["Ausschnitt_Hmax"].toDouble() - 5620979.962) / faktor);
+        bool blau = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                blau = blau || bild.pixelColor(x + dx, y + dy) == QColor(0, 127, 255);
+        EXPECT_TRUE(blau) << "at pixel " << x << "," << y;
+    }
+
+    auto z4 = Zustand(d + "z4.txt");
+    EXPECT_EQ(z4["Undo_Art"], "4") << "the rubber band zoomed";
+    EXPECT_LE(z4["Ausschnitt_Rmin"].toDouble(), 4487500 + 1);
+    EXPECT_GE(z4["Ausschnitt_Rmax"].toDouble(), 4489000 - 1);
+
+    auto z5 = Zustand(d + "z5.txt"), z6 = Zustand(d + "z6.txt");
+    EXPECT_EQ(z5["Aktuelles_Netzteil"], "2");
+    EXPECT_TRUE(z5["Caption"].startsWith("Talsperre Elbingen (Sperrmauer): ")) << z5["Caption"].toStdString();
+    EXPECT_EQ(z5["Graphikdatei_Suffix"], "_1") << "the part left went into the first copy";
+    EXPECT_EQ(z5["Undo_Art"], "0");
+    EXPECT_EQ(z6["Aktuelles_Netzteil"], "1");
+    EXPECT_EQ(z6["Caption"], z1["Caption"]);
+    EXPECT_EQ(z6["Graphikdatei_Suffix"], "_2") << "and the next into the other copy";
+    EXPECT_EQ(z6["Anzahl_Punkte"], z1["Anzahl_Punkte"]);
+
+    // The control file took the representation sections, never START or GRAPHIKDATEIEN.
+    const QByteArray ini = Inhalt(steuer);
+    EXPECT_TRUE(ini.contains("[BEZPUN]"));
+    EXPECT_TRUE(ini.contains("[LEGENDE]"));
+    EXPECT_FALSE(ini.contains("[START]"));
+    EXPECT_FALSE(ini.contains("[GRAPHIKDATEIEN]"));
+    // No copy of the graphic file is left behind, and the file is still there.
+    EXPECT_FALSE(QFile::exists(datei + "_1"));
+    EXPECT_FALSE(QFile::exists(datei + "_2"));
+    // The file was written back from the copy in use and still holds every part.
+    const QByteArray geschrieben = Inhalt(datei);
+    for (const char* teil : {"Netzteil Hauptnetz", "Netzteil Sperrmauer", "Netzteil Hangrutschung Ost"})
+        EXPECT_TRUE(geschrieben.contains(teil)) << teil;
+    EXPECT_EQ(geschrieben.count("Punktsignatur"), Inhalt(Beispiel).count("Punktsignatur"));
+}
+
+TEST(Kalmor, AnUnexpectedPromptEndsTheRunWithAnError)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // The open dialog answers with a file that does not exist: the program's message is
+    // not answered by the script.
+    const Lauf l = Starte(dir, QStringLiteral("openfile /gibt/es/nicht/ka1.dat\nmenu m_datei_beliebig\nquit\n"), {});
+    EXPECT_NE(l.exitcode, 0);
+    EXPECT_TRUE(l.fehlerausgabe.contains("kann nicht gelesen werden")) << l.fehlerausgabe.toStdString();
+}
+
+TEST(Kalmor, AnsweredPromptAndQuitEndNormally)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const Lauf l = Starte(dir,
+                          QStringLiteral("openfile /gibt/es/nicht/ka1.dat\n"
+                                         "msgbox OK \"KALMOR - Datei öffnen\" \"kann nicht gelesen werden\"\n"
+                                         "menu m_datei_beliebig\n"
+                                         "expect Datei_offen 0\n"
+                                         "close frmBrisko\n"),
+                          {});
+    EXPECT_EQ(l.exitcode, 0) << l.fehlerausgabe.toStdString();
+    // Normal mode wrote the settings file in the documents folder at exit.
+    EXPECT_TRUE(QDir(dir.path()).exists("Documents/Kelvaro AG") || QDir(dir.path()).exists("Kelvaro AG"));
+}

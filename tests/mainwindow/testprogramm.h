@@ -1,0 +1,207 @@
+// A kalmor program over fakes for the window tests: profile files in memory, a
+// documents folder in a temporary directory, and a core whose reading passes fill the
+// model from a table of files (parts with point counts and extents) and log every call.
+#pragma once
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kalmor/mainwindow/frmbrisko.h"
+#include "kalmor/mainwindow/frmnetzteile.h"
+#include "kalmor/mainwindow/programm.h"
+#include "skriptrueckfragen.h"
+
+namespace testprogramm {
+
+using namespace kalmor;
+using namespace kalmor::hauptfenster;
+
+struct Testteil {
+    std::string name;
+    std::size_t punkte = 0;
+    std::size_t linien = 0;
+    double Rmin = 0, Hmin = 0, Rmax = 0, Hmax = 0;
+    bool plotten = true;
+};
+
+// A file as the fake readers see it: its parts (none: one unnamed content).
+struct Testdatei {
+    std::vector<Testteil> teile;
+};
+
+class Speicherprofile : public ProfileStore {
+public:
+    Text read(const Text& datei, const Text& abschnitt, const Text& schluessel) override
+    {
+        auto it = werte.find(datei + "|" + abschnitt + "|" + schluessel);
+        return it == werte.end() ? Text() : it->second;
+    }
+    bool write(const Text& datei, const Text& abschnitt, const Text& schluessel, const Text& wert) override
+    {
+        werte[datei + "|" + abschnitt + "|" + schluessel] = wert;
+        return true;
+    }
+    std::map<Text, Text> werte;
+};
+
+class Ordner : public PlatformFolders {
+public:
+    explicit Ordner(std::string dokumente) : dokumente_(std::move(dokumente)) {}
+    std::optional<std::string> documentsFolder() override { return dokumente_; }
+    std::optional<std::string> homeFolder() override { return dokumente_; }
+    std::string programFolder() override { return dokumente_ + "/programm"; }
+
+private:
+    std::string dokumente_;
+};
+
+class Testkern : public Kernablauf {
+public:
+    Core* core = nullptr;
+    std::map<Text, Testdatei> dateien;
+    std::vector<std::string> log;
+    bool wirf_beim_Laden = false;
+
+    void Pruefe_Drucker() override { log.push_back("Pruefe_Drucker"); }
+    void Pruefe_Farbdrucker() override { log.push_back("Pruefe_Farbdrucker"); }
+    void Fuelle_Massstabsliste() override { log.push_back("Fuelle_Massstabsliste"); }
+    void Setze_Einstellungen_Start() override { log.push_back("Setze_Einstellungen_Start"); }
+    void Setze_Titelzeilen_Standard() override { log.push_back("Setze_Titelzeilen_Standard"); }
+    void Lies_Einstellungen() override { log.push_back("Lies_Einstellungen"); }
+    void Aktualisiere_Dateiliste() override { log.push_back("Aktualisiere_Dateiliste"); }
+    void Setze_Vektormassstaebe_Standard(int) override { log.push_back("Setze_Vektormassstaebe_Standard"); }
+    void Lies_Netzteile_und_Massstaebe() override
+    {
+        log.push_back("Lies_Netzteile_und_Massstaebe");
+        core->dienste.ui.networkPartsCleared();
+        core->netz.netzteile.leeren();
+        core->netz.Aktuelles_Netzteil = 0;
+        for (const Testteil& t : Datei().teile) {
+            Netzteil n;
+            n.Netzteil_Name = t.name;
+            n.Netzteil_Plotten = t.plotten;
+            n.Netzteil_Grundrissfaktor = 1.0 / (1000.0 * (core->netz.netzteile.Anzahl() + 1));
+            core->netz.netzteile.anfuegen(n);
+        }
+        if (core->netz.Anzahl_Netzteile() > 0) {
+            core->netz.Aktuelles_Netzteil = 1;
+            core->netz.plotblock.Grundrissfaktor = core->netz.netzteile[1].Netzteil_Grundrissfaktor;
+        }
+        core->dienste.ui.networkPartsRead(core->netz.Anzahl_Netzteile() > 0);
+    }
+    void Ermittle_Maxima() override { log.push_back("Ermittle_Maxima"); }
+    void Lade_Netzteilinhalt() override
+    {
+        log.push_back("Lade_Netzteilinhalt");
+        if (wirf_beim_Laden)
+            throw std::runtime_error("Lesefehler");
+        const auto& teile = Datei().teile;
+        const std::size_t k = core->netz.Aktuelles_Netzteil;
+        const Testteil t = teile.empty() ? Testteil{} : teile.at(k == 0 ? 0 : k - 1);
+        core->teil.punkte.leeren();
+        for (std::size_t i = 0; i < t.punkte; ++i)
+            core->teil.punkte.anfuegen({});
+        linien_ = t.linien;
+        core->layout.ausdehnung = t.punkte + t.linien > 0 ? Ausdehnung{t.Rmin, t.Hmin, t.Rmax, t.Hmax} : Ausdehnung{};
+    }
+    void Schreibe_Netzteildaten() override
+    {
+        if (core->programm.Datei_offen != 1)
+            return;
+        log.push_back("Schreibe_Netzteildaten");
+        core->programm.Graphikdatei_Suffix = core->programm.Graphikdatei_Suffix == "_1" ? "_2" : "_1";
+    }
+    void Schreibe_Datei_und_Schliesse() override
+    {
+        if (core->programm.Datei_offen != 1)
+            return;
+        log.push_back("Schreibe_Datei_und_Schliesse");
+        core->dienste.ui.fileClosed();
+        core->programm.Datei_offen = 0;
+    }
+    void Beende_Programm() override
+    {
+        log.push_back("Beende_Programm");
+        Schreibe_Netzteildaten();
+        Schreibe_Datei_und_Schliesse();
+        core->programm.Programm_aktiv = false;
+        core->dienste.ui.unloadOtherWindows();
+    }
+    Text Bilde_Inhaltstext(int) override { return "Lagebeobachtungen"; }
+    std::size_t Anzahl_Linien() override { return linien_; }
+
+    int Anzahl(const std::string& aufruf) const
+    {
+        int n = 0;
+        for (const auto& l : log)
+            n += l == aufruf;
+        return n;
+    }
+
+private:
+    const Testdatei& Datei() const
+    {
+        static const Testdatei leer;
+        auto it = dateien.find(core->programm.Graphikdatei_Pfad);
+        return it == dateien.end() ? leer : it->second;
+    }
+    std::size_t linien_ = 0;
+};
+
+// Writes a small file so that the readability test passes.
+inline std::string Lege_Datei_an(const QTemporaryDir& dir, const std::string& name)
+{
+    const std::string pfad = dir.path().toStdString() + "/" + name;
+    std::ofstream(pfad) << "NETZTEIL\r\n";
+    return pfad;
+}
+
+struct Testprogramm {
+    QTemporaryDir dir;
+    kalmor::platform::SkriptRueckfragen rueckfragen;
+    Speicherprofile* profile = nullptr;
+    Testkern* kern = nullptr;
+    std::unique_ptr<Programm> programm;
+    std::vector<QString> fehler;
+
+    explicit Testprogramm(const std::string& kommandozeile = {})
+    {
+        Programmdienste d = Standarddienste();
+        auto p = std::make_unique<Speicherprofile>();
+        profile = p.get();
+        d.profile = std::move(p);
+        d.ordner = std::make_unique<Ordner>(dir.path().toStdString());
+        auto k = std::make_unique<Testkern>();
+        kern = k.get();
+        d.kern = std::move(k);
+        Startumgebung u;
+        u.Kommandozeile = kommandozeile;
+        u.Programmordner = dir.path().toStdString() + "/programm";
+        u.Windowsverzeichnis = dir.path().toStdString() + "/windows";
+        u.Maximiert = false;
+        QDir().mkpath(dir.path() + "/windows");
+        QDir().mkpath(dir.path() + "/programm");
+        programm = std::make_unique<Programm>(u, rueckfragen, std::move(d));
+        kern->core = &programm->core();
+        programm->reg.Fehlermeldung = [this](const QString& t) { fehler.push_back(t); };
+    }
+
+    frmBrisko& Starte()
+    {
+        frmBrisko& h = programm->Starte();
+        h.resize(800, 600);
+        h.Form_Resize();
+        return h;
+    }
+    Core& core() { return programm->core(); }
+    frmBrisko& haupt() { return *programm->Hauptfenster(); }
+    Text Pfad(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
+};
+
+} // namespace testprogramm

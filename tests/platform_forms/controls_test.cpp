@@ -1,0 +1,220 @@
+// Controls: names, Click raised by the program's changes, focus before Click,
+// no default button, key codes, control arrays, menus and the toolbar.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+#include <string>
+#include <vector>
+
+#include "kalmor/forms/controls.h"
+#include "kalmor/forms/menus.h"
+#include "kalmor/forms/toolbar.h"
+
+using namespace kalmor::forms;
+
+namespace {
+struct frmTest : Form {
+    explicit frmTest(Formregister& r) : Form(r, QStringLiteral("frmTest")) {}
+};
+
+struct Fixture : ::testing::Test {
+    Formregister reg;
+    frmTest* form = nullptr;
+    std::vector<std::string> log;
+    void SetUp() override
+    {
+        reg.Registriere<frmTest>([this] { return std::make_unique<frmTest>(reg); });
+        form = &reg.Hole<frmTest>();
+        form->resize(300, 300);
+    }
+};
+} // namespace
+
+TEST_F(Fixture, CheckBoxRaisesClickOnlyWhenCodeChangesTheValue)
+{
+    auto* chk = new CheckBox("chk_test", "x", form);
+    int clicks = 0;
+    chk->Click = [&] { ++clicks; };
+    chk->setValue(1);
+    chk->setValue(1);
+    chk->setValue(0);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(chk->Value(), 0);
+    EXPECT_EQ(form->findChild<CheckBox*>("chk_test"), chk);
+}
+
+TEST_F(Fixture, OptionButtonRaisesClickWhenSelectedFromCode)
+{
+    auto* a = new OptionButton("opt_a", "a", form);
+    auto* b = new OptionButton("opt_b", "b", form);
+    std::vector<std::string> wer;
+    a->Click = [&] { wer.push_back("a"); };
+    b->Click = [&] { wer.push_back("b"); };
+    a->setValue(true);
+    b->setValue(true);
+    a->setValue(true);
+    EXPECT_EQ(wer, (std::vector<std::string>{"a", "b", "a"}));
+    EXPECT_FALSE(b->Value()) << "the group stays exclusive";
+}
+
+TEST_F(Fixture, ListRaisesClickSynchronouslyForProgramChanges)
+{
+    auto* lst = new ListBox("lst_test", 1, form);
+    for (const char* t : {"A", "B", "C"})
+        lst->AddItem(t);
+    std::vector<std::string> ereignisse;
+    bool bereit = true;
+    lst->Click = [&] {
+        ereignisse.push_back("Click@" + std::to_string(lst->ListIndex()) + (bereit ? "" : "(still)"));
+    };
+    bereit = false;
+    lst->setSelected(1, true);     // raised inside the call
+    ereignisse.push_back("nach setSelected");
+    lst->setSelected(1, true);     // no change, no event
+    lst->setListIndex(2);
+    bereit = true;
+    EXPECT_EQ(ereignisse, (std::vector<std::string>{"Click@-1(still)", "nach setSelected", "Click@2(still)"}));
+    EXPECT_TRUE(lst->Selected(1));
+    EXPECT_FALSE(lst->Selected(2)) << "moving the current row leaves the selection of a multi-select list";
+    lst->Klicke_Zeile(0);          // a user's click toggles one row and makes it current
+    EXPECT_TRUE(lst->Selected(0));
+    EXPECT_EQ(lst->ListIndex(), 0);
+    EXPECT_EQ(ereignisse.back(), "Click@0");
+}
+
+TEST_F(Fixture, ComboTextFromCodeRunsNoHandlerButTheRowDoes)
+{
+    auto* cbo = new ComboBox("cbo_test", true, form);
+    cbo->AddItem("1 000");
+    cbo->AddItem("2 000");
+    int clicks = 0;
+    cbo->Click = [&] { ++clicks; };
+    cbo->setTextWert("25 000");
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(cbo->Text(), "25 000");
+    cbo->setListIndex(1);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Fixture, ButtonTakesTheFocusBeforeItsClickSoLostFocusRunsFirst)
+{
+    auto* txt = new TextBox("txt_wert", form);
+    auto* cmd = new CommandButton("cmd_ok", "OK", form);
+    txt->LostFocus = [&] { log.push_back("txt_wert_LostFocus"); };
+    cmd->Click = [&] { log.push_back("cmd_ok_Click"); };
+    form->Show();
+    form->Fokus_auf(txt);
+    EXPECT_TRUE(cmd->Druecken());
+    EXPECT_EQ(log, (std::vector<std::string>{"txt_wert_LostFocus", "cmd_ok_Click"}));
+    EXPECT_FALSE(cmd->autoDefault());
+    EXPECT_FALSE(cmd->isDefault());
+    cmd->setEnabled(false);
+    EXPECT_FALSE(cmd->Druecken());
+    EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(Fixture, EnterInATextBoxIsKeyDownThirteenAndClosesNothing)
+{
+    auto* txt = new TextBox("txt_wert", form);
+    auto* cmd = new CommandButton("cmd_ok", "OK", form);
+    int clicks = 0;
+    cmd->Click = [&] { ++clicks; };
+    std::vector<int> codes;
+    txt->KeyDown = [&](int& code, int shift) { codes.push_back(code * 10 + shift); };
+    form->Show();
+    for (int key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Left, Qt::Key_Down}) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::ShiftModifier);
+        QApplication::sendEvent(txt, &e);
+    }
+    EXPECT_EQ(codes, (std::vector<int>{131, 271, 371, 401}));
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST(Tastencodes, MapToTheOriginalCodes)
+{
+    struct Fall { int qt; int code; };
+    const Fall faelle[] = {{Qt::Key_Return, 13}, {Qt::Key_Enter, 13}, {Qt::Key_Escape, 27}, {Qt::Key_Left, 37},
+                           {Qt::Key_Up, 38},     {Qt::Key_Right, 39}, {Qt::Key_Down, 40},   {Qt::Key_Delete, 46},
+                           {Qt::Key_A, 65},      {Qt::Key_Z, 90},     {Qt::Key_0, 48},      {Qt::Key_F1, 112},
+                           {Qt::Key_Tab, 9},     {Qt::Key_Backspace, 8}};
+    for (const Fall& f : faelle)
+        EXPECT_EQ(Tastencode(f.qt), f.code) << f.qt;
+    EXPECT_EQ(Umschaltstatus(Qt::ShiftModifier | Qt::AltModifier), 5);
+}
+
+TEST_F(Fixture, ControlArrayElementsAreNamedWithTheirIndex)
+{
+    Steuerelementfeld<OptionButton> opt("opt_art");
+    for (int k = 0; k < 3; ++k)
+        opt.Hinzu(k, new OptionButton("", QString::number(k), form));
+    EXPECT_EQ(opt(2).objectName(), "opt_art(2)");
+    EXPECT_EQ(form->findChild<OptionButton*>("opt_art(1)"), &opt(1));
+    EXPECT_EQ(opt.UBound(), 2);
+}
+
+TEST_F(Fixture, MenuTreeNamesItemsAndKeepsMarksUnderProgramControl)
+{
+    auto* bar = new QMenuBar(form);
+    Menueleiste menue(bar);
+    menue.Aufbauen({
+        {"m_brisko_datei", "&Datei", ""},
+        {"m_datei_beliebig", "Ö&ffnen", "m_brisko_datei", QKeySequence("Ctrl+O")},
+        {"m_datei_n1", "-", "m_brisko_datei"},
+        {"m_datei_alt(1)", "&1: ", "m_brisko_datei"},
+        {"m_brisko_objekte", "&Objekte", "", {}, false},
+        {"m_brisko_ansicht", "&Ansicht", ""},
+        {"m_ansicht_netzteile", "&Netzteile", "m_brisko_ansicht", {}, true, true, true},
+    });
+    EXPECT_EQ(bar->actions().size(), 3) << "Objekte is an action on the bar itself";
+    EXPECT_EQ(menue["m_brisko_objekte"].Menu(), nullptr);
+    EXPECT_FALSE(menue["m_brisko_objekte"].Enabled());
+    EXPECT_NE(menue["m_brisko_ansicht"].Menu(), nullptr);
+    EXPECT_EQ(form->findChild<QAction*>("m_datei_alt(1)"), menue["m_datei_alt(1)"].Action());
+    EXPECT_EQ(menue["m_datei_beliebig"].Action()->shortcut(), QKeySequence("Ctrl+O"));
+    EXPECT_TRUE(menue["m_datei_n1"].Action()->isSeparator());
+
+    auto& netz = menue["m_ansicht_netzteile"];
+    int clicks = 0;
+    netz.Click = [&] { ++clicks; };
+    netz.Action()->trigger();          // a user's choice
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(netz.Checked()) << "a choice never toggles the mark by itself";
+    EXPECT_TRUE(netz.Action()->isChecked());
+    netz.setChecked(false);
+    EXPECT_FALSE(netz.Action()->isChecked());
+    menue["m_brisko_ansicht"].setEnabled(false);
+    EXPECT_FALSE(menue["m_brisko_ansicht"].Menu()->isEnabled());
+    EXPECT_FALSE(menue["m_brisko_objekte"].Ausloesen());
+}
+
+TEST_F(Fixture, ToolbarButtonsByPositionWithSeparatorsAndByKey)
+{
+    auto* tlb = new Werkzeugleiste("tlb_test", form);
+    QPixmap normal(20, 20), grau(20, 20);
+    normal.fill(Qt::blue);
+    grau.fill(Qt::gray);
+    tlb->Setze_Bilderlisten({normal, normal}, {grau, grau});
+    tlb->Aufbauen({{"datei_öffnen", "Datei öffnen", 1},
+                   {"", "", 0, true},
+                   {"rückgängig", "Rückgängig:", 2, false, false}});
+    EXPECT_EQ(tlb->Anzahl(), 3);
+    EXPECT_TRUE(tlb->Buttons(2).Separator());
+    EXPECT_EQ(tlb->Index("rückgängig"), 3);
+    EXPECT_EQ(tlb->Button("gibt_es_nicht"), nullptr);
+    std::vector<QString> keys;
+    tlb->ButtonClick = [&](const Werkzeugknopf& b) { keys.push_back(b.Key()); };
+    EXPECT_TRUE(tlb->Klicke(1));
+    EXPECT_FALSE(tlb->Klicke(2));
+    EXPECT_FALSE(tlb->Klicke(3)) << "a disabled button does nothing";
+    tlb->Buttons(3).setEnabled(true);
+    tlb->Buttons(3).Action()->trigger();
+    EXPECT_EQ(keys, (std::vector<QString>{"datei_öffnen", "rückgängig"}));
+    const QIcon icon = tlb->Buttons(1).Action()->icon();
+    EXPECT_EQ(icon.pixmap(20, 20, QIcon::Disabled).toImage().pixelColor(5, 5), QColor(Qt::gray));
+    EXPECT_EQ(icon.pixmap(20, 20, QIcon::Normal).toImage().pixelColor(5, 5), QColor(Qt::blue));
+}

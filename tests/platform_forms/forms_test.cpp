@@ -1,0 +1,178 @@
+// Windows: created once on first use, load and unload handlers, modal show with a
+// nested loop, Activate raised by the layer, the close box, twips and the guard.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include <algorithm>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "kalmor/forms/controls.h"
+#include "kalmor/forms/form.h"
+
+using namespace kalmor::forms;
+
+namespace {
+
+std::vector<std::string> protokoll;
+
+struct frmEins : Form {
+    explicit frmEins(Formregister& r) : Form(r, QStringLiteral("frmEins")) {}
+    void Form_Load() override { protokoll.push_back("Eins.Load"); }
+    void Form_Activate() override { protokoll.push_back("Eins.Activate"); }
+    void Form_Unload(bool& cancel) override
+    {
+        protokoll.push_back("Eins.Unload");
+        cancel = verweigern;
+    }
+    bool verweigern = false;
+};
+
+struct frmZwei : Form {
+    explicit frmZwei(Formregister& r) : Form(r, QStringLiteral("frmZwei")) {}
+    void Form_Load() override { protokoll.push_back("Zwei.Load"); }
+    void Form_Activate() override { protokoll.push_back("Zwei.Activate"); }
+    void Form_Unload(bool&) override { protokoll.push_back("Zwei.Unload"); }
+};
+
+struct Fixture : ::testing::Test {
+    Formregister reg;
+    void SetUp() override
+    {
+        protokoll.clear();
+        reg.Registriere<frmEins>([this] { return std::make_unique<frmEins>(reg); });
+        reg.Registriere<frmZwei>([this] { return std::make_unique<frmZwei>(reg); });
+    }
+};
+
+} // namespace
+
+TEST_F(Fixture, FirstUseCreatesAndLoadsOnceAndUnloadForgets)
+{
+    EXPECT_FALSE(reg.Geladen<frmEins>());
+    frmEins& a = reg.Hole<frmEins>();
+    frmEins& b = reg.Hole<frmEins>();
+    EXPECT_EQ(&a, &b);
+    EXPECT_FALSE(a.isVisible()) << "a reference loads the window without showing it";
+    EXPECT_EQ(protokoll, (std::vector<std::string>{"Eins.Load"}));
+    EXPECT_TRUE(reg.Unload(a));
+    EXPECT_FALSE(reg.Geladen<frmEins>());
+    reg.Hole<frmEins>();
+    EXPECT_EQ(protokoll, (std::vector<std::string>{"Eins.Load", "Eins.Unload", "Eins.Load"}));
+}
+
+TEST_F(Fixture, UnloadHandlerMayRefuse)
+{
+    frmEins& a = reg.Hole<frmEins>();
+    a.Show();
+    a.verweigern = true;
+    a.close();   // the close box
+    EXPECT_TRUE(reg.Geladen<frmEins>());
+    EXPECT_TRUE(a.isVisible());
+    a.verweigern = false;
+    a.close();
+    EXPECT_FALSE(reg.Geladen<frmEins>());
+}
+
+TEST_F(Fixture, ModalShowRunsNestedLoopAndActivatesOwnerAfterwards)
+{
+    frmEins& haupt = reg.Hole<frmEins>();
+    haupt.Show();
+    frmZwei& dialog = reg.Hole<frmZwei>();
+    bool im_loop = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        im_loop = dialog.Modal_offen();
+        protokoll.push_back("Zwei.Hide");
+        dialog.Hide();
+    });
+    protokoll.clear();
+    dialog.Show(true, &haupt);
+    EXPECT_TRUE(im_loop);
+    EXPECT_FALSE(dialog.Modal_offen());
+    EXPECT_EQ(protokoll, (std::vector<std::string>{"Zwei.Activate", "Zwei.Hide", "Eins.Activate"}));
+}
+
+TEST_F(Fixture, ModalLoopEndsWhenTheWindowIsUnloaded)
+{
+    frmZwei& dialog = reg.Hole<frmZwei>();
+    QTimer::singleShot(0, [&] { dialog.close(); });
+    dialog.Show(true);
+    EXPECT_FALSE(reg.Geladen<frmZwei>());
+    EXPECT_EQ(protokoll.back(), "Zwei.Unload");
+}
+
+TEST_F(Fixture, LoadOrderIsKeptForUnloadingAllButTheFirst)
+{
+    reg.Hole<frmZwei>();
+    reg.Hole<frmEins>();
+    auto liste = reg.Geladene();
+    ASSERT_EQ(liste.size(), 2u);
+    EXPECT_EQ(liste[0]->objectName(), "frmZwei");
+    EXPECT_EQ(liste[1]->objectName(), "frmEins");
+}
+
+TEST_F(Fixture, PositionsAndSizesAreTwipsAtFifteenPerPixel)
+{
+    frmEins& f = reg.Hole<frmEins>();
+    f.Setze_Clientgroesse(3735, 3255);
+    EXPECT_EQ(f.width(), 249);
+    EXPECT_EQ(f.height(), 217);
+    EXPECT_EQ(f.ScaleWidth(), 3735);
+    f.setLeft(1500);
+    f.setTop(300);
+    EXPECT_EQ(f.Left(), 1500);
+    EXPECT_EQ(f.Top(), 300);
+    struct Fall { double twips; int pixel; };
+    for (const Fall& c : {Fall{0, 0}, Fall{7, 0}, Fall{8, 1}, Fall{15, 1}, Fall{22.5, 2}, Fall{-15, -1}})
+        EXPECT_EQ(Pixel(c.twips), c.pixel) << c.twips;
+}
+
+TEST_F(Fixture, GuardTurnsAnErrorIntoOneMessage)
+{
+    std::vector<QString> meldungen;
+    reg.Fehlermeldung = [&](const QString& t) { meldungen.push_back(t); };
+    reg.Geschuetzt([] { throw std::runtime_error("kaputt"); });
+    ASSERT_EQ(meldungen.size(), 1u);
+    EXPECT_TRUE(meldungen[0].contains("kaputt"));
+    EXPECT_TRUE(meldungen[0].startsWith("Unerwarteter Programmfehler"));
+    reg.Geschuetzt([] {});
+    EXPECT_EQ(meldungen.size(), 1u);
+}
+
+TEST_F(Fixture, EveryShowRaisesActivateAndNestedModalWindowsReturnInOrder)
+{
+    frmEins& eins = reg.Hole<frmEins>();
+    frmZwei& zwei = reg.Hole<frmZwei>();
+    eins.Show();
+    eins.Show();
+    EXPECT_EQ(std::count(protokoll.begin(), protokoll.end(), "Eins.Activate"), 2);
+    protokoll.clear();
+    // frmEins modal, and from inside its loop frmZwei modal over it.
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] { zwei.Hide(); });
+        zwei.Show(true, &eins);
+        protokoll.push_back("Zwei zurueck");
+        eins.Hide();
+    });
+    eins.Hide();
+    eins.Show(true);
+    EXPECT_EQ(protokoll, (std::vector<std::string>{"Eins.Activate", "Zwei.Activate", "Eins.Activate", "Zwei zurueck"}));
+    EXPECT_FALSE(eins.Modal_offen());
+}
+
+TEST_F(Fixture, UserEventsRunUnderTheGuard)
+{
+    std::vector<QString> meldungen;
+    reg.Fehlermeldung = [&](const QString& t) { meldungen.push_back(t); };
+    frmEins& eins = reg.Hole<frmEins>();
+    auto* cmd = new CommandButton("cmd_fehler", "x", &eins);
+    cmd->Click = [] { throw std::runtime_error("Schaden"); };
+    cmd->click();   // as the user's click arrives
+    ASSERT_EQ(meldungen.size(), 1u);
+    EXPECT_TRUE(meldungen[0].contains("Schaden"));
+    EXPECT_THROW(cmd->Druecken(), std::runtime_error) << "a click from code reaches its caller's guard";
+}

@@ -1,0 +1,113 @@
+// Virtual label arrays: user scale with y upwards, AutoSize, hit-testing (higher index
+// on top, hidden and disabled labels are no hit area), loading and unloading.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "kalmor/forms/labels.h"
+
+using namespace kalmor::forms;
+
+TEST(Benutzerskala, MapsWorldWithYUpwards)
+{
+    // A 200 x 100 pixel area showing x 0..1000 and y 0..500 (upper-left (0, 500)).
+    const Benutzerskala s = Benutzerskala::Aus_Ecken(0, 500, 1000, 0, 200, 100);
+    struct Fall { double x, y, px, py; };
+    for (const Fall& f : {Fall{0, 500, 0, 0}, Fall{1000, 0, 200, 100}, Fall{500, 250, 100, 50}, Fall{100, 400, 20, 20}}) {
+        EXPECT_DOUBLE_EQ(s.X_Pixel(f.x), f.px);
+        EXPECT_DOUBLE_EQ(s.Y_Pixel(f.y), f.py);
+        EXPECT_DOUBLE_EQ(s.X_Benutzer(f.px), f.x);
+        EXPECT_DOUBLE_EQ(s.Y_Benutzer(f.py), f.y);
+    }
+    EXPECT_DOUBLE_EQ(s.Einheit_Y(), 5.0);
+    const Benutzerskala t = Benutzerskala::Twips(100, 50);
+    EXPECT_DOUBLE_EQ(t.X_Pixel(1500), 100);
+}
+
+TEST(Benutzerskala, DegenerateExtentStaysFinite)
+{
+    const Benutzerskala s = Benutzerskala::Aus_Ecken(10, 10, 10, 10, 0, 0);
+    EXPECT_TRUE(std::isfinite(s.X_Pixel(10)));
+    EXPECT_TRUE(std::isfinite(s.Y_Pixel(11)));
+}
+
+TEST(Labelfeld, AutoSizeMeasuresAndSizesReadInUserUnits)
+{
+    Benutzerskala s = Benutzerskala::Aus_Ecken(0, 500, 1000, 0, 200, 100);
+    Labelfeld lbl("lbl_pubez", s);
+    lbl.Load(1);
+    auto e = lbl(1);
+    e.setCaption("1234");
+    const QSizeF px = Labelfeld::Textgroesse(lbl.Zeile(1));
+    ASSERT_GT(px.width(), 0);
+    EXPECT_DOUBLE_EQ(e.Width(), px.width() * 5.0);
+    EXPECT_DOUBLE_EQ(e.Height(), px.height() * 5.0);
+    e.setCaption("123456789");
+    EXPECT_GT(e.Width(), px.width() * 5.0);
+    EXPECT_EQ(lbl.Elementname(1), "lbl_pubez(1)");
+}
+
+TEST(Labelfeld, HitTestFindsTheTopmostVisibleEnabledLabel)
+{
+    Benutzerskala s = Benutzerskala::Aus_Ecken(0, 500, 1000, 0, 200, 100);
+    Labelfeld lbl("lbl_pubez", s);
+    for (int k = 1; k <= 3; ++k) {
+        lbl.Load(k);
+        auto e = lbl(k);
+        e.setCaption("    ");
+        e.setWidth(100);    // 20 px
+        e.setHeight(50);    // 10 px
+        e.setVisible(true);
+    }
+    lbl(1).Move(100, 400);   // px (20, 20) .. (40, 30)
+    lbl(2).Move(150, 400);   // px (30, 20) .. (50, 30)
+    lbl(3).Move(800, 100);
+    struct Fall { double px, py; int k; };
+    for (const Fall& f : {Fall{25, 25, 1}, Fall{35, 25, 2}, Fall{45, 29, 2}, Fall{55, 25, -1}, Fall{165, 85, 3}})
+        EXPECT_EQ(lbl.Treffer({f.px, f.py}), f.k) << f.px << "," << f.py;
+    lbl(2).setEnabled(false);
+    EXPECT_EQ(lbl.Treffer({35, 25}), 1);
+    lbl(1).setVisible(false);
+    EXPECT_EQ(lbl.Treffer({35, 25}), -1);
+    lbl.Unload(3);
+    EXPECT_FALSE(lbl.Geladen(3));
+    EXPECT_EQ(lbl.Treffer({165, 85}), -1);
+    EXPECT_THROW(lbl(3), std::out_of_range);
+}
+
+TEST(Labelfeld, LabelsStayOnScreenWhenTheScaleChanges)
+{
+    Benutzerskala s = Benutzerskala::Aus_Ecken(0, 500, 1000, 0, 200, 100);
+    Labelfeld lbl("lbl_nubez", s);
+    lbl.Load(1);
+    lbl(1).Move(500, 250);
+    s = Benutzerskala::Aus_Ecken(0, 1000, 2000, 0, 200, 100);
+    EXPECT_DOUBLE_EQ(lbl(1).Left(), 1000);   // same pixel, read in the new scale
+    EXPECT_DOUBLE_EQ(lbl.Zeile(1).x, 100);
+}
+
+TEST(Labelfeld, PaintsOnlyVisibleLabelsInTheirColours)
+{
+    Benutzerskala s = Benutzerskala::Twips(100, 100);
+    Labelfeld lbl("lbl_punubinf", s);
+    lbl.Load(1);
+    auto e = lbl(1);
+    e.setBackStyle(1);
+    e.setBackColor(255 + 256 * 255 + 65536 * 192);
+    e.setCaption("X");
+    e.Move(150, 150);
+    QImage bild(100, 100, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    {
+        QPainter p(&bild);
+        lbl.Zeichne(p, QRectF(0, 0, 100, 100));
+    }
+    EXPECT_EQ(bild.pixelColor(10, 10), QColor(Qt::white)) << "a hidden label paints nothing";
+    e.setVisible(true);
+    {
+        QPainter p(&bild);
+        lbl.Zeichne(p, QRectF(0, 0, 100, 100));
+    }
+    EXPECT_EQ(bild.pixelColor(10, 10), QColor(255, 255, 192));
+}
