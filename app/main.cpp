@@ -7,21 +7,22 @@
 #include <cstdio>
 #include <memory>
 
+#include "drucker.h"
 #include "kalmor/mainwindow/automat.h"
 #include "kalmor/mainwindow/pfade.h"
 #include "kalmor/mainwindow/programm.h"
+#include "kalmor/plot/druckerdienst.h"
+#include "kalmor/plot/plotdienste_qt.h"
 #include "qtrueckfragen.h"
 #include "skriptrueckfragen.h"
 #include "system.h"
 
 using namespace kalmor::hauptfenster;
 
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("kalmor"));
-    QApplication::setQuitOnLastWindowClosed(false);
+namespace {
 
+int Lauf(QApplication& app)
+{
     Startumgebung umgebung;
     umgebung.Kommandozeile = Pfad_als_Text(kalmor::platform::Befehlszeile(QApplication::arguments()));
     umgebung.Programmordner = Pfad_als_Text(kalmor::platform::Programmordner());
@@ -38,7 +39,12 @@ int main(int argc, char** argv)
     kalmor::platform::Rueckfragen& rueckfragen =
         skript.isEmpty() ? static_cast<kalmor::platform::Rueckfragen&>(qt_rueckfragen) : skript_rueckfragen;
 
-    Programm programm(umgebung, rueckfragen, Standarddienste());
+    // The core prints through the program's printer object.
+    Programmdienste dienste = Standarddienste();
+    dienste.drucker = std::make_unique<kalmor::plot::Druckerdienst>();
+    Programm programm(umgebung, rueckfragen, std::move(dienste));
+    programm.Setze_Plotdienste(
+        std::make_unique<kalmor::plot::Plotdienste_Qt>(programm.core(), programm.reg, programm.kern(), programm.zustand));
     // The program ends when its main window has unloaded.
     programm.reg.Entladen_Meldung = [](kalmor::forms::Form& f) {
         if (f.objectName() == QLatin1String("frmBrisko"))
@@ -53,8 +59,24 @@ int main(int argc, char** argv)
     programm.Starte();
     if (!programm.Hauptfenster())
         return automat && automat->Fehlercode() ? automat->Fehlercode() : 1;
+    // A script that ended during the start-up (inside the start-up box) ends the program here.
+    if (automat && automat->Beendet())
+        return automat->Fehlercode();
     const int rc = app.exec();
     if (automat && automat->Fehlercode() != 0)
         return automat->Fehlercode();
+    return rc;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kalmor"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    const int rc = Lauf(app);
+    // The printer object ends its document before the application goes.
+    kalmor::platform::Printer_freigeben();
     return rc;
 }

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "benchnetz.h"
 #include "kalmor/ausdehnung.h"
 #include "kalmor/beobachtungen.h"
 #include "kalmor/bezugssystem.h"
@@ -33,70 +34,7 @@
 
 namespace {
 
-constexpr int kPunkte = 100000;
-
-std::string Zahl(double x, int dezimalen) {
-    char puffer[64];
-    std::snprintf(puffer, sizeof puffer, "%.*f", dezimalen, x);
-    return puffer;
-}
-
-// The part of lesen_bench (same seed, same lines) but without a plan scale,
-// so that the load chooses it.
-void Erzeuge(const std::string& pfad) {
-    std::mt19937 zufall(20261212);
-    std::uniform_real_distribution<double> streu(-40.0, 40.0);
-    std::uniform_real_distribution<double> test(0.05, 1.0);
-    std::normal_distribution<double> aenderung(0.0, 0.8);
-    std::vector<std::pair<std::string, std::string>> xy(kPunkte);
-    for (int i = 0; i < kPunkte; ++i) {
-        const double R = 4480000.0 + 100.0 * (i % 400) + streu(zufall);
-        const double H = 5600000.0 + 100.0 * (i / 400) + streu(zufall);
-        xy[i] = {Zahl(R, 3), Zahl(H, 3)};
-    }
-    std::ofstream f(pfad, std::ios::binary | std::ios::trunc);
-    const auto zeile = [&f](const std::string& z) { f << z << "\r\n"; };
-    zeile("VerfahrenLegende Benchmarknetz mit 100000 Punkten");
-    zeile("Ma\xDFstabVektoren       1       1       2       1       1       1");
-    zeile("Netzteil Gesamtnetz");
-    zeile("Objekte 1 1 3 0 1 1 3 1 0 1 1 1 1    4 0");
-    for (int i = 0; i < kPunkte; ++i) {
-        zeile("Punktsignatur " + xy[i].first + " " + xy[i].second + " 1 " + std::to_string(i % 4) + " 1 \"" +
-              std::to_string(100000 + i) + "\"       0.0       0.0");
-    }
-    const auto tests = [&] { return " " + Zahl(test(zufall), 2) + " " + Zahl(3 * test(zufall), 2) + " " +
-                                    Zahl(test(zufall), 2); };
-    for (int i = 0; i < kPunkte; ++i) {
-        const auto& a = xy[i];
-        const auto& b = xy[(i + 1) % kPunkte];
-        const auto& w = xy[(i + 401) % kPunkte];
-        zeile("DISTANZ " + a.first + " " + a.second + " " + b.first + " " + b.second + tests());
-        zeile("RICHTUNG " + b.first + " " + b.second + " " + a.first + " " + a.second + tests());
-        zeile("RICHTUNG " + a.first + " " + a.second + " " + w.first + " " + w.second + tests());
-    }
-    for (int i = 0; i < kPunkte; i += 5) {
-        const auto& p = xy[i];
-        const auto& q = xy[i + 1];
-        const std::string ap = (i % 3 == 0) ? " 1" : " 0";
-        zeile("LAGE\xC4NDERUNG " + p.first + " " + p.second + " " + Zahl(aenderung(zufall), 2) + " " +
-              Zahl(aenderung(zufall), 2) + ap + " \"2024\"");
-        zeile("N\xC4" "CHSTEEPOCHE " + Zahl(aenderung(zufall), 2) + " " + Zahl(aenderung(zufall), 2) + " \"2025\"");
-        zeile("N\xC4" "CHSTEEPOCHE " + Zahl(aenderung(zufall), 2) + " " + Zahl(aenderung(zufall), 2) + " \"2026\"");
-        zeile("H\xD6HEN\xC4NDERUNG " + q.first + " " + q.second + " " + Zahl(aenderung(zufall), 2) + ap + " \"2024\"");
-        zeile("N\xC4" "CHSTEEPOCHE " + Zahl(aenderung(zufall), 2) + " \"2025\"");
-    }
-}
-
-double Sekunden(const std::function<void()>& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using namespace benchnetz;
 
 // Back to the part's state after the first pass: no orientation, no scale.
 void Automatisch(kalmor::Core& c) {
@@ -177,7 +115,7 @@ int main() {
     const auto ordner = std::filesystem::temp_directory_path() / ("kalmor_laden_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(ordner);
     const std::string pfad = (ordner / "ka_bench.dat").string();
-    Erzeuge(pfad);
+    Erzeuge(pfad, false);
     std::printf("laden_bench: %s, %.1f MB, median of 5 runs, warm cache\n", pfad.c_str(),
                 static_cast<double>(std::filesystem::file_size(pfad)) / 1e6);
     Messe(pfad, false);

@@ -38,6 +38,27 @@ bool alle(std::initializer_list<const void*> zeiger)
     return std::ranges::none_of(zeiger, [](const void* p) { return p == nullptr; });
 }
 
+// Writes what TR2LOE or TR3LOE solved into the caller's arrays; a field the solution
+// left empty leaves the caller's value as it was.
+template <class Loesung>
+void Loesung_ausgeben(const Loesung& e, int32_t* Arten, double* Zuschlaege, double* Werte,
+                      double* Standardabweichungen, double* pvv, double* sigma0, int32_t* Redundanz,
+                      int32_t* Singulaerer_Parameter)
+{
+    if (e.Redundanz)
+        *Redundanz = *e.Redundanz;
+    if (e.Singulaerer_Parameter)
+        *Singulaerer_Parameter = *e.Singulaerer_Parameter;
+    if (e.Parameter_geschrieben) {
+        std::ranges::copy(e.Arten, Arten);
+        std::ranges::copy(e.Zuschlaege, Zuschlaege);
+        std::ranges::copy(e.Werte, Werte);
+        std::ranges::copy(e.Standardabweichungen, Standardabweichungen);
+        *pvv = e.pvv;
+        *sigma0 = e.sigma0;
+    }
+}
+
 // Copies the caller's parameter list; a count of 0 or less is an empty list.
 bool Liste_kopieren(const int32_t* NC, const int32_t* Nummern, const int32_t* Arten, const double* Werte,
                     std::vector<Parametervorgabe>& Liste)
@@ -103,18 +124,8 @@ extern "C" void TR2LOE(int32_t* Arten, double* Zuschlaege, double* Werte, double
         return;
     }
     const dorvalix::TR2_Loesung e = TR2().TR2LOE();
-    if (e.Redundanz)
-        *Redundanz = *e.Redundanz;
-    if (e.Singulaerer_Parameter)
-        *Singulaerer_Parameter = *e.Singulaerer_Parameter;
-    if (e.Parameter_geschrieben) {
-        std::ranges::copy(e.Arten, Arten);
-        std::ranges::copy(e.Zuschlaege, Zuschlaege);
-        std::ranges::copy(e.Werte, Werte);
-        std::ranges::copy(e.Standardabweichungen, Standardabweichungen);
-        *pvv = e.pvv;
-        *sigma0 = e.sigma0;
-    }
+    Loesung_ausgeben(e, Arten, Zuschlaege, Werte, Standardabweichungen, pvv, sigma0, Redundanz,
+                     Singulaerer_Parameter);
     if (e.Umkehrparameter)
         std::ranges::copy(*e.Umkehrparameter, Umkehrparameter);
     *Fehlercode = e.Fehlercode;
@@ -238,18 +249,8 @@ extern "C" void TR3LOE(int32_t* Arten, double* Zuschlaege, double* Werte, double
         return;
     }
     const dorvalix::TR3_Loesung e = TR3().TR3LOE();
-    if (e.Redundanz)
-        *Redundanz = *e.Redundanz;
-    if (e.Singulaerer_Parameter)
-        *Singulaerer_Parameter = *e.Singulaerer_Parameter;
-    if (e.Parameter_geschrieben) {
-        std::ranges::copy(e.Arten, Arten);
-        std::ranges::copy(e.Zuschlaege, Zuschlaege);
-        std::ranges::copy(e.Werte, Werte);
-        std::ranges::copy(e.Standardabweichungen, Standardabweichungen);
-        *pvv = e.pvv;
-        *sigma0 = e.sigma0;
-    }
+    Loesung_ausgeben(e, Arten, Zuschlaege, Werte, Standardabweichungen, pvv, sigma0, Redundanz,
+                     Singulaerer_Parameter);
     *Fehlercode = e.Fehlercode;
 }
 

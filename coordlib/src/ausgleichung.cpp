@@ -75,6 +75,35 @@ bool Ausgleichung::Zeilenindizes_pruefen(std::int32_t NK, std::span<const std::i
     return true;
 }
 
+bool Ausgleichung::Zeile_zulassen(std::int32_t NK, std::span<const std::int32_t> Spalten,
+                                  std::int32_t& status)
+{
+    if (Haftender_Fehler(status))
+        return false;
+    if (Ausgleichung_Zustandswort_ != 1 && Ausgleichung_Zustandswort_ != 2) {
+        status = L2Status::Zeile_im_falschen_Zustand;
+        Ausgleichung_Zustandswort_ = -status;
+        return false;
+    }
+    return Zeilenindizes_pruefen(NK, Spalten, status);
+}
+
+bool Ausgleichung::Funktion_zulassen(std::int32_t NK, std::span<const std::int32_t> Spalten,
+                                     std::int32_t& status) const
+{
+    if (Haftender_Fehler(status))
+        return false;
+    if (Ausgleichung_Zustandswort_ != 4) {
+        status = L2Status::Nicht_geloest_GEWK;
+        return false;
+    }
+    status = L2Status::Erfolg;
+    for (std::int32_t k = 1; k <= NK; ++k)
+        if (Spalten[k - 1] < 1 || Spalten[k - 1] > Anzahl_Unbekannte_)
+            status = L2Status::Falscher_Index;
+    return status == L2Status::Erfolg;
+}
+
 void Ausgleichung::L2INIT(std::int32_t LEN, std::int32_t NREQ, std::span<double> Normalgleichungen,
                           std::span<double> Rechte_Seite, std::int32_t& status)
 {
@@ -113,14 +142,7 @@ void Ausgleichung::L2NORA(std::int32_t NK, std::span<const std::int32_t> Spalten
                           std::span<double> Normalgleichungen, std::span<double> Rechte_Seite,
                           std::int32_t& status)
 {
-    if (Haftender_Fehler(status))
-        return;
-    if (Ausgleichung_Zustandswort_ != 1 && Ausgleichung_Zustandswort_ != 2) {
-        status = L2Status::Zeile_im_falschen_Zustand;
-        Ausgleichung_Zustandswort_ = -status;
-        return;
-    }
-    if (!Zeilenindizes_pruefen(NK, Spalten, status))
+    if (!Zeile_zulassen(NK, Spalten, status))
         return;
 
     for (std::int32_t k = 1; k <= NK; ++k) {
@@ -141,14 +163,7 @@ void Ausgleichung::L2NORK(std::int32_t LDA, std::int32_t NB, std::int32_t NK,
                           std::span<double> Normalgleichungen, std::span<double> Rechte_Seite,
                           std::int32_t& status)
 {
-    if (Haftender_Fehler(status))
-        return;
-    if (Ausgleichung_Zustandswort_ != 1 && Ausgleichung_Zustandswort_ != 2) {
-        status = L2Status::Zeile_im_falschen_Zustand;
-        Ausgleichung_Zustandswort_ = -status;
-        return;
-    }
-    if (!Zeilenindizes_pruefen(NK, Spalten, status))
+    if (!Zeile_zulassen(NK, Spalten, status))
         return;
 
     const auto& W = Gewichtsmatrix;
@@ -271,17 +286,7 @@ void Ausgleichung::L2GEWK(std::int32_t LDA, std::int32_t NB, std::int32_t NK, st
 {
     std::fill_n(Funktionskofaktoren.begin(), Gepackte_Laenge(NB), 0.0);
     std::fill_n(Teilkofaktoren.begin(), Gepackte_Laenge(NB), 0.0);
-    if (Haftender_Fehler(status))
-        return;
-    if (Ausgleichung_Zustandswort_ != 4) {
-        status = L2Status::Nicht_geloest_GEWK;
-        return;
-    }
-    status = L2Status::Erfolg;
-    for (std::int32_t k = 1; k <= NK; ++k)
-        if (Spalten[k - 1] < 1 || Spalten[k - 1] > Anzahl_Unbekannte_)
-            status = L2Status::Falscher_Index;
-    if (status != L2Status::Erfolg)
+    if (!Funktion_zulassen(NK, Spalten, status))
         return;
 
     for (std::int32_t r = 1; r <= NB; ++r) {
@@ -363,17 +368,7 @@ void Ausgleichung::L2GEWA(std::int32_t NK, std::int32_t NKP, std::span<const std
 {
     Kofaktor = 0.0;
     Teilkofaktor = 0.0;
-    if (Haftender_Fehler(status))
-        return;
-    if (Ausgleichung_Zustandswort_ != 4) {
-        status = L2Status::Nicht_geloest_GEWK;
-        return;
-    }
-    status = L2Status::Erfolg;
-    for (std::int32_t k = 1; k <= NK; ++k)
-        if (Spalten[k - 1] < 1 || Spalten[k - 1] > Anzahl_Unbekannte_)
-            status = L2Status::Falscher_Index;
-    if (status != L2Status::Erfolg)
+    if (!Funktion_zulassen(NK, Spalten, status))
         return;
     double f = 0.0;
     double fp = 0.0;

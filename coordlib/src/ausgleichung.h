@@ -185,6 +185,13 @@ private:
     bool Haftender_Fehler(std::int32_t& status) const;
     bool Zeilenindizes_pruefen(std::int32_t NK, std::span<const std::int32_t> Spalten,
                                std::int32_t& status);
+    // Entry checks of a new row (L2NORA, L2NORK): no sticky error, the state after
+    // L2INIT or a row, every column index allowed.
+    bool Zeile_zulassen(std::int32_t NK, std::span<const std::int32_t> Spalten, std::int32_t& status);
+    // Entry checks of a function of the unknowns (L2GEWK, L2GEWA): no sticky error, a
+    // solved system, every column index one of its unknowns; the state word is kept.
+    bool Funktion_zulassen(std::int32_t NK, std::span<const std::int32_t> Spalten,
+                           std::int32_t& status) const;
 
     double pvv_ = 0.0;
     std::int32_t Kapazitaet_ = 0;

@@ -1,5 +1,6 @@
 // transformation_3d.cpp -- spatial similarity by least squares (see the header).
 #include "transformation_3d.h"
+#include "transformation_loesung.h"
 
 #include <cmath>
 
@@ -13,11 +14,6 @@ constexpr int32_t Unbekannte_3D = 7;
 constexpr double Mikro = 1.0e-6;
 // Below this distance from the origin (or the Z axis) latitude (longitude) is taken as 0.
 constexpr double Mindestabstand = 1.0e-14;
-
-bool Ist_Unbekannte(int32_t art)
-{
-    return art == Art_unbekannt || art == Art_unbekannt_mit_Wert;
-}
 
 std::array<double, 3> Drehe(const Drehmatrix& R, const std::array<double, 3>& x)
 {
@@ -58,15 +54,6 @@ int32_t Transformation_3D::Fehler(int32_t Fehlercode)
 {
     z_.TR_Zustandswort = Fehler_Zustand + Fehlercode;
     return Fehlercode;
-}
-
-int32_t Transformation_3D::Anzahl_Unbekannte() const
-{
-    int32_t q = 0;
-    for (int32_t art : z_.Parameterart)
-        if (Ist_Unbekannte(art))
-            ++q;
-    return q;
 }
 
 int32_t Transformation_3D::TR3INI(int32_t Typ, std::span<const Parametervorgabe> Liste)
@@ -180,44 +167,11 @@ int32_t Transformation_3D::TR3AVA(const std::array<double, 3>& Quelle, const std
 TR3_Loesung Transformation_3D::TR3LOE()
 {
     TR3_Loesung e;
-    if (z_.TR_Zustandswort > Fehler_Zustand) {
-        e.Fehlercode = z_.TR_Zustandswort - Fehler_Zustand;
+    const auto l = Loese_Normalgleichungen(z_, kern_, 3, e);
+    if (!l)
         return e;
-    }
-    if (z_.TR_Zustandswort != Zustand_gestartet && z_.TR_Zustandswort != Zustand_Passpunkte) {
-        e.Fehlercode = Fehler(7);
-        return e;
-    }
-    const int32_t q = Anzahl_Unbekannte();
-    if (q > 0 && z_.TR_Zustandswort == Zustand_gestartet) {
-        e.Fehlercode = Fehler(7);
-        return e;
-    }
-    const int32_t Redundanz = 3 * z_.Anzahl_Passpunkte - q;
-    e.Redundanz = Redundanz;
-    if (Redundanz < 0) {
-        e.Fehlercode = Fehler(8);
-        return e;
-    }
-
-    int32_t n_unbekannte = 0, n_beobachtungen = 0, status = 0, singulaer = 0;
-    std::array<double, 7> x{};
-    double pvv = 0.0;
-    kern_.L2LOES(n_unbekannte, n_beobachtungen, z_.Normalgleichungen, z_.Rechte_Seite, x, pvv,
-                 status, singulaer);
-    if (status > 0) {
-        int32_t spalte = 0, parameter = 0;
-        for (std::size_t k = 0; k < 7; ++k) {
-            if (Ist_Unbekannte(z_.Parameterart[k]) && ++spalte == singulaer)
-                parameter = static_cast<int32_t>(k) + 1;
-        }
-        e.Singulaerer_Parameter = parameter;
-        e.Fehlercode = Fehler(9);
-        return e;
-    }
-    const double sigma0 = Redundanz > 0 ? std::sqrt(std::fabs(pvv) / Redundanz) : 0.0;
-    e.pvv = pvv;
-    e.sigma0 = sigma0;
+    const auto& x = l->x;
+    const double sigma0 = l->sigma0;
 
     int32_t c = 0;
     for (std::size_t k = 0; k < 7; ++k) {

@@ -96,7 +96,6 @@ public:
 
 private:
     int32_t Fehler(int32_t Fehlercode);
-    int32_t Anzahl_Unbekannte() const;
 
     TR3_Zustand z_;
     Ausgleichung kern_;

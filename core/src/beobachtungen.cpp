@@ -377,6 +377,17 @@ struct Beobachtungslauf {
     void Rueckwaerts(Linie& l, std::size_t k) {
         Aktualisiere_Beobachtungstestwerte(k, l.Linie_EV_Rueck, l.Linie_NV_Rueck, l.Linie_EP_Rueck, z, stndwert);
     }
+    // A direction observed along the stored line (index > 0) counts forward, one
+    // observed against it backward; `code` is the observation kind it marks.
+    void Richtung(Linie& l, std::int64_t index, std::int32_t code, std::size_t k) {
+        if (index > 0) {
+            l.Linie_Richtung_Hin = code;
+            Vorwaerts(l, k);
+        } else {
+            l.Linie_Richtung_Rueck = code;
+            Rueckwaerts(l, k);
+        }
+    }
 };
 
 }  // namespace
@@ -417,17 +428,8 @@ bool Lies_Lagebeobachtungen(Core& core) {
             break;
         case 3:  // RICHTUNG
         case 4:  // GPS-RICHTUNG
-        {
-            const std::int32_t code = *welche == 3 ? 11 : 12;
-            if (index > 0) {
-                l.Linie_Richtung_Hin = code;
-                lauf.Vorwaerts(l, 6);
-            } else {
-                l.Linie_Richtung_Rueck = code;
-                lauf.Rueckwaerts(l, 6);
-            }
+            lauf.Richtung(l, index, *welche == 3 ? 11 : 12, 6);
             break;
-        }
         default:
             break;
         }
@@ -458,13 +460,7 @@ bool Lies_Hoehenbeobachtungen(Core& core) {
             lauf.Strecke(l, 6);
             break;
         case 2:  // ZENITWINKEL
-            if (index > 0) {
-                l.Linie_Richtung_Hin = 11;
-                lauf.Vorwaerts(l, 6);
-            } else {
-                l.Linie_Richtung_Rueck = 11;
-                lauf.Rueckwaerts(l, 6);
-            }
+            lauf.Richtung(l, index, 11, 6);
             break;
         default:
             break;

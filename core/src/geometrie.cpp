@@ -44,6 +44,39 @@ bool Ausserhalb(double a1, double a2, double amin, double amax) {
     return (a1 <= amin && a2 <= amin) || (a1 >= amax && a2 >= amax);
 }
 
+// Moves the end (a, b) along the segment towards (a_gegen, b_gegen) onto the line
+// a = grenze; b follows only where the segment is not nearly parallel to that line.
+void Ziehe_auf_Grenze(double& a, double& b, double a_gegen, double b_gegen, double grenze) {
+    if (std::fabs(a_gegen - a) >= kMin_Differenz) b += (grenze - a) * (b_gegen - b) / (a_gegen - a);
+    a = grenze;
+}
+
+// Clips the end (x, y) of the segment to the window, once in x and once in y, moving
+// it towards the other end (xg, yg). False when the segment lies wholly on the outer
+// side of a window edge; `gleich` is cleared when the end moves.
+bool Schneide_Ende(double& x, double& y, double xg, double yg, double xmin, double ymin, double xmax,
+                   double ymax, bool& gleich) {
+    if (Ausserhalb(x, xg, xmin, xmax)) return false;
+    if (x < xmin) {
+        Ziehe_auf_Grenze(x, y, xg, yg, xmin);
+        gleich = false;
+    }
+    if (x > xmax) {
+        Ziehe_auf_Grenze(x, y, xg, yg, xmax);
+        gleich = false;
+    }
+    if (Ausserhalb(y, yg, ymin, ymax)) return false;
+    if (y < ymin) {
+        Ziehe_auf_Grenze(y, x, yg, xg, ymin);
+        gleich = false;
+    }
+    if (y > ymax) {
+        Ziehe_auf_Grenze(y, x, yg, xg, ymax);
+        gleich = false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Abgeschnittene_Linie Schneide_Linie_ab(double xmin, double ymin, double xmax, double ymax, double x1, double y1,
@@ -55,54 +88,10 @@ Abgeschnittene_Linie Schneide_Linie_ab(double xmin, double ymin, double xmax, do
     bool anfang_gleich = true;
     bool ende_gleich = true;
 
-    // The start: once in x, once in y.
-    if (Ausserhalb(l.x1, l.x2, xmin, xmax)) return l;
-    if (l.x1 < xmin) {
-        if (std::fabs(l.x2 - l.x1) >= kMin_Differenz) l.y1 += (xmin - l.x1) * (l.y2 - l.y1) / (l.x2 - l.x1);
-        l.x1 = xmin;
-        anfang_gleich = false;
-    }
-    if (l.x1 > xmax) {
-        if (std::fabs(l.x2 - l.x1) >= kMin_Differenz) l.y1 += (xmax - l.x1) * (l.y2 - l.y1) / (l.x2 - l.x1);
-        l.x1 = xmax;
-        anfang_gleich = false;
-    }
-    if (Ausserhalb(l.y1, l.y2, ymin, ymax)) return l;
-    if (l.y1 < ymin) {
-        if (std::fabs(l.y2 - l.y1) >= kMin_Differenz) l.x1 += (l.x2 - l.x1) * (ymin - l.y1) / (l.y2 - l.y1);
-        l.y1 = ymin;
-        anfang_gleich = false;
-    }
-    if (l.y1 > ymax) {
-        if (std::fabs(l.y2 - l.y1) >= kMin_Differenz) l.x1 += (l.x2 - l.x1) * (ymax - l.y1) / (l.y2 - l.y1);
-        l.y1 = ymax;
-        anfang_gleich = false;
-    }
-
-    // The end, with the range tests again: they reject segments that pass a
-    // corner of the window outside it.
-    if (Ausserhalb(l.x1, l.x2, xmin, xmax)) return l;
-    if (l.x2 < xmin) {
-        if (std::fabs(l.x2 - l.x1) >= kMin_Differenz) l.y2 += (xmin - l.x2) * (l.y1 - l.y2) / (l.x1 - l.x2);
-        l.x2 = xmin;
-        ende_gleich = false;
-    }
-    if (l.x2 > xmax) {
-        if (std::fabs(l.x2 - l.x1) >= kMin_Differenz) l.y2 += (xmax - l.x2) * (l.y1 - l.y2) / (l.x1 - l.x2);
-        l.x2 = xmax;
-        ende_gleich = false;
-    }
-    if (Ausserhalb(l.y1, l.y2, ymin, ymax)) return l;
-    if (l.y2 < ymin) {
-        if (std::fabs(l.y2 - l.y1) >= kMin_Differenz) l.x2 += (l.x1 - l.x2) * (ymin - l.y2) / (l.y1 - l.y2);
-        l.y2 = ymin;
-        ende_gleich = false;
-    }
-    if (l.y2 > ymax) {
-        if (std::fabs(l.y2 - l.y1) >= kMin_Differenz) l.x2 += (l.x1 - l.x2) * (ymax - l.y2) / (l.y1 - l.y2);
-        l.y2 = ymax;
-        ende_gleich = false;
-    }
+    // The start, then the end with the range tests again: they reject segments that
+    // pass a corner of the window outside it.
+    if (!Schneide_Ende(l.x1, l.y1, l.x2, l.y2, xmin, ymin, xmax, ymax, anfang_gleich)) return l;
+    if (!Schneide_Ende(l.x2, l.y2, l.x1, l.y1, xmin, ymin, xmax, ymax, ende_gleich)) return l;
 
     l.code = 1 + (anfang_gleich ? 1 : 0) + 2 * (ende_gleich ? 1 : 0);
     return l;

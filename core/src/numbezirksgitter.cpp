@@ -59,6 +59,18 @@ Punkt2 Ecke_in_DHDN(Core& core, const Grundlage& g, double R, double H) {
     return {L, B};
 }
 
+// The grid node at a point in decimal degrees of the DHDN frame: back into the data's
+// datum, then mapped in the data's zone. R and H start as NaN for the same reason.
+Gitterknoten Knoten_aus_DHDN(CoordLib& lib, const Grundlage& g, double B, double L, std::int32_t& fehler) {
+    Transformiere_Geographisch(g.tr, false, B, L);
+    Gitterknoten knoten;
+    knoten.Gitter_R = std::numeric_limits<double>::quiet_NaN();
+    knoten.Gitter_H = knoten.Gitter_R;
+    std::int32_t zone = g.zone;
+    lib.GEGGKO(1, B, L, zone, knoten.Gitter_R, knoten.Gitter_H, kModus_in_Zone, fehler);
+    return knoten;
+}
+
 // The smaller and the larger of two bounds; a NaN stays NaN (std::min and
 // std::max would drop it silently), so the range check below sees it.
 double Kleiner(double p, double q) { return (std::isnan(p) || std::isnan(q)) ? p + q : std::min(p, q); }
@@ -169,14 +181,9 @@ void Bilde_Blattschnitt(Core& core, double West, double Sued, double Ost, double
         for (std::int64_t i = i_bereich->erster; i <= i_bereich->letzter; ++i) {
             ++n;
             // Whole minutes, divided in double precision.
-            double B = static_cast<double>(i * k * kMinuten_Zeile) / 60;
-            double L = static_cast<double>(j * k * kMinuten_Spalte) / 60;
-            Transformiere_Geographisch(g->tr, false, B, L);
-            Gitterknoten knoten;
-            knoten.Gitter_R = std::numeric_limits<double>::quiet_NaN();
-            knoten.Gitter_H = knoten.Gitter_R;
-            std::int32_t zone = g->zone;
-            lib.GEGGKO(1, B, L, zone, knoten.Gitter_R, knoten.Gitter_H, kModus_in_Zone, fehler);
+            const double B = static_cast<double>(i * k * kMinuten_Zeile) / 60;
+            const double L = static_cast<double>(j * k * kMinuten_Spalte) / 60;
+            Gitterknoten knoten = Knoten_aus_DHDN(lib, *g, B, L, fehler);
 
             if (!gitter.Gitter_zu_gross) {
                 const Text zeile = Blattzeilenstueck(i, k);
@@ -262,12 +269,7 @@ void Bilde_Kilometerquadrate(Core& core, double West, double Sued, double Ost, d
             std::int32_t streifen = a.Meridianstreifen;
             lib.GKGGEG(2, static_cast<double>(E) * kMeter_je_km, static_cast<double>(N) * kMeter_je_km, streifen, B,
                        L, kModus_Zone_gegeben, fehler);
-            Transformiere_Geographisch(g->tr, false, B, L);
-            Gitterknoten knoten;
-            knoten.Gitter_R = std::numeric_limits<double>::quiet_NaN();
-            knoten.Gitter_H = knoten.Gitter_R;
-            std::int32_t zone = g->zone;
-            lib.GEGGKO(1, B, L, zone, knoten.Gitter_R, knoten.Gitter_H, kModus_in_Zone, fehler);
+            Gitterknoten knoten = Knoten_aus_DHDN(lib, *g, B, L, fehler);
 
             if (!gitter.Gitter_zu_gross) {
                 if (E >= 1 && E <= kGroesste_Quadratnummer && N >= 1 && N <= kGroesste_Quadratnummer) {

@@ -136,8 +136,33 @@ Text Von_Utf8_ersetzend(std::string_view utf8) {
     return aus;
 }
 
-std::filesystem::path Pfad_nativ(std::string_view pfad1252) {
-    return std::filesystem::path(Nach_Utf8(pfad1252));
+namespace {
+
+// True when the bytes are valid UTF-8 and hold at least one character without a
+// 1252 byte: the form in which Pfad_als_Text keeps a system path it cannot convert.
+bool Behaltene_Systembytes(std::string_view bytes) {
+    bool ohne_1252 = false;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto z = Lies_Utf8(bytes, i);
+        if (!z) return false;
+        if (!Byte_1252(*z)) ohne_1252 = true;
+    }
+    return ohne_1252;
+}
+
+}  // namespace
+
+Text Pfad_als_Text(std::string_view systembytes) {
+    if (auto t = Von_Utf8(systembytes)) return *t;
+    return Text(systembytes);
+}
+
+std::filesystem::path Pfad_nativ(std::string_view pfad) {
+    // Kept system bytes never decode as 1252 text, and a 1252 text never reads as
+    // such bytes (each of its characters has a 1252 byte), so the way back is unique.
+    if (Behaltene_Systembytes(pfad)) return std::filesystem::path(std::string(pfad));
+    return std::filesystem::path(Nach_Utf8(pfad));
 }
 
 }  // namespace kalmor

@@ -53,6 +53,43 @@ void Leere(Musterbild& bild, std::int32_t hintergrund)
     bild.Cls();
 }
 
+// Shows a plot sample's label as a block of the extent the printed text will take: the
+// heights of `hoehenmuster` and `breitenmuster` on the printer in the label font where
+// there is one, else the stored height with the width the label's own rendering of
+// `ersatzmuster` has at that height. Returns the block height in mm.
+double Zeige_Plottblock(Core& core, bool drucker, Bildlabel& l, std::int32_t farbe, float groesse,
+                        const Text& schrift, bool fett, bool kursiv, bool unterstrichen,
+                        const Text& hoehenmuster, const Text& breitenmuster, const QString& ersatzmuster)
+{
+    l.setBackStyle(1);
+    l.setBorderStyle(0);
+    l.setBackColor(farbe);
+    l.setForeColor(farbe);
+    double h = 0;
+    double w = 0;
+    bool gemessen = false;
+    if (drucker) {
+        Schriftgroesse_fuer_Hoehe(core, groesse, schrift, fett, kursiv, unterstrichen, 8);
+        const auto th = core.dienste.drucker.textHeightMm(hoehenmuster);
+        const auto tw = core.dienste.drucker.textWidthMm(breitenmuster);
+        if (th && tw) {
+            h = *th;
+            w = *tw;
+            gemessen = true;
+        }
+    }
+    if (!gemessen) {
+        h = groesse * kZeilenfaktor;
+        l.setAutoSize(true);
+        l.setCaption(ersatzmuster);
+        w = l.Height() != 0 ? l.Width() * h / l.Height() : 0;
+    }
+    l.setAutoSize(false);
+    l.setHeight(h);
+    l.setWidth(w);
+    return h;
+}
+
 } // namespace
 
 // --- Samples ---------------------------------------------------------------------------
@@ -123,33 +160,9 @@ void frmDarstellungen::Zeichne_Muster_Punkte_Plott()
 
     // The label shows as a block of the extent the printed text will take.
     Bildlabel& l = *lbl_pubez_plott;
-    l.setBackStyle(1);
-    l.setBorderStyle(0);
     const std::int32_t farbe = farbig ? e.pubcolor : kSchwarz;
-    l.setBackColor(farbe);
-    l.setForeColor(farbe);
-    double h = 0;
-    double w = 0;
-    bool gemessen = false;
-    if (drucker) {
-        Schriftgroesse_fuer_Hoehe(core_, e.pubsizplo, e.pubfon, e.pubbol, e.pubita, e.pubund, 8);
-        const auto th = core_.dienste.drucker.textHeightMm("1234");
-        const auto tw = core_.dienste.drucker.textWidthMm("1234567890ABCDEF");
-        if (th && tw) {
-            h = *th;
-            w = *tw;
-            gemessen = true;
-        }
-    }
-    if (!gemessen) {
-        h = e.pubsizplo * kZeilenfaktor;
-        l.setAutoSize(true);
-        l.setCaption(QStringLiteral("1234567890ABCDEF"));
-        w = l.Height() != 0 ? l.Width() * h / l.Height() : 0;
-    }
-    l.setAutoSize(false);
-    l.setHeight(h);
-    l.setWidth(w);
+    const double h = Zeige_Plottblock(core_, drucker, l, farbe, e.pubsizplo, e.pubfon, e.pubbol, e.pubita,
+                                      e.pubund, "1234", "1234567890ABCDEF", QStringLiteral("1234567890ABCDEF"));
     l.setLeft(W / 2 + h * e.stanplt / 100);
     l.setTop(H / 2 - h * e.stanptp / 100);
     l.show();
@@ -194,32 +207,8 @@ void frmDarstellungen::Zeichne_Muster_Nummerierungsbezirk_Plott()
     p.Line(W / 2, 0, W / 2, H);
     p.Line(0, H / 2, W, H / 2);
     Bildlabel& l = *lbl_nubez_plott;
-    l.setBackStyle(1);
-    l.setBorderStyle(0);
-    l.setBackColor(farbe);
-    l.setForeColor(farbe);
-    double h = 0;
-    double w = 0;
-    bool gemessen = false;
-    if (drucker) {
-        Schriftgroesse_fuer_Hoehe(core_, e.nubsizplo, e.nubfon, e.nubbol, e.nubita, e.nubund, 8);
-        const auto th = core_.dienste.drucker.textHeightMm(" 1234");
-        const auto tw = core_.dienste.drucker.textWidthMm(" 12345678");
-        if (th && tw) {
-            h = *th;
-            w = *tw;
-            gemessen = true;
-        }
-    }
-    if (!gemessen) {
-        h = e.nubsizplo * kZeilenfaktor;
-        l.setAutoSize(true);
-        l.setCaption(QStringLiteral("12345678"));
-        w = l.Height() != 0 ? l.Width() * h / l.Height() : 0;
-    }
-    l.setAutoSize(false);
-    l.setHeight(h);
-    l.setWidth(w);
+    const double h = Zeige_Plottblock(core_, drucker, l, farbe, e.nubsizplo, e.nubfon, e.nubbol, e.nubita,
+                                      e.nubund, " 1234", " 12345678", QStringLiteral("12345678"));
     l.setLeft(W / 2);
     l.setTop(H / 2 - h);
     l.show();

@@ -63,12 +63,13 @@ void Automat::Fehler(int code, const QString& text)
     std::fprintf(stderr, "kalmor automation: %s\n", text.toUtf8().constData());
     if (fehlercode_ == 0)
         fehlercode_ = code;
+    beendet_ = true;
     QCoreApplication::exit(fehlercode_);
 }
 
 void Automat::Naechster_Schritt()
 {
-    if (fehlercode_ != 0)
+    if (fehlercode_ != 0 || beendet_)
         return;
     while (position_ < zeilen_.size()) {
         const QString zeile = zeilen_[position_++].trimmed();
@@ -107,6 +108,17 @@ QString Automat::Zustand() const
     if (frmBrisko* h = const_cast<Programm&>(programm_).Hauptfenster())
         z << QStringLiteral("Caption=%1").arg(h->Caption());
     z << QStringLiteral("frmNetzteile=%1").arg(programm_.reg.Geladen<frmNetzteile>() ? 1 : 0);
+    QStringList fenster;
+    for (forms::Form* f : programm_.reg.Geladene())
+        fenster << f->objectName();
+    z << QStringLiteral("Fenster=%1").arg(fenster.join(','));
+    const auto i = static_cast<std::size_t>(programm_.zustand.Pubez_Index);
+    z << QStringLiteral("Pubez_Index=%1").arg(i);
+    if (i >= 1 && i <= core.teil.Anzahl_Punkte())
+        z << QStringLiteral("Punkt_Offset=%1,%2")
+                 .arg(Zahl(core.teil.punkte[i].Punkt_Offset_Rechts), Zahl(core.teil.punkte[i].Punkt_Offset_Hoch));
+    if (frmBrisko* h = const_cast<Programm&>(programm_).Hauptfenster())
+        z << QStringLiteral("Hauptfenster_bedienbar=%1").arg(h->menueleiste->isEnabled() && h->pic_brisko->isEnabled() ? 1 : 0);
     return z.join('\n') + '\n';
 }
 
@@ -195,7 +207,26 @@ void Automat::Fuehre_aus(const QString& zeile)
         if (!h)
             return Fehler(2, QStringLiteral("no main window"));
         const Ansichtszustand& a = programm_.core().ansicht;
-        const QPointF px = h->pic_brisko->Pixel_von(arg(2).toDouble() - a.Ausschnitt_Rmin, arg(3).toDouble() - a.Ausschnitt_Hmin);
+        QPointF px;
+        if (arg(2).startsWith('@')) {
+            // "@lbl_pubez(K) [DX DY]": the centre of a label, moved by DX, DY world metres.
+            const QString ziel = arg(2).mid(1);
+            const auto klammer = ziel.indexOf('(');
+            const QString feldname = ziel.left(klammer);
+            const int k = ziel.mid(klammer + 1).chopped(1).toInt();
+            forms::Labelfeld* feld = feldname == QLatin1String("lbl_pubez")   ? &h->pic_brisko->lbl_pubez
+                                     : feldname == QLatin1String("lbl_nubez") ? &h->pic_brisko->lbl_nubez
+                                                                               : nullptr;
+            if (!feld || klammer < 0 || !feld->Geladen(k) || !feld->Zeile(k).Visible)
+                return Fehler(2, QStringLiteral("no visible label ") + ziel);
+            const forms::Labelzeile& zl = feld->Zeile(k);
+            px = QPointF(zl.x + zl.w / 2, zl.y + zl.h / 2);
+            const double faktor = a.Weltfaktor * 15;   // world metres per pixel
+            if (faktor > 0)
+                px += QPointF(arg(3).toDouble() / faktor, -arg(4).toDouble() / faktor);
+        } else {
+            px = h->pic_brisko->Pixel_von(arg(2).toDouble() - a.Ausschnitt_Rmin, arg(3).toDouble() - a.Ausschnitt_Hmin);
+        }
         const QString art = arg(1);
         const QEvent::Type typ = art == QLatin1String("down")   ? QEvent::MouseButtonPress
                                  : art == QLatin1String("up")   ? QEvent::MouseButtonRelease
@@ -227,6 +258,7 @@ void Automat::Fuehre_aus(const QString& zeile)
             return Fehler(2, QStringLiteral("no window ") + arg(1));
         f->close();
     } else if (befehl == QLatin1String("quit")) {
+        beendet_ = true;
         QCoreApplication::exit(fehlercode_);
     } else {
         Fehler(2, QStringLiteral("unknown step: ") + zeile);

@@ -7,7 +7,11 @@
 #include <system_error>
 
 #include "kalmor/hilfen.h"
+#include "kalmor/punkte.h"
+#include "kalmor/mainwindow/beschriftung.h"
 #include "kalmor/mainwindow/bilder.h"
+#include "kalmor/mainwindow/frmlogo.h"
+#include "kalmor/mainwindow/frmmassstab.h"
 #include "kalmor/mainwindow/frmnetzteile.h"
 #include "kalmor/mainwindow/pfade.h"
 #include "kalmor/mainwindow/zeichne.h"
@@ -60,15 +64,7 @@ frmBrisko::frmBrisko(forms::Formregister& reg, Core& core, Kernablauf& kern, pla
     pic_brisko = new Zeichenbereich(QStringLiteral("pic_brisko"), this);
     bildschirmebenen_ = std::make_unique<Bildschirmebenen>(core_, *pic_brisko, zustand_);
     ebenen_ = bildschirmebenen_.get();
-    connect(pic_brisko, &platform::Bildflaeche::MouseDown, this, forms::Geschuetzt(reg, [this](int b, int s, double x, double y) {
-                pic_brisko_MouseDown(b, s, x, y);
-            }));
-    connect(pic_brisko, &platform::Bildflaeche::MouseMove, this, forms::Geschuetzt(reg, [this](int b, int s, double x, double y) {
-                pic_brisko_MouseMove(b, s, x, y);
-            }));
-    connect(pic_brisko, &platform::Bildflaeche::MouseUp, this, forms::Geschuetzt(reg, [this](int b, int s, double x, double y) {
-                pic_brisko_MouseUp(b, s, x, y);
-            }));
+    Verbinde_Maus();
 
     // The label templates as the window design has them.
     auto vorlage = [](forms::Labelfeld& f, const char* schrift, bool fett) {
@@ -157,6 +153,20 @@ void frmBrisko::Baue_Menue()
     menue["m_ansicht_original"].Click = [this] { m_ansicht_original_Click(); };
     menue["m_ansicht_halb"].Click = [this] { m_ansicht_halb_Click(); };
     menue["m_ansicht_undo"].Click = [this] { m_ansicht_undo_Click(); };
+    menue["m_ansicht_maßstab"].Click = [this] { m_ansicht_massstab_Click(); };
+    menue["m_brisko_objekte"].Click = [this] { m_brisko_objekte_Click(); };
+    menue["m_plotten_ein"].Click = [this] { m_plotten_ein_Click(); };
+    menue["m_plotten_aus"].Click = [this] { m_plotten_aus_Click(); };
+    menue["m_plotten_einstellungen"].Click = [this] { m_plotten_einstellungen_Click(); };
+    menue["m_plotten_null"].Click = [this] { m_plotten_null_Click(); };
+    menue["m_plotten_aktuell"].Click = [this] { m_plotten_aktuell_Click(); };
+    menue["m_plotten_alle"].Click = [this] { m_plotten_alle_Click(); };
+    menue["m_optionen_darstellungen"].Click = [this] { m_optionen_darstellungen_Click(); };
+    menue["m_optionen_legende"].Click = [this] { m_optionen_legende_Click(); };
+    menue["m_optionen_verwgrenz"].Click = [this] { m_optionen_verwgrenz_Click(); };
+    menue["m_optionen_drucker"].Click = [this] { m_optionen_drucker_Click(); };
+    menue["m_hilfe_neues"].Click = [this] { m_hilfe_neues_Click(); };
+    menue["m_hilfe_proginfo"].Click = [this] { m_hilfe_proginfo_Click(); };
 }
 
 void frmBrisko::Baue_Werkzeugleiste()
@@ -343,10 +353,14 @@ void frmBrisko::Start_normal()
     p.Icondatei_Pfad.clear();
     Show();
     kern_.Lies_Einstellungen();
-    const Text vrs = umgebung_.Programmordner + "/KALMOR.VRS";
-    const Text datum = Profilwert(core_, vrs, "VERSION", "Datum");
-    zustand_.Versionstext = datum.empty() ? Text() : "Version erstellt am " + datum;
+    zustand_.Versionstext = Lies_Versionstext(core_, umgebung_.Programmordner);
     Maus_gedrueckt = false;
+    if (umgebung_.Startbox) {
+        frmLogo& logo = Register().Hole<frmLogo>();
+        logo.lbl_version->setCaption(Anzeige(zustand_.Versionstext));
+        zustand_.Logo_Modus.clear();
+        logo.Show(true, nullptr);
+    }
 }
 
 // --- exits ---------------------------------------------------------------------------
@@ -570,8 +584,12 @@ void frmBrisko::Zeichne_Netz()
     const bool mit_inhalt = core_.teil.Anzahl_Punkte() > 0 || kern_.Anzahl_Linien() > 0;
     if (mit_inhalt) {
         menue["m_ansicht_maßstab"].setEnabled(true);
-        // The scale window joins with its own issue; its menu mark already decides button 6.
-        tlb_brisko->Buttons(6).setEnabled(!menue["m_ansicht_maßstab"].Checked());
+        if (menue["m_ansicht_maßstab"].Checked()) {
+            tlb_brisko->Buttons(6).setEnabled(false);
+            Register().Hole<frmMassstab>().Show(false, this);
+        } else {
+            tlb_brisko->Buttons(6).setEnabled(true);
+        }
         for (const char* name : {"m_brisko_objekte", "m_brisko_ansicht", "m_brisko_plotten", "m_brisko_optionen"})
             menue[name].setEnabled(true);
         menue["m_plotten_ein"].setEnabled(true);
@@ -584,6 +602,8 @@ void frmBrisko::Zeichne_Netz()
     } else {
         menue["m_ansicht_maßstab"].setEnabled(false);
         tlb_brisko->Buttons(6).setEnabled(false);
+        if (auto* f = Register().Falls_geladen<frmMassstab>())
+            Register().Unload(*f);
         menue["m_brisko_objekte"].setEnabled(true);
         for (const char* name : {"m_brisko_ansicht", "m_brisko_plotten", "m_brisko_optionen"})
             menue[name].setEnabled(false);
@@ -608,7 +628,7 @@ void frmBrisko::Aktualisiere_Ansicht()
 {
     switch (core_.ansicht.Anzeigemodus) {
     case 0: Zeichne_Netz(); break;
-    case 1: break;   // the plot view's driver joins with the plot issue
+    case 1: Zeige_Netz(); break;
     default: break;
     }
 }
@@ -655,8 +675,54 @@ void frmBrisko::Undo()
         Setze_Ausschnitt(u.Undo_Wert1, u.Undo_Wert2, u.Undo_Wert3, u.Undo_Wert4, 0);
         Aktualisiere_Ansicht();
         break;
+    case 1: {
+        const auto i = static_cast<std::size_t>(u.Undo_Index);
+        const int k = static_cast<int>(u.Undo_Index);
+        if (i >= 1 && i <= core_.teil.Anzahl_Punkte()) {
+            Punkt& p = core_.teil.punkte[i];
+            p.Punkt_Offset_Rechts = u.Undo_Wert1;
+            p.Punkt_Offset_Hoch = u.Undo_Wert2;
+            if (pic_brisko->lbl_pubez.Geladen(k)) {
+                // Measured from the same place as the drag and the label layer.
+                auto l = pic_brisko->lbl_pubez(k);
+                const Weltpunkt A = Beschriftungsbezug(core_, i);
+                const Einstellungen& e = core_.einstellungen;
+                const Versatz ecke = Bezeichnungsecke(A.R, A.H, l.Height(), p.Punkt_Offset_Rechts, p.Punkt_Offset_Hoch,
+                                                      e.stanplt, e.stanptp);
+                l.Move(ecke.dR - core_.ansicht.Ausschnitt_Rmin, ecke.dH - core_.ansicht.Ausschnitt_Hmin);
+            }
+        }
+        break;
+    }
+    case 2: {
+        const auto n = static_cast<std::size_t>(u.Undo_Index);
+        const int k_label = static_cast<int>(u.Undo_Index);
+        if (n >= 1 && n <= core_.gitter.knoten.Anzahl()) {
+            std::size_t k = 0;
+            double R = 0, H = 0;
+            Suche_Beschriftungsoffset(core_, core_.gitter.knoten[n].Gitter_Name, k, R, H);
+            if (k >= 1) {
+                Numbezoffset& e = core_.teil.numbezoffsets[k];
+                e.Numbezoffset_R = u.Undo_Wert1;
+                e.Numbezoffset_H = u.Undo_Wert2;
+                if (pic_brisko->lbl_nubez.Geladen(k_label)) {
+                    auto l = pic_brisko->lbl_nubez(k_label);
+                    l.Move(e.Numbezoffset_R - core_.ansicht.Ausschnitt_Rmin,
+                           e.Numbezoffset_H + l.Height() - core_.ansicht.Ausschnitt_Hmin);
+                }
+            }
+        }
+        break;
+    }
+    case 3:
+        Verberge_Blattrand_und_Legende();
+        plot().Zeige_Blatteinteilung();
+        core_.netz.plotblock.Plotternull_R = u.Undo_Wert1;
+        core_.netz.plotblock.Plotternull_H = u.Undo_Wert2;
+        plot().Zeige_Blatteinteilung();
+        Zeige_Blattrand_und_Legende();
+        break;
     default:
-        // Label drags (1, 2) and the plotter origin (3) are undone by their own issues.
         break;
     }
     Loesche_Undo_Eintrag();
@@ -713,8 +779,11 @@ void frmBrisko::tlb_brisko_ButtonClick(const forms::Werkzeugknopf& Button)
     } else if (key == QStringLiteral("netzteile")) {
         Register().Hole<frmNetzteile>().Show(false, this);
     } else if (key == QStringLiteral("maßstäbe")) {
-        menue["m_ansicht_maßstab"].setChecked(true);
-        tlb_brisko->Buttons(6).setEnabled(false);
+        Zeige_Massstabfenster();
+    } else if (key == QStringLiteral("plot_ein")) {
+        m_plotten_ein_Click();
+    } else if (key == QStringLiteral("plot_aus")) {
+        m_plotten_aus_Click();
     } else if (key == QStringLiteral("lupe_plus")) {
         const Weltfenster w = Ausschnitt_von(core_.ansicht);
         if (const auto neu = Vergroessert(w)) {
@@ -739,7 +808,6 @@ void frmBrisko::tlb_brisko_ButtonClick(const forms::Werkzeugknopf& Button)
     } else if (key == QStringLiteral("beenden")) {
         Beenden(false);
     }
-    // "plot_ein" and "plot_aus" are wired with the plot view.
 }
 
 void frmBrisko::Form_Resize()
@@ -768,6 +836,10 @@ void frmBrisko::Form_Resize()
 
 void frmBrisko::pic_brisko_MouseDown(int Button, int Shift, double X, double Y)
 {
+    if (core_.ansicht.Anzeigemodus == 1 && Button == 1 && core_.programm.Datei_offen == 1) {
+        Blatteinteilung_MouseDown(X, Y);
+        return;
+    }
     if (core_.ansicht.Anzeigemodus != 0 || Button != 1 || core_.programm.Datei_offen != 1)
         return;
     Hauptfensterzustand& z = zustand_;
@@ -797,6 +869,13 @@ void frmBrisko::pic_brisko_MouseMove(int Button, int Shift, double X, double Y)
     if (pic_brisko->lbl_punubinf.Geladen(1))
         pic_brisko->lbl_punubinf(1).setVisible(false);
     Hauptfensterzustand& z = zustand_;
+    if (z.Blatteinteilung_ziehen) {
+        if (Button & 1)
+            Blatteinteilung_MouseMove(X, Y);
+        else
+            pic_brisko->MousePointer(platform::vbDefault);
+        return;
+    }
     if (!z.Gummiband_aktiv)
         return;
     if (!(Button & 1)) {
@@ -812,6 +891,10 @@ void frmBrisko::pic_brisko_MouseMove(int Button, int Shift, double X, double Y)
 void frmBrisko::pic_brisko_MouseUp(int Button, int Shift, double X, double Y)
 {
     Hauptfensterzustand& z = zustand_;
+    if (z.Blatteinteilung_ziehen && Button == 1) {
+        Blatteinteilung_MouseUp();
+        return;
+    }
     if (!z.Gummiband_aktiv || Button != 1)
         return;
     z.Gummiband_aktiv = false;

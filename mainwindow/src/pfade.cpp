@@ -7,31 +7,12 @@ namespace kalmor::hauptfenster {
 Text Pfad_als_Text(const QString& pfad)
 {
     const QByteArray utf8 = pfad.toUtf8();
-    const std::string_view bytes(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-    if (auto t = Von_Utf8(bytes))
-        return *t;
-    return Text(bytes);
+    return kalmor::Pfad_als_Text(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
-Text Pfad_als_Text(const std::filesystem::path& pfad)
-{
-    const std::string bytes = pfad.string();
-    if (auto t = Von_Utf8(bytes))
-        return *t;
-    return bytes;
-}
+Text Pfad_als_Text(const std::filesystem::path& pfad) { return kalmor::Pfad_als_Text(pfad.string()); }
 
-std::filesystem::path Pfad_im_System(const Text& pfad)
-{
-    // Bytes kept as the system gave them are valid UTF-8 holding a character without a
-    // 1252 byte; a path held in 1252 is converted.
-    if (!Von_Utf8(pfad)) {
-        const QString versuch = QString::fromUtf8(pfad.data(), static_cast<qsizetype>(pfad.size()));
-        if (versuch.toUtf8() == QByteArray(pfad.data(), static_cast<qsizetype>(pfad.size())))
-            return std::filesystem::path(pfad);
-    }
-    return Pfad_nativ(pfad);
-}
+std::filesystem::path Pfad_im_System(const Text& pfad) { return Pfad_nativ(pfad); }
 
 QString Pfad_anzeigen(const Text& pfad)
 {

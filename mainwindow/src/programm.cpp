@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,6 +17,8 @@
 #include "kalmor/plotmassstab.h"
 #include "kalmor/schreiben.h"
 #include "kalmor/profildatei.h"
+#include "kalmor/mainwindow/frmlogo.h"
+#include "kalmor/mainwindow/frmmassstab.h"
 #include "kalmor/mainwindow/frmnetzteile.h"
 #include "kalmor/mainwindow/pfade.h"
 #include "dorvalix_bibliothek.h"
@@ -82,6 +85,20 @@ bool Fensterhaken::showPrintToFileDialog()
     platform::Druckerwahl d;
     d.in_datei = true;
     return rf_.ShowPrinter(d) && d.in_datei;
+}
+
+std::optional<Text> Fensterhaken::askOutputFile(const Text& title, const Text& vorschlag)
+{
+    // A save dialog for the PDF file of a print into a file, starting in the
+    // proposal's folder with the proposal's name.
+    platform::Dateiwahl d;
+    d.DialogTitle = Anzeige(title);
+    d.Filter = QStringLiteral("PDF-Dateien (*.pdf)|*.pdf|Alle Dateien (*.*)|*.*");
+    d.FileName = Pfad_anzeigen(vorschlag);
+    d.InitDir = QFileInfo(d.FileName).absolutePath();
+    if (!rf_.ShowSave(d) || d.FileName.isEmpty())
+        return std::nullopt;
+    return Pfad_als_Text(d.FileName);
 }
 
 void Fensterhaken::unloadOtherWindows()
@@ -248,9 +265,16 @@ Programm::Programm(Startumgebung umgebung, platform::Rueckfragen& rueckfragen, P
     else
         kern_ = std::make_unique<Kernablauf_Core>(*core_);
     reg.Registriere<frmBrisko>([this] {
-        return std::make_unique<frmBrisko>(reg, *core_, *kern_, rueckfragen_, zustand, umgebung_);
+        auto h = std::make_unique<frmBrisko>(reg, *core_, *kern_, rueckfragen_, zustand, umgebung_);
+        h->Setze_Plotdienste(*plot_);
+        return h;
     });
     reg.Registriere<frmNetzteile>([this] { return std::make_unique<frmNetzteile>(reg, *core_, *kern_, zustand); });
+    reg.Registriere<frmLogo>([this] { return std::make_unique<frmLogo>(reg, *core_, zustand); });
+    reg.Registriere<frmHilfe>([this] { return std::make_unique<frmHilfe>(reg, *core_); });
+    reg.Registriere<frmMassstab>([this] { return std::make_unique<frmMassstab>(reg, *core_, zustand); });
+    dialoge_ = std::make_unique<Dialogdienste>(reg, *core_, rueckfragen_, zustand.Hintergrundfarbe);
+    Registriere_Dialoge(reg, *core_, rueckfragen_, *dialoge_);
     reg.Fehlermeldung = [this](const QString& text) {
         try {
             rueckfragen_.MsgBox(text, platform::vbOKOnly | platform::vbCritical, QStringLiteral("KALMOR"));
@@ -262,6 +286,15 @@ Programm::Programm(Startumgebung umgebung, platform::Rueckfragen& rueckfragen, P
 }
 
 Programm::~Programm() = default;
+
+void Programm::Setze_Plotdienste(std::unique_ptr<Plotdienste> plot)
+{
+    if (!plot)
+        return;
+    plot_ = std::move(plot);
+    if (frmBrisko* h = Hauptfenster())
+        h->Setze_Plotdienste(*plot_);
+}
 
 frmBrisko& Programm::Starte()
 {

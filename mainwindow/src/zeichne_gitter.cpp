@@ -62,7 +62,7 @@ Text Bezirksbeschriftung(std::int32_t Gitterart, std::string_view n)
 }
 
 void Zeichne_Nummerierungsbezirke(Core& core, Ebenenziel& z, forms::Labelfeld& lbl_nubez, double Rmin, double Rmax,
-                                  double Hmin, double Hmax)
+                                  double Hmin, double Hmax, const Bezirkslabelsetzer* setzer)
 {
     const Einstellungen& e = core.einstellungen;
     const Objektauswahl& o = core.teil.objektauswahl;
@@ -126,6 +126,11 @@ void Zeichne_Nummerierungsbezirke(Core& core, Ebenenziel& z, forms::Labelfeld& l
                 continue;
             if (k.Gitter_Name.empty() || n > static_cast<std::size_t>(pool))
                 continue;
+            if (setzer) {
+                if ((*setzer)(n, k))
+                    g.lbl_nubez[n] = Gitterlabel{true, true};
+                continue;
+            }
             vorlage.setCaption(Anzeige(" " + k.Gitter_Name));
             const double h = vorlage.Height();
             double AR = k.Gitter_R, AH = k.Gitter_H;

@@ -160,6 +160,35 @@ void Zeichne_in_Dritteln(const Core& core, Ebenenziel& z, bool ohne_Orientierung
     }
 }
 
+// The plot view's frame around where the map view writes the name: the strip of the
+// name's height beside the outer end T of the direction, on the side the name takes
+// (left of the direction read towards an eastern target, right of it towards a western
+// one). Its side on the direction itself is not drawn.
+void Rahme_Fernziel(Ebenenziel& z, const Enden& e, double TR, double TH, Textgroesse_Welt g)
+{
+    const double dR = e.R2 - e.R1, dH = e.H2 - e.H1;
+    const double d = std::hypot(dR, dH);
+    if (!(d > 0))
+        return;
+    const double uR = dR / d, uH = dH / d;
+    const double nR = -uH, nH = uR;  // u turned a quarter to the left
+    double P[4][2];
+    if (dR >= 0) {
+        P[0][0] = TR - g.w * uR, P[0][1] = TH - g.w * uH;
+        P[1][0] = P[0][0] + g.h * nR, P[1][1] = P[0][1] + g.h * nH;
+        P[2][0] = TR + g.h * nR, P[2][1] = TH + g.h * nH;
+        P[3][0] = TR, P[3][1] = TH;
+    } else {
+        P[0][0] = TR, P[0][1] = TH;
+        P[1][0] = TR - g.h * nR, P[1][1] = TH - g.h * nH;
+        P[2][0] = TR - g.w * uR - g.h * nR, P[2][1] = TH - g.w * uH - g.h * nH;
+        P[3][0] = TR - g.w * uR, P[3][1] = TH - g.w * uH;
+    }
+    z.Setze_Stift(platform::vbSolid, 5, kSchwarz);
+    for (int k = 0; k < 3; ++k)
+        z.Linie_immer(P[k][0], P[k][1], P[k + 1][0], P[k + 1][1]);
+}
+
 // The distant-target name along the outer end of a direction, its reference point at
 // the tip where the outer part ended (the device context's current position).
 void Schreibe_Fernziel(Ebenenziel& z, const Enden& e, std::string_view name)
@@ -248,7 +277,7 @@ void Zeichne_Lagebeobachtungen_Test(const Core& core, Ebenenziel& z) { Zeichne_i
 
 void Zeichne_Beobachtungen_Test(const Core& core, Ebenenziel& z) { Zeichne_in_Dritteln(core, z, false, 11, 13, 12); }
 
-void Zeichne_Orientierungsrichtungen(const Core& core, Ebenenziel& z)
+void Zeichne_Orientierungsrichtungen(const Core& core, Ebenenziel& z, const Fernzielmass* rahmen)
 {
     const Objektauswahl& o = core.teil.objektauswahl;
     const double L = z.Welt(z.masse.Orientierungslaenge);
@@ -278,6 +307,10 @@ void Zeichne_Orientierungsrichtungen(const Core& core, Ebenenziel& z)
         z.Setze_Stift(platform::vbDot, 1, kSchwarz);
         // Drawn uncut: the name continues from where this line ends.
         z.Linie_immer(aussen->xS, aussen->yS, aussen->xE, aussen->yE);
+        if (rahmen) {
+            Rahme_Fernziel(z, e, aussen->xE, aussen->yE, (*rahmen)(name));
+            continue;
+        }
         if (!name.empty())
             Schreibe_Fernziel(z, e, name);
     }

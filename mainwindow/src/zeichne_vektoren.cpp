@@ -259,7 +259,8 @@ void Zeichne_Fehlerellipsen(const Core& core, Ebenenziel& z, std::int16_t k)
     }
 }
 
-void Zeichne_Punktsignaturen(const Core& core, Ebenenziel& z, Farbe Fuellung_Plus, Farbe Fuellung_Minus)
+void Zeichne_Punktsignaturen(const Core& core, Ebenenziel& z, Farbe Fuellung_Plus, Farbe Fuellung_Minus,
+                             bool Minus_ohne_Fuellung)
 {
     // The outline style is ours to choose: solid, whatever the layer before left.
     z.Setze_Stift(platform::vbSolid, 1, kSchwarz);
@@ -269,6 +270,8 @@ void Zeichne_Punktsignaturen(const Core& core, Ebenenziel& z, Farbe Fuellung_Plu
             continue;
         const int K = Bestimme_Punktklasse(p.Punkt_Signatur1, p.Punkt_Signatur2);
         const double r = static_cast<float>(z.Welt(z.masse.Signaturradius[K]));
+        if (Minus_ohne_Fuellung)
+            z.flaeche.FillStyle(p.Punkt_Kennung == -1 ? platform::vbFSTransparent : platform::vbFSSolid);
         z.flaeche.FillColor(z.Farbe_fuer(p.Punkt_Kennung == 1 ? Fuellung_Plus : Fuellung_Minus));
         z.Kreis(p.Punkt_R, p.Punkt_H, r);
     }

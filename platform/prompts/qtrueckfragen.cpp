@@ -279,6 +279,24 @@ bool QtRueckfragen::ShowOpen(Dateiwahl& d) {
   return true;
 }
 
+bool QtRueckfragen::ShowSave(Dateiwahl& d) {
+  pruefeKopflos(QStringLiteral("Datei speichern"), d.DialogTitle, d.FileName);
+  QFileDialog dlg(besitzer_, d.DialogTitle, d.InitDir);
+  dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+  dlg.setAcceptMode(QFileDialog::AcceptSave);
+  dlg.setFileMode(QFileDialog::AnyFile);
+  dlg.setLabelText(QFileDialog::LookIn, QStringLiteral("Speichern in:"));
+  dlg.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
+  dlg.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
+  dlg.setLabelText(QFileDialog::Accept, QStringLiteral("Speichern"));
+  dlg.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+  if (!d.Filter.isEmpty()) dlg.setNameFilter(qtFilter(d.Filter));
+  if (!d.FileName.isEmpty()) dlg.selectFile(d.FileName);
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+  d.FileName = dlg.selectedFiles().first();
+  return true;
+}
+
 bool QtRueckfragen::ShowPrinter(Druckerwahl& d) {
   pruefeKopflos(QStringLiteral("Druckereinrichtung"), QString(), QString());
   Druckerdialog dlg(d, besitzer_);

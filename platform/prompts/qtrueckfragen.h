@@ -71,6 +71,7 @@ public:
 
   int MsgBox(const QString& Prompt, int Buttons, const QString& Title) override;
   bool ShowOpen(Dateiwahl& d) override;
+  bool ShowSave(Dateiwahl& d) override;
   bool ShowPrinter(Druckerwahl& d) override;
   bool ShowFont(Schriftwahl& s, int Flags) override;
   bool ShowColor(Farbwert& Color, int Flags) override;

@@ -1,5 +1,5 @@
 // Rueckfragen: every prompt the program shows the user, behind one
-// interface: message boxes and the common dialogs for opening a file,
+// interface: message boxes and the common dialogs for opening and saving a file,
 // setting up the printer, choosing a font and choosing a colour.
 // QtRueckfragen shows real German dialogs; SkriptRueckfragen answers from a
 // script in tests and records every prompt.
@@ -58,7 +58,7 @@ struct Druckerwahl {
 };
 
 // Art of a prompt, for scripts and records.
-enum class Rueckfrageart { MsgBox, Datei, Drucker, Schrift, Farbe };
+enum class Rueckfrageart { MsgBox, Datei, Drucker, Schrift, Farbe, Speichern };
 
 // A prompt nobody expected: a test script without a matching answer, or a
 // headless run that would otherwise wait forever for a window.
@@ -74,6 +74,8 @@ public:
   // The dialogs return true on OK; on Cancel they return false and leave
   // their argument as it came in.
   virtual bool ShowOpen(Dateiwahl& d) = 0;
+  // File-save dialog: asks before an existing file is replaced.
+  virtual bool ShowSave(Dateiwahl& d) = 0;
   virtual bool ShowPrinter(Druckerwahl& d) = 0;
   virtual bool ShowFont(Schriftwahl& s, int Flags) = 0;
   virtual bool ShowColor(Farbwert& Color, int Flags) = 0;

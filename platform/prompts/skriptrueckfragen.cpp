@@ -10,6 +10,7 @@ const char* artName(Rueckfrageart a) {
     case Rueckfrageart::Drucker: return "Drucker einrichten";
     case Rueckfrageart::Schrift: return "Schriftart";
     case Rueckfrageart::Farbe: return "Farbe";
+    case Rueckfrageart::Speichern: return "Datei speichern";
   }
   return "?";
 }
@@ -57,6 +58,13 @@ int SkriptRueckfragen::MsgBox(const QString& Prompt, int Buttons, const QString&
 bool SkriptRueckfragen::ShowOpen(Dateiwahl& d) {
   const Antwort& a = suche(Rueckfrageart::Datei, d.DialogTitle, d.FileName, d.Flags);
   protokoll_.push_back(Protokoll{Rueckfrageart::Datei, d.DialogTitle, d.FileName, d.Flags, a.ok ? 1 : 0, true});
+  if (a.ok) d.FileName = a.datei.FileName;
+  return a.ok;
+}
+
+bool SkriptRueckfragen::ShowSave(Dateiwahl& d) {
+  const Antwort& a = suche(Rueckfrageart::Speichern, d.DialogTitle, d.FileName, d.Flags);
+  protokoll_.push_back(Protokoll{Rueckfrageart::Speichern, d.DialogTitle, d.FileName, d.Flags, a.ok ? 1 : 0, true});
   if (a.ok) d.FileName = a.datei.FileName;
   return a.ok;
 }

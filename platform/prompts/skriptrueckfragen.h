@@ -23,7 +23,7 @@ public:
     std::optional<int> stil;         // exact style; nullopt: any style
     int ergebnis = vbOK;             // MsgBox result
     bool ok = true;                  // dialogs: OK (true) or Cancel (false)
-    Dateiwahl datei;                 // ShowOpen: FileName taken on OK
+    Dateiwahl datei;                 // ShowOpen, ShowSave: FileName taken on OK
     Druckerwahl drucker;             // ShowPrinter: index and in_datei taken on OK
     Schriftwahl schrift;             // ShowFont: taken on OK (as far as the flags allow)
     Farbwert farbe = 0;              // ShowColor: taken on OK
@@ -46,6 +46,7 @@ public:
 
   int MsgBox(const QString& Prompt, int Buttons, const QString& Title) override;
   bool ShowOpen(Dateiwahl& d) override;
+  bool ShowSave(Dateiwahl& d) override;
   bool ShowPrinter(Druckerwahl& d) override;
   bool ShowFont(Schriftwahl& s, int Flags) override;
   bool ShowColor(Farbwert& Color, int Flags) override;

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "dateibytes.h"
 #include "kalmor/fakes/testkern.h"
 #include "kalmor/profildatei.h"
 
@@ -19,15 +20,6 @@ namespace kalmor {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Lies_Bytes(const fs::path& p) {
-    std::ifstream ein(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>()};
-}
-void Schreibe_Bytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream aus(p, std::ios::binary | std::ios::trunc);
-    aus << bytes;
-}
 
 // UiHooks that also note whether the program was still active when the
 // other windows were unloaded.

@@ -12,19 +12,12 @@
 #include <iterator>
 #include <string>
 
+#include "dateibytes.h"
+
 namespace kalmor {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Lies_Bytes(const fs::path& p) {
-    std::ifstream ein(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>()};
-}
-void Schreibe_Bytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream aus(p, std::ios::binary | std::ios::trunc);
-    aus << bytes;
-}
 
 struct Lesefall {
     const char* datei;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "dateibytes.h"
 #include "kalmor/fakes/testkern.h"
 #include "kalmor/graphikformat.h"
 #include "kalmor/hilfen.h"
@@ -36,18 +37,6 @@ fs::path Testordner() {
     return p;
 }
 
-std::string Lies(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void Schreibe(const fs::path& p, std::string_view bytes) {
-    std::ofstream f(p, std::ios::binary | std::ios::trunc);
-    f << bytes;
-}
-
 // Lines joined with CR LF, as the writers end every line.
 std::string Crlf(const std::vector<std::string>& zeilen) {
     std::string s;
@@ -55,7 +44,7 @@ std::string Crlf(const std::vector<std::string>& zeilen) {
     return s;
 }
 
-std::string Beispiel(const char* name) { return Lies(fs::path(KALMOR_SOURCE_DIR) / "examples" / name); }
+std::string Beispiel(const char* name) { return Lies_Bytes(fs::path(KALMOR_SOURCE_DIR) / "examples" / name); }
 
 // The road of an open as far as the write-back needs it: path, suffix, title
 // line 1, vector scales, first pass, and the content of part 1.
@@ -287,7 +276,7 @@ const std::string kGenaue_Datei =
 TEST(Schreibe_Netzteildaten, Werte_mit_mehr_Dezimalen_behalten_ihren_Text) {
     const fs::path ordner = Testordner();
     const fs::path datei = ordner / "ka_genau.dat";
-    Schreibe(datei, kGenaue_Datei);
+    Schreibe_Bytes(datei, kGenaue_Datei);
     Testkern k;
     Oeffne(k, datei);
     const auto punkte_vorher = k.core.teil.punkte;
@@ -296,7 +285,7 @@ TEST(Schreibe_Netzteildaten, Werte_mit_mehr_Dezimalen_behalten_ihren_Text) {
     ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
     ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
 
-    const std::string neu = Lies(datei);
+    const std::string neu = Lies_Bytes(datei);
     EXPECT_NE(neu.find("Punktsignatur 3512000.12345 5714000.6789 1 0 1 \"101\"     12.34     -5.67\r\n"),
               std::string::npos)
         << neu;
@@ -320,16 +309,16 @@ TEST(Schreibe_Netzteildaten, Werte_mit_mehr_Dezimalen_behalten_ihren_Text) {
 TEST(Schreibe_Datei_und_Schliesse, Kein_Heftrand_wird_0_und_so_gelesen) {
     const fs::path ordner = Testordner();
     const fs::path datei = ordner / "ka.dat";
-    Schreibe(datei, Crlf({"Netzteil A", "M 1000 1 2 69"}));  // 1 + 4 x 1 + 16 x 4
+    Schreibe_Bytes(datei, Crlf({"Netzteil A", "M 1000 1 2 69"}));  // 1 + 4 x 1 + 16 x 4
     Testkern k;
     Oeffne(k, datei);
     ASSERT_EQ(k.core.netz.plotblock.Heftrand, 1);
     k.core.netz.plotblock.Heftrand = 0;
     ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
     ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
-    EXPECT_NE(Lies(datei).find("Ma\xDF" "stabGrundriss 1000          1.000          2.000    65\r\n"),
+    EXPECT_NE(Lies_Bytes(datei).find("Ma\xDF" "stabGrundriss 1000          1.000          2.000    65\r\n"),
               std::string::npos)
-        << Lies(datei);
+        << Lies_Bytes(datei);
     Oeffne(k, datei);
     EXPECT_EQ(k.core.netz.plotblock.Heftrand, 0);
     EXPECT_EQ(k.core.netz.plotblock.Ausrichtung, 1);
@@ -340,14 +329,14 @@ TEST(Schreibe_Datei_und_Schliesse, Beispieldatei_in_geschriebener_Form_gibt_dies
     for (const char* beispiel : {"ka_beispiel.dat", "ka_netz.dat"}) {
         const fs::path ordner = Testordner();
         const fs::path datei = ordner / beispiel;
-        Schreibe(datei, Beispiel(beispiel));
+        Schreibe_Bytes(datei, Beispiel(beispiel));
         Testkern k;
         // The first round, through every part, brings the file into written form.
         Oeffne(k, datei);
         for (std::size_t teil = 2; teil <= k.core.netz.Anzahl_Netzteile(); ++teil) Wechsle_Teil(k, teil);
         ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
         ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
-        const std::string geschrieben = Lies(datei);
+        const std::string geschrieben = Lies_Bytes(datei);
         struct stat vorher {};
         ASSERT_EQ(::stat(datei.c_str(), &vorher), 0);
 
@@ -359,7 +348,7 @@ TEST(Schreibe_Datei_und_Schliesse, Beispieldatei_in_geschriebener_Form_gibt_dies
             if (k.core.netz.Anzahl_Netzteile() > 1) Wechsle_Teil(k, 1);
             ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
             ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
-            const std::string neu = Lies(datei);
+            const std::string neu = Lies_Bytes(datei);
             if (neu != geschrieben) {
                 std::size_t i = 0;
                 while (i < neu.size() && i < geschrieben.size() && neu[i] == geschrieben[i]) ++i;
@@ -379,7 +368,7 @@ TEST(Schreibe_Netzteildaten, Nord_Sued_Nord_nutzt_die_Kopien_im_Wechsel_und_laes
     const fs::path ordner = Testordner();
     const fs::path datei = ordner / "ka_beispiel.dat";
     const std::string original = Beispiel("ka_beispiel.dat");
-    Schreibe(datei, original);
+    Schreibe_Bytes(datei, original);
     Testkern k;
     Oeffne(k, datei);
     ASSERT_EQ(k.core.netz.Anzahl_Netzteile(), 2u);
@@ -397,25 +386,25 @@ TEST(Schreibe_Netzteildaten, Nord_Sued_Nord_nutzt_die_Kopien_im_Wechsel_und_laes
     EXPECT_EQ(k.core.programm.Graphikdatei_Suffix, "_1");
     EXPECT_EQ(k.core.teil.objektauswahl.Testgroesse, 3);  // Süd's block came back
     // Until the close, the user's file is untouched.
-    EXPECT_EQ(Lies(datei), original);
+    EXPECT_EQ(Lies_Bytes(datei), original);
 
     ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
     ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
     EXPECT_EQ(Dateien(ordner), std::vector<fs::path>{"ka_beispiel.dat"});
     EXPECT_EQ(k.core.programm.Datei_offen, 0);
-    EXPECT_NE(Lies(datei).find("Titel2 Nord, neu\r\n"), std::string::npos);
+    EXPECT_NE(Lies_Bytes(datei).find("Titel2 Nord, neu\r\n"), std::string::npos);
     EXPECT_EQ(Meldungen(k), 0u);
 }
 
 TEST(Schreibe_Datei_und_Schliesse, Ohne_Kopie_liest_und_schreibt_sie_dieselbe_Datei) {
     const fs::path ordner = Testordner();
     const fs::path datei = ordner / "ka.dat";
-    Schreibe(datei, Crlf({"VerfahrenLegende Alt", "Netzteil A", "Titel2 a", "KOMMENTAR bleibt"}));
+    Schreibe_Bytes(datei, Crlf({"VerfahrenLegende Alt", "Netzteil A", "Titel2 a", "KOMMENTAR bleibt"}));
     Testkern k;
     Oeffne(k, datei);
     k.core.titelzeilen[1].setTitelText("Neu");
     ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));  // no copy written before
-    EXPECT_EQ(Lies(datei), Crlf({"VerfahrenLegende Neu",
+    EXPECT_EQ(Lies_Bytes(datei), Crlf({"VerfahrenLegende Neu",
                                  "Ma\xDF" "stabVektoren      2.      2.      2.      2.      2.      2.", "Netzteil A",
                                  "Titel2 a", "KOMMENTAR bleibt"}));
     EXPECT_EQ(Dateien(ordner), std::vector<fs::path>{"ka.dat"});
@@ -426,7 +415,7 @@ TEST(Schreibe_Datei_und_Schliesse, Schreibt_durch_eine_Verknuepfung_und_behaelt_
     fs::create_directories(ordner / "echt");
     const fs::path echt = ordner / "echt" / "ka.dat";
     const fs::path link = ordner / "ka.dat";
-    Schreibe(echt, Crlf({"Netzteil A"}));
+    Schreibe_Bytes(echt, Crlf({"Netzteil A"}));
     ASSERT_EQ(::chmod(echt.c_str(), 0640), 0);
     fs::create_symlink(fs::path("echt") / "ka.dat", link);
     Testkern k;
@@ -435,7 +424,7 @@ TEST(Schreibe_Datei_und_Schliesse, Schreibt_durch_eine_Verknuepfung_und_behaelt_
     ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
     ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_NE(Lies(echt).find("VerfahrenLegende Durch den Link\r\n"), std::string::npos);
+    EXPECT_NE(Lies_Bytes(echt).find("VerfahrenLegende Durch den Link\r\n"), std::string::npos);
     struct stat st {};
     ASSERT_EQ(::stat(echt.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -463,13 +452,13 @@ TEST(Schreibfehler, In_jedem_Schritt_bleibt_die_Datei_und_die_Kopie_in_Gebrauch)
         const fs::path ordner = Testordner();
         const fs::path datei = ordner / "ka_beispiel.dat";
         const std::string original = Beispiel("ka_beispiel.dat");
-        Schreibe(datei, original);
+        Schreibe_Bytes(datei, original);
         Testkern k;
         Oeffne(k, datei);
         k.core.titelzeilen[2].setTitelText("gespeichert");
         ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
         const fs::path kopie = datei.string() + "_1";
-        const std::string kopie_inhalt = Lies(kopie);
+        const std::string kopie_inhalt = Lies_Bytes(kopie);
 
         const auto stoerung = [schritt](Schreibschritt s, const fs::path&) { return s == schritt; };
         // The part write-back fails twice (as in a read-only folder): told once,
@@ -479,16 +468,16 @@ TEST(Schreibfehler, In_jedem_Schritt_bleibt_die_Datei_und_die_Kopie_in_Gebrauch)
         EXPECT_FALSE(Schreibe_Netzteildaten_mit(k.core, stoerung));
         EXPECT_EQ(Meldungen(k), 1u);
         EXPECT_EQ(k.core.programm.Graphikdatei_Suffix, "_1");
-        EXPECT_EQ(Lies(kopie), kopie_inhalt);
-        EXPECT_EQ(Lies(datei), original);
+        EXPECT_EQ(Lies_Bytes(kopie), kopie_inhalt);
+        EXPECT_EQ(Lies_Bytes(datei), original);
 
         // The close fails as well: the file is byte for byte what it was, the
         // data stay in the copy, and the user is told.
         EXPECT_FALSE(Schreibe_Datei_und_Schliesse_mit(k.core, stoerung));
         EXPECT_EQ(Meldungen(k), 2u);
-        EXPECT_EQ(Lies(datei), original);
-        EXPECT_EQ(Lies(kopie), kopie_inhalt);
-        EXPECT_NE(Lies(kopie).find("Titel2 gespeichert\r\n"), std::string::npos);
+        EXPECT_EQ(Lies_Bytes(datei), original);
+        EXPECT_EQ(Lies_Bytes(kopie), kopie_inhalt);
+        EXPECT_NE(Lies_Bytes(kopie).find("Titel2 gespeichert\r\n"), std::string::npos);
         EXPECT_EQ(k.core.programm.Datei_offen, 0);
         // No temporary file is left behind.
         EXPECT_EQ(Dateien(ordner), (std::vector<fs::path>{"ka_beispiel.dat", "ka_beispiel.dat_1"}));
@@ -500,7 +489,7 @@ TEST(Schreibfehler, Abgeschnittene_temporaere_Datei_erreicht_die_Datei_nie) {
     const fs::path ordner = Testordner();
     const fs::path datei = ordner / "ka_beispiel.dat";
     const std::string original = Beispiel("ka_beispiel.dat");
-    Schreibe(datei, original);
+    Schreibe_Bytes(datei, original);
     Testkern k;
     Oeffne(k, datei);
     // A kill in the middle of the write leaves a temporary file cut short.
@@ -511,7 +500,7 @@ TEST(Schreibfehler, Abgeschnittene_temporaere_Datei_erreicht_die_Datei_nie) {
     EXPECT_FALSE(Schreibe_Netzteildaten_mit(k.core, abschneiden));
     EXPECT_EQ(k.core.programm.Graphikdatei_Suffix, "");
     EXPECT_FALSE(Schreibe_Datei_und_Schliesse_mit(k.core, abschneiden));
-    EXPECT_EQ(Lies(datei), original);
+    EXPECT_EQ(Lies_Bytes(datei), original);
     EXPECT_EQ(Dateien(ordner), std::vector<fs::path>{"ka_beispiel.dat"});
 }
 
@@ -519,14 +508,14 @@ TEST(Schreibfehler, Verschwundene_Kopie_laesst_die_Datei_unveraendert) {
     const fs::path ordner = Testordner();
     const fs::path datei = ordner / "ka.dat";
     const std::string original = Crlf({"Netzteil A", "Titel2 alt"});
-    Schreibe(datei, original);
+    Schreibe_Bytes(datei, original);
     Testkern k;
     Oeffne(k, datei);
     ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
     fs::remove(datei.string() + "_1");
     EXPECT_FALSE(Schreibe_Netzteildaten(k.core));
     EXPECT_FALSE(Schreibe_Datei_und_Schliesse(k.core));
-    EXPECT_EQ(Lies(datei), original);
+    EXPECT_EQ(Lies_Bytes(datei), original);
     EXPECT_EQ(Meldungen(k), 2u);
     EXPECT_EQ(k.core.programm.Datei_offen, 0);
 }
@@ -536,7 +525,7 @@ TEST(Schreibfehler, Schreibgeschuetzter_Ordner) {
     const fs::path ordner = Testordner();
     const fs::path datei = ordner / "ka_beispiel.dat";
     const std::string original = Beispiel("ka_beispiel.dat");
-    Schreibe(datei, original);
+    Schreibe_Bytes(datei, original);
     Testkern k;
     Oeffne(k, datei);
     ASSERT_EQ(::chmod(ordner.c_str(), 0555), 0);
@@ -546,14 +535,14 @@ TEST(Schreibfehler, Schreibgeschuetzter_Ordner) {
     EXPECT_EQ(k.core.programm.Graphikdatei_Suffix, "");
     EXPECT_FALSE(Schreibe_Datei_und_Schliesse(k.core));
     ASSERT_EQ(::chmod(ordner.c_str(), 0755), 0);
-    EXPECT_EQ(Lies(datei), original);
+    EXPECT_EQ(Lies_Bytes(datei), original);
     EXPECT_EQ(Dateien(ordner), std::vector<fs::path>{"ka_beispiel.dat"});
 }
 
 TEST(Schreibfehler, Zielordner_fehlt) {
     const fs::path ordner = Testordner();
     Testkern k;
-    Schreibe(ordner / "ka.dat", Crlf({"Netzteil A"}));
+    Schreibe_Bytes(ordner / "ka.dat", Crlf({"Netzteil A"}));
     Oeffne(k, ordner / "ka.dat");
     // The folder vanished with the file: nothing can be written, nothing crashes.
     fs::remove_all(ordner);

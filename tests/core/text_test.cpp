@@ -159,3 +159,38 @@ TEST_F(Dateien, WriterIntoAMissingFolderFailsCleanly) {
 
 }  // namespace
 }  // namespace kalmor
+
+namespace kalmor {
+namespace {
+
+// One path rule for the whole program: a system path (UTF-8 bytes) is kept in 1252
+// where it can be, otherwise as its bytes, and Pfad_nativ gives the system bytes back.
+TEST(Pfadregel, SystemPathsRoundTripThroughTheCore)
+{
+    struct Fall {
+        const char* system;   // UTF-8 bytes as the file system names the path
+        const char* kern;     // what the core keeps
+    };
+    const Fall faelle[] = {
+        {"/home/a/ka1.dat", "/home/a/ka1.dat"},
+        {"/home/j\xC3\xBCrgen/ka\xE2\x82\xAC.dat", "/home/j\xFCrgen/ka\x80.dat"},   // ü and € have 1252 bytes
+        {"/tmp/\xCE\xB1\xCE\xB2/ka.dat", "/tmp/\xCE\xB1\xCE\xB2/ka.dat"},            // Greek: bytes kept
+        {"/tmp/\xC3\xA4\xCE\xB1", "/tmp/\xC3\xA4\xCE\xB1"},                          // mixed: bytes kept whole
+    };
+    for (const Fall& f : faelle) {
+        const Text kern = Pfad_als_Text(f.system);
+        EXPECT_EQ(kern, std::string(f.kern)) << f.system;
+        EXPECT_EQ(Pfad_nativ(kern).string(), std::string(f.system)) << f.system;
+    }
+}
+
+TEST(Pfadregel, TextsOfTheFilesAreConvertedFrom1252)
+{
+    // A path read from a 1252 file that is not valid UTF-8, and one whose 1252 bytes
+    // happen to form UTF-8 of characters with 1252 bytes ("Ã¤" is C3 A4): both are 1252.
+    EXPECT_EQ(Pfad_nativ("C:\\Daten\\M\xFCller.dat").string(), "C:\\Daten\\M\xC3\xBCller.dat");
+    EXPECT_EQ(Pfad_nativ("\xC3\xA4").string(), "\xC3\x83\xC2\xA4");
+}
+
+}  // namespace
+}  // namespace kalmor

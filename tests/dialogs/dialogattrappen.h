@@ -10,6 +10,8 @@
 
 #include "kalmor/dialogs/dialoganbindung.h"
 #include "kalmor/fakes/testkern.h"
+#include "kalmor/forms/form.h"
+#include "skriptrueckfragen.h"
 
 namespace kalmor::dialoge::test {
 
@@ -77,6 +79,19 @@ public:
 
 private:
     Protokoll& log_;
+};
+
+// What a test of one of these dialogs builds around it, in this order: the core with
+// its fakes, the log, the main window and the core's procedures writing into it, the
+// scripted answers to the dialog's questions, and the register that owns the forms
+// (so the forms go before what they hold references to).
+struct Dialognachbarn {
+    fakes::Testkern k;
+    Protokoll log;
+    Hauptfensterattrappe haupt{log};
+    Kernattrappe kern{k.core, log};
+    platform::SkriptRueckfragen rueckfragen;
+    forms::Formregister reg;
 };
 
 }  // namespace kalmor::dialoge::test

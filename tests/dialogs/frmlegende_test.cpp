@@ -21,13 +21,7 @@ using namespace kalmor::dialoge;
 using namespace kalmor::dialoge::test;
 using platform::Rueckfrageart;
 
-struct LegendeTest : ::testing::Test {
-    fakes::Testkern k;
-    Protokoll log;
-    Hauptfensterattrappe haupt{log};
-    Kernattrappe kern{k.core, log};
-    platform::SkriptRueckfragen rueckfragen;
-    forms::Formregister reg;
+struct LegendeTest : ::testing::Test, Dialognachbarn {
     Titelzeilen& titel = k.core.titelzeilen;
 
     void SetUp() override

@@ -20,12 +20,7 @@ using namespace kalmor::dialoge::test;
 
 constexpr std::int32_t kStreifen_der_Daten = 3;
 
-struct ObjekteTest : ::testing::Test {
-    fakes::Testkern k;
-    Protokoll log;
-    Hauptfensterattrappe haupt{log};
-    Kernattrappe kern{k.core, log};
-    forms::Formregister reg;
+struct ObjekteTest : ::testing::Test, Dialognachbarn {
     Objektauswahl& o = k.core.teil.objektauswahl;
 
     void SetUp() override

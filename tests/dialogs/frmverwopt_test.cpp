@@ -28,13 +28,7 @@ const QString kMeldung_Parameter = QStringLiteral("Bitte überprüfen Sie die ei
 const QString kTitel_Datei = QString::fromUtf8("Verwaltungsgrenzendatei wählen");
 constexpr int kAusrufezeichen = 48;
 
-struct VerwoptTest : ::testing::Test {
-    fakes::Testkern k;
-    Protokoll log;
-    Hauptfensterattrappe haupt{log};
-    Kernattrappe kern{k.core, log};
-    platform::SkriptRueckfragen rueckfragen;
-    forms::Formregister reg;
+struct VerwoptTest : ::testing::Test, Dialognachbarn {
     Einstellungen& e = k.core.einstellungen;
     fs::path ordner;
     std::string grenzdatei;

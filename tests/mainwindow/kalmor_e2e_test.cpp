@@ -37,6 +37,7 @@ Lauf Starte(const QTemporaryDir& dir, const QString& skript, const QStringList& 
     env.insert("XDG_RUNTIME_DIR", dir.path());
     env.insert("KALMOR_WINDOWSORDNER", dir.filePath("windows"));
     env.insert("KALMOR_AUTOMATION", f.fileName());
+    env.insert("KALMOR_DRUCKER", "keine");   // no printer of the machine takes part
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(dir.path());
     p.start(Programm, argumente);
@@ -100,7 +101,7 @@ TEST(Kalmor, ControlFileRunOpensTheSampleAndEndsCleanly)
         "toolbar schiebe_rechts\n"
         "expect Undo_Art 0\n"
         "toolbar schiebe_original\n"
-        "mouse down 4487500 5621500\n"
+        "mouse down 4487450 5621400\n"
         "mouse move 4488500 5622000\n"
         "mouse up 4489000 5622500\n"
         "dump %1z4.txt\n"
@@ -150,7 +151,7 @@ TEST(Kalmor, ControlFileRunOpensTheSampleAndEndsCleanly)
 
     auto z4 = Zustand(d + "z4.txt");
     EXPECT_EQ(z4["Undo_Art"], "4") << "the rubber band zoomed";
-    EXPECT_LE(z4["Ausschnitt_Rmin"].toDouble(), 4487500 + 1);
+    EXPECT_LE(z4["Ausschnitt_Rmin"].toDouble(), 4487450 + 1);
     EXPECT_GE(z4["Ausschnitt_Rmax"].toDouble(), 4489000 - 1);
 
     auto z5 = Zustand(d + "z5.txt"), z6 = Zustand(d + "z6.txt");
@@ -194,8 +195,14 @@ TEST(Kalmor, AnsweredPromptAndQuitEndNormally)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    // The start-up box of normal mode closes at once when its check box is cleared and
+    // OK pressed; the next start then waits for OK (Bestaetigung=N).
     const Lauf l = Starte(dir,
-                          QStringLiteral("openfile /gibt/es/nicht/ka1.dat\n"
+                          QStringLiteral("expect Fenster frmBrisko,frmLogo\n"
+                                         "click chk_bestaetigen\n"
+                                         "click cmd_ok\n"
+                                         "expect Fenster frmBrisko\n"
+                                         "openfile /gibt/es/nicht/ka1.dat\n"
                                          "msgbox OK \"KALMOR - Datei öffnen\" \"kann nicht gelesen werden\"\n"
                                          "menu m_datei_beliebig\n"
                                          "expect Datei_offen 0\n"
@@ -204,4 +211,91 @@ TEST(Kalmor, AnsweredPromptAndQuitEndNormally)
     EXPECT_EQ(l.exitcode, 0) << l.fehlerausgabe.toStdString();
     // Normal mode wrote the settings file in the documents folder at exit.
     EXPECT_TRUE(QDir(dir.path()).exists("Documents/Kelvaro AG") || QDir(dir.path()).exists("Kelvaro AG"));
+    const QString ini = QDir(dir.path()).exists("Documents/Kelvaro AG") ? dir.filePath("Documents/Kelvaro AG/KALMOR.INI")
+                                                                        : dir.filePath("Kelvaro AG/KALMOR.INI");
+    EXPECT_TRUE(Inhalt(ini).contains("Bestaetigung=N")) << Inhalt(ini).constData();
+}
+
+TEST(Kalmor, PlotModeLabelDragDialogsAndScaleWindow)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString datei = dir.filePath("ka_netz.dat");
+    ASSERT_TRUE(QFile::copy(Beispiel, datei));
+    const QString steuer = dir.filePath("steuer.ini");
+    {
+        QFile f(steuer);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[KALMOR]\r\nGraphikdatei=" + datei.toUtf8() + "\r\n");
+    }
+    const QString d = dir.path() + '/';
+    const QString skript = QStringLiteral(
+        "resize 1000 700\n"
+        "dump %1vorher.txt\n"
+        // Point 1003 (row 3): its label dragged 40 m to the right, then undone.
+        "mouse down @lbl_pubez(3)\n"
+        "mouse move @lbl_pubez(3) 40 0\n"
+        "mouse up @lbl_pubez(3) 40 0\n"
+        "dump %1gezogen.txt\n"
+        "toolbar rückgängig\n"
+        "dump %1zurueck.txt\n"
+        // Plot mode on and off, from the menu and the toolbar.
+        "menu m_plotten_ein\n"
+        "expect Anzeigemodus 1\n"
+        "dump %1plot.txt\n"
+        "toolbar plot_aus\n"
+        "expect Anzeigemodus 0\n"
+        "toolbar plot_ein\n"
+        "menu m_plotten_aus\n"
+        "expect Anzeigemodus 0\n"
+        // A modal dialog: the main window takes no input while it is open; closing it
+        // redraws and clears the undo.
+        "toolbar lupe_plus\n"
+        "expect Undo_Art 4\n"
+        "menu m_brisko_objekte\n"
+        "expect Hauptfenster_bedienbar 0\n"
+        "click cmd_ok\n"
+        "expect Hauptfenster_bedienbar 1\n"
+        "expect Undo_Art 0\n"
+        "menu m_optionen_legende\n"
+        "click cmd_ok\n"
+        "expect Hauptfenster_bedienbar 1\n"
+        // The scale window opens and closes from the menu; plot mode closes it too.
+        "menu m_ansicht_maßstab\n"
+        "dump %1massstab.txt\n"
+        "toolbar plot_ein\n"
+        "dump %1massstab_plot.txt\n"
+        "toolbar plot_aus\n"
+        "dump %1massstab_karte.txt\n"
+        "menu m_ansicht_maßstab\n"
+        "dump %1massstab_zu.txt\n"
+        "menu m_datei_beenden\n").arg(d);
+    const Lauf l = Starte(dir, skript, {steuer});
+    ASSERT_EQ(l.exitcode, 0) << l.fehlerausgabe.toStdString();
+
+    auto vorher = Zustand(d + "vorher.txt"), gezogen = Zustand(d + "gezogen.txt"), zurueck = Zustand(d + "zurueck.txt");
+    EXPECT_EQ(gezogen["Undo_Art"], "1");
+    EXPECT_EQ(gezogen["Pubez_Index"], "3");
+    // The label of 1003 stood at the standard place (offset 0, shown at stanplt 60 %): the drag
+    // stores 60 % plus 40 m in per cent of the label height, and keeps the height offset.
+    const QStringList o = gezogen["Punkt_Offset"].split(',');
+    ASSERT_EQ(o.size(), 2);
+    EXPECT_GT(o[0].toDouble(), 60.0 + 10.0);
+    EXPECT_NEAR(o[1].toDouble(), 0.0, 15.0);
+    EXPECT_EQ(zurueck["Undo_Art"], "0");
+    EXPECT_EQ(zurueck["Punkt_Offset"], "0.000000,0.000000");
+
+    auto plot = Zustand(d + "plot.txt");
+    EXPECT_EQ(plot["Anzeigemodus"], "1");
+    EXPECT_EQ(plot["Undo_Art"], "0");
+
+    auto m1 = Zustand(d + "massstab.txt"), m2 = Zustand(d + "massstab_plot.txt"), m3 = Zustand(d + "massstab_karte.txt"),
+         m4 = Zustand(d + "massstab_zu.txt");
+    EXPECT_TRUE(m1["Fenster"].contains(QStringLiteral("frmMaßstab"))) << m1["Fenster"].toStdString();
+    EXPECT_FALSE(m2["Fenster"].contains(QStringLiteral("frmMaßstab"))) << "plot mode unloads it";
+    EXPECT_TRUE(m3["Fenster"].contains(QStringLiteral("frmMaßstab"))) << "the map view shows it again";
+    EXPECT_FALSE(m4["Fenster"].contains(QStringLiteral("frmMaßstab")));
+
+    // The dragged and undone label leaves the file's label offsets as they were.
+    EXPECT_EQ(Inhalt(datei).count("Punktsignatur"), Inhalt(Beispiel).count("Punktsignatur"));
 }

@@ -185,6 +185,7 @@ struct Testprogramm {
         u.Programmordner = dir.path().toStdString() + "/programm";
         u.Windowsverzeichnis = dir.path().toStdString() + "/windows";
         u.Maximiert = false;
+        u.Startbox = false;
         QDir().mkpath(dir.path() + "/windows");
         QDir().mkpath(dir.path() + "/programm");
         programm = std::make_unique<Programm>(u, rueckfragen, std::move(d));

@@ -14,6 +14,7 @@ namespace kalmor {
 struct Druckerzustand {
     bool Drucker_vorhanden = false;  // a printer that takes both orientations
     std::int32_t Farbmodus = 1;      // 2 colour, otherwise monochrome
+    std::int32_t Farbmodus_alt = 1;  // as the printer dialog last confirmed it
     std::int32_t Druck_Papierschacht = 0;
     std::int32_t Druck_Papierformat = 0;  // 256 user-defined size
     float Druck_Breite = 0;               // twips

@@ -24,6 +24,9 @@ struct Programmzustand {
     Text Ausgabedatei_Pfad;         // the PDF file a print into a file goes to (Frage_Ausgabe_in_Datei)
     bool Netzteildaten_Fehler_gemeldet = false;  // a failed part write-back of this file was reported
     std::int32_t Exemplare = 1;     // print-job setting: copies
+    // The print-job settings as the printer dialog last confirmed them.
+    bool In_Datei_drucken_alt = false;
+    std::int32_t Exemplare_alt = 1;
 };
 
 // The view of the main window (owned by the main window, read by the core).

@@ -37,7 +37,12 @@ std::optional<Text> Von_Utf8(std::string_view utf8);
 // becomes "?": for texts that are only shown or written, never for paths.
 Text Von_Utf8_ersetzend(std::string_view utf8);
 
-// A path of the core (1252) as the operating system names it (UTF-8 bytes).
-std::filesystem::path Pfad_nativ(std::string_view pfad1252);
+// Paths between the operating system (UTF-8 bytes) and the core. A path becomes
+// title line 1 and an entry of the recent-file list, so the core keeps it in 1252
+// where every character has a 1252 byte, and otherwise as the bytes the system gave.
+// Pfad_als_Text is that rule; Pfad_nativ undoes exactly it (a path in 1252 is
+// converted, kept system bytes are passed on as they are). One rule for every caller.
+Text Pfad_als_Text(std::string_view systembytes);
+std::filesystem::path Pfad_nativ(std::string_view pfad);
 
 }  // namespace kalmor

@@ -24,6 +24,9 @@ public:
     void Starte();
     // 0 while all went well; otherwise the exit code of the failure.
     int Fehlercode() const { return fehlercode_; }
+    // True once the script ended the run (quit or a failure), also before the main event loop
+    // runs: steps run inside the start-up box's loop, where exiting reaches no later loop.
+    bool Beendet() const { return beendet_; }
     // The model's counts and the window's state, one "key=value" line each.
     QString Zustand() const;
 
@@ -37,6 +40,7 @@ private:
     QStringList zeilen_;
     int position_ = 0;
     int fehlercode_ = 0;
+    bool beendet_ = false;
 };
 
 } // namespace kalmor::hauptfenster

@@ -19,6 +19,7 @@
 #include "kalmor/mainwindow/ansicht.h"
 #include "kalmor/mainwindow/dienste.h"
 #include "kalmor/mainwindow/kartenebenen.h"
+#include "kalmor/mainwindow/plotdienste.h"
 #include "kalmor/mainwindow/zeichenbereich.h"
 #include "rueckfragen.h"
 
@@ -40,6 +41,21 @@ struct Hauptfensterzustand {
     Undo_Eintrag undo;
     double Gummiband_Start_R = 0, Gummiband_Start_H = 0, Gummiband_Ende_R = 0, Gummiband_Ende_H = 0;
     bool Gummiband_aktiv = false;
+    bool Blatteinteilung_ziehen = false;   // a division drag of the plot view is running
+
+    // Label drags and the information box.
+    std::int64_t Pubez_Index = 0;
+    float Pubez_Griff_X = 0, Pubez_Griff_Y = 0;   // twips from the label's upper-left corner
+    std::int64_t Nubez_Index = 0;
+    float Nubez_Griff_X = 0, Nubez_Griff_Y = 0;
+
+    // The program box: "N" when opened from the Help menu, otherwise start-up behaviour.
+    Text Logo_Modus;
+
+    // Placement memory of the scale window (twips), for the run only.
+    std::int32_t Massstabfenster_Top = 0;
+    std::int32_t Massstabfenster_Left = 0;
+    std::int32_t Massstabfenster_Height = 0;
 };
 
 // Where the program finds what the operating system gives it.
@@ -48,6 +64,7 @@ struct Startumgebung {
     Text Programmordner;
     Text Windowsverzeichnis;
     bool Maximiert = true;     // the designed window state; tests start with a fixed size
+    bool Startbox = true;      // normal mode shows the start-up box; window tests leave it out
 };
 
 class frmBrisko : public forms::Form {
@@ -80,6 +97,38 @@ public:
     void pic_brisko_MouseMove(int Button, int Shift, double X, double Y);
     void pic_brisko_MouseUp(int Button, int Shift, double X, double Y);
 
+    // Label drags and the information box (X, Y in twips from the label's upper-left corner).
+    void lbl_pubez_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void lbl_pubez_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    void lbl_pubez_MouseUp(int Index, int Button, int Shift, float X, float Y);
+    void lbl_nubez_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void lbl_nubez_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    void lbl_nubez_MouseUp(int Index, int Button, int Shift, float X, float Y);
+
+    // Plot mode.
+    void m_plotten_ein_Click();
+    void m_plotten_aus_Click();
+    void m_plotten_einstellungen_Click();
+    void m_plotten_null_Click();
+    void m_plotten_aktuell_Click();
+    void m_plotten_alle_Click();
+    void Zeige_Netz();
+
+    // Help.
+    void m_hilfe_neues_Click();
+    void m_hilfe_proginfo_Click();
+    void Oeffne_Hilfedatei(const Text& name);
+
+    // Windows and dialogs (m_ansicht_massstab_Click is the item "m_ansicht_maßstab").
+    void m_brisko_objekte_Click();
+    void m_ansicht_massstab_Click();
+    void m_optionen_darstellungen_Click();
+    void m_optionen_legende_Click();
+    void m_optionen_verwgrenz_Click();
+    void m_optionen_drucker_Click();
+    // Shows the scale window (menu item checked, toolbar button 6 disabled).
+    void Zeige_Massstabfenster();
+
     // The road of a file and the map-view driver.
     void Oeffne_Datei(const Text& Pfad);
     void Zeichne_Gesamtansicht();
@@ -102,6 +151,11 @@ public:
 
     // The map-view layers; later issues put theirs in place of the empty ones.
     void Setze_Kartenebenen(Kartenebenen& ebenen) { ebenen_ = &ebenen; }
+    // The plot view and the print job; until a plot library is joined nothing is drawn.
+    void Setze_Plotdienste(Plotdienste& plot) { plot_ = &plot; }
+    Plotdienste& plot() const { return *plot_; }
+    // Opens a modal window; the command clears the undo when it has closed.
+    void Zeige_modal(forms::Form& dialog);
 
     Core& core() const { return core_; }
     Hauptfensterzustand& zustand() const { return zustand_; }
@@ -116,6 +170,18 @@ private:
     void Beenden(bool mit_Sanduhr);
     void Lade_und_zeige(const Text& Pfad);
     void Zeichne_Gummiband();
+    void Verbinde_Maus();
+    // Where the mouse events of pic_brisko go: a label they hit, or the drawing area.
+    void Maus_Ereignis(int Art, int Button, int Shift, double X, double Y);
+    void Beschriftung_Maus(int Art, forms::Labelfeld& feld, int Index, int Button, int Shift, QPointF pixel);
+    // Moves the sheet division of the plot view with its edge labels and legend.
+    void Verberge_Blattrand_und_Legende();
+    void Zeige_Blattrand_und_Legende();
+    void Verberge_Blattbeschriftungen();
+    void Blatteinteilung_MouseDown(double X, double Y);
+    void Blatteinteilung_MouseMove(double X, double Y);
+    void Blatteinteilung_MouseUp();
+    void Plotte_aktuelles_Netzteil();
     int Fensterstatus() const;
 
     Core& core_;
@@ -126,9 +192,19 @@ private:
     Kartenebenen leere_ebenen_;
     Kartenebenen* ebenen_ = &leere_ebenen_;
     std::unique_ptr<Kartenebenen> bildschirmebenen_;   // the map view's own layers on pic_brisko
+    Plotdienste ohne_plot_;
+    Plotdienste* plot_ = &ohne_plot_;
+    // The label that took the mouse press: its events go there until the release.
+    forms::Labelfeld* maus_feld_ = nullptr;
+    int maus_index_ = 0;
+    bool ueber_label_ = false;
 };
 
 // Captions of Ansicht > Rückgängig and the tooltip of toolbar button 3 by undo kind.
 QString Undo_Text(int Art);
+
+// "Version erstellt am " and the trimmed key Datum of section VERSION of KALMOR.VRS in the
+// program folder; empty when the file or the key is missing or empty.
+Text Lies_Versionstext(Core& core, const Text& Programmordner);
 
 } // namespace kalmor::hauptfenster

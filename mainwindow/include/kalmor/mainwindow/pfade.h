@@ -1,8 +1,6 @@
-// Paths between the operating system and the program's files. Linux names files in
-// UTF-8 bytes while the program's files hold Windows-1252; a path becomes title line 1
-// and an entry of the recent-file list, so it is kept in the core as 1252 where every
-// character has a 1252 byte, and otherwise as the bytes the system gave. The way back
-// undoes exactly that. Every place that turns a path into text or back uses these two.
+// Paths between the operating system and the program's files, for the windows: the
+// core's rule (kalmor::Pfad_als_Text and kalmor::Pfad_nativ in kalmor/text.h) taken
+// from and given to Qt strings and std::filesystem paths.
 #pragma once
 
 #include <QString>

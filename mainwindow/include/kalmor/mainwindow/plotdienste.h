@@ -1,7 +1,27 @@
 // What the main window uses of the plot view and the print job. The plot library
-// implements it and the program joins the two, so the main window never depends on
-// the plot library. Until a plot library is joined, the plot view draws nothing and
-// the print commands do nothing.
+// implements it and the program joins the two (Programm::Setze_Plotdienste), so the main
+// window never depends on the plot library. Until a plot library is joined, the plot view
+// draws nothing and the print commands print nothing.
+//
+// Who does what around these calls (the main window's side):
+//  - Plot mode on/off, Aktualisiere_Ansicht and the print commands call Zeige_Netz; the main
+//    window has already set Anzeigemodus to 1 and put the Plotten menu, toolbar buttons 16/17
+//    and Ansicht > Maßstäbe into plot-view state. Zeige_Netz draws the plot view and enables
+//    m_plotten_aktuell (printer present) and m_plotten_alle (printer and network parts)
+//    through the main window's menu (frmBrisko::menue).
+//  - The division drag, Plotternullpunkt anpassen and their undo set AutoRedraw of pic_brisko
+//    as they need it and call Zeige_Blatteinteilung twice (erase, draw), then
+//    Zeige_Bezirksbezeichnungen_am_Rand (only when Gitterart <> 0 and Gitterbezeichnung = 2)
+//    and Zeige_Legendenblock. They hide lbl_legende and the district labels themselves.
+//  - The print commands call Setze_Drucker_zurueck and Frage_Ausgabe_in_Datei of the core,
+//    then Plotte_Netzteil once per copy (stopping when Abbruch is 1) or Plotte_alle_Netzteile,
+//    Setze_Drucker_zurueck again, Zeige_Netz, and clear the undo.
+//  - Zeige_frmPlotten shows the plot settings dialog modal; it redraws the plot view itself.
+//    The main window clears the undo afterwards.
+//  - Zeige_frmDrucker shows the printer settings dialog modal. Before it the main window sets
+//    the printer's orientation to Ausrichtung; afterwards it takes the orientation the dialog
+//    left on the printer back into Ausrichtung. Ausrichtung_waehlbar is true with one network
+//    part or none: then the dialog's frame fra_ausrichtung is enabled, otherwise disabled.
 #pragma once
 
 namespace kalmor::hauptfenster {
@@ -24,7 +44,7 @@ public:
 
     // The plot settings dialog and the printer settings dialog, shown modal.
     virtual void Zeige_frmPlotten() {}
-    virtual void Zeige_frmDrucker() {}
+    virtual void Zeige_frmDrucker(bool Ausrichtung_waehlbar) { (void)Ausrichtung_waehlbar; }
 };
 
 } // namespace kalmor::hauptfenster

@@ -9,6 +9,8 @@
 #include "kalmor/forms/form.h"
 #include "kalmor/mainwindow/dienste.h"
 #include "kalmor/mainwindow/frmbrisko.h"
+#include "kalmor/mainwindow/hauptfensterdialoge.h"
+#include "kalmor/mainwindow/plotdienste.h"
 #include "rueckfragen.h"
 
 namespace kalmor::hauptfenster {
@@ -27,6 +29,7 @@ public:
     void showMessage(const Text& title, const Text& text) override;
     void showPrinterSetupDialog() override;
     bool showPrintToFileDialog() override;
+    std::optional<Text> askOutputFile(const Text& title, const Text& vorschlag) override;
     void unloadOtherWindows() override;
 
 private:
@@ -102,6 +105,9 @@ public:
     Core& core() { return *core_; }
     Kernablauf& kern() { return *kern_; }
     frmBrisko* Hauptfenster() { return reg.Falls_geladen<frmBrisko>(); }
+    // Joins the plot view and the print job; call before Starte. The program keeps it.
+    void Setze_Plotdienste(std::unique_ptr<Plotdienste> plot);
+    Plotdienste& plot() { return *plot_; }
 
 private:
     Startumgebung umgebung_;
@@ -110,6 +116,8 @@ private:
     Fensterhaken haken_;
     std::unique_ptr<Core> core_;
     std::unique_ptr<Kernablauf> kern_;
+    std::unique_ptr<Dialogdienste> dialoge_;
+    std::unique_ptr<Plotdienste> plot_ = std::make_unique<Plotdienste>();
 };
 
 } // namespace kalmor::hauptfenster

@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -100,7 +101,15 @@ void Zeichne_Lagebeobachtungen(const Core& core, Ebenenziel& z);
 void Zeichne_Beobachtungen(const Core& core, Ebenenziel& z);
 void Zeichne_Lagebeobachtungen_Test(const Core& core, Ebenenziel& z);
 void Zeichne_Beobachtungen_Test(const Core& core, Ebenenziel& z);
-void Zeichne_Orientierungsrichtungen(const Core& core, Ebenenziel& z);
+// The size of a distant-target name in world metres, as the plot view measures it.
+struct Textgroesse_Welt {
+    double w = 0, h = 0;
+};
+using Fernzielmass = std::function<Textgroesse_Welt(std::string_view Name)>;
+// With `rahmen` (the plot view) every direction gets, in place of its rotated name, a
+// frame of the name's size beside its outer end (width 5, black; the side on the
+// direction is not drawn), also for an empty name.
+void Zeichne_Orientierungsrichtungen(const Core& core, Ebenenziel& z, const Fernzielmass* rahmen = nullptr);
 
 // The two ends R1, H1, R2, H2 of a line from its key: the key writer's fixed format read
 // directly (whole hundredths / 100, the correctly rounded value), anything else through
@@ -131,8 +140,9 @@ void Zeichne_Ellipse(Ebenenziel& z, double R, double H, double a, double b, doub
 // Fill colours of the signatures by Punkt_Kennung 1 and -1.
 inline constexpr Farbe kSignatur_Kennung_Plus = RGB(0, 127, 255);
 inline constexpr Farbe kSignatur_Kennung_Minus = RGB(255, 0, 63);
+// Minus_ohne_Fuellung: a -1 point is an outline only (the plot view in monochrome).
 void Zeichne_Punktsignaturen(const Core& core, Ebenenziel& z, Farbe Fuellung_Plus = kSignatur_Kennung_Plus,
-                             Farbe Fuellung_Minus = kSignatur_Kennung_Minus);
+                             Farbe Fuellung_Minus = kSignatur_Kennung_Minus, bool Minus_ohne_Fuellung = false);
 // The short point numbers of the last redraw by row, so that a redraw shortens and
 // converts only the labels whose text changed.
 struct Beschriftungsspeicher {
@@ -159,8 +169,12 @@ Versatz Bezeichnungsecke(double R, double H, double h, double Offset_Rechts, dou
 // Builds the grid over the visible window (Ausschnitt) and draws it clipped to Rmin..Hmax;
 // places the district labels of the window's lbl_nubez array and mirrors their state in
 // the core's label pool.
+// With `setzer` (the plot view) the layer places no label itself: it calls the setzer for
+// every district whose lower-left node lies in the window and has a name, and the
+// setzer returns whether it showed the label.
+using Bezirkslabelsetzer = std::function<bool(std::size_t n, const Gitterknoten& knoten)>;
 void Zeichne_Nummerierungsbezirke(Core& core, Ebenenziel& z, forms::Labelfeld& lbl_nubez, double Rmin, double Rmax,
-                                  double Hmin, double Hmax);
+                                  double Hmin, double Hmax, const Bezirkslabelsetzer* setzer = nullptr);
 // The caption of a district label: " " & name, for Gitterart 3 with the pieces
 // 1-2, 5-6, 3-4, 7-8 of the name (pieces past its end are empty).
 Text Bezirksbeschriftung(std::int32_t Gitterart, std::string_view Gitter_Name);
