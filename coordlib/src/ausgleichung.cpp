@@ -2,6 +2,7 @@
 #include "ausgleichung.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -406,8 +407,14 @@ void Ausgleichung::L2INVS(std::int32_t Ordnung, std::span<double> A, std::int32_
                           std::int32_t& singulaerer_Index)
 {
     const std::int64_t n = Ordnung;
-    // The diagonal before the inversion, for the relative pivot test.
-    std::vector<double> D(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
+    // The diagonal before the inversion, for the relative pivot test; the systems of
+    // this library (up to seven unknowns) keep it on the stack.
+    constexpr std::int64_t Kleine_Ordnung = 16;
+    std::array<double, Kleine_Ordnung> D_klein{};
+    std::vector<double> D_gross;
+    if (n > Kleine_Ordnung)
+        D_gross.resize(static_cast<std::size_t>(n));
+    double* const D = n > Kleine_Ordnung ? D_gross.data() : D_klein.data();
     for (std::int64_t k = 1; k <= n; ++k)
         D[k - 1] = std::abs(P(A, k, k));
 

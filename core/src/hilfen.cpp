@@ -63,9 +63,13 @@ Text Formatiere_Zahl(double wert, std::string_view muster, std::string_view fuel
 
     // The value's 15 significant decimal digits, as the number formatting of
     // the platform sees a Double; rounding then works on decimal digits, so
-    // 2.675 rounds to 2.68 like the text it is written as.
+    // 2.675 rounds to 2.68 like the text it is written as. to_chars, not
+    // printf: the GUI sets the user's locale, and printf would then write a
+    // German decimal comma into the digits.
     char puffer[40];
-    std::snprintf(puffer, sizeof puffer, "%.14e", std::fabs(wert));
+    const auto geschrieben = std::to_chars(puffer, puffer + sizeof puffer - 1, std::fabs(wert),
+                                           std::chars_format::scientific, 14);
+    *geschrieben.ptr = '\0';
     std::string mantisse;
     const char* p = puffer;
     for (; *p != 'e'; ++p) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -72,10 +73,13 @@ Text Zahltext(double modell, Lesart art, std::string_view muster, Original&& ori
     if (!std::isfinite(modell) || Gelesen(text, art) == modell) return text;
     if (const std::optional<std::string_view> aus_datei = original(modell)) return Text(*aus_datei);
     if (exakt_noetig) {
+        // to_chars writes "." whatever locale the GUI has set.
         for (int stellen = 15; stellen <= 17; ++stellen) {
             char puffer[48];
-            std::snprintf(puffer, sizeof puffer, "%.*g", stellen, wert);
-            if (Gelesen(puffer, art) == modell) return puffer;
+            const auto ende =
+                std::to_chars(puffer, puffer + sizeof puffer, wert, std::chars_format::general, stellen).ptr;
+            const std::string_view text_exakt(puffer, static_cast<std::size_t>(ende - puffer));
+            if (Gelesen(text_exakt, art) == modell) return Text(text_exakt);
         }
     }
     return text;

@@ -75,11 +75,12 @@ void Aufzeichner::Polygon(const Herkunft& h, std::span<const QPointF> punkte, co
   e.fuellung = f;
 }
 
-void Aufzeichner::Punkt(const Herkunft& h, QPointF p, Farbwert farbe) {
+void Aufzeichner::Punkt(const Herkunft& h, QPointF p, const Stift& s) {
   Eintrag& e = neu(Grundart::Punkt);
   e.benutzer = {h.benutzer[0]};
   e.geraet = {p};
-  e.farbe = farbe;
+  e.stift = s;
+  e.farbe = s.farbe;
 }
 
 void Aufzeichner::Loeschen(Farbwert hintergrund) {

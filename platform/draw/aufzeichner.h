@@ -47,7 +47,7 @@ public:
   void Text(const Herkunft& h, const Textauftrag& t, const QFont& schrift, Farbwert farbe) override;
   void Polygon(const Herkunft& h, std::span<const QPointF> punkte, const Stift& s,
                const Fuellung& f) override;
-  void Punkt(const Herkunft& h, QPointF p, Farbwert farbe) override;
+  void Punkt(const Herkunft& h, QPointF p, const Stift& s) override;
   void Loeschen(Farbwert hintergrund) override;
   void Verworfen(const Herkunft& h) override;
   void Seitenwechsel(int seite) override { seite_ = seite; }
@@ -77,7 +77,7 @@ public:
   void Polygon(const Herkunft& h, std::span<const QPointF> p, const Stift& s, const Fuellung& f) override {
     a_.Polygon(h, p, s, f); b_.Polygon(h, p, s, f);
   }
-  void Punkt(const Herkunft& h, QPointF p, Farbwert c) override { a_.Punkt(h, p, c); b_.Punkt(h, p, c); }
+  void Punkt(const Herkunft& h, QPointF p, const Stift& s) override { a_.Punkt(h, p, s); b_.Punkt(h, p, s); }
   void Loeschen(Farbwert c) override { a_.Loeschen(c); b_.Loeschen(c); }
   void Verworfen(const Herkunft& h) override { a_.Verworfen(h); b_.Verworfen(h); }
   void Seitenwechsel(int s) override { a_.Seitenwechsel(s); b_.Seitenwechsel(s); }

@@ -146,11 +146,9 @@ void PainterZiel::Polygon(const Herkunft&, std::span<const QPointF> punkte, cons
   painter_->drawPolygon(punkte.data(), static_cast<int>(punkte.size()), Qt::OddEvenFill);
 }
 
-void PainterZiel::Punkt(const Herkunft&, QPointF p, Farbwert farbe) {
-  Stift s;
-  s.farbe = farbe;
-  s.modus = stift_ ? stift_->modus : vbCopyPen;
+void PainterZiel::Punkt(const Herkunft&, QPointF p, const Stift& s) {
   setzeStift(s);
+  if (s.stil == vbInvisible) return;
   painter_->drawPoint(p);
 }
 

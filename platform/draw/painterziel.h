@@ -33,7 +33,7 @@ public:
   void Text(const Herkunft& h, const Textauftrag& t, const QFont& schrift, Farbwert farbe) override;
   void Polygon(const Herkunft& h, std::span<const QPointF> punkte, const Stift& s,
                const Fuellung& f) override;
-  void Punkt(const Herkunft& h, QPointF p, Farbwert farbe) override;
+  void Punkt(const Herkunft& h, QPointF p, const Stift& s) override;
   void Loeschen(Farbwert hintergrund) override;
 
 private:

@@ -351,8 +351,11 @@ void Zeichenflaeche::PSet(double x, double y, Farbwert farbe) {
     return;
   }
   if (!vorZeichnen()) return;
-  if (mitschnitt_) mitschnitt_->Punkt(h, p, farbe);
-  ziel_->Punkt(h, p, farbe);
+  // A dot is drawn solid in the pen's width and DrawMode.
+  Stift s = stift(farbe);
+  if (s.stil != vbInvisible) s.stil = vbSolid;
+  if (mitschnitt_) mitschnitt_->Punkt(h, p, s);
+  ziel_->Punkt(h, p, s);
 }
 
 void Zeichenflaeche::Print(const QString& text, bool zeilenwechsel) {

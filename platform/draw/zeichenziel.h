@@ -75,7 +75,8 @@ public:
   virtual void Text(const Herkunft& h, const Textauftrag& t, const QFont& schrift, Farbwert farbe) = 0;
   virtual void Polygon(const Herkunft& h, std::span<const QPointF> punkte, const Stift& s,
                        const Fuellung& f) = 0;
-  virtual void Punkt(const Herkunft& h, QPointF p, Farbwert farbe) = 0;
+  // A dot in the pen (its colour, width and mode), as PSet draws it.
+  virtual void Punkt(const Herkunft& h, QPointF p, const Stift& s) = 0;
   virtual void Loeschen(Farbwert hintergrund) = 0;
   // A primitive the surface refused (non-finite or absurd coordinates).
   virtual void Verworfen(const Herkunft& h) { (void)h; }

@@ -73,4 +73,14 @@ std::optional<Papierformat> Suche_Papierformat(int code) {
   return *it;
 }
 
+int Papierquelle(int schacht) {
+  // QPrinter::PaperSource counts the DEVMODE bins 1..11 from 0; bins 12 and
+  // 13 do not exist, 14 and 15 follow as 11 and 12; anything else gets the
+  // automatic source.
+  constexpr int kAutomatisch = 6;  // QPrinter::Auto
+  if (schacht >= 1 && schacht <= 11) return schacht - 1;
+  if (schacht == 14 || schacht == 15) return schacht - 3;
+  return kAutomatisch;
+}
+
 }  // namespace kalmor::platform

@@ -23,4 +23,9 @@ struct Papierformat {
 const std::vector<Papierformat>& Papierformate();
 std::optional<Papierformat> Suche_Papierformat(int code);
 
+// The paper source of a real printer (the value of QPrinter::PaperSource)
+// for a DEVMODE bin code; a code without a source of its own leaves the
+// choice to the driver.
+int Papierquelle(int schacht);
+
 }  // namespace kalmor::platform

@@ -17,6 +17,7 @@ public:
     drucker_.setFullPage(false);
     drucker_.setColorMode(e.farbmodus == 2 ? QPrinter::Color : QPrinter::GrayScale);
     drucker_.setCopyCount(e.kopien);
+    drucker_.setPaperSource(static_cast<QPrinter::PaperSource>(Papierquelle(e.schacht)));
     if (!e.ausgabedatei.isEmpty()) {
       drucker_.setOutputFormat(QPrinter::PdfFormat);
       drucker_.setOutputFileName(e.ausgabedatei);

@@ -144,13 +144,33 @@ TEST(Exporte, EveryExportIsListedInTheVersionScriptUndecorated)
     }
 }
 
-TEST(Exporte, AllFortyFiveRoutinesOfTheVersionScriptAreExported)
+// The library's whole interface, written out here rather than read from the header or
+// the version script, so that a routine dropped from both still shows.
+const std::set<std::string> Alle_Routinen = {
+    // coordinate systems, grid, geocentric, datum shifts, degree formats
+    "DEFSYSTEM", "GKGGEG", "GEGGKO", "GKOGEG", "GKOMER", "GEGGEZ", "GEZGEG", "ED502DHDN_N", "DHDN2ED50_N",
+    "ETRS2DHDN_N", "DHDN2ETRS_N", "GEODIG", "GEODIM",
+    // UTM grid references
+    "MELUTM",
+    // trend fits and distance-kernel interpolation
+    "TRGLOE", "TRGPUN", "TRSLOE", "TRSPUN", "MQ2IN1", "MQ2IN2", "MQ2IN3", "MQ3IN3", "MQ2PU1", "MQ2PU2", "MQ2PU3",
+    "MQ3PU3",
+    // undulation files
+    "UNDLES", "UNDPUN",
+    // plane transformation
+    "TR2INI", "TR2AVA", "TR2LOE", "TR2UMP", "TR2EDU", "TR2ANA", "TRFUMP",
+    // spatial transformation
+    "TR3INI", "TR3AVA", "TR3LOE", "TR3UMP", "TR3EDU", "TR3ANA", "TR3HOR", "TRRUMP",
+    // polygon tools
+    "UMRPIP", "UMRPOL",
+};
+
+TEST(Exporte, AllFortyFiveRoutinesAreExportedDeclaredAndScripted)
 {
-    const std::set<std::string> skript = Namen_im_Versionsskript();
-    EXPECT_EQ(skript.size(), 45u) << Liste(skript);
-    const std::set<std::string> exportiert = exportierte_Symbole();
-    for (const std::string& name : skript)
-        EXPECT_TRUE(exportiert.count(name)) << name << " is listed in the version script but not exported";
+    ASSERT_EQ(Alle_Routinen.size(), 45u);
+    EXPECT_EQ(exportierte_Symbole(), Alle_Routinen) << "exported: " << Liste(exportierte_Symbole());
+    EXPECT_EQ(deklarierte_Routinen(), Alle_Routinen) << "declared: " << Liste(deklarierte_Routinen());
+    EXPECT_EQ(Namen_im_Versionsskript(), Alle_Routinen) << "version script: " << Liste(Namen_im_Versionsskript());
 }
 
 } // namespace

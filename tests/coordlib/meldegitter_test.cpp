@@ -131,7 +131,7 @@ TEST(Meldegitter, ExportReadsNoFurtherThanItsLength)
     // the address sanitizer; the bytes that follow in the source must not count.
     const char quelle[] = "32UMB1299";
     for (int laenge : {7, 5, 4, 3, 0}) {
-        auto text = std::make_unique<char[]>(static_cast<std::size_t>(laenge) + 1);
+        auto text = std::make_unique<char[]>(static_cast<std::size_t>(laenge));
         std::memcpy(text.get(), quelle, static_cast<std::size_t>(laenge));
         double R = -1.0;
         double H = -1.0;

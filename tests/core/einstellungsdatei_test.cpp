@@ -14,7 +14,10 @@
 
 #include "dateibytes.h"
 #include "kalmor/fakes/testkern.h"
+#include "kalmor/netzteile_lesen.h"
 #include "kalmor/profildatei.h"
+#include "kalmor/punkte.h"
+#include "kalmor/schreiben.h"
 
 namespace kalmor {
 namespace {
@@ -431,6 +434,59 @@ TEST_F(Einstellungsdatei_Test, AFailedWriteBackDoesNotKeepTheSettingsFromBeingWr
     const auto& a = k.ui.aufrufe;
     EXPECT_EQ(std::count_if(a.begin(), a.end(), [](const std::string& z) { return z.rfind("showMessage", 0) == 0; }),
               1);
+}
+
+TEST_F(Einstellungsdatei_Test, TheExitWritesTheSettingsWhetherTheWriteBackOfTheFileWorksOrNot) {
+    // The real write-back of an open Graphikdatei, once as it should go and
+    // once with every rename refused (as in a read-only folder or a full disk).
+    const std::string original = Lies_Bytes(fs::path(KALMOR_SOURCE_DIR) / "examples" / "ka_beispiel.dat");
+    for (const bool scheitert : {false, true}) {
+        SCOPED_TRACE(scheitert ? "write-back fails" : "write-back works");
+        const fs::path graphik = ordner_ / "ka_beispiel.dat";
+        fs::remove(datei_);
+        Schreibe_Bytes(graphik, original);
+        Kern k(datei_);
+        Core& c = k.core;
+        c.programm.Graphikdatei_Pfad = graphik.string();
+        c.programm.Graphikdatei_Suffix.clear();
+        c.titelzeilen[1].setTitelText(graphik.string());
+        Setze_Vektormassstaebe_Standard(c.einstellungen, 0);
+        ASSERT_TRUE(Lies_Netzteile_und_Massstaebe(c));
+        Setze_Objektauswahl_Standard(c);
+        ASSERT_TRUE(Lies_Punkte(c));
+        c.programm.Datei_offen = 1;
+        c.titelzeilen[2].setTitelText("beim Beenden");
+        c.programm.Letzte_Graphikdateien[1] = graphik.string();
+
+        const Schreibstoerung stoerung = [scheitert](Schreibschritt s, const fs::path&) {
+            return scheitert && s == Schreibschritt::Umbenennen;
+        };
+        const Rueckschreibung echt{[&](Core& kern) { Schreibe_Netzteildaten_mit(kern, stoerung); },
+                                   [&](Core& kern) { Schreibe_Datei_und_Schliesse_mit(kern, stoerung); }};
+        Beende_Programm(c, echt);
+
+        const std::string graphikdatei = Lies_Bytes(graphik);
+        if (scheitert) {
+            EXPECT_EQ(graphikdatei, original);  // nothing of the user's file is lost
+        } else {
+            EXPECT_NE(graphikdatei.find("Titel2 beim Beenden\r\n"), std::string::npos);
+        }
+        const std::string einstellungen = Lies_Bytes(datei_);
+        EXPECT_NE(einstellungen.find("[LEGENDE]"), std::string::npos);
+        EXPECT_NE(einstellungen.find("\r\nGraphikdatei_1=" + graphik.string() + "\r\n"), std::string::npos);
+
+        // The failed write-back tells the user; the settings need no word.
+        const auto& a = k.ui.aufrufe;
+        const auto meldungen =
+            std::count_if(a.begin(), a.end(), [](const std::string& z) { return z.rfind("showMessage", 0) == 0; });
+        EXPECT_EQ(meldungen > 0, scheitert);
+        EXPECT_EQ(std::count_if(a.begin(), a.end(),
+                                [](const std::string& z) { return z.rfind("showMessage Einstellungen", 0) == 0; }),
+                  0);
+        EXPECT_FALSE(c.programm.Programm_aktiv);
+        EXPECT_FALSE(k.ui.aktiv_beim_Entladen);
+        EXPECT_EQ(a.back(), "unloadOtherWindows");
+    }
 }
 
 TEST(Beende_Programm, AFailedSettingsWriteIsReportedOnceAndTheExitGoesOn) {

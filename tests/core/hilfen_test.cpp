@@ -5,13 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
 
+#include "gebietsschema.h"
 #include "kalmor/fakes/fake_platform_folders.h"
 
 namespace kalmor {
@@ -95,13 +95,20 @@ TEST(Formatiere_Zahl, PadTextIsRepeatedOncePerMissingCharacter) {
 }
 
 TEST(Formatiere_Zahl, IndependentOfTheLocale) {
-    const std::string vorher = std::setlocale(LC_ALL, nullptr);
-    const char* deutsch = std::setlocale(LC_ALL, "de_DE.UTF-8");
-    if (deutsch == nullptr) deutsch = std::setlocale(LC_ALL, "de_DE");
-    EXPECT_EQ(Formatiere_Zahl(4512345.5, "########0.000", " "), "  4512345.500");
+    const FormatFall faelle[] = {
+        {4512345.5, "########0.000", " ", "  4512345.500"},
+        {2, "#####0.#", " ", "      2."},
+        {-0.25, "#######0.0", "", "-0.3"},
+        {1234567890.5, "#######0.0", " ", "1234567890.5"},
+        {2500, "###########0", "", "2500"},
+    };
+    testhilfe::Deutsches_Gebietsschema deutsch;
+    for (const FormatFall& f : faelle) {
+        EXPECT_EQ(Formatiere_Zahl(f.wert, f.muster, f.fuellung), f.erwartet) << f.wert << " " << f.muster;
+    }
     EXPECT_EQ(Zahlwert("3.5"), 3.5);
-    std::setlocale(LC_ALL, vorher.c_str());
-    if (deutsch == nullptr) GTEST_SKIP() << "no German locale installed; checked in the C locale only";
+    EXPECT_EQ(Zahlwert("1.234,5"), 1.234);
+    if (!deutsch.aktiv()) GTEST_SKIP() << "no German locale available; checked in the C locale only";
 }
 
 // ------------------------------------------------------------------ Zahlwert

@@ -171,6 +171,15 @@ TEST_F(Lesen, AbkuerzungenJeLeser) {
     EXPECT_EQ(c.netz.plotblock.Grundrissfaktor, -99);
 }
 
+// Title lines 2 to 4: the rest of the line, trimmed; a line without text
+// after the keyword and its following character leaves the title alone.
+TEST_F(Lesen, TitelZeilen) {
+    Punkte({"TITEL4  vier  ", "TITEL4", "TITEL4 ", "titel3   drei", "Titel2 \"zwei\" bleibt"});
+    EXPECT_EQ(c.titelzeilen[2].getTitelText(), "\"zwei\" bleibt");
+    EXPECT_EQ(c.titelzeilen[3].getTitelText(), "drei");
+    EXPECT_EQ(c.titelzeilen[4].getTitelText(), "vier");
+}
+
 // ------------------------------------------------------- MAßSTABGRUNDRISS
 
 struct Grundrissfall {

@@ -194,5 +194,56 @@ TEST(Lade_Netzteilinhalt, TitleThreeWithoutTitleTwoClearsTwo) {
     EXPECT_EQ(k.core.layout.ausdehnung.Rmin, -2.5);
 }
 
+TEST(Lade_Netzteilinhalt, ShortObjekteLineLeavesEverySwitchAtItsDefaultButTheReferenceSystem) {
+    // Thirteen fields: no switch is taken from the line.
+    const std::string pfad = Schreibe("objekte",
+                                      "Netzteil A\r\n"
+                                      "Objekte 0 0 5 1 3 2 5 2 1 3 2 4\r\n"
+                                      "Punktsignatur 3512000.000 5714000.000 0 0 1 \"1\" 0.0 0.0\r\n");
+    fakes::Testkern k;
+    k.koordinaten.geggko = [](std::int32_t, double, double, std::int32_t& zone, double&, double&, std::int32_t,
+                              std::int32_t&) { zone = 4; };
+    Oeffne(k.core, pfad);
+    // Switches of the part read before, none of them a default.
+    Objektauswahl& o = k.core.teil.objektauswahl;
+    o = Objektauswahl{0, 0, 4, true, 3, 2, 5, 2, true, 3, 3, 5, 2, 7, true, 1, 1};
+    ASSERT_TRUE(Lade_Netzteilinhalt(k.core));
+
+    // The defaults of the switches; the reference system is settled from the
+    // data in zone 3 (DHDN on Bessel with Gauss-Krueger strips) and the strip
+    // is the library's.
+    const Objektauswahl soll{1, 1, 0, false, 1, 1, 3, 1, false, 1, 1, 1, 1, 4, false, 0, 0};
+    EXPECT_EQ(o, soll);
+}
+
+TEST(Lade_Netzteilinhalt, EveryLoadReadsThePartAgainFromTheFile) {
+    const std::string pfad = Schreibe("zweimal",
+                                      "Netzteil A\r\n"
+                                      "Titel2 erster Stand\r\n"
+                                      "Punktsignatur 3512000.000 5714000.000 0 0 1 \"1\" 0.0 0.0\r\n");
+    fakes::Testkern k;
+    Oeffne(k.core, pfad);
+    ASSERT_TRUE(Lade_Netzteilinhalt(k.core));
+    ASSERT_EQ(k.core.teil.Anzahl_Punkte(), 1u);
+
+    // What the first load left in memory does not survive the second one.
+    k.core.teil.objektauswahl.Beobachtungsart = 3;
+    k.core.titelzeilen[2].setTitelText("im Speicher");
+    ASSERT_TRUE(Lade_Netzteilinhalt(k.core));
+    EXPECT_EQ(k.core.teil.objektauswahl.Beobachtungsart, 1);
+    EXPECT_EQ(k.core.titelzeilen[2].getTitelText(), "erster Stand");
+    EXPECT_EQ(k.core.teil.Anzahl_Punkte(), 1u);
+
+    // The outside program rewrites the file: the next load finds the new part.
+    Schreibe("zweimal",
+             "Netzteil A\r\n"
+             "Titel2 zweiter Stand, l\xE4nger\r\n"
+             "Punktsignatur 3512000.000 5714000.000 0 0 1 \"1\" 0.0 0.0\r\n"
+             "Punktsignatur 3512100.000 5714000.000 0 0 1 \"2\" 0.0 0.0\r\n");
+    ASSERT_TRUE(Lade_Netzteilinhalt(k.core));
+    EXPECT_EQ(k.core.titelzeilen[2].getTitelText(), "zweiter Stand, l\xE4nger");
+    EXPECT_EQ(k.core.teil.Anzahl_Punkte(), 2u);
+}
+
 }  // namespace
 }  // namespace kalmor

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dateibytes.h"
+#include "gebietsschema.h"
 #include "kalmor/fakes/testkern.h"
 #include "kalmor/graphikformat.h"
 #include "kalmor/hilfen.h"
@@ -261,6 +262,32 @@ TEST(Inhalt_Netzteildaten, Felder_bleiben_getrennt_und_Texte_einzeilig) {
     ASSERT_EQ(n2.Anzahl_Felder(), 4u) << zeilen[6];
     EXPECT_EQ(n2.feld(2), "");
     EXPECT_EQ(n2.zahl(3), 7);
+}
+
+// The GUI runs in the user's locale, where "," is the decimal separator of
+// the platform's number formatting: the written lines must not change.
+TEST(Inhalt_Netzteildaten, Zahlen_mit_Punkt_auch_im_deutschen_Gebietsschema) {
+    Testkern k;
+    auto& c = k.core;
+    c.titelzeilen[1].setTitelText("Titel");
+    c.teil.punkte.anfuegen({.Punkt_R = 3512000.123456, .Punkt_H = 5714000.5, .Punkt_Kennung = 1,
+                            .Punkt_Bezeichnung = "7", .Punkt_Offset_Hoch = -5.25, .Punkt_Offset_Rechts = 12.5});
+    c.teil.numbezoffsets.anfuegen({"3512", 4512345.5, 5712345.25});
+    c.einstellungen.Vektormassstab[1] = 1 / 2.5;
+    c.netz.plotblock = {.Grundrissfaktor = 1.0 / 2500, .Ausrichtung = 1, .Heftrand = 0, .Legendenposition = 4,
+                        .Plotternull_R = 4512000.25, .Plotternull_H = 5712000.75};
+    const std::string block = Inhalt_Netzteildaten(c, "");
+    const std::string datei = Inhalt_Datei(c, block);
+    // A coordinate the pattern cannot hold is written exactly.
+    EXPECT_NE(block.find("Punktsignatur 3512000.123456  5714000.500 0 0 1 \"7\"      12.5      -5.3"),
+              std::string::npos)
+        << block;
+
+    testhilfe::Deutsches_Gebietsschema deutsch;
+    EXPECT_EQ(Inhalt_Netzteildaten(c, ""), block);
+    EXPECT_EQ(Inhalt_Datei(c, block), datei);
+    EXPECT_EQ(datei.find(','), std::string::npos) << datei;
+    if (!deutsch.aktiv()) GTEST_SKIP() << "no German locale available; checked in the C locale only";
 }
 
 // ------------------------------------------- through the readers and back

@@ -11,6 +11,7 @@
 
 #include <random>
 #include <stdexcept>
+#include <vector>
 
 using namespace kalmor::platform;
 
@@ -66,6 +67,51 @@ TEST_P(Rasteroperation, ZweimalGezeichnetStelltDasBildBitgleichWiederHer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modi, Rasteroperation, ::testing::Values(int(vbInvert), int(vbXorPen)));
+
+// Pixels that differ between two images of the same size, with their new colour.
+std::vector<QRgb> Geaendert(const QImage& vorher, const QImage& nachher) {
+  std::vector<QRgb> r;
+  for (int y = 0; y < vorher.height(); ++y)
+    for (int x = 0; x < vorher.width(); ++x)
+      if (vorher.pixel(x, y) != nachher.pixel(x, y)) r.push_back(nachher.pixel(x, y) & 0xFFFFFF);
+  return r;
+}
+
+TEST(Bildflaeche, PSetFolgtZeichenmodusUndStiftbreite) {
+  Rasterflaeche fl(20, 20);
+  fl.ScaleMode(vbPixels);
+  Aufzeichner a;
+  fl.Mitschneiden(&a);
+  const QImage weiss = fl.Bild().copy();
+  // The very first primitive of the surface, in XOR: white XOR red is cyan,
+  // and a second dot takes it away again.
+  fl.DrawMode(vbXorPen);
+  fl.PSet(5, 5, RGB(255, 0, 0));
+  const auto xor_punkt = Geaendert(weiss, fl.Bild());
+  ASSERT_FALSE(xor_punkt.empty());
+  for (QRgb c : xor_punkt) EXPECT_EQ(c, 0x00FFFFu);
+  fl.PSet(5, 5, RGB(255, 0, 0));
+  EXPECT_TRUE(fl.Bild() == weiss);
+  // A wider pen gives a wider dot, solid whatever the style.
+  fl.DrawMode(vbCopyPen);
+  fl.DrawStyle(vbDot);
+  fl.DrawWidth(1);
+  fl.PSet(5, 5, RGB(0, 0, 255));
+  const std::size_t schmal = Geaendert(weiss, fl.Bild()).size();
+  fl.Cls();
+  fl.DrawWidth(5);
+  fl.PSet(10, 10, RGB(0, 0, 255));
+  const auto breit = Geaendert(weiss, fl.Bild());
+  EXPECT_GT(breit.size(), schmal);
+  EXPECT_LE(breit.size(), 25u);
+  for (QRgb c : breit) EXPECT_EQ(c, 0x0000FFu);
+  const auto punkte = a.nur(Grundart::Punkt);
+  ASSERT_EQ(punkte.size(), 4u);
+  EXPECT_EQ(punkte[0].stift.modus, vbXorPen);
+  EXPECT_EQ(punkte[0].farbe, RGB(255, 0, 0));
+  EXPECT_EQ(punkte[3].stift.breite, 5);
+  EXPECT_EQ(punkte[3].stift.stil, vbSolid);
+}
 
 TEST(Bildflaeche, GummibandBleibtAusserhalbDesDauerhaftenBildes) {
   Bildflaeche pic;

@@ -4,15 +4,20 @@
 // configuration file. The PDFs are checked with the poppler tools.
 #include "aufzeichner.h"
 #include "drucker.h"
+#include "gdi.h"
+#include "papier.h"
 #include "werkzeuge.h"
 
 #include <QFileInfo>
+#include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 
 using namespace kalmor::platform;
 using namespace kalmor::platform::test;
@@ -314,6 +319,86 @@ TEST_F(PdfDruck, VerworfeneAusgabeOeffnetKeinDokument) {
   EXPECT_FALSE(QFileInfo::exists(pdf()));
 }
 
+TEST_F(PdfDruck, VerworfeneGrundelementeLassenDasPdfHeil) {
+  // Drops between good primitives of one job: the page keeps the good ones
+  // and the file stays readable (a NaN or an overflowing number in the
+  // content stream would break it).
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  Drucker p = drucker();
+  Aufzeichner a;
+  p.Mitschneiden(&a);
+  p.ScaleMode(vbMillimeters);
+  p.FillStyle(vbFSSolid);
+  p.FillColor(RGB(0, 0, 255));
+  p.Box(10, 10, 50, 50, RGB(255, 0, 0), true);
+  p.Line(nan, 0, 100, 100);
+  p.Line(0, -inf, 100, 100);
+  p.Circle(1e300, 50, 5);
+  p.Circle(100, 100, inf);
+  p.Box(0, 0, 1e12, 10, RGB(0, 0, 0), true);
+  p.CurrentX(nan);
+  p.CurrentY(20);
+  p.Print(QStringLiteral("verloren"));
+  const POINT weit[] = {{0, 0}, {2000000000, 0}, {0, 2000000000}};
+  p.DrawStyle(vbInvisible);
+  EXPECT_EQ(Polygon(p.hDC(), weit, 3), 0);
+  p.DrawStyle(vbSolid);
+  SetTextAlign(p.hDC(), TA_LEFT | TA_TOP);
+  EXPECT_EQ(TextOutA(p.hDC(), -2000000000, 10, "verloren"), 0);
+  p.Circle(120, 30, 15, RGB(0, 0, 0));
+  p.FontName(QStringLiteral("DejaVu Sans"));
+  p.FontSize(14);
+  p.CurrentX(20);
+  p.CurrentY(80);
+  p.Print(QStringLiteral("geblieben"));
+  p.EndDoc();
+  EXPECT_EQ(a.anzahl(Grundart::Verworfen), 8);
+  EXPECT_EQ(p.AnzahlVerworfen(), 8);
+  ASSERT_EQ(Seitenzahl(pdf()), 1);
+  const QString text = Seitentext(pdf(), 1);
+  EXPECT_TRUE(text.contains(QStringLiteral("geblieben"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("verloren"))) << text.toStdString();
+  // The renderer reads every operator without complaint.
+  QProcess render;
+  render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-singlefile"),
+                                            pdf(), ordner.filePath(QStringLiteral("heil"))});
+  ASSERT_TRUE(render.waitForFinished(60000));
+  EXPECT_EQ(render.exitCode(), 0);
+  EXPECT_TRUE(render.readAllStandardError().isEmpty());
+  const QImage seite(ordner.filePath(QStringLiteral("heil.ppm")));
+  ASSERT_FALSE(seite.isNull());
+  const auto px = [](double mm) { return static_cast<int>((mm + 5.0) / 25.4 * 72.0); };
+  EXPECT_EQ(seite.pixel(px(30), px(30)) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(seite.pixel(px(120), px(30)) & 0xFFFFFF, 0x0000FFu);  // filled circle after the drops
+}
+
+TEST_F(PdfDruck, MisslungenesSchreibenBeimEndDocIstEinFehler) {
+  // The job's file cannot be put in place when it ends (its folder went
+  // away meanwhile): EndDoc reports it, leaves no file and the printer
+  // still starts the next job with its defaults.
+  const QString unterordner = ordner.filePath(QStringLiteral("ausgabe"));
+  ASSERT_TRUE(QDir().mkpath(unterordner));
+  const QString ziel = unterordner + QStringLiteral("/plot.pdf");
+  Drucker p = drucker();
+  p.Ausgabedatei(ziel);
+  p.ScaleMode(vbMillimeters);
+  p.DrawWidth(5);
+  p.Line(0, 0, 100, 100);
+  ASSERT_TRUE(p.DokumentOffen());
+  ASSERT_TRUE(QDir(unterordner).removeRecursively());
+  EXPECT_THROW(p.EndDoc(), Druckfehler);
+  EXPECT_FALSE(p.DokumentOffen());
+  EXPECT_FALSE(QFileInfo::exists(ziel));
+  EXPECT_EQ(p.ScaleMode(), vbTwips);
+  EXPECT_EQ(p.DrawWidth(), 1);
+  EXPECT_NO_THROW(p.EndDoc());  // nothing open any more: no second report
+  ASSERT_TRUE(QDir().mkpath(unterordner));
+  Blatt(p, 1);
+  EXPECT_NO_THROW(p.EndDoc());
+  EXPECT_EQ(Seitenzahl(ziel), 1);
+}
+
 TEST_F(PdfDruck, AusgabeInDatei) {
   Drucker p = drucker();
   const QString ziel = ordner.filePath(QStringLiteral("in-datei.pdf"));
@@ -322,6 +407,21 @@ TEST_F(PdfDruck, AusgabeInDatei) {
   p.EndDoc();
   EXPECT_EQ(Seitenzahl(ziel), 1);
   EXPECT_FALSE(QFileInfo::exists(pdf()));
+}
+
+TEST(Papier, SchachtcodesAufDiePapierquellenEchterDrucker) {
+  // DEVMODE bin codes: 1 upper, 2 lower, 3 middle, 4 manual, 5 envelope,
+  // 6 envelope manual, 7 automatic, 8 tractor, 9 small, 10 large format,
+  // 11 large capacity, 14 cassette, 15 form source; 12 and 13 are unused.
+  const std::pair<int, QPrinter::PaperSource> faelle[] = {
+      {1, QPrinter::Upper},        {2, QPrinter::Lower},         {3, QPrinter::Middle},
+      {4, QPrinter::Manual},       {5, QPrinter::Envelope},      {6, QPrinter::EnvelopeManual},
+      {7, QPrinter::Auto},         {8, QPrinter::Tractor},       {9, QPrinter::SmallFormat},
+      {10, QPrinter::LargeFormat}, {11, QPrinter::LargeCapacity}, {12, QPrinter::Auto},
+      {13, QPrinter::Auto},        {14, QPrinter::Cassette},     {15, QPrinter::FormSource},
+      {0, QPrinter::Auto},         {-3, QPrinter::Auto},         {260, QPrinter::Auto},
+  };
+  for (const auto& [schacht, quelle] : faelle) EXPECT_EQ(Papierquelle(schacht), int(quelle)) << schacht;
 }
 
 TEST(Drucker, OhneDruckerIstJedeAusgabeEinFehler) {
