@@ -186,7 +186,8 @@ int Papiercode_von_Zeile(int Zeile)
 
 std::int32_t frmDrucker::Exemplarwert(const QString& text)
 {
-    const std::int32_t n = Runde_Ganzzahl(Zahlwert(text.toStdString()));
+    // Read as typed: a comma ends the number here (3,7 is 3 copies).
+    const std::int32_t n = Runde_Ganzzahl(Zahlwert_ohne_Komma(text.toStdString()));
     return std::clamp(n, kExemplare_min, kExemplare_max);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include <cmath>
 #include <filesystem>
 
 #include "druckprobe.h"
@@ -228,6 +229,8 @@ TEST(Druckauftrag, NeinAufDieFrageDrucktNichts)
     d.ui.antwort_ja = false;
     Drucke_alle_Netzteile(*d.auftrag);
     EXPECT_FALSE(QFile::exists(d.pdf()));
+    ASSERT_FALSE(d.ui.aufrufe.empty());
+    EXPECT_EQ(d.ui.aufrufe.back(), "askYesNo Plotten Sollen wirklich alle gekennzeichneten\rNetzteile geplottet werden?");
 }
 
 TEST(Druckauftrag, KeinTeilMarkiertDrucktNichtsUndStelltDenTeilWiederHer)
@@ -273,6 +276,100 @@ TEST(Druckauftrag, AutomatischeEinteilungZaehltAbgeschnittenePlusEins)
     EXPECT_EQ(Seitenzahl(d.pdf()), 2);
     // Sheet 2 starts exactly at the east edge of sheet 1.
     EXPECT_DOUBLE_EQ(d.zustand.blatt.Blatt_Rmin, pb.Plotternull_R + core.layout.seite.Blattbreite / pb.Grundrissfaktor);
+}
+
+TEST(Druckauftrag, DruckerfehlerImZweitenTeilBeendetAlleKopienUndStelltDenTeilWiederHer)
+{
+    // Part "Nord" has six sheets: the seventh page, the first sheet of the
+    // second part in copy 1, fails.
+    Druckprobe d("Fehler_nach_Seiten=6\n");
+    Oeffne(d);
+    Core& core = d.c();
+    core.programm.Exemplare = 3;
+    d.ui.antwort_ja = true;
+    d.rueckfragen.erwarteMsgBox(QStringLiteral("Netzteil(e) plotten"),
+                                QStringLiteral("Drucker-PC bzw. Netz nicht erreichbar"),
+                                platform::vbOKOnly | platform::vbCritical, platform::vbOK);
+    core.ansicht.Ausschnitt_Rmin = 10;
+    core.ansicht.Ausschnitt_Hmax = 40;
+    const std::size_t punkte = core.teil.Anzahl_Punkte();
+    Drucke_alle_Netzteile(*d.auftrag);
+
+    EXPECT_EQ(d.rueckfragen.protokoll().size(), 1u);
+    EXPECT_FALSE(d.drucker->DokumentOffen());
+    EXPECT_EQ(Seitenzahl(d.pdf()), 6);
+    EXPECT_TRUE(Seitentext(d.pdf(), 3).contains(QLatin1String("Lagenetz Nord")));
+    EXPECT_EQ(core.netz.Aktuelles_Netzteil, 1u);
+    EXPECT_EQ(core.teil.Anzahl_Punkte(), punkte);
+    EXPECT_EQ(core.ansicht.Ausschnitt_Rmin, 10);
+    EXPECT_EQ(core.ansicht.Ausschnitt_Hmax, 40);
+    // Both parts stay marked: a failing printer is not an empty part.
+    EXPECT_TRUE(core.netz.netzteile[1].Netzteil_Plotten);
+    EXPECT_TRUE(core.netz.netzteile[2].Netzteil_Plotten);
+    EXPECT_FALSE(d.ui.busy);
+}
+
+TEST(Druckauftrag, BlattzahlenJenseitsDerGrenzeWerdenBegrenztUndDerAuftragEndet)
+{
+    // Counts beyond 16 bits and below 1 by hand: 999 columns of one sheet.
+    // The printer fails after three pages, so the test need not print 999.
+    Druckprobe d("Fehler_nach_Seiten=3\n");
+    Oeffne(d);
+    Core& core = d.c();
+    Plotblock& pb = core.netz.plotblock;
+    pb.Blatt_Auto = false;
+    pb.Blaetter_Rechts = 40000;
+    pb.Blaetter_Hoch = -3;
+    d.rueckfragen.erwarteMsgBox(QStringLiteral("Netzteil(e) plotten"),
+                                QStringLiteral("Drucker-PC bzw. Netz nicht erreichbar"),
+                                platform::vbOKOnly | platform::vbCritical, platform::vbOK);
+    std::int16_t Abbruch = 0;
+    Plotte_Netzteil(*d.auftrag, Abbruch);
+    d.drucker->EndDoc();
+    EXPECT_EQ(Abbruch, 1);
+    EXPECT_EQ(pb.Blaetter_Rechts, kBlaetter_Hoechstzahl);
+    EXPECT_EQ(pb.Blaetter_Hoch, 1);
+    ASSERT_EQ(Seitenzahl(d.pdf()), 3);
+    EXPECT_EQ(Blattlabel(Seitentext(d.pdf(), 1)), QStringLiteral("Blatt 1.1 (999.1)"));
+    EXPECT_EQ(Blattlabel(Seitentext(d.pdf(), 3)), QStringLiteral("Blatt 3.1 (999.1)"));
+}
+
+TEST(Druckauftrag, BegrenzteEinteilungWirdVorDemDruckEinmalGemeldet)
+{
+    Druckprobe d("Fehler_nach_Seiten=1\n");
+    Oeffne(d);
+    Core& core = d.c();
+    core.layout.Blaetter_begrenzt = true;
+    core.programm.Exemplare = 2;
+    d.rueckfragen.erwarteMsgBox(QStringLiteral("Netzteil(e) plotten"),
+                                QStringLiteral("Drucker-PC bzw. Netz nicht erreichbar"), platform::vbOKOnly | platform::vbCritical, platform::vbOK);
+    Drucke_aktuelles_Netzteil(*d.auftrag);
+    long meldungen = 0;
+    for (const std::string& a : d.ui.aufrufe)
+        meldungen += a.rfind("showMessage Plotten ", 0) == 0;
+    EXPECT_EQ(meldungen, 1);
+    EXPECT_EQ(Seitenzahl(d.pdf()), 1);
+}
+
+TEST(Druckauftrag, OhneMassstabOderBlattflaecheEndetDerAuftragMitMeldung)
+{
+    // Without a plan scale (0, negative, NaN) there is no sheet to map: the job
+    // reports and stops instead of printing a degenerate division.
+    for (double f : {0.0, -1.0 / 1000, std::nan("")}) {
+        Druckprobe d;
+        Oeffne(d);
+        d.c().netz.plotblock.Grundrissfaktor = f;
+        d.rueckfragen.erwarteMsgBox(QStringLiteral("Netzteil(e) plotten"),
+                                    QStringLiteral("Drucker-PC bzw. Netz nicht erreichbar"),
+                                    platform::vbOKOnly | platform::vbCritical, platform::vbOK);
+        std::int16_t Abbruch = 0;
+        Plotte_Netzteil(*d.auftrag, Abbruch);
+        d.drucker->EndDoc();
+        EXPECT_EQ(Abbruch, 1) << f;
+        EXPECT_EQ(d.rueckfragen.protokoll().size(), 1u) << f;
+        EXPECT_FALSE(QFile::exists(d.pdf())) << f;
+        EXPECT_FALSE(d.ui.busy);
+    }
 }
 
 } // namespace
