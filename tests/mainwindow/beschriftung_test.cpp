@@ -220,4 +220,60 @@ TEST_F(Ziehen, DistrictLabelGetsOneEntryOverwrittenBySecondDragAndUndone)
     EXPECT_NEAR(lbl(1).Top(), e.Numbezoffset_H - H0 + hl, 1e-3);
 }
 
+TEST_F(Ziehen, ChangePointLabelIsPlacedRelativeToTheVectorTip)
+{
+    // A Neupunkt change of 30 cm east and 40 cm north: at 1:1000 and scale 0.5 a
+    // centimetre is drawn 0.5 x 1000 / 100 = 5 m long, so the tip lies 150 m and 200 m
+    // from the point.
+    core().einstellungen.Vektormassstab[1] = 0.5;
+    Punkt& p = core().teil.punkte[1];
+    p.Punkt_Lagezustand = -1;
+    p.Punkt_Wert1 = 30;
+    p.Punkt_Wert2 = 40;
+    auto l = h->pic_brisko->lbl_pubez(1);
+    const double hl = l.Height(), links = l.Left(), oben = l.Top();
+    h->lbl_pubez_MouseDown(1, 1, 0, 0, 0);
+    h->lbl_pubez_MouseUp(1, 1, 0, 200, -100);
+    EXPECT_NEAR(p.Punkt_Offset_Rechts, (links + 200 * w() - (100 + 150)) / hl * 100, 1e-6);
+    EXPECT_NEAR(p.Punkt_Offset_Hoch, (oben + 100 * w() - (200 + 200)) / hl * 100, 1e-6);
+    EXPECT_NEAR(l.Left(), links + 200 * w(), 1e-6);
+    EXPECT_NEAR(l.Top(), oben + 100 * w(), 1e-6);
+}
+
+TEST_F(Ziehen, TheLastOfSeveralEntriesOfADistrictIsOverwritten)
+{
+    Gitterknoten k;
+    k.Gitter_R = R0 + 300;
+    k.Gitter_H = H0 + 400;
+    k.Gitter_Name = "3524";
+    core().gitter.knoten.anfuegen(k);
+    for (double r : {10.0, 20.0}) {
+        Numbezoffset e;
+        e.Numbezoffset_Name = "3524";
+        e.Numbezoffset_R = R0 + r;
+        e.Numbezoffset_H = H0 + r;
+        core().teil.numbezoffsets.anfuegen(e);
+    }
+    auto& lbl = h->pic_brisko->lbl_nubez;
+    lbl.Load(1);
+    lbl(1).setCaption(QStringLiteral("3524"));
+    lbl(1).setVisible(true);
+    const double hl = lbl(1).Height();
+    lbl(1).Move(20, 20 + hl);
+    h->lbl_nubez_MouseDown(1, 1, 0, 0, 0);
+    h->lbl_nubez_MouseUp(1, 1, 0, 100, 0);
+    ASSERT_EQ(core().teil.numbezoffsets.Anzahl(), 2u);
+    EXPECT_EQ(core().teil.numbezoffsets[1].Numbezoffset_R, R0 + 10) << "the first entry stays";
+    EXPECT_NEAR(core().teil.numbezoffsets[2].Numbezoffset_R, R0 + 20 + 100 * w(), 1e-6);
+    EXPECT_NEAR(core().teil.numbezoffsets[2].Numbezoffset_H, H0 + 20, 1e-6);
+    h->Undo();
+    EXPECT_NEAR(core().teil.numbezoffsets[2].Numbezoffset_R, R0 + 20, 1e-6) << "undo gives the entry's old place";
+    // Blank placeholders of districts are not draggable.
+    lbl(1).setCaption(QStringLiteral("     "));
+    h->lbl_nubez_MouseDown(1, 1, 0, 0, 0);
+    h->lbl_nubez_MouseUp(1, 1, 0, 100, 0);
+    EXPECT_NEAR(core().teil.numbezoffsets[2].Numbezoffset_R, R0 + 20, 1e-6);
+    EXPECT_EQ(t.programm->zustand.undo.Undo_Art, 0);
+}
+
 } // namespace

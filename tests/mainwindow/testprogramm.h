@@ -170,9 +170,12 @@ struct Testprogramm {
     std::unique_ptr<Programm> programm;
     std::vector<QString> fehler;
 
-    explicit Testprogramm(const std::string& kommandozeile = {})
+    // drucker: a printer service in place of the program's own (none: the program's).
+    explicit Testprogramm(const std::string& kommandozeile = {}, std::unique_ptr<PrinterService> drucker = {})
     {
         Programmdienste d = Standarddienste();
+        if (drucker)
+            d.drucker = std::move(drucker);
         auto p = std::make_unique<Speicherprofile>();
         profile = p.get();
         d.profile = std::move(p);

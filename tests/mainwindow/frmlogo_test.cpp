@@ -1,0 +1,125 @@
+// The program box: from the Help menu it waits for OK with the button in the check box's
+// place; as the start-up box it closes by itself unless Bestaetigung is "N" or the user
+// clears its check box in time.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include "kalmor/mainwindow/frmlogo.h"
+#include "testprogramm.h"
+
+using namespace testprogramm;
+
+namespace {
+
+struct Logo : ::testing::Test {
+    Testprogramm t;
+    frmBrisko* h = nullptr;
+    void SetUp() override { h = &t.Starte(); }
+    forms::Formregister& reg() { return t.programm->reg; }
+    static int Twips(int pixel) { return static_cast<int>(forms::Twips(pixel)); }
+    // Shows the start-up box modally; `dabei` runs inside it. A box that never closes is
+    // closed after two seconds and reported.
+    bool Zeige_Startbox(const std::function<void(frmLogo&)>& dabei, int wartezeit_ms = 100)
+    {
+        frmLogo& logo = reg().Hole<frmLogo>();
+        logo.Wartezeit_ms = wartezeit_ms;
+        t.programm->zustand.Logo_Modus.clear();
+        bool haengt = false;
+        QTimer::singleShot(0, [&] { dabei(logo); });
+        QTimer notbremse;
+        notbremse.setSingleShot(true);
+        QObject::connect(&notbremse, &QTimer::timeout, [&] {
+            haengt = true;
+            if (auto* l = reg().Falls_geladen<frmLogo>())
+                reg().Unload(*l);
+        });
+        notbremse.start(2000);
+        logo.Show(true, nullptr);
+        return !haengt;
+    }
+};
+
+} // namespace
+
+TEST_F(Logo, HelpMenuBoxShowsTheTrimmedVersionAndWaitsForOk)
+{
+    t.profile->werte[t.Pfad("programm/KALMOR.VRS") + "|VERSION|Datum"] = "  12.03.2024  ";
+    bool geprueft = false;
+    QTimer::singleShot(0, [&] {
+        frmLogo* l = reg().Falls_geladen<frmLogo>();
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->lbl_version->text(), "Version erstellt am 12.03.2024");
+        EXPECT_FALSE(l->chk_bestaetigen->isVisibleTo(l));
+        EXPECT_EQ(Twips(l->cmd_ok->y() + l->pic_logo->y()), 4680) << "OK in the check box's place";
+        EXPECT_TRUE(l->cmd_ok->isEnabled());
+        geprueft = true;
+        l->cmd_ok->click();
+    });
+    ASSERT_TRUE(h->menue["m_hilfe_proginfo"].Ausloesen());
+    EXPECT_TRUE(geprueft);
+    EXPECT_EQ(t.programm->zustand.Logo_Modus, "N");
+    EXPECT_FALSE(reg().Geladen<frmLogo>());
+
+    // Without a version file the line is empty.
+    t.profile->werte.clear();
+    QTimer::singleShot(0, [&] {
+        frmLogo* l = reg().Falls_geladen<frmLogo>();
+        ASSERT_NE(l, nullptr);
+        EXPECT_TRUE(l->lbl_version->text().isEmpty());
+        l->cmd_ok->click();
+    });
+    ASSERT_TRUE(h->menue["m_hilfe_proginfo"].Ausloesen());
+}
+
+TEST_F(Logo, StartUpBoxClosesByItselfUnlessConfirmationIsAsked)
+{
+    for (const char* wert : {"", "n", "J"}) {
+        SCOPED_TRACE(wert);
+        t.core().programm.Bestaetigung = wert;
+        EXPECT_TRUE(Zeige_Startbox([&](frmLogo& l) {
+            EXPECT_EQ(l.chk_bestaetigen->Value(), 1);
+            EXPECT_FALSE(l.cmd_ok->isEnabled());
+            EXPECT_EQ(Twips(l.cmd_ok->y() + l.pic_logo->y()), 4200);
+        })) << "closed by itself";
+        EXPECT_EQ(t.core().programm.Bestaetigung, wert) << "the display changes no preference";
+    }
+
+    t.core().programm.Bestaetigung = "N";
+    bool noch_offen = false;
+    EXPECT_TRUE(Zeige_Startbox([&](frmLogo& l) {
+        EXPECT_EQ(l.chk_bestaetigen->Value(), 0);
+        EXPECT_TRUE(l.cmd_ok->isEnabled());
+        QTimer::singleShot(400, [&] {
+            noch_offen = reg().Geladen<frmLogo>();
+            l.cmd_ok->click();
+        });
+    }));
+    EXPECT_TRUE(noch_offen) << "waits for OK";
+    EXPECT_EQ(t.core().programm.Bestaetigung, "N");
+}
+
+TEST_F(Logo, ClearingTheBoxDuringTheWaitKeepsItOpenAndAsksNextTime)
+{
+    t.core().programm.Bestaetigung.clear();
+    bool noch_offen = false;
+    EXPECT_TRUE(Zeige_Startbox(
+        [&](frmLogo& l) {
+            l.chk_bestaetigen->click();   // as the user clears it
+            EXPECT_EQ(t.core().programm.Bestaetigung, "N");
+            EXPECT_TRUE(l.cmd_ok->isEnabled());
+            QTimer::singleShot(400, [&] {
+                noch_offen = reg().Geladen<frmLogo>();
+                // Ticking it again empties the preference, but this display still waits.
+                l.chk_bestaetigen->click();
+                EXPECT_TRUE(t.core().programm.Bestaetigung.empty());
+                QTimer::singleShot(300, [&] {
+                    EXPECT_TRUE(reg().Geladen<frmLogo>());
+                    l.cmd_ok->click();
+                });
+            });
+        },
+        150));
+    EXPECT_TRUE(noch_offen);
+    EXPECT_FALSE(reg().Geladen<frmLogo>());
+}
