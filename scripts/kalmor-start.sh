@@ -15,10 +15,14 @@ mkdir -p "$ordner"
 if [ ! -f "$ordner/ka_netz.dat" ]; then cp examples/ka_netz.dat "$ordner/ka_netz.dat"; fi
 steuer="$ordner/beispiel.ini"
 if [ ! -f "$steuer" ]; then
-  printf '[KALMOR]\r\nGraphikdatei=%s\r\nTitel=KALMOR - Beispielnetz Talsperre Elbingen\r\n' "$ordner/ka_netz.dat" > "$steuer"
+  # The program's profile files are Windows-1252; a path without a 1252 form keeps its bytes.
+  inhalt="$(printf '[KALMOR]\r\nGraphikdatei=%s\r\nTitel=KALMOR - Beispielnetz Talsperre Elbingen' "$ordner/ka_netz.dat")"
+  printf '%s\r\n' "$inhalt" | iconv -f UTF-8 -t WINDOWS-1252 > "$steuer" 2>/dev/null || printf '%s\r\n' "$inhalt" > "$steuer"
 fi
+# The control file is named by its full path: the program then takes it as it is, whichever
+# folder it thinks is the documents folder (xdg-user-dir and Qt may differ without user-dirs).
 # Without a display the program runs on Xvfb.
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  exec xvfb-run -a build/release/bin/kalmor "beispiel.ini"
+  exec xvfb-run -a build/release/bin/kalmor "$steuer"
 fi
-exec build/release/bin/kalmor "beispiel.ini"
+exec build/release/bin/kalmor "$steuer"

@@ -117,6 +117,33 @@ TEST(Pfade, WindowsCodePageWhereItFitsOtherwiseTheBytesKept)
     }
 }
 
+TEST(Pfade, CaptionsShowAKeptPathAsItselfAndEveryOther1252TextAsBefore)
+{
+    const auto als_1252 = [](const Text& t) {
+        const std::string u = Nach_Utf8(t);
+        return QString::fromUtf8(u.data(), static_cast<qsizetype>(u.size()));
+    };
+    struct Fall { const char* pfad; const char* vor; const char* nach; };
+    const Fall faelle[] = {
+        {"/daten/日本/Straße/ka.dat", "KALMOR [", "] (S\xFC" "d): Lagebeobachtungen"},
+        {"/daten/Łódź/ka.dat", "&1: ", ""},
+        {"/home/jörg/Maße/ka1.dat", "KALMOR [", "] (\xC4nderung \x80 2\xB0)"},
+        {"/home/anna/ka0815.dat", "", ""},
+    };
+    for (const Fall& f : faelle) {
+        const QString pfad = QString::fromUtf8(f.pfad);
+        const Text text = f.vor + Pfad_als_Text(pfad) + f.nach;
+        EXPECT_EQ(Anzeige(text), QString::fromLatin1(f.vor) + pfad + als_1252(f.nach)) << f.pfad;
+    }
+    // Texts of the files keep their 1252 reading, whatever their bytes.
+    for (int b = 0; b < 256; ++b) {
+        const Text t(1, static_cast<char>(b));
+        EXPECT_EQ(Anzeige(t), als_1252(t)) << b;
+    }
+    for (const char* t : {"\xC3\xA4", "Ma\xDF" "e \xC4", "\xE2\x82\xAC", "\xC2\xB0"})
+        EXPECT_EQ(Anzeige(t), als_1252(t)) << t;
+}
+
 TEST(Pfade, OpenFilterIgnoresLetterCase)
 {
     const QStringList m = Muster_ohne_Gross_Klein(QStringLiteral("ka*.dat"));

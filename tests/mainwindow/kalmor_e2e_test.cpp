@@ -122,6 +122,16 @@ TEST(Kalmor, ControlFileRunOpensTheSampleAndEndsCleanly)
                                QPoint(bild.width() - 1, bild.height() - 1)})
         EXPECT_EQ(bild.pixelColor(ecke), hintergrund) << ecke.x() << "," << ecke.y();
 
+    // The sample boundary file beside the program (the default Verwaltungsgrenzendatei)
+    // was read and converted through the coordinate library: its chains cross the network.
+    {
+        long grenze = 0;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x)
+                grenze += bild.pixelColor(x, y) == QColor(255, 201, 255);
+        EXPECT_GT(grenze, 500);
+    }
+
     auto z1 = Zustand(d + "z1.txt"), z2 = Zustand(d + "z2.txt"), z3 = Zustand(d + "z3.txt");
     EXPECT_EQ(z1["Datei_offen"], "1");
     EXPECT_EQ(z1["Anzahl_Netzteile"], "3");
@@ -178,6 +188,48 @@ TEST(Kalmor, ControlFileRunOpensTheSampleAndEndsCleanly)
     for (const char* teil : {"Netzteil Hauptnetz", "Netzteil Sperrmauer", "Netzteil Hangrutschung Ost"})
         EXPECT_TRUE(geschrieben.contains(teil)) << teil;
     EXPECT_EQ(geschrieben.count("Punktsignatur"), Inhalt(Beispiel).count("Punktsignatur"));
+}
+
+TEST(Kalmor, FoldersWithAndWithoutAWindowsFormKeepTheirPaths)
+{
+    // The control file holds the path as the program's files do: in Windows-1252 where the
+    // path has such a form, otherwise with the system's bytes.
+    struct Fall {
+        QString ordner;
+        bool in_1252;
+    };
+    for (const Fall& f : {Fall{QStringLiteral("Persönlich AG"), true}, Fall{QStringLiteral("測量 データ"), false}}) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir(dir.path()).mkpath(f.ordner));
+        const QString datei = dir.filePath(f.ordner + "/ka_netz.dat");
+        ASSERT_TRUE(QFile::copy(Beispiel, datei));
+        const QString steuer = dir.filePath(f.ordner + "/steuer.ini");
+        {
+            QFile s(steuer);
+            ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+            s.write("[KALMOR]\r\nGraphikdatei=" + (f.in_1252 ? datei.toLatin1() : datei.toUtf8()) + "\r\n");
+        }
+        const QString d = dir.path() + '/';
+        const Lauf l = Starte(dir,
+                              QStringLiteral("dump %1a.txt\n"
+                                             "select lst_netzteile 1\n"
+                                             "click cmd_anzeigen\n"
+                                             "dump %1b.txt\n"
+                                             "menu m_datei_beenden\n")
+                                  .arg(d),
+                              {steuer});
+        ASSERT_EQ(l.exitcode, 0) << f.ordner.toStdString() << ": " << l.fehlerausgabe.toStdString();
+        auto a = Zustand(d + "a.txt"), b = Zustand(d + "b.txt");
+        EXPECT_EQ(a["Datei_offen"], "1") << f.ordner.toStdString();
+        EXPECT_EQ(a["Graphikdatei_Pfad"], datei);
+        EXPECT_TRUE(a["Caption"].startsWith("KALMOR [" + datei + "] (Hauptnetz): ")) << a["Caption"].toStdString();
+        EXPECT_EQ(b["Aktuelles_Netzteil"], "2");
+        EXPECT_EQ(b["Graphikdatei_Suffix"], "_1") << "the copy lies beside the file, under its own name";
+        EXPECT_FALSE(QFile::exists(datei + "_1"));
+        EXPECT_FALSE(QFile::exists(datei + "_2"));
+        EXPECT_EQ(Inhalt(datei).count("Punktsignatur"), Inhalt(Beispiel).count("Punktsignatur")) << f.ordner.toStdString();
+    }
 }
 
 TEST(Kalmor, AnUnexpectedPromptEndsTheRunWithAnError)

@@ -20,6 +20,7 @@ std::filesystem::path Pfad_im_System(const Text& pfad);
 QString Pfad_anzeigen(const Text& pfad);
 
 // A text of the core (1252) for display, and back (characters without a 1252 byte become "?").
+// A path kept as system bytes inside the text (a caption "KALMOR [" & path & "]") shows as itself.
 QString Anzeige(const Text& text1252);
 Text Aus_Anzeige(const QString& text);
 
