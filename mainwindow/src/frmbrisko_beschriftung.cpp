@@ -19,6 +19,21 @@ enum Mausart { Druck = 0, Bewegung = 1, Loslassen = 2 };
 
 bool Leer(const QString& caption) { return caption.trimmed().isEmpty(); }
 
+// The drag frame (element 0 of the array) takes the place and size of the pressed label.
+void Zeige_Ziehrahmen(forms::Labelfeld& lbl, int Index)
+{
+    auto rahmen = lbl(0);
+    auto l = lbl(Index);
+    rahmen.setCaption(QString());
+    rahmen.setAutoSize(false);
+    rahmen.Move(l.Left(), l.Top());
+    rahmen.setHeight(l.Height());
+    rahmen.setWidth(l.Width());
+    rahmen.setBorderStyle(1);
+    rahmen.setEnabled(false);
+    rahmen.setVisible(true);
+}
+
 QString Boxtext(const Text& text1252)
 {
     QString t = Anzeige(text1252);
@@ -103,6 +118,17 @@ void frmBrisko::Beschriftung_Maus(int Art, forms::Labelfeld& feld, int Index, in
     }
 }
 
+void frmBrisko::Ziehe_Rahmen(forms::Labelfeld& lbl, int Index, int gezogen, float griffX, float griffY, int Button,
+                             float X, float Y)
+{
+    if (Button == 1 && !Leer(lbl(Index).Caption()) && lbl.Geladen(gezogen)) {
+        const double w = core_.ansicht.Weltfaktor;
+        auto l = lbl(gezogen);
+        lbl(0).Move(l.Left() + (X - griffX) * w, l.Top() - (Y - griffY) * w);
+    }
+    pic_brisko->MousePointer(Button == 2 ? platform::vbDefault : platform::vbSizeAll);
+}
+
 // --- point labels ----------------------------------------------------------------------
 
 void frmBrisko::lbl_pubez_MouseDown(int Index, int Button, int Shift, float X, float Y)
@@ -113,16 +139,7 @@ void frmBrisko::lbl_pubez_MouseDown(int Index, int Button, int Shift, float X, f
         zustand_.Pubez_Griff_X = X;
         zustand_.Pubez_Griff_Y = Y;
         zustand_.Pubez_Index = Index;
-        auto rahmen = lbl(0);
-        auto l = lbl(Index);
-        rahmen.setCaption(QString());
-        rahmen.setAutoSize(false);
-        rahmen.Move(l.Left(), l.Top());
-        rahmen.setHeight(l.Height());
-        rahmen.setWidth(l.Width());
-        rahmen.setBorderStyle(1);
-        rahmen.setEnabled(false);
-        rahmen.setVisible(true);
+        Zeige_Ziehrahmen(lbl, Index);
     } else if (Button == 2) {
         zustand_.Pubez_Index = Index;
         const auto i = static_cast<std::size_t>(Index);
@@ -149,13 +166,8 @@ void frmBrisko::lbl_pubez_MouseDown(int Index, int Button, int Shift, float X, f
 void frmBrisko::lbl_pubez_MouseMove(int Index, int Button, int Shift, float X, float Y)
 {
     (void)Shift;
-    forms::Labelfeld& lbl = pic_brisko->lbl_pubez;
-    if (Button == 1 && !Leer(lbl(Index).Caption()) && lbl.Geladen(static_cast<int>(zustand_.Pubez_Index))) {
-        const double w = core_.ansicht.Weltfaktor;
-        auto l = lbl(static_cast<int>(zustand_.Pubez_Index));
-        lbl(0).Move(l.Left() + (X - zustand_.Pubez_Griff_X) * w, l.Top() - (Y - zustand_.Pubez_Griff_Y) * w);
-    }
-    pic_brisko->MousePointer(Button == 2 ? platform::vbDefault : platform::vbSizeAll);
+    Ziehe_Rahmen(pic_brisko->lbl_pubez, Index, static_cast<int>(zustand_.Pubez_Index), zustand_.Pubez_Griff_X,
+                 zustand_.Pubez_Griff_Y, Button, X, Y);
 }
 
 void frmBrisko::lbl_pubez_MouseUp(int Index, int Button, int Shift, float X, float Y)
@@ -203,16 +215,7 @@ void frmBrisko::lbl_nubez_MouseDown(int Index, int Button, int Shift, float X, f
         zustand_.Nubez_Griff_X = X;
         zustand_.Nubez_Griff_Y = Y;
         zustand_.Nubez_Index = Index;
-        auto rahmen = lbl(0);
-        auto l = lbl(Index);
-        rahmen.setCaption(QString());
-        rahmen.setAutoSize(false);
-        rahmen.Move(l.Left(), l.Top());
-        rahmen.setHeight(l.Height());
-        rahmen.setWidth(l.Width());
-        rahmen.setBorderStyle(1);
-        rahmen.setEnabled(false);
-        rahmen.setVisible(true);
+        Zeige_Ziehrahmen(lbl, Index);
     } else if (Button == 2) {
         const auto n = static_cast<std::size_t>(Index);
         if (n >= 1 && n <= core_.gitter.knoten.Anzahl()) {
@@ -231,13 +234,8 @@ void frmBrisko::lbl_nubez_MouseDown(int Index, int Button, int Shift, float X, f
 void frmBrisko::lbl_nubez_MouseMove(int Index, int Button, int Shift, float X, float Y)
 {
     (void)Shift;
-    forms::Labelfeld& lbl = pic_brisko->lbl_nubez;
-    if (Button == 1 && !Leer(lbl(Index).Caption()) && lbl.Geladen(static_cast<int>(zustand_.Nubez_Index))) {
-        const double w = core_.ansicht.Weltfaktor;
-        auto l = lbl(static_cast<int>(zustand_.Nubez_Index));
-        lbl(0).Move(l.Left() + (X - zustand_.Nubez_Griff_X) * w, l.Top() - (Y - zustand_.Nubez_Griff_Y) * w);
-    }
-    pic_brisko->MousePointer(Button == 2 ? platform::vbDefault : platform::vbSizeAll);
+    Ziehe_Rahmen(pic_brisko->lbl_nubez, Index, static_cast<int>(zustand_.Nubez_Index), zustand_.Nubez_Griff_X,
+                 zustand_.Nubez_Griff_Y, Button, X, Y);
 }
 
 void frmBrisko::lbl_nubez_MouseUp(int Index, int Button, int Shift, float X, float Y)

@@ -79,9 +79,9 @@ void Zeichne_Enden(Ebenenziel& z, const Enden& e)
     // The line style stays as the line left it; only width and colours change.
     const double r = static_cast<float>(z.Welt(z.masse.Endpunktradius));
     z.flaeche.DrawWidth(z.Endpunkt_Strichstaerke);
-    z.flaeche.ForeColor(z.Farbe_fuer(z.Endpunkt_Farbe));
+    z.flaeche.ForeColor(z.Endpunkt_Farbe);
     z.flaeche.FillStyle(platform::vbFSSolid);
-    z.flaeche.FillColor(z.Farbe_fuer(z.Endpunkt_Farbe));
+    z.flaeche.FillColor(z.Endpunkt_Farbe);
     z.Kreis(e.R1, e.H1, r);
     z.Kreis(e.R2, e.H2, r);
 }

@@ -55,7 +55,7 @@ void Setze_Vektorstift(Ebenenziel& z, const Vektorstift& s)
 void Endpunktlinienstift(Ebenenziel& z)
 {
     z.flaeche.DrawWidth(z.Endpunkt_Strichstaerke);
-    z.flaeche.ForeColor(z.Farbe_fuer(z.Endpunkt_Farbe));
+    z.flaeche.ForeColor(z.Endpunkt_Farbe);
 }
 
 // Sets only what differs, so a redraw that changes nothing measures nothing again.

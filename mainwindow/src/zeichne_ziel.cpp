@@ -54,9 +54,9 @@ kalmor::Stift Ebenenziel::Stift_jetzt() const
 void Ebenenziel::Endpunktstift()
 {
     flaeche.DrawWidth(Endpunkt_Strichstaerke);
-    flaeche.ForeColor(Farbe_fuer(Endpunkt_Farbe));
+    flaeche.ForeColor(Endpunkt_Farbe);
     flaeche.FillStyle(platform::vbFSSolid);
-    flaeche.FillColor(Farbe_fuer(Endpunkt_Farbe));
+    flaeche.FillColor(Endpunkt_Farbe);
 }
 
 void Ebenenziel::Linie(double R1, double H1, double R2, double H2)

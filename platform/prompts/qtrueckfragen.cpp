@@ -261,16 +261,18 @@ int QtRueckfragen::MsgBox(const QString& Prompt, int Buttons, const QString& Tit
   return escape >= 0 ? knoepfe[static_cast<std::size_t>(escape)].ergebnis : knoepfe.back().ergebnis;
 }
 
-bool QtRueckfragen::ShowOpen(Dateiwahl& d) {
-  pruefeKopflos(QStringLiteral("Datei öffnen"), d.DialogTitle, d.FileName);
+// Open and save share one German file dialog; they differ in mode and captions.
+bool QtRueckfragen::Zeige_Dateidialog(Dateiwahl& d, bool speichern) {
+  pruefeKopflos(speichern ? QStringLiteral("Datei speichern") : QStringLiteral("Datei öffnen"), d.DialogTitle,
+                d.FileName);
   QFileDialog dlg(besitzer_, d.DialogTitle, d.InitDir);
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-  dlg.setAcceptMode(QFileDialog::AcceptOpen);
-  dlg.setFileMode((d.Flags & cdlOFNFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  dlg.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
+  dlg.setAcceptMode(speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dlg.setFileMode(!speichern && (d.Flags & cdlOFNFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dlg.setLabelText(QFileDialog::LookIn, speichern ? QStringLiteral("Speichern in:") : QStringLiteral("Suchen in:"));
   dlg.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
   dlg.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
-  dlg.setLabelText(QFileDialog::Accept, QStringLiteral("Öffnen"));
+  dlg.setLabelText(QFileDialog::Accept, speichern ? QStringLiteral("Speichern") : QStringLiteral("Öffnen"));
   dlg.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
   if (!d.Filter.isEmpty()) dlg.setNameFilter(qtFilter(d.Filter));
   if (!d.FileName.isEmpty()) dlg.selectFile(d.FileName);
@@ -279,23 +281,9 @@ bool QtRueckfragen::ShowOpen(Dateiwahl& d) {
   return true;
 }
 
-bool QtRueckfragen::ShowSave(Dateiwahl& d) {
-  pruefeKopflos(QStringLiteral("Datei speichern"), d.DialogTitle, d.FileName);
-  QFileDialog dlg(besitzer_, d.DialogTitle, d.InitDir);
-  dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-  dlg.setAcceptMode(QFileDialog::AcceptSave);
-  dlg.setFileMode(QFileDialog::AnyFile);
-  dlg.setLabelText(QFileDialog::LookIn, QStringLiteral("Speichern in:"));
-  dlg.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
-  dlg.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
-  dlg.setLabelText(QFileDialog::Accept, QStringLiteral("Speichern"));
-  dlg.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
-  if (!d.Filter.isEmpty()) dlg.setNameFilter(qtFilter(d.Filter));
-  if (!d.FileName.isEmpty()) dlg.selectFile(d.FileName);
-  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
-  d.FileName = dlg.selectedFiles().first();
-  return true;
-}
+bool QtRueckfragen::ShowOpen(Dateiwahl& d) { return Zeige_Dateidialog(d, false); }
+
+bool QtRueckfragen::ShowSave(Dateiwahl& d) { return Zeige_Dateidialog(d, true); }
 
 bool QtRueckfragen::ShowPrinter(Druckerwahl& d) {
   pruefeKopflos(QStringLiteral("Druckereinrichtung"), QString(), QString());

@@ -77,6 +77,7 @@ public:
   bool ShowColor(Farbwert& Color, int Flags) override;
 
 private:
+  bool Zeige_Dateidialog(Dateiwahl& d, bool speichern);
   void pruefeKopflos(const QString& art, const QString& titel, const QString& text) const;
   QWidget* besitzer_;
   bool zeigen_erzwingen_ = false;

@@ -174,6 +174,8 @@ private:
     // Where the mouse events of pic_brisko go: a label they hit, or the drawing area.
     void Maus_Ereignis(int Art, int Button, int Shift, double X, double Y);
     void Beschriftung_Maus(int Art, forms::Labelfeld& feld, int Index, int Button, int Shift, QPointF pixel);
+    // Moves the drag frame of a label array with the mouse (both label arrays drag alike).
+    void Ziehe_Rahmen(forms::Labelfeld& lbl, int Index, int gezogen, float griffX, float griffY, int Button, float X, float Y);
     // Moves the sheet division of the plot view with its edge labels and legend.
     void Verberge_Blattrand_und_Legende();
     void Zeige_Blattrand_und_Legende();

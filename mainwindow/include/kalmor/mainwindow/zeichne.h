@@ -68,7 +68,8 @@ struct Ebenenziel {
     std::int32_t Endpunkt_Strichstaerke = 1;
     Farbe Endpunkt_Farbe = 0;
     // Colour of pens and fills as the target shows them (grey or black in monochrome
-    // plots); nullptr keeps every colour.
+    // plots); nullptr keeps every colour. Endpunkt_Farbe is never converted: end dots
+    // and the pens that borrow their colour look the same in both colour modes.
     Farbe (*Farbumsetzung)(Farbe) = nullptr;
 
     double Welt(double groesse) const { return groesse * Welt_je_Einheit; }
