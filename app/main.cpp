@@ -3,6 +3,8 @@
 // line otherwise names a control file (Steuerdatei). With KALMOR_AUTOMATION naming a
 // script, the program runs the script's steps and answers its prompts from it.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <cstdio>
 #include <memory>
@@ -75,6 +77,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kalmor"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own dialog texts (colour and file dialogs) in German, like the rest of the program.
+    QTranslator qt_deutsch;
+    if (qt_deutsch.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qt_deutsch);
     const int rc = Lauf(app);
     // The printer object ends its document before the application goes.
     kalmor::platform::Printer_freigeben();
