@@ -4,13 +4,15 @@
 #include <exception>
 
 #include "drucker.h"
+#include "kalmor/mainwindow/pfade.h"
 #include "kalmor/text.h"
 
 namespace kalmor::plot {
 
 namespace {
 
-QString Qt_Text(const Text& t) { return QString::fromStdString(Nach_Utf8(t)); }
+// Title line 1 holds the path: shown as the main window shows it.
+QString Qt_Text(const Text& t) { return hauptfenster::Anzeige(t); }
 Text Text_von(const QString& q) { return Von_Utf8_ersetzend(q.toStdString()); }
 
 // Runs one printer operation; any failure of the printer (no printer, a

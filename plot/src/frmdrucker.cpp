@@ -13,6 +13,7 @@
 #include "kalmor/drucker.h"
 #include "kalmor/hilfen.h"
 #include "kalmor/plot/frmplotten.h"
+#include "kalmor/mainwindow/pfade.h"
 
 namespace kalmor::plot {
 
@@ -120,7 +121,8 @@ void Lage(QWidget* w, int Left, int Top, int Width, int Height)
     w->setGeometry(forms::Pixel(Left), forms::Pixel(Top), forms::Pixel(Width), forms::Pixel(Height));
 }
 
-QString Anzeige(std::string_view text1252) { return QString::fromStdString(Nach_Utf8(text1252)); }
+// Texts of the files shown as the main window shows them (a kept path as itself).
+using hauptfenster::Anzeige;
 
 // A number with the given pattern, "." as the decimal point, padded with
 // blanks in front to the pattern's width.

@@ -20,6 +20,7 @@
 #include "kalmor/netzteile_lesen.h"
 #include "kalmor/plot/frmdrucker.h"
 #include "kalmor/plotmassstab.h"
+#include "kalmor/mainwindow/pfade.h"
 
 namespace kalmor::plot {
 
@@ -48,7 +49,8 @@ void Lage(QWidget* w, int Left, int Top, int Width, int Height)
     w->setGeometry(forms::Pixel(Left), forms::Pixel(Top), forms::Pixel(Width), forms::Pixel(Height));
 }
 
-QString Anzeige(std::string_view text1252) { return QString::fromStdString(Nach_Utf8(text1252)); }
+// Texts of the files shown as the main window shows them (a kept path as itself).
+using hauptfenster::Anzeige;
 
 // The hourglass of the dialog for the length of one handler.
 class Sanduhr_des_Dialogs {
