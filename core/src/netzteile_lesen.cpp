@@ -41,8 +41,6 @@ void Sichere_Ploteinstellungen(Core& core, int modus) {
     }
 }
 
-namespace {
-
 void Kopiere_in_Netzteil(const Plotblock& b, Netzteil& n) {
     n.Netzteil_Grundrissfaktor = b.Grundrissfaktor;
     n.Netzteil_Ausrichtung = b.Ausrichtung;
@@ -66,6 +64,8 @@ void Kopiere_in_Plotblock(const Netzteil& n, Plotblock& b) {
     b.Plotternull_R = n.Netzteil_Plotternull_R;
     b.Plotternull_H = n.Netzteil_Plotternull_H;
 }
+
+namespace {
 
 // Integer division rounding down, as "\" of the code fields.
 std::int64_t Ganz_durch(std::int64_t a, std::int64_t b) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "kalmor/mainwindow/pfade.h"
+#include "kalmor/netzteile_lesen.h"
 
 namespace kalmor::hauptfenster {
 
@@ -182,31 +183,10 @@ void frmNetzteile::cmd_anzeigen_Click()
         return;
     setMousePointer(forms::Mauszeiger_Sanduhr);
     kern_.Schreibe_Netzteildaten();
-    if (netz.Aktuelles_Netzteil >= 1 && netz.Aktuelles_Netzteil <= netz.Anzahl_Netzteile()) {
-        Netzteil& alt = netz.netzteile[netz.Aktuelles_Netzteil];
-        const Plotblock& b = netz.plotblock;
-        alt.Netzteil_Grundrissfaktor = b.Grundrissfaktor;
-        alt.Netzteil_Ausrichtung = b.Ausrichtung;
-        alt.Netzteil_Heftrand = b.Heftrand;
-        alt.Netzteil_Legendenposition = b.Legendenposition;
-        alt.Netzteil_Blatt_Auto = b.Blatt_Auto;
-        alt.Netzteil_Blaetter_Rechts = b.Blaetter_Rechts;
-        alt.Netzteil_Blaetter_Hoch = b.Blaetter_Hoch;
-        alt.Netzteil_Plotternull_R = b.Plotternull_R;
-        alt.Netzteil_Plotternull_H = b.Plotternull_H;
-    }
+    if (netz.Aktuelles_Netzteil >= 1 && netz.Aktuelles_Netzteil <= netz.Anzahl_Netzteile())
+        Kopiere_in_Netzteil(netz.plotblock, netz.netzteile[netz.Aktuelles_Netzteil]);
     netz.Aktuelles_Netzteil = k;
-    const Netzteil& neu = netz.netzteile[k];
-    Plotblock& b = netz.plotblock;
-    b.Grundrissfaktor = neu.Netzteil_Grundrissfaktor;
-    b.Ausrichtung = neu.Netzteil_Ausrichtung;
-    b.Heftrand = neu.Netzteil_Heftrand;
-    b.Legendenposition = neu.Netzteil_Legendenposition;
-    b.Blatt_Auto = neu.Netzteil_Blatt_Auto;
-    b.Blaetter_Rechts = neu.Netzteil_Blaetter_Rechts;
-    b.Blaetter_Hoch = neu.Netzteil_Blaetter_Hoch;
-    b.Plotternull_R = neu.Netzteil_Plotternull_R;
-    b.Plotternull_H = neu.Netzteil_Plotternull_H;
+    Kopiere_in_Plotblock(netz.netzteile[k], netz.plotblock);
     kern_.Lade_Netzteilinhalt();
     if (frmBrisko* h = Hauptfenster())
         h->Zeichne_Gesamtansicht();

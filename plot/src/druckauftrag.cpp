@@ -9,6 +9,7 @@
 #include "kalmor/drucker.h"
 #include "kalmor/ergebnisse.h"
 #include "kalmor/netzteil_laden.h"
+#include "kalmor/netzteile_lesen.h"
 #include "kalmor/plot/plotte.h"
 #include "kalmor/plotmassstab.h"
 #include "kalmor/punkte.h"
@@ -32,33 +33,9 @@ private:
     Core& core_;
 };
 
-void Lade_Plotblock(Core& core, std::size_t k) {
-    const Netzteil& n = core.netz.netzteile[k];
-    Plotblock& b = core.netz.plotblock;
-    b.Grundrissfaktor = n.Netzteil_Grundrissfaktor;
-    b.Ausrichtung = n.Netzteil_Ausrichtung;
-    b.Heftrand = n.Netzteil_Heftrand;
-    b.Legendenposition = n.Netzteil_Legendenposition;
-    b.Blatt_Auto = n.Netzteil_Blatt_Auto;
-    b.Blaetter_Rechts = n.Netzteil_Blaetter_Rechts;
-    b.Blaetter_Hoch = n.Netzteil_Blaetter_Hoch;
-    b.Plotternull_R = n.Netzteil_Plotternull_R;
-    b.Plotternull_H = n.Netzteil_Plotternull_H;
-}
+void Lade_Plotblock(Core& core, std::size_t k) { Kopiere_in_Plotblock(core.netz.netzteile[k], core.netz.plotblock); }
 
-void Speichere_Plotblock(Core& core, std::size_t k) {
-    Netzteil& n = core.netz.netzteile[k];
-    const Plotblock& b = core.netz.plotblock;
-    n.Netzteil_Grundrissfaktor = b.Grundrissfaktor;
-    n.Netzteil_Ausrichtung = b.Ausrichtung;
-    n.Netzteil_Heftrand = b.Heftrand;
-    n.Netzteil_Legendenposition = b.Legendenposition;
-    n.Netzteil_Blatt_Auto = b.Blatt_Auto;
-    n.Netzteil_Blaetter_Rechts = b.Blaetter_Rechts;
-    n.Netzteil_Blaetter_Hoch = b.Blaetter_Hoch;
-    n.Netzteil_Plotternull_R = b.Plotternull_R;
-    n.Netzteil_Plotternull_H = b.Plotternull_H;
-}
+void Speichere_Plotblock(Core& core, std::size_t k) { Kopiere_in_Netzteil(core.netz.plotblock, core.netz.netzteile[k]); }
 
 // The content of the current part as the job reads it (titles and display
 // switches are not reset first).

@@ -12,6 +12,8 @@
 namespace kalmor {
 
 struct Core;
+struct Netzteil;
+struct Plotblock;
 
 // Graphikdatei_Pfad & Graphikdatei_Suffix: the copy that every reader reads.
 Text Aktueller_Dateiname(const Core& core);
@@ -23,6 +25,11 @@ Text Naechster_Dateiname(const Core& core);
 // Blatt_Auto, Blaetter_Rechts and Blaetter_Hoch into their _alt copies, mode 3
 // restores them; the plotter origin is never saved. Other modes do nothing.
 void Sichere_Ploteinstellungen(Core& core, int modus);
+
+// The plot settings of a part move between its row of Netzteiltabelle and the
+// Plotblock of the part shown (part switch, print job, first pass).
+void Kopiere_in_Netzteil(const Plotblock& b, Netzteil& n);
+void Kopiere_in_Plotblock(const Netzteil& n, Plotblock& b);
 
 // The first pass over the copy in use: Netzteiltabelle (emptied first),
 // Aktuelles_Netzteil, Plotblock, Vektormassstab and its saved copy, the text
