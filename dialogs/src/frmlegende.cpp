@@ -9,6 +9,7 @@
 
 #include "kalmor/drucker.h"
 #include "kalmor/legendentexte.h"
+#include "kalmor/forms/entwurf.h"
 
 namespace kalmor::dialoge {
 
@@ -26,13 +27,7 @@ constexpr std::int32_t kStartgroesse = 8;
 constexpr std::array kZeilentitel{"Zeile 1 (für ganze Graphikdatei):", "Zeile 2 (nur fürs aktuelle Netzteil):",
                                   "Zeile 3 (nur fürs aktuelle Netzteil):", "Zeile 4 (nur fürs aktuelle Netzteil):"};
 
-QFont Arial(bool fett)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(9.75);
-    f.setBold(fett);
-    return f;
-}
+using forms::Arial;
 
 // A typed height as the Single the title line holds; Zahlwert may give any
 // double, a Single cannot hold more than FLT_MAX.

@@ -10,6 +10,7 @@
 
 #include "kalmor/bezugssystem.h"
 #include "kalmor/forms/twips.h"
+#include "kalmor/forms/entwurf.h"
 
 namespace kalmor::dialoge {
 
@@ -27,13 +28,7 @@ constexpr std::int32_t kStreifen_letzter = 119;
 constexpr std::array kEllipsoide{"Bessel", "Hayford (internatinal)", "WGS 72", "GRS 80 (WGS 84)", "Krassowsky"};
 constexpr std::array kAbbildungen{"Gauß-Krüger (3°-Streifen)", "UTM"};
 
-QFont Arial(bool fett)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(9.75);
-    f.setBold(fett);
-    return f;
-}
+using forms::Arial;
 
 // The check boxes report Enter through KeyDown, as the text boxes do.
 class Enter_Filter : public QObject {

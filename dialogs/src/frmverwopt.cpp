@@ -9,6 +9,7 @@
 #include "kalmor/dialogs/verwgrenz_optimierer.h"
 #include "kalmor/einstellungsdatei.h"
 #include "kalmor/forms/twips.h"
+#include "kalmor/forms/entwurf.h"
 
 namespace kalmor::dialoge {
 
@@ -28,13 +29,7 @@ constexpr std::array kEllipsoide{"Bessel", "Hayford (internatinal)", "WGS 72", "
 constexpr std::array kAbbildungen{"Gauß-Krüger (3°-Streifen)", "UTM"};
 constexpr std::array kZeilennamen{"DHDN:", "ETRS 89:", "andere:"};
 
-QFont Arial(bool fett)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(9.75);
-    f.setBold(fett);
-    return f;
-}
+using forms::Arial;
 
 // The mouse pointer of one control, restored however the work ends.
 class Sanduhr_auf {

@@ -14,6 +14,7 @@
 #include "kalmor/hilfen.h"
 #include "kalmor/plot/frmplotten.h"
 #include "kalmor/mainwindow/pfade.h"
+#include "kalmor/forms/entwurf.h"
 
 namespace kalmor::plot {
 
@@ -108,18 +109,8 @@ constexpr std::array<const char*, 15> kPapierschaechte{
     "automatisch ausw\xC3\xA4hlen",
 };
 
-QFont Arial(bool fett)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(9.75);
-    f.setBold(fett);
-    return f;
-}
-
-void Lage(QWidget* w, int Left, int Top, int Width, int Height)
-{
-    w->setGeometry(forms::Pixel(Left), forms::Pixel(Top), forms::Pixel(Width), forms::Pixel(Height));
-}
+using forms::Arial;
+using forms::Lage;
 
 // Texts of the files shown as the main window shows them (a kept path as itself).
 using hauptfenster::Anzeige;

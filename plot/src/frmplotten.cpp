@@ -21,6 +21,7 @@
 #include "kalmor/plot/frmdrucker.h"
 #include "kalmor/plotmassstab.h"
 #include "kalmor/mainwindow/pfade.h"
+#include "kalmor/forms/entwurf.h"
 
 namespace kalmor::plot {
 
@@ -36,18 +37,8 @@ constexpr int kKnopf_kein_Heftrand = 3;
 const char* const kMassstabstitel = "Ma\xC3\x9F" "stabsvorgabe";
 const char* const kMassstabsmeldung = "Bitte \xC3\xBC" "berpr\xC3\xBC" "fen Sie die angegebene Grundriss-Ma\xC3\x9F" "stabszahl";
 
-QFont Arial(bool fett)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(9.75);
-    f.setBold(fett);
-    return f;
-}
-
-void Lage(QWidget* w, int Left, int Top, int Width, int Height)
-{
-    w->setGeometry(forms::Pixel(Left), forms::Pixel(Top), forms::Pixel(Width), forms::Pixel(Height));
-}
+using forms::Arial;
+using forms::Lage;
 
 // Texts of the files shown as the main window shows them (a kept path as itself).
 using hauptfenster::Anzeige;

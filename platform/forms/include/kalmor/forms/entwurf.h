@@ -1,0 +1,26 @@
+#pragma once
+// What the dialog designs share: the dialogs' standard font and the placing of a
+// control by its design values in twips.
+#include <QFont>
+#include <QWidget>
+
+#include "kalmor/forms/twips.h"
+
+namespace kalmor::forms {
+
+// Arial 9.75 pt, the font every dialog's controls are designed in.
+inline QFont Arial(bool fett)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(9.75);
+    f.setBold(fett);
+    return f;
+}
+
+// Places a control at its design position and size (twips).
+inline void Lage(QWidget* w, int Left, int Top, int Width, int Height)
+{
+    w->setGeometry(Pixel(Left), Pixel(Top), Pixel(Width), Pixel(Height));
+}
+
+} // namespace kalmor::forms
