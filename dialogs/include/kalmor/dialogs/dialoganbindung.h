@@ -16,20 +16,12 @@
 #include <QWidget>
 
 #include "kalmor/core.h"
+#include "kalmor/forms/entwurf.h"
 #include "kalmor/hilfen.h"
 
 namespace kalmor::dialoge {
 
-// Outer position and size (Left, Top, Width, Height) and inner size
-// (ScaleWidth, ScaleHeight) of the main window, twips.
-struct Hauptfenstermasse {
-    float Left = 0;
-    float Top = 0;
-    float Width = 0;
-    float Height = 0;
-    float ScaleWidth = 0;
-    float ScaleHeight = 0;
-};
+using forms::Hauptfenstermasse;
 
 class Hauptfensteranbindung {
 public:

@@ -22,6 +22,7 @@
 #include <cstdint>
 
 #include "kalmor/core.h"
+#include "kalmor/forms/entwurf.h"
 #include "kalmor/forms/controls.h"
 #include "kalmor/forms/form.h"
 #include "rueckfragen.h"
@@ -32,15 +33,7 @@ class Plotdienste;
 
 namespace kalmor::plot {
 
-// Outer position and size and inner size of the main window, twips.
-struct Hauptfenstermasse {
-    float Left = 0;
-    float Top = 0;
-    float Width = 0;
-    float Height = 0;
-    float ScaleWidth = 0;
-    float ScaleHeight = 0;
-};
+using forms::Hauptfenstermasse;
 
 // What the plot dialogs need of the main window and the plot view. The
 // program uses Hauptfenster_fuer_Plotdialoge; tests record the calls.

@@ -17,6 +17,18 @@ inline QFont Arial(bool fett)
     return f;
 }
 
+// Outer position and size (Left, Top, Width, Height) and inner size
+// (ScaleWidth, ScaleHeight) of the main window, twips: the dialogs place
+// themselves by it.
+struct Hauptfenstermasse {
+    float Left = 0;
+    float Top = 0;
+    float Width = 0;
+    float Height = 0;
+    float ScaleWidth = 0;
+    float ScaleHeight = 0;
+};
+
 // Places a control at its design position and size (twips).
 inline void Lage(QWidget* w, int Left, int Top, int Width, int Height)
 {
