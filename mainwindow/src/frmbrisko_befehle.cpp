@@ -8,6 +8,7 @@
 #include "kalmor/mainwindow/frmmassstab.h"
 #include "kalmor/mainwindow/frmnetzteile.h"
 #include "kalmor/mainwindow/hauptfensterdialoge.h"
+#include "kalmor/plotmassstab.h"
 
 namespace kalmor::hauptfenster {
 
@@ -159,6 +160,8 @@ void frmBrisko::Plotte_aktuelles_Netzteil()
 {
     Setze_Drucker_zurueck(core_);
     Frage_Ausgabe_in_Datei(core_);
+    // Counts cut to the sheet bound are told once, before the first sheet.
+    Melde_Blattbegrenzung(core_);
     int Abbruch = 0;
     // A count outside 1..100 (a damaged setting) prints once rather than never or endlessly.
     const int exemplare = core_.programm.Exemplare >= 1 && core_.programm.Exemplare <= 100 ? core_.programm.Exemplare : 1;

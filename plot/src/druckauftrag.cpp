@@ -195,6 +195,9 @@ std::int16_t Plotte_alle_Netzteile(Druckauftrag& a) {
     }
 
     const std::int32_t exemplare = std::clamp(core.programm.Exemplare, 0, 100);
+    // A part's counts are known only once its content is read: the first part
+    // whose counts were cut to the sheet bound is told once, before its sheets.
+    bool begrenzung_gemeldet = false;
     for (std::int32_t kopie = 1; kopie <= exemplare && Abbruch != 1; ++kopie) {
         for (std::size_t k = 1; k <= anzahl; ++k) {
             if (!netz.netzteile[k].Netzteil_Plotten) continue;
@@ -206,6 +209,7 @@ std::int16_t Plotte_alle_Netzteile(Druckauftrag& a) {
                 if (a.Netzteil_abgewaehlt) a.Netzteil_abgewaehlt(k);
                 continue;
             }
+            if (!begrenzung_gemeldet) begrenzung_gemeldet = Melde_Blattbegrenzung(core);
             Plotte_Netzteil(a, Abbruch);
             if (Abbruch == 1) break;
         }
@@ -252,7 +256,6 @@ void Drucke_alle_Netzteile(Druckauftrag& a) {
     if (!core.dienste.ui.askYesNo("Plotten", "Sollen wirklich alle gekennzeichneten\rNetzteile geplottet werden?"))
         return;
     Setze_Drucker_zurueck(core);
-    Melde_Blattbegrenzung(core);
     {
         Ausgabeziel ziel(a);
         Plotte_alle_Netzteile(a);

@@ -36,9 +36,12 @@ public:
     }
     void Zeige_Bezirksbezeichnungen_am_Rand() override { log.push_back("Rand"); }
     void Zeige_Legendenblock() override { log.push_back("Legende"); }
+    std::function<void()> beim_Plotten;
     void Plotte_Netzteil(int& Abbruch) override
     {
         log.push_back("Plotte_Netzteil");
+        if (beim_Plotten)
+            beim_Plotten();
         if (++kopien == Abbruch_bei_Kopie)
             Abbruch = 1;
     }
@@ -257,6 +260,22 @@ TEST_F(Befehle, PrintJobsStopAtAPrinterErrorAndAskBeforePrintingAllParts)
     EXPECT_EQ(plot->log, (Log{"Plotte_alle_Netzteile", "Zeige_Netz"}));
     Erwarte_kein_Undo();
     EXPECT_TRUE(t->rueckfragen.unbenutzt().empty());
+}
+
+TEST_F(Befehle, CountsCutToTheSheetBoundAreToldOnceBeforeTheCurrentPartPrints)
+{
+    Plotansicht(0, 0);
+    core().programm.Exemplare = 2;
+    core().layout.Blaetter_begrenzt = true;
+    t->rueckfragen.erwarteMsgBox(QStringLiteral("Plotten"), std::nullopt, std::nullopt, platform::vbOK);
+    std::vector<std::size_t> gefragt_vor_kopie;  // prompts so far, at each copy
+    plot->beim_Plotten = [&] { gefragt_vor_kopie.push_back(t->rueckfragen.protokoll().size()); };
+    const std::size_t vorher = t->rueckfragen.protokoll().size();
+    h->m_plotten_aktuell_Click();
+    ASSERT_EQ(t->rueckfragen.protokoll().size(), vorher + 1);
+    EXPECT_TRUE(t->rueckfragen.protokoll().back().text.contains(QStringLiteral("999")));
+    EXPECT_EQ(gefragt_vor_kopie, (std::vector<std::size_t>{vorher + 1, vorher + 1})) << "told once, before the first sheet";
+    EXPECT_EQ(plot->log, (Log{"Plotte_Netzteil", "Plotte_Netzteil", "Zeige_Netz"}));
 }
 
 TEST_F(Befehle, PlotSettingsDialogClearsTheUndo)

@@ -351,6 +351,33 @@ TEST(Druckauftrag, BegrenzteEinteilungWirdVorDemDruckEinmalGemeldet)
     EXPECT_EQ(Seitenzahl(d.pdf()), 1);
 }
 
+TEST(Druckauftrag, BegrenzteEinteilungEinesAnderenTeilsWirdEinmalGemeldet)
+{
+    // Nord prints its six sheets; Süd's counts, set by hand beyond the bound,
+    // are known only when the job reads it: told once, before its first sheet,
+    // though two copies are asked for. The printer fails on Süd's first sheet.
+    Druckprobe d("Fehler_nach_Seiten=6\n");
+    Oeffne(d);
+    Core& core = d.c();
+    core.programm.Exemplare = 2;
+    d.ui.antwort_ja = true;
+    Netzteil& sued = core.netz.netzteile[2];
+    sued.Netzteil_Ausrichtung = 1;
+    sued.Netzteil_Blatt_Auto = false;
+    sued.Netzteil_Blaetter_Rechts = 40000;
+    sued.Netzteil_Blaetter_Hoch = 1;
+    ASSERT_FALSE(core.layout.Blaetter_begrenzt);
+    d.rueckfragen.erwarteMsgBox(QStringLiteral("Netzteil(e) plotten"),
+                                QStringLiteral("Drucker-PC bzw. Netz nicht erreichbar"),
+                                platform::vbOKOnly | platform::vbCritical, platform::vbOK);
+    Drucke_alle_Netzteile(*d.auftrag);
+    long meldungen = 0;
+    for (const std::string& a : d.ui.aufrufe)
+        meldungen += a.rfind("showMessage Plotten ", 0) == 0;
+    EXPECT_EQ(meldungen, 1);
+    EXPECT_EQ(Seitenzahl(d.pdf()), 6);
+}
+
 TEST(Druckauftrag, OhneMassstabOderBlattflaecheEndetDerAuftragMitMeldung)
 {
     // Without a plan scale (0, negative, NaN) there is no sheet to map: the job

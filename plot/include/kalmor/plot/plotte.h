@@ -95,11 +95,12 @@ void Plotte_Netzteil(Druckauftrag& a, std::int16_t& Abbruch);
 
 // All marked parts, Exemplare copies (copy by copy, parts in table order);
 // afterwards the part that was current is current again with its content and
-// map window. Returns the job's Abbruch.
+// map window. The first part whose sheet counts were cut to the bound is told
+// once (Melde_Blattbegrenzung), before its sheets. Returns the job's Abbruch.
 std::int16_t Plotte_alle_Netzteile(Druckauftrag& a);
 
 // The two print commands around a job: reset the printer, tell about clamped
-// sheet counts (Melde_Blattbegrenzung), ask for the PDF file of a print into a
+// sheet counts (Melde_Blattbegrenzung; for all parts the job tells), ask for the PDF file of a print into a
 // file (Frage_Ausgabe_in_Datei) and route the document there, run the job
 // (Exemplare times Plotte_Netzteil, or Plotte_alle_Netzteile), then end the
 // document. The caller redraws the plot view and clears the undo.
