@@ -158,8 +158,7 @@ void frmBrisko::Blatteinteilung_MouseUp()
 
 void frmBrisko::Plotte_aktuelles_Netzteil()
 {
-    Setze_Drucker_zurueck(core_);
-    Frage_Ausgabe_in_Datei(core_);
+    Beginne_Druckauftrag();
     // Counts cut to the sheet bound are told once, before the first sheet.
     Melde_Blattbegrenzung(core_);
     int Abbruch = 0;
@@ -170,7 +169,20 @@ void frmBrisko::Plotte_aktuelles_Netzteil()
         if (Abbruch == 1)
             break;
     }
+    Beende_Druckauftrag();
+}
+
+void frmBrisko::Beginne_Druckauftrag()
+{
     Setze_Drucker_zurueck(core_);
+    // A print into a file writes the PDF file just chosen; otherwise the printer prints.
+    plot().Setze_Ausgabedatei(Frage_Ausgabe_in_Datei(core_) ? core_.programm.Ausgabedatei_Pfad : Text());
+}
+
+void frmBrisko::Beende_Druckauftrag()
+{
+    Setze_Drucker_zurueck(core_);  // ends the document
+    plot().Setze_Ausgabedatei(Text());
 }
 
 void frmBrisko::m_plotten_aktuell_Click()
@@ -186,10 +198,9 @@ void frmBrisko::m_plotten_alle_Click()
                                             platform::vbYesNo | platform::vbQuestion, QStringLiteral("Plotten"));
     if (antwort != platform::vbYes)
         return;
-    Setze_Drucker_zurueck(core_);
-    Frage_Ausgabe_in_Datei(core_);
+    Beginne_Druckauftrag();
     plot().Plotte_alle_Netzteile();
-    Setze_Drucker_zurueck(core_);
+    Beende_Druckauftrag();
     Zeige_Netz();
     Loesche_Undo_Eintrag();
 }

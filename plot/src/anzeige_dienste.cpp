@@ -90,6 +90,8 @@ void Plotdienste_Qt::Plotte_Netzteil(int& Abbruch)
 
 void Plotdienste_Qt::Plotte_alle_Netzteile() { plot::Plotte_alle_Netzteile(auftrag()); }
 
+void Plotdienste_Qt::Setze_Ausgabedatei(const std::string& pfad) { plot::Setze_Ausgabedatei(auftrag(), pfad); }
+
 void Plotdienste_Qt::Zeige_frmPlotten() { plot::Zeige_frmPlotten(reg_); }
 
 void Plotdienste_Qt::Zeige_frmDrucker(bool Ausrichtung_waehlbar) { plot::Zeige_frmDrucker(reg_, Ausrichtung_waehlbar); }

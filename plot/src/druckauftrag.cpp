@@ -9,6 +9,7 @@
 #include "kalmor/drucker.h"
 #include "kalmor/ergebnisse.h"
 #include "kalmor/netzteil_laden.h"
+#include "kalmor/mainwindow/pfade.h"
 #include "kalmor/netzteile_lesen.h"
 #include "kalmor/plot/plotte.h"
 #include "kalmor/plotmassstab.h"
@@ -79,18 +80,27 @@ void Plotte_Ebenen(Papier& p) {
     Plotte_Punktbezeichnungen(p);
 }
 
+}  // namespace
+
+void Setze_Ausgabedatei(Druckauftrag& a, const Text& pfad) {
+    // The path as the system names it (a path kept as its own bytes included).
+    a.drucker.Ausgabedatei(pfad.empty() ? QString() : hauptfenster::Pfad_anzeigen(pfad));
+}
+
+namespace {
+
 // Routes the document of a print into a file for the lifetime of the job.
 class Ausgabeziel {
 public:
-    Ausgabeziel(Druckauftrag& a) : d_(a.drucker) {
-        if (Frage_Ausgabe_in_Datei(a.papier.core)) d_.Ausgabedatei(Nach_Qt(a.papier.core.programm.Ausgabedatei_Pfad));
+    Ausgabeziel(Druckauftrag& a) : a_(a) {
+        if (Frage_Ausgabe_in_Datei(a.papier.core)) Setze_Ausgabedatei(a, a.papier.core.programm.Ausgabedatei_Pfad);
     }
-    ~Ausgabeziel() { d_.Ausgabedatei(QString()); }
+    ~Ausgabeziel() { Setze_Ausgabedatei(a_, Text()); }
     Ausgabeziel(const Ausgabeziel&) = delete;
     Ausgabeziel& operator=(const Ausgabeziel&) = delete;
 
 private:
-    platform::Drucker& d_;
+    Druckauftrag& a_;
 };
 
 // Ends the document (the core's reset keeps paper bin and size), also when the

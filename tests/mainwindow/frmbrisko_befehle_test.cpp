@@ -37,6 +37,8 @@ public:
     void Zeige_Bezirksbezeichnungen_am_Rand() override { log.push_back("Rand"); }
     void Zeige_Legendenblock() override { log.push_back("Legende"); }
     std::function<void()> beim_Plotten;
+    std::vector<std::string> ausgaben;  // every Setze_Ausgabedatei, in order
+    void Setze_Ausgabedatei(const std::string& pfad) override { ausgaben.push_back(pfad); }
     void Plotte_Netzteil(int& Abbruch) override
     {
         log.push_back("Plotte_Netzteil");
@@ -276,6 +278,31 @@ TEST_F(Befehle, CountsCutToTheSheetBoundAreToldOnceBeforeTheCurrentPartPrints)
     EXPECT_TRUE(t->rueckfragen.protokoll().back().text.contains(QStringLiteral("999")));
     EXPECT_EQ(gefragt_vor_kopie, (std::vector<std::size_t>{vorher + 1, vorher + 1})) << "told once, before the first sheet";
     EXPECT_EQ(plot->log, (Log{"Plotte_Netzteil", "Plotte_Netzteil", "Zeige_Netz"}));
+}
+
+TEST_F(Befehle, APrintIntoAFileSendsTheChosenFileToThePlotSideAndTakesItBackAfterTheJob)
+{
+    Plotansicht(0, 0);
+    core().programm.Exemplare = 1;
+    core().programm.In_Datei_drucken = true;
+    const std::string pdf = t->dir.path().toStdString() + "/ausgabe.pdf";
+    platform::SkriptRueckfragen::Antwort a;
+    a.art = platform::Rueckfrageart::Speichern;
+    a.titel = QStringLiteral("Ausgabe in Datei");
+    a.datei.FileName = QString::fromStdString(pdf);
+    t->rueckfragen.erwarte(a);
+    std::vector<std::string> beim_druck;
+    plot->beim_Plotten = [&] { beim_druck = plot->ausgaben; };
+    h->m_plotten_aktuell_Click();
+    EXPECT_EQ(beim_druck, (std::vector<std::string>{pdf})) << "routed before the first sheet";
+    EXPECT_EQ(plot->ausgaben, (std::vector<std::string>{pdf, ""})) << "and back to the printer after the job";
+
+    // Printing on paper: the printer itself, before and after.
+    core().programm.In_Datei_drucken = false;
+    plot->ausgaben.clear();
+    h->m_plotten_aktuell_Click();
+    EXPECT_EQ(plot->ausgaben, (std::vector<std::string>{"", ""}));
+    EXPECT_TRUE(t->rueckfragen.unbenutzt().empty());
 }
 
 TEST_F(Befehle, PlotSettingsDialogClearsTheUndo)

@@ -184,6 +184,9 @@ private:
     void Blatteinteilung_MouseMove(double X, double Y);
     void Blatteinteilung_MouseUp();
     void Plotte_aktuelles_Netzteil();
+    // Around every print job: printer reset, the output file of a print into a file, and back.
+    void Beginne_Druckauftrag();
+    void Beende_Druckauftrag();
     int Fensterstatus() const;
 
     Core& core_;

@@ -14,8 +14,9 @@
 //    Zeige_Bezirksbezeichnungen_am_Rand (only when Gitterart <> 0 and Gitterbezeichnung = 2)
 //    and Zeige_Legendenblock. They hide lbl_legende and the district labels themselves.
 //  - The print commands call Setze_Drucker_zurueck and Frage_Ausgabe_in_Datei of the core,
-//    then Plotte_Netzteil once per copy (stopping when Abbruch is 1) or Plotte_alle_Netzteile,
-//    Setze_Drucker_zurueck again, Zeige_Netz, and clear the undo.
+//    hand the chosen PDF file (or "") to Setze_Ausgabedatei, then Plotte_Netzteil once per copy (stopping when Abbruch is 1) or Plotte_alle_Netzteile,
+//    Setze_Drucker_zurueck again (it ends the document), Setze_Ausgabedatei(""), Zeige_Netz,
+//    and clear the undo.
 //  - Zeige_frmPlotten shows the plot settings dialog modal; it redraws the plot view itself.
 //    The main window clears the undo afterwards.
 //  - Zeige_frmDrucker shows the printer settings dialog modal. Before it the main window sets
@@ -23,6 +24,8 @@
 //    left on the printer back into Ausrichtung. Ausrichtung_waehlbar is true with one network
 //    part or none: then the dialog's frame fra_ausrichtung is enabled, otherwise disabled.
 #pragma once
+
+#include <string>
 
 namespace kalmor::hauptfenster {
 
@@ -41,6 +44,8 @@ public:
     virtual void Plotte_Netzteil(int& Abbruch) { (void)Abbruch; }
     // The print job of all marked parts.
     virtual void Plotte_alle_Netzteile() {}
+    // Where the next print document goes: a PDF file (print into a file), or "" the printer.
+    virtual void Setze_Ausgabedatei(const std::string& pfad) { (void)pfad; }
 
     // The plot settings dialog and the printer settings dialog, shown modal.
     virtual void Zeige_frmPlotten() {}

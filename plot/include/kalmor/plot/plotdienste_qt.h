@@ -36,6 +36,7 @@ public:
 
     void Plotte_Netzteil(int& Abbruch) override;
     void Plotte_alle_Netzteile() override;
+    void Setze_Ausgabedatei(const std::string& pfad) override;
     void Zeige_frmPlotten() override;
     void Zeige_frmDrucker(bool Ausrichtung_waehlbar) override;
 

@@ -99,6 +99,11 @@ void Plotte_Netzteil(Druckauftrag& a, std::int16_t& Abbruch);
 // once (Melde_Blattbegrenzung), before its sheets. Returns the job's Abbruch.
 std::int16_t Plotte_alle_Netzteile(Druckauftrag& a);
 
+// Where the next print document goes: the PDF file `pfad` of a print into a
+// file, or with "" the printer itself. Set before the first sheet; the document
+// must be ended (Setze_Drucker_zurueck) before it is set back.
+void Setze_Ausgabedatei(Druckauftrag& a, const Text& pfad);
+
 // The two print commands around a job: reset the printer, tell about clamped
 // sheet counts (Melde_Blattbegrenzung; for all parts the job tells), ask for the PDF file of a print into a
 // file (Frage_Ausgabe_in_Datei) and route the document there, run the job
