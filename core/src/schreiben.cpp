@@ -601,6 +601,38 @@ void Melde_Netzteildatenfehler(Core& core, const Text& grund) {
 
 Text Naechster_Suffix(const Text& suffix) { return suffix == "_1" ? "_2" : "_1"; }
 
+// Copies "_1"/"_2" that lie beside the file before this open wrote one were
+// left by an earlier run whose close failed or that ended without closing; they
+// may hold the only display data of that run. The first write-back moves them
+// aside to "<copy>.alt" (telling the user) instead of writing over them; false
+// when one cannot be moved (nothing is written then).
+bool Sichere_alte_Kopien(Core& core) {
+    const Text& datei = core.programm.Graphikdatei_Pfad;
+    Text gesichert;
+    for (const char* suffix : {"_1", "_2"}) {
+        const Text kopie = datei + suffix;
+        std::error_code ec;
+        if (!std::filesystem::exists(Pfad_nativ(kopie), ec)) continue;
+        // A free name: an older ".alt" of a still earlier run stays as it is.
+        Text beiseite = kopie + ".alt";
+        for (int n = 2; n <= 1000 && std::filesystem::exists(Pfad_nativ(beiseite), ec); ++n)
+            beiseite = kopie + ".alt" + std::to_string(n);
+        if (!std::filesystem::exists(Pfad_nativ(beiseite), ec))
+            std::filesystem::rename(Pfad_nativ(kopie), Pfad_nativ(beiseite), ec);
+        else
+            ec = std::make_error_code(std::errc::file_exists);
+        if (ec) {
+            Melde_Netzteildatenfehler(core, "Die Kopie " + kopie + " einer fr\xFC" "heren Sitzung kann nicht beiseite gelegt werden.");
+            return false;
+        }
+        gesichert += "\n" + beiseite;
+    }
+    if (!gesichert.empty())
+        core.dienste.ui.showMessage(kMeldungstitel,
+                                    "Kopien einer fr\xFC" "heren Sitzung mit Darstellungsdaten wurden aufbewahrt:" + gesichert);
+    return true;
+}
+
 }  // namespace
 
 bool Schreibe_Netzteildaten(Core& core) { return Schreibe_Netzteildaten_mit(core, {}); }
@@ -622,6 +654,7 @@ bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung) {
         Melde_Netzteildatenfehler(core, "Die Datei " + quelle + " kann nicht gelesen werden.");
         return false;
     }
+    if (pz.Graphikdatei_Suffix.empty() && !Sichere_alte_Kopien(core)) return false;
     const std::string inhalt = Inhalt_Netzteildaten(core, *eingabe);
     const Schreibergebnis ergebnis = Schreibe_Datei_sicher(Pfad_nativ(ziel), inhalt, false, stoerung);
     // Whatever happened on disk, the readers read the copy in use afresh.
@@ -661,8 +694,10 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
                                         "Die Datei " + datei + " kann nicht geschrieben werden.\n" + verbleib);
         } else {
             gut = true;
-            // Only now that the file is in place are the copies of no more use.
+            // Only now that the file is in place are the copies of no more use;
+            // before this open wrote one, any copy there is an earlier run's.
             for (const char* suffix : {"_1", "_2"}) {
+                if (pz.Graphikdatei_Suffix.empty()) break;
                 const Text kopie = datei + suffix;
                 if (!Datei_vorhanden(kopie)) continue;
                 const std::filesystem::path nativ = Pfad_nativ(kopie);

@@ -512,6 +512,37 @@ TEST(Schreibfehler, In_jedem_Schritt_bleibt_die_Datei_und_die_Kopie_in_Gebrauch)
     }
 }
 
+TEST(Schreibfehler, Kopien_einer_frueheren_Sitzung_werden_nie_ueberschrieben) {
+    // An earlier run left both copies (its close failed): they may hold the
+    // only display data of that run.
+    const fs::path ordner = Testordner();
+    const fs::path datei = ordner / "ka_beispiel.dat";
+    const std::string original = Beispiel("ka_beispiel.dat");
+    Schreibe_Bytes(datei, original);
+    Schreibe_Bytes(datei.string() + "_1", "alt 1");
+    Schreibe_Bytes(datei.string() + "_2", "alt 2");
+    Schreibe_Bytes(datei.string() + "_2.alt", "noch \xE4lter");
+    {
+        // Closing without a part switch deletes nothing that this open did not write.
+        Testkern k;
+        Oeffne(k, datei);
+        EXPECT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+        EXPECT_EQ(Lies_Bytes(datei.string() + "_1"), "alt 1");
+        EXPECT_EQ(Lies_Bytes(datei.string() + "_2"), "alt 2");
+    }
+    Testkern k;
+    Oeffne(k, datei);
+    ASSERT_TRUE(Schreibe_Netzteildaten(k.core));  // "_1"
+    ASSERT_TRUE(Schreibe_Netzteildaten(k.core));  // "_2"
+    EXPECT_EQ(Meldungen(k), 1u) << "told once where the old copies are";
+    EXPECT_EQ(Lies_Bytes(datei.string() + "_1.alt"), "alt 1");
+    EXPECT_EQ(Lies_Bytes(datei.string() + "_2.alt2"), "alt 2");
+    EXPECT_EQ(Lies_Bytes(datei.string() + "_2.alt"), "noch \xE4lter");
+    EXPECT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+    EXPECT_EQ(Dateien(ordner), (std::vector<fs::path>{"ka_beispiel.dat", "ka_beispiel.dat_1.alt",
+                                                      "ka_beispiel.dat_2.alt", "ka_beispiel.dat_2.alt2"}));
+}
+
 TEST(Schreibfehler, Abgeschnittene_temporaere_Datei_erreicht_die_Datei_nie) {
     const fs::path ordner = Testordner();
     const fs::path datei = ordner / "ka_beispiel.dat";
