@@ -75,20 +75,33 @@ QByteArray Inhalt(const QString& pfad)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The sample copied into `ordner` (inside dir) with a control file that names it
+// (in Windows-1252 or with the system's bytes) and, when given, a window title.
+// Returns the control file; `datei` is the copied sample.
+QString Steuerdatei_mit_Beispiel(const QTemporaryDir& dir, const QString& ordner, bool in_1252, const QByteArray& titel,
+                                 QString& datei)
+{
+    QDir(dir.path()).mkpath(ordner);
+    datei = QDir::cleanPath(dir.filePath(ordner + "/ka_netz.dat"));
+    EXPECT_TRUE(QFile::copy(Beispiel, datei));
+    const QString steuer = QDir::cleanPath(dir.filePath(ordner + "/steuer.ini"));
+    QFile f(steuer);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray inhalt = "[KALMOR]\r\nGraphikdatei=" + (in_1252 ? datei.toLatin1() : datei.toUtf8()) + "\r\n";
+    if (!titel.isEmpty())
+        inhalt += "Titel=" + titel + "\r\n";
+    f.write(inhalt);
+    return steuer;
+}
+
 } // namespace
 
 TEST(Kalmor, ControlFileRunOpensTheSampleAndEndsCleanly)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString datei = dir.filePath("ka_netz.dat");
-    ASSERT_TRUE(QFile::copy(Beispiel, datei));
-    const QString steuer = dir.filePath("steuer.ini");
-    {
-        QFile f(steuer);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[KALMOR]\r\nGraphikdatei=" + datei.toUtf8() + "\r\nTitel=Talsperre Elbingen\r\n");
-    }
+    QString datei;
+    const QString steuer = Steuerdatei_mit_Beispiel(dir, QStringLiteral("."), false, "Talsperre Elbingen", datei);
     const QString d = dir.path() + '/';
     const QString skript = QStringLiteral(
         "resize 1000 700\n"
@@ -201,15 +214,8 @@ TEST(Kalmor, FoldersWithAndWithoutAWindowsFormKeepTheirPaths)
     for (const Fall& f : {Fall{QStringLiteral("Persönlich AG"), true}, Fall{QStringLiteral("測量 データ"), false}}) {
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(QDir(dir.path()).mkpath(f.ordner));
-        const QString datei = dir.filePath(f.ordner + "/ka_netz.dat");
-        ASSERT_TRUE(QFile::copy(Beispiel, datei));
-        const QString steuer = dir.filePath(f.ordner + "/steuer.ini");
-        {
-            QFile s(steuer);
-            ASSERT_TRUE(s.open(QIODevice::WriteOnly));
-            s.write("[KALMOR]\r\nGraphikdatei=" + (f.in_1252 ? datei.toLatin1() : datei.toUtf8()) + "\r\n");
-        }
+        QString datei;
+        const QString steuer = Steuerdatei_mit_Beispiel(dir, f.ordner, f.in_1252, {}, datei);
         const QString d = dir.path() + '/';
         const Lauf l = Starte(dir,
                               QStringLiteral("dump %1a.txt\n"
@@ -272,14 +278,8 @@ TEST(Kalmor, PlotModeLabelDragDialogsAndScaleWindow)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString datei = dir.filePath("ka_netz.dat");
-    ASSERT_TRUE(QFile::copy(Beispiel, datei));
-    const QString steuer = dir.filePath("steuer.ini");
-    {
-        QFile f(steuer);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[KALMOR]\r\nGraphikdatei=" + datei.toUtf8() + "\r\n");
-    }
+    QString datei;
+    const QString steuer = Steuerdatei_mit_Beispiel(dir, QStringLiteral("."), false, {}, datei);
     const QString d = dir.path() + '/';
     const QString skript = QStringLiteral(
         "resize 1000 700\n"
