@@ -46,7 +46,8 @@ int Lauf(QApplication& app)
     dienste.drucker = std::make_unique<kalmor::plot::Druckerdienst>();
     Programm programm(umgebung, rueckfragen, std::move(dienste));
     programm.Setze_Plotdienste(
-        std::make_unique<kalmor::plot::Plotdienste_Qt>(programm.core(), programm.reg, programm.kern(), programm.zustand));
+        std::make_unique<kalmor::plot::Plotdienste_Qt>(programm.core(), programm.reg, programm.kern(), programm.zustand,
+                                                       rueckfragen));
     // The program ends when its main window has unloaded.
     programm.reg.Entladen_Meldung = [](kalmor::forms::Form& f) {
         if (f.objectName() == QLatin1String("frmBrisko"))

@@ -45,6 +45,11 @@ inline void Erzeuge(const std::string& pfad, bool mit_Planmassstab) {
     }
     std::ofstream f(pfad, std::ios::binary | std::ios::trunc);
     const auto zeile = [&f](const std::string& z) { f << z << "\r\n"; };
+    // Two draws in a fixed order (the operands of + are not sequenced).
+    const auto zwei = [&] {
+        const std::string a = Zahl(aenderung(zufall), 2);
+        return a + " " + Zahl(aenderung(zufall), 2);
+    };
     zeile("VerfahrenLegende Benchmarknetz mit 100000 Punkten");
     zeile("Ma\xDFstabVektoren       1       1       2       1       1       1");
     zeile("Netzteil Gesamtnetz");
@@ -75,10 +80,9 @@ inline void Erzeuge(const std::string& pfad, bool mit_Planmassstab) {
         const auto& p = xy[i];
         const auto& q = xy[i + 1];
         const std::string ap = (i % 3 == 0) ? " 1" : " 0";
-        zeile("LAGE\xC4NDERUNG " + p.first + " " + p.second + " " + Zahl(aenderung(zufall), 2) + " " +
-              Zahl(aenderung(zufall), 2) + ap + " \"2024\"");
-        zeile("N\xC4" "CHSTEEPOCHE " + Zahl(aenderung(zufall), 2) + " " + Zahl(aenderung(zufall), 2) + " \"2025\"");
-        zeile("N\xC4" "CHSTEEPOCHE " + Zahl(aenderung(zufall), 2) + " " + Zahl(aenderung(zufall), 2) + " \"2026\"");
+        zeile("LAGE\xC4NDERUNG " + p.first + " " + p.second + " " + zwei() + ap + " \"2024\"");
+        zeile("N\xC4" "CHSTEEPOCHE " + zwei() + " \"2025\"");
+        zeile("N\xC4" "CHSTEEPOCHE " + zwei() + " \"2026\"");
         zeile("H\xD6HEN\xC4NDERUNG " + q.first + " " + q.second + " " + Zahl(aenderung(zufall), 2) + ap + " \"2024\"");
         zeile("N\xC4" "CHSTEEPOCHE " + Zahl(aenderung(zufall), 2) + " \"2025\"");
     }

@@ -51,8 +51,18 @@ void Erzeuge(const std::string& pfad)
         xy[i] = {Zahl(4480000.0 + 100.0 * (i % 400) + streu(zufall), 3), Zahl(5600000.0 + 100.0 * (i / 400) + streu(zufall), 3)};
     std::ofstream f(pfad, std::ios::binary | std::ios::trunc);
     const auto zeile = [&f](const std::string& z) { f << z << "\r\n"; };
+    // Two draws in a fixed order (the operands of + are not sequenced).
+    const auto zwei = [&] {
+        const std::string a = Zahl(aenderung(zufall), 2);
+        return a + " " + Zahl(aenderung(zufall), 2);
+    };
     const auto tests = [&] {
-        return " " + Zahl(test(zufall), 2) + " " + Zahl(3 * test(zufall), 2) + " " + Zahl(test(zufall), 2);
+        std::string t;
+        for (double faktor : {1.0, 3.0, 1.0}) {
+            t += ' ';
+            t += Zahl(faktor * test(zufall), 2);
+        }
+        return t;
     };
     zeile("VerfahrenLegende Benchmarknetz mit 100000 Punkten");
     zeile("Ma\xDFstabVektoren       1       1       2       1       1       1");
@@ -74,9 +84,8 @@ void Erzeuge(const std::string& pfad)
         const auto& p = xy[i];
         const auto& q = xy[i + 1];
         const std::string ap = (i % 3 == 0) ? " 1" : " 0";
-        zeile("LAGE\xC4NDERUNG " + p.first + " " + p.second + " " + Zahl(aenderung(zufall), 2) + " " +
-              Zahl(aenderung(zufall), 2) + ap + " \"2024\"");
-        zeile("N\xC4" "CHSTEEPOCHE " + Zahl(aenderung(zufall), 2) + " " + Zahl(aenderung(zufall), 2) + " \"2025\"");
+        zeile("LAGE\xC4NDERUNG " + p.first + " " + p.second + " " + zwei() + ap + " \"2024\"");
+        zeile("N\xC4" "CHSTEEPOCHE " + zwei() + " \"2025\"");
         zeile("H\xD6HEN\xC4NDERUNG " + q.first + " " + q.second + " " + Zahl(aenderung(zufall), 2) + ap + " \"2024\"");
     }
     zeile("Netzteil Rand");

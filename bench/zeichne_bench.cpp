@@ -171,7 +171,7 @@ void Direkt(QImage& bild, const std::vector<platform::Eintrag>& eintraege, const
             if (!r.intersects(QRectF(bild.rect())))
                 continue;
             p.setFont(forms::Labelfeld::Schrift(z));
-            p.setPen(forms::Farbe_aus_RGB(z.ForeColor));
+            p.setPen(platform::Farbe_zu_QColor(z.ForeColor));
             p.drawText(r, Qt::AlignLeft | Qt::AlignTop, z.Caption);
         }
     }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <span>
 #include <vector>
 
@@ -50,6 +51,21 @@ void Trend_zurueckgeben(const std::array<double, U>& p, const std::array<double,
         *S0 = s0;
     }
     *Fehlercode = code;
+}
+
+// Entry of a build, before any input is copied: false, with Fehlercode 1 where it can be
+// written, when an argument is missing or N is below Mindestzahl or too large for the
+// N×N work matrix.
+bool Bau_zulassen(const int32_t* N, int32_t Mindestzahl, std::initializer_list<const void*> zeiger,
+                  int32_t* Fehlercode)
+{
+    if (Fehlercode == nullptr)
+        return false;
+    if (N == nullptr || !alle(zeiger) || *N < Mindestzahl || !dorvalix::Abstandsmatrix_Groesse_zulaessig(*N)) {
+        *Fehlercode = Aufruf_unzulaessig;
+        return false;
+    }
+    return true;
 }
 
 // The work matrix the caller promises: N·N floats.
@@ -117,12 +133,8 @@ extern "C" void TRSPUN(const double* X, const double* Y, double* F, const double
 extern "C" void MQ2IN1(const int32_t* N, const double* X, const double* Y, const double* F, double* C,
                        float* M, int32_t* Fehlercode)
 {
-    if (Fehlercode == nullptr)
+    if (!Bau_zulassen(N, 3, {X, Y, F, C, M}, Fehlercode))
         return;
-    if (!alle({N, X, Y, F, C, M}) || *N < 3 || !dorvalix::Abstandsmatrix_Groesse_zulaessig(*N)) {
-        *Fehlercode = Aufruf_unzulaessig;
-        return;
-    }
     const int32_t n = *N;
     const auto x = Kopie(X, n);
     const auto y = Kopie(Y, n);
@@ -134,12 +146,8 @@ extern "C" void MQ2IN1(const int32_t* N, const double* X, const double* Y, const
 extern "C" void MQ2IN2(const int32_t* N, const double* X, const double* Y, const double* F1, const double* F2,
                        double* C1, double* C2, float* M, int32_t* Fehlercode)
 {
-    if (Fehlercode == nullptr)
+    if (!Bau_zulassen(N, 3, {X, Y, F1, F2, C1, C2, M}, Fehlercode))
         return;
-    if (!alle({N, X, Y, F1, F2, C1, C2, M}) || *N < 3 || !dorvalix::Abstandsmatrix_Groesse_zulaessig(*N)) {
-        *Fehlercode = Aufruf_unzulaessig;
-        return;
-    }
     const int32_t n = *N;
     const auto x = Kopie(X, n);
     const auto y = Kopie(Y, n);
@@ -152,13 +160,8 @@ extern "C" void MQ2IN2(const int32_t* N, const double* X, const double* Y, const
 extern "C" void MQ2IN3(const int32_t* N, const double* X, const double* Y, const double* F1, const double* F2,
                        const double* F3, double* C1, double* C2, double* C3, float* M, int32_t* Fehlercode)
 {
-    if (Fehlercode == nullptr)
+    if (!Bau_zulassen(N, 3, {X, Y, F1, F2, F3, C1, C2, C3, M}, Fehlercode))
         return;
-    if (!alle({N, X, Y, F1, F2, F3, C1, C2, C3, M}) || *N < 3 ||
-        !dorvalix::Abstandsmatrix_Groesse_zulaessig(*N)) {
-        *Fehlercode = Aufruf_unzulaessig;
-        return;
-    }
     const int32_t n = *N;
     const auto x = Kopie(X, n);
     const auto y = Kopie(Y, n);
@@ -174,13 +177,8 @@ extern "C" void MQ3IN3(const int32_t* N, const double* X, const double* Y, const
                        const double* F2, const double* F3, double* C1, double* C2, double* C3, float* M,
                        int32_t* Fehlercode)
 {
-    if (Fehlercode == nullptr)
+    if (!Bau_zulassen(N, 4, {X, Y, Z, F1, F2, F3, C1, C2, C3, M}, Fehlercode))
         return;
-    if (!alle({N, X, Y, Z, F1, F2, F3, C1, C2, C3, M}) || *N < 4 ||
-        !dorvalix::Abstandsmatrix_Groesse_zulaessig(*N)) {
-        *Fehlercode = Aufruf_unzulaessig;
-        return;
-    }
     const int32_t n = *N;
     const auto x = Kopie(X, n);
     const auto y = Kopie(Y, n);

@@ -1,16 +1,11 @@
 // transformation_2d.cpp -- plane transformation by least squares (see the header).
 #include "transformation_2d.h"
-#include "transformation_loesung.h"
 
 #include <cmath>
 
 namespace dorvalix {
 
 namespace {
-
-// Packed length and number of unknowns the kernel is started with.
-constexpr int32_t Packlaenge_2D = 21;
-constexpr int32_t Unbekannte_2D = 6;
 
 // The sign rule turns a rotation by half a turn: ρ := fmod(ρ + 10π, 2π) − π.
 constexpr double Pi = 3.141592653589793;
@@ -22,72 +17,32 @@ double Halbe_Drehung(double rho)
     return std::fmod(rho + Zehn_Pi, Zwei_Pi) - Pi;
 }
 
-} // namespace
-
-int32_t Transformation_2D::Fehler(int32_t Fehlercode)
+// The model with the parameters p (tx, ty, r1, r2, m1, m2); the translation only in Modus 1.
+void Vorwaerts(int32_t Modus, const std::array<double, 6>& p, double X, double Y, double& XT, double& YT)
 {
-    z_.TR_Zustandswort = Fehler_Zustand + Fehlercode;
-    return Fehlercode;
+    XT = p[4] * std::cos(p[2]) * X + p[5] * std::sin(p[3]) * Y;
+    YT = -p[4] * std::sin(p[2]) * X + p[5] * std::cos(p[3]) * Y;
+    if (Modus == 1) {
+        XT += p[0];
+        YT += p[1];
+    }
 }
+
+} // namespace
 
 int32_t Transformation_2D::TR2INI(int32_t Typ, std::span<const Parametervorgabe> Liste)
 {
-    if (Typ == -1) {
-        // A refused restart repeats the sticky code like every other routine, so the
-        // caller cannot take it for success.
-        if (z_.TR_Zustandswort > Fehler_Zustand)
-            return z_.TR_Zustandswort - Fehler_Zustand;
-        if (z_.TR_Zustandswort != Zustand_geloest)
-            return Fehler(5);
-        // The solved values are the new start values; kinds and ties stay.
-        z_.TR_Zustandswort = Zustand_gestartet;
-        int32_t status = 0;
-        kern_.L2INIT(Packlaenge_2D, Unbekannte_2D, z_.Normalgleichungen, z_.Rechte_Seite, status);
-        z_.Anzahl_Passpunkte = 0;
-        return 0;
-    }
+    if (Typ == -1)
+        return Neu_starten(z_, kern_);
     if (Typ != 4 && Typ != 5 && Typ != 6)
-        return Fehler(1);
+        return Fehler(z_, 1);
 
-    int32_t Fehlercode = 0;
     z_.TR_Zustandswort = Zustand_gestartet;
     z_.Parameter = {0.0, 0.0, 0.0, 0.0, 1.0, 1.0};
     z_.Parameterart = {};
+    int32_t Fehlercode = Vorgaben_uebernehmen(z_, Liste, Art_gebunden_fest);
     auto& p = z_.Parameter;
     auto& art = z_.Parameterart;
-
-    // Every entry is checked; the last failing check decides the code.
-    for (const Parametervorgabe& e : Liste) {
-        if (e.Nummer < 1 || e.Nummer > 6) {
-            Fehlercode = Fehler(2);
-            continue;
-        }
-        if (e.Art < 0 || e.Art > 4) {
-            Fehlercode = Fehler(3);
-            continue;
-        }
-        const auto j = static_cast<std::size_t>(e.Nummer - 1);
-        if (art[j] != Art_unbekannt) {
-            Fehlercode = Fehler(4);
-            continue;
-        }
-        switch (e.Art) {
-        case 0:
-            art[j] = Art_unbekannt_mit_Wert;
-            break;
-        case 1:
-            art[j] = Art_unbekannt_mit_Wert;
-            p[j] = e.Wert;
-            break;
-        case 2:
-            art[j] = Art_fest;
-            p[j] = e.Wert;
-            break;
-        default:
-            // Kinds 3 and 4 are the library's own business: accepted, nothing changes.
-            break;
-        }
-    }
 
     // Ties: rotation 2 follows rotation 1 (types 4, 5), scale 2 follows scale 1 (type 4).
     auto binde = [&](std::size_t gebunden, std::size_t partner) {
@@ -95,7 +50,7 @@ int32_t Transformation_2D::TR2INI(int32_t Typ, std::span<const Parametervorgabe>
             p[gebunden] = p[partner];
             art[gebunden] = art[partner] == Art_fest ? Art_gebunden_fest : Art_gebunden;
         } else {
-            Fehlercode = Fehler(4);
+            Fehlercode = Fehler(z_, 4);
         }
     };
     if (Typ == 4 || Typ == 5)
@@ -103,11 +58,8 @@ int32_t Transformation_2D::TR2INI(int32_t Typ, std::span<const Parametervorgabe>
     if (Typ == 4)
         binde(5, 4);
 
-    if (z_.TR_Zustandswort <= Fehler_Zustand) {
-        int32_t status = 0;
-        kern_.L2INIT(Packlaenge_2D, Unbekannte_2D, z_.Normalgleichungen, z_.Rechte_Seite, status);
-        z_.Anzahl_Passpunkte = 0;
-    }
+    if (z_.TR_Zustandswort <= Fehler_Zustand)
+        Kern_starten(z_, kern_);
     return Fehlercode;
 }
 
@@ -151,21 +103,7 @@ TR2_Zeilen Transformation_2D::TR2FGK(double XS, double YS, double XT, double YT)
 
 int32_t Transformation_2D::TR2AVA(double XS, double YS, double XT, double YT, double PX, double PY)
 {
-    if (z_.TR_Zustandswort > Fehler_Zustand)
-        return z_.TR_Zustandswort - Fehler_Zustand;
-    if (z_.TR_Zustandswort != Zustand_gestartet && z_.TR_Zustandswort != Zustand_Passpunkte)
-        return Fehler(6);
-    // The negated test also refuses NaN weights.
-    if (!(PX >= Mindestgewicht) || !(PY >= Mindestgewicht))
-        return 16;
-    const TR2_Zeilen z = TR2FGK(XS, YS, XT, YT);
-    const std::array<double, 3> Gewichte = {PX, 0.0, PY};
-    int32_t status = 0;
-    kern_.L2NORK(2, 2, z.NK, z.Spalten, z.Koeffizienten, Gewichte, z.Widersprueche,
-                 z_.Normalgleichungen, z_.Rechte_Seite, status);
-    ++z_.Anzahl_Passpunkte;
-    z_.TR_Zustandswort = Zustand_Passpunkte;
-    return 0;
+    return Passpunkt_hinzufuegen(z_, kern_, std::array{PX, PY}, [&] { return TR2FGK(XS, YS, XT, YT); });
 }
 
 TR2_Loesung Transformation_2D::TR2LOE()
@@ -174,21 +112,15 @@ TR2_Loesung Transformation_2D::TR2LOE()
     const auto l = Loese_Normalgleichungen(z_, kern_, 2, e);
     if (!l)
         return e;
-    const auto& x = l->x;
-    const double sigma0 = l->sigma0;
 
-    int32_t c = 0;
+    std::size_t c = 0;
     for (std::size_t k = 0; k < 6; ++k) {
         const int32_t art = z_.Parameterart[k];
         if (Ist_Unbekannte(art)) {
-            ++c;
-            std::array<double, 1> s{};
-            std::array<double, 1> keine_Korrelation{};
-            int32_t st = 0;
-            kern_.L2MIFE(c, 1, z_.Normalgleichungen, s, keine_Korrelation, st);
-            e.Zuschlaege[k] = x[static_cast<std::size_t>(c - 1)];
+            e.Zuschlaege[k] = l->x[c];
             e.Werte[k] = z_.Parameter[k] + e.Zuschlaege[k];
-            e.Standardabweichungen[k] = s[0] * sigma0;
+            e.Standardabweichungen[k] = l->s[c] * l->sigma0;
+            ++c;
             e.Arten[k] = Art_unbekannt_mit_Wert;
         } else if (art == Art_fest) {
             e.Zuschlaege[k] = 0.0;
@@ -225,7 +157,7 @@ TR2_Loesung Transformation_2D::TR2LOE()
     const double c12 = std::cos(r1 - r2);
     if (!(std::fabs(m1 * c12) >= Mindestbetrag_Umkehrung) || !(std::fabs(m2 * c12) >= Mindestbetrag_Umkehrung)) {
         // Not invertible: the library keeps its previous parameters.
-        e.Fehlercode = Fehler(15);
+        e.Fehlercode = Fehler(z_, 15);
         return e;
     }
     std::array<double, 6> u{};
@@ -247,20 +179,12 @@ TR2_Loesung Transformation_2D::TR2LOE()
 
 int32_t Transformation_2D::TR2UMP(int32_t Modus, double X, double Y, double& XT, double& YT)
 {
-    if (z_.TR_Zustandswort > Fehler_Zustand)
-        return z_.TR_Zustandswort - Fehler_Zustand;
-    if (z_.TR_Zustandswort != Zustand_geloest)
-        return Fehler(13);
+    if (const int32_t f = Zustand_pruefen(z_, 13, {Zustand_geloest}); f != 0)
+        return f;
     if (Modus < 1 || Modus > 4)
-        return Fehler(14);
-    const auto& p = z_.Parameter;
+        return Fehler(z_, 14);
     if (Modus <= 2) {
-        XT = p[4] * std::cos(p[2]) * X + p[5] * std::sin(p[3]) * Y;
-        YT = -p[4] * std::sin(p[2]) * X + p[5] * std::cos(p[3]) * Y;
-        if (Modus == 1) {
-            XT += p[0];
-            YT += p[1];
-        }
+        Vorwaerts(Modus, z_.Parameter, X, Y, XT, YT);
     } else {
         const auto& u = z_.Umkehrparameter;
         XT = u[4] * (std::cos(u[2]) * X + std::sin(u[2]) * Y);
@@ -275,10 +199,8 @@ int32_t Transformation_2D::TR2UMP(int32_t Modus, double X, double Y, double& XT,
 
 int32_t Transformation_2D::TR2EDU(double X, double Y, double& DX, double& DY)
 {
-    if (z_.TR_Zustandswort > Fehler_Zustand)
-        return z_.TR_Zustandswort - Fehler_Zustand;
-    if (z_.TR_Zustandswort != Zustand_geloest)
-        return Fehler(10);
+    if (const int32_t f = Zustand_pruefen(z_, 10, {Zustand_geloest}); f != 0)
+        return f;
     const auto& p = z_.Parameter;
     const auto& d = z_.Zuschlaege;
     const double r1 = p[2], r2 = p[3], m1 = p[4], m2 = p[5];
@@ -292,38 +214,11 @@ int32_t Transformation_2D::TR2EDU(double X, double Y, double& DX, double& DY)
 int32_t Transformation_2D::TR2ANA(double XS, double YS, double XT, double YT, double PX, double PY,
                                   TR2_Analyse& Ergebnis)
 {
-    if (z_.TR_Zustandswort > Fehler_Zustand)
-        return z_.TR_Zustandswort - Fehler_Zustand;
-    if (z_.TR_Zustandswort != Zustand_geloest)
-        return Fehler(11);
-
-    const TR2_Zeilen z = TR2FGK(XS, YS, XT, YT);
-    const std::array<double, 2> v = z.Widersprueche;
-    const std::array<double, 2> P = {PX, PY};
-    std::array<double, 2> r = {1.0, 1.0};
-    int32_t Fehlercode = 0;
-    if (!(PX >= Mindestgewicht) || !(PY >= Mindestgewicht)) {
-        Fehlercode = 16;
-    } else {
-        std::array<double, 3> F{}, FP{};
-        int32_t status = 0;
-        kern_.L2GEWK(2, 2, z.NK, z.NK, z.Spalten, z.Koeffizienten, z_.Normalgleichungen, F, FP,
-                     status);
-        const std::array<double, 3> Gewichte = {PX, 0.0, PY};
-        std::array<double, 3> Qll = {1.0 / PX, 0.0, 1.0 / PY};
-        std::array<double, 2> rp{};
-        kern_.L2REDU(2, Gewichte, F, FP, Qll, r, rp);
-    }
-
-    std::array<double, 2> NV{}, GF{};
-    for (std::size_t i = 0; i < 2; ++i) {
-        if (r[i] > Mindestredundanz) {
-            // A negative weight has no square root: its normalised residual is reported as 0.
-            NV[i] = P[i] >= 0.0 ? std::fabs(v[i]) * std::sqrt(P[i]) / std::sqrt(r[i]) : 0.0;
-            GF[i] = -v[i] / r[i];
-        }
-    }
-    Ergebnis = {v[0], v[1], r[0], r[1], NV[0], NV[1], GF[0], GF[1]};
+    if (const int32_t f = Zustand_pruefen(z_, 11, {Zustand_geloest}); f != 0)
+        return f;
+    TR_Analyse<2> a;
+    const int32_t Fehlercode = Punkt_analysieren(z_, kern_, TR2FGK(XS, YS, XT, YT), std::array{PX, PY}, a);
+    Ergebnis = {a.v[0], a.v[1], a.r[0], a.r[1], a.NV[0], a.NV[1], a.GF[0], a.GF[1]};
     return Fehlercode;
 }
 
@@ -332,13 +227,7 @@ int32_t TRFUMP(int32_t Modus, const std::array<double, 6>& Parameter, double X, 
 {
     if (Modus != 1 && Modus != 2)
         return 14;
-    const auto& p = Parameter;
-    XT = p[4] * std::cos(p[2]) * X + p[5] * std::sin(p[3]) * Y;
-    YT = -p[4] * std::sin(p[2]) * X + p[5] * std::cos(p[3]) * Y;
-    if (Modus == 1) {
-        XT += p[0];
-        YT += p[1];
-    }
+    Vorwaerts(Modus, Parameter, X, Y, XT, YT);
     return 0;
 }
 

@@ -17,7 +17,7 @@
 // and every routine repeats that code until the next start (type 4, 5 or 6).
 #pragma once
 
-#include "ausgleichung.h"
+#include "transformation_gemeinsam.h"
 
 #include <array>
 #include <cstdint>
@@ -26,57 +26,16 @@
 
 namespace dorvalix {
 
-// One entry of the parameter list of a start: parameter number (1-based), kind, value.
-struct Parametervorgabe {
-    int32_t Nummer = 0;
-    int32_t Art = 0;
-    double Wert = 0.0;
-};
-
-// Parameterart of a parameter.
-enum : int32_t {
-    Art_unbekannt = 0,          // unknown, default start value
-    Art_unbekannt_mit_Wert = 1, // unknown, start value named by the caller
-    Art_fest = 2,               // fixed at a value
-    Art_gebunden = 3,           // tied to its partner, which is an unknown
-    Art_gebunden_fest = 4,      // tied to its partner, which is fixed
-};
-
-// Weights below this are refused (zero and negative weights included).
-inline constexpr double Mindestgewicht = 1.0e-20;
 // A solution whose |m·cos(r1 − r2)| falls below this has no inverse.
 inline constexpr double Mindestbetrag_Umkehrung = 1.0e-20;
-// Redundancy numbers at or below this give no normalised residual or gross error.
-inline constexpr double Mindestredundanz = 0.0001;
-// State words of the transformations; an error state is Fehler_Zustand + Fehlercode.
-inline constexpr int32_t Zustand_gestartet = 1;
-inline constexpr int32_t Zustand_Passpunkte = 2;
-inline constexpr int32_t Zustand_geloest = 3;
-inline constexpr int32_t Fehler_Zustand = 50;
 
-struct TR2_Zustand {
-    std::array<double, 6> Parameter{};       // tx, ty, r1, r2, m1, m2
-    std::array<int32_t, 6> Parameterart{};
-    std::array<double, 6> Zuschlaege{};      // increments of the last solution
+// Parameter, Zuschlaege: tx, ty, r1, r2, m1, m2.
+struct TR2_Zustand : TR_Zustand<6> {
     std::array<double, 6> Umkehrparameter{}; // parameters of the inverse transformation
-    int32_t Anzahl_Passpunkte = 0;
-    int32_t TR_Zustandswort = 0;
-    std::array<double, 21> Normalgleichungen{}; // packed 6×6, the kernel's matrix
-    std::array<double, 6> Rechte_Seite{};
 };
 
-// What TR2LOE hands back; a field left empty was not written on that path.
-struct TR2_Loesung {
-    int32_t Fehlercode = 0;
-    std::optional<int32_t> Redundanz;
-    std::optional<int32_t> Singulaerer_Parameter; // 1..6, only with code 9
-    bool Parameter_geschrieben = false;           // the next six fields and pvv, sigma0
-    std::array<int32_t, 6> Arten{};
-    std::array<double, 6> Zuschlaege{};
-    std::array<double, 6> Werte{};
-    std::array<double, 6> Standardabweichungen{};
-    double pvv = 0.0;
-    double sigma0 = 0.0;
+// What TR2LOE hands back; Umkehrparameter only when the solution has an inverse.
+struct TR2_Loesung : TR_Loesung<6> {
     std::optional<std::array<double, 6>> Umkehrparameter;
 };
 
@@ -89,13 +48,8 @@ struct TR2_Analyse {
     double GFX = 0.0, GFY = 0.0;
 };
 
-// The two observation rows of one point at the current parameters (TR2FGK).
-struct TR2_Zeilen {
-    std::array<double, 2> Widersprueche{}; // l1, l2: computed minus observed
-    int32_t NK = 0;                        // columns used
-    std::array<int32_t, 6> Spalten{};      // kernel column numbers 1..NK
-    std::array<double, 12> Koeffizienten{}; // AK(2, 6) column by column
-};
+// The two observation rows of one point (TR2FGK): l1, l2 and AK(2, 6).
+using TR2_Zeilen = TR_Zeilen<2, 6>;
 
 class Transformation_2D {
 public:
@@ -120,8 +74,6 @@ public:
     TR2_Zeilen TR2FGK(double XS, double YS, double XT, double YT) const;
 
 private:
-    int32_t Fehler(int32_t Fehlercode);
-
     TR2_Zustand z_;
     Ausgleichung kern_;
 };

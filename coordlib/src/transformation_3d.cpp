@@ -1,6 +1,5 @@
 // transformation_3d.cpp -- spatial similarity by least squares (see the header).
 #include "transformation_3d.h"
-#include "transformation_loesung.h"
 
 #include <cmath>
 
@@ -8,8 +7,6 @@ namespace dorvalix {
 
 namespace {
 
-constexpr int32_t Packlaenge_3D = 28;
-constexpr int32_t Unbekannte_3D = 7;
 // Rotations and scale are solved in micro-radians and parts per million.
 constexpr double Mikro = 1.0e-6;
 // Below this distance from the origin (or the Z axis) latitude (longitude) is taken as 0.
@@ -50,58 +47,22 @@ Drehmatrix Baue_Drehmatrix(double rx, double ry, double rz)
     return d;
 }
 
-int32_t Transformation_3D::Fehler(int32_t Fehlercode)
-{
-    z_.TR_Zustandswort = Fehler_Zustand + Fehlercode;
-    return Fehlercode;
-}
-
 int32_t Transformation_3D::TR3INI(int32_t Typ, std::span<const Parametervorgabe> Liste)
 {
-    if (Typ == -1) {
-        // A refused restart repeats the sticky code, so it is not taken for success.
-        if (z_.TR_Zustandswort > Fehler_Zustand)
-            return z_.TR_Zustandswort - Fehler_Zustand;
-        if (z_.TR_Zustandswort != Zustand_geloest)
-            return Fehler(5);
-        // The solved values (and their matrix R) are the new start values.
-        z_.TR_Zustandswort = Zustand_gestartet;
-        int32_t status = 0;
-        kern_.L2INIT(Packlaenge_3D, Unbekannte_3D, z_.Normalgleichungen, z_.Rechte_Seite, status);
-        z_.Anzahl_Passpunkte = 0;
-        return 0;
-    }
+    // The solved values (and their matrix R) are the new start values.
+    if (Typ == -1)
+        return Neu_starten(z_, kern_);
     if (Typ != 1)
-        return Fehler(1);
+        return Fehler(z_, 1);
 
-    int32_t Fehlercode = 0;
     z_.TR_Zustandswort = Zustand_gestartet;
     z_.Parameter = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0};
     z_.Parameterart = {};
-    for (const Parametervorgabe& e : Liste) {
-        if (e.Nummer < 1 || e.Nummer > 7) {
-            Fehlercode = Fehler(2);
-            continue;
-        }
-        // There are no ties in 3D: kinds 3 and 4 are refused.
-        if (e.Art < 0 || e.Art > 2) {
-            Fehlercode = Fehler(3);
-            continue;
-        }
-        const auto j = static_cast<std::size_t>(e.Nummer - 1);
-        if (z_.Parameterart[j] != Art_unbekannt) {
-            Fehlercode = Fehler(4);
-            continue;
-        }
-        z_.Parameterart[j] = e.Art == 2 ? Art_fest : Art_unbekannt_mit_Wert;
-        if (e.Art != 0)
-            z_.Parameter[j] = e.Wert;
-    }
+    // There are no ties in 3D: kinds 3 and 4 are refused.
+    const int32_t Fehlercode = Vorgaben_uebernehmen(z_, Liste, Art_fest);
     if (Fehlercode == 0) {
         z_.R = Baue_Drehmatrix(z_.Parameter[3], z_.Parameter[4], z_.Parameter[5]);
-        int32_t status = 0;
-        kern_.L2INIT(Packlaenge_3D, Unbekannte_3D, z_.Normalgleichungen, z_.Rechte_Seite, status);
-        z_.Anzahl_Passpunkte = 0;
+        Kern_starten(z_, kern_);
     }
     return Fehlercode;
 }
@@ -147,21 +108,7 @@ TR3_Zeilen Transformation_3D::TR3FGK(const std::array<double, 3>& Quelle,
 int32_t Transformation_3D::TR3AVA(const std::array<double, 3>& Quelle, const std::array<double, 3>& Ziel,
                                   const std::array<double, 3>& Gewichte)
 {
-    if (z_.TR_Zustandswort > Fehler_Zustand)
-        return z_.TR_Zustandswort - Fehler_Zustand;
-    if (z_.TR_Zustandswort != Zustand_gestartet && z_.TR_Zustandswort != Zustand_Passpunkte)
-        return Fehler(6);
-    for (double P : Gewichte)
-        if (!(P >= Mindestgewicht)) // also refuses NaN
-            return 16;
-    const TR3_Zeilen z = TR3FGK(Quelle, Ziel);
-    const std::array<double, 6> W = {Gewichte[0], 0.0, Gewichte[1], 0.0, 0.0, Gewichte[2]};
-    int32_t status = 0;
-    kern_.L2NORK(3, 3, z.NK, z.Spalten, z.Koeffizienten, W, z.Widersprueche, z_.Normalgleichungen,
-                 z_.Rechte_Seite, status);
-    ++z_.Anzahl_Passpunkte;
-    z_.TR_Zustandswort = Zustand_Passpunkte;
-    return 0;
+    return Passpunkt_hinzufuegen(z_, kern_, Gewichte, [&] { return TR3FGK(Quelle, Ziel); });
 }
 
 TR3_Loesung Transformation_3D::TR3LOE()
@@ -170,22 +117,16 @@ TR3_Loesung Transformation_3D::TR3LOE()
     const auto l = Loese_Normalgleichungen(z_, kern_, 3, e);
     if (!l)
         return e;
-    const auto& x = l->x;
-    const double sigma0 = l->sigma0;
 
-    int32_t c = 0;
+    std::size_t c = 0;
     for (std::size_t k = 0; k < 7; ++k) {
         if (Ist_Unbekannte(z_.Parameterart[k])) {
-            ++c;
-            std::array<double, 1> s{};
-            std::array<double, 1> keine_Korrelation{};
-            int32_t st = 0;
-            kern_.L2MIFE(c, 1, z_.Normalgleichungen, s, keine_Korrelation, st);
             const double Einheit = k >= 3 ? Mikro : 1.0;
-            e.Zuschlaege[k] = x[static_cast<std::size_t>(c - 1)] * Einheit;
-            e.Standardabweichungen[k] = s[0] * sigma0 * Einheit;
+            e.Zuschlaege[k] = l->x[c] * Einheit;
+            e.Standardabweichungen[k] = l->s[c] * l->sigma0 * Einheit;
             e.Werte[k] = z_.Parameter[k] + e.Zuschlaege[k];
             e.Arten[k] = Art_unbekannt_mit_Wert;
+            ++c;
         } else {
             e.Zuschlaege[k] = 0.0;
             e.Werte[k] = z_.Parameter[k];
@@ -207,22 +148,18 @@ TR3_Loesung Transformation_3D::TR3LOE()
 int32_t Transformation_3D::TR3UMP(int32_t Modus, const std::array<double, 3>& Punkt,
                                   std::array<double, 3>& Ergebnis)
 {
-    if (z_.TR_Zustandswort > Fehler_Zustand)
-        return z_.TR_Zustandswort - Fehler_Zustand;
-    if (z_.TR_Zustandswort != Zustand_geloest)
-        return Fehler(13);
+    if (const int32_t f = Zustand_pruefen(z_, 13, {Zustand_geloest}); f != 0)
+        return f;
     if (Modus != 1 && Modus != 2)
-        return Fehler(14);
+        return Fehler(z_, 14);
     Wende_an(Modus, z_.Parameter, z_.R, Punkt, Ergebnis);
     return 0;
 }
 
 int32_t Transformation_3D::TR3EDU(const std::array<double, 3>& Punkt, std::array<double, 3>& Wirkung)
 {
-    if (z_.TR_Zustandswort > Fehler_Zustand)
-        return z_.TR_Zustandswort - Fehler_Zustand;
-    if (z_.TR_Zustandswort != Zustand_geloest)
-        return Fehler(10);
+    if (const int32_t f = Zustand_pruefen(z_, 10, {Zustand_geloest}); f != 0)
+        return f;
     const auto& p = z_.Parameter;
     const auto& d = z_.Zuschlaege;
     const Drehmatrix& R = z_.R;
@@ -243,37 +180,9 @@ int32_t Transformation_3D::TR3EDU(const std::array<double, 3>& Punkt, std::array
 int32_t Transformation_3D::TR3ANA(const std::array<double, 3>& Quelle, const std::array<double, 3>& Ziel,
                                   const std::array<double, 3>& Gewichte, TR3_Analyse& Ergebnis)
 {
-    if (z_.TR_Zustandswort > Fehler_Zustand)
-        return z_.TR_Zustandswort - Fehler_Zustand;
-    if (z_.TR_Zustandswort != Zustand_geloest)
-        return Fehler(11);
-
-    const TR3_Zeilen z = TR3FGK(Quelle, Ziel);
-    TR3_Analyse a;
-    a.v = z.Widersprueche;
-    a.r = {1.0, 1.0, 1.0};
-    int32_t Fehlercode = 0;
-    const auto& P = Gewichte;
-    if (!(P[0] >= Mindestgewicht) || !(P[1] >= Mindestgewicht) || !(P[2] >= Mindestgewicht)) {
-        Fehlercode = 16;
-    } else {
-        std::array<double, 6> F{}, FP{};
-        int32_t status = 0;
-        kern_.L2GEWK(3, 3, z.NK, z.NK, z.Spalten, z.Koeffizienten, z_.Normalgleichungen, F, FP, status);
-        const std::array<double, 6> W = {P[0], 0.0, P[1], 0.0, 0.0, P[2]};
-        std::array<double, 6> Qll = {1.0 / P[0], 0.0, 1.0 / P[1], 0.0, 0.0, 1.0 / P[2]};
-        std::array<double, 3> rp{};
-        kern_.L2REDU(3, W, F, FP, Qll, a.r, rp);
-    }
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (a.r[i] > Mindestredundanz) {
-            // A negative weight has no square root: its normalised residual is reported as 0.
-            a.NV[i] = P[i] >= 0.0 ? std::fabs(a.v[i]) * std::sqrt(P[i]) / std::sqrt(a.r[i]) : 0.0;
-            a.GF[i] = -a.v[i] / a.r[i];
-        }
-    }
-    Ergebnis = a;
-    return Fehlercode;
+    if (const int32_t f = Zustand_pruefen(z_, 11, {Zustand_geloest}); f != 0)
+        return f;
+    return Punkt_analysieren(z_, kern_, TR3FGK(Quelle, Ziel), Gewichte, Ergebnis);
 }
 
 int32_t TRRUMP(int32_t Modus, const std::array<double, 7>& Parameter, const std::array<double, 3>& Punkt,

@@ -15,12 +15,10 @@
 // transformation (state word 50 + code until the next start of type 1).
 #pragma once
 
-#include "ausgleichung.h"
-#include "transformation_2d.h"
+#include "transformation_gemeinsam.h"
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <span>
 
 namespace dorvalix {
@@ -36,45 +34,19 @@ struct Drehmatrix {
 
 Drehmatrix Baue_Drehmatrix(double rx, double ry, double rz);
 
-struct TR3_Zustand {
-    std::array<double, 7> Parameter{};  // tx, ty, tz, rx, ry, rz, m
-    std::array<int32_t, 7> Parameterart{};
-    Drehmatrix R;                       // always the matrix of the stored rotations
-    std::array<double, 7> Zuschlaege{}; // radians and plain scale units
-    int32_t Anzahl_Passpunkte = 0;
-    int32_t TR_Zustandswort = 0;
-    std::array<double, 28> Normalgleichungen{}; // packed 7×7
-    std::array<double, 7> Rechte_Seite{};
+// Parameter, Zuschlaege: tx, ty, tz, rx, ry, rz, m (radians and plain scale units).
+struct TR3_Zustand : TR_Zustand<7> {
+    Drehmatrix R; // always the matrix of the stored rotations
 };
 
 // What TR3LOE hands back; a field left empty was not written on that path.
-struct TR3_Loesung {
-    int32_t Fehlercode = 0;
-    std::optional<int32_t> Redundanz;
-    std::optional<int32_t> Singulaerer_Parameter; // 1..7, only with code 9
-    bool Parameter_geschrieben = false;           // the next four fields and pvv, sigma0
-    std::array<int32_t, 7> Arten{};
-    std::array<double, 7> Zuschlaege{};
-    std::array<double, 7> Werte{};
-    std::array<double, 7> Standardabweichungen{};
-    double pvv = 0.0;
-    double sigma0 = 0.0;
-};
+using TR3_Loesung = TR_Loesung<7>;
 
-struct TR3_Analyse {
-    std::array<double, 3> v{};  // residuals, computed minus observed
-    std::array<double, 3> r{};  // redundancy numbers
-    std::array<double, 3> NV{}; // normalised residuals
-    std::array<double, 3> GF{}; // estimated gross errors
-};
+// Analysis of one Passpunkt, per coordinate.
+using TR3_Analyse = TR_Analyse<3>;
 
 // The three observation rows of one point at the current parameters (TR3FGK).
-struct TR3_Zeilen {
-    std::array<double, 3> Widersprueche{};
-    int32_t NK = 0;
-    std::array<int32_t, 7> Spalten{};
-    std::array<double, 21> Koeffizienten{}; // AK(3, 7) column by column
-};
+using TR3_Zeilen = TR_Zeilen<3, 7>;
 
 class Transformation_3D {
 public:
@@ -95,8 +67,6 @@ public:
     TR3_Zeilen TR3FGK(const std::array<double, 3>& Quelle, const std::array<double, 3>& Ziel) const;
 
 private:
-    int32_t Fehler(int32_t Fehlercode);
-
     TR3_Zustand z_;
     Ausgleichung kern_;
 };

@@ -1,7 +1,6 @@
 #include "kalmor/ausdehnung.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -27,24 +26,6 @@ constexpr std::int32_t kOrientierungsrichtung = 10;  // Linie_Strecke of an orie
 // Coordinates beyond this are no place on earth; holding the extent inside
 // keeps every span finite, so a scale or a sheet count is never NaN.
 constexpr double kGroesste_Koordinate = 1e300;
-
-// The four coordinates of a line key. The keys are the program's own
-// formatted numbers, so a field is read directly when it is a plain decimal
-// number; anything else goes through Zahlwert like every other number.
-std::array<double, 4> Linienenden(std::string_view schluessel) {
-    if (schluessel.empty() || schluessel.size() % 4 != 0) return Linienschluessel_Koordinaten(schluessel);
-    const std::size_t breite = schluessel.size() / 4;
-    std::array<double, 4> k{};
-    for (std::size_t i = 0; i < 4; ++i) {
-        const std::string_view feld = Trimme(schluessel.substr(i * breite, breite));
-        double x = 0;
-        const auto [ende, fehler] = std::from_chars(feld.data(), feld.data() + feld.size(), x);
-        const bool schlicht = fehler == std::errc{} && ende == feld.data() + feld.size() && !feld.empty() &&
-                              feld.find_first_not_of("-0123456789.") == std::string_view::npos;
-        k[i] = schlicht ? x : Zahlwert(feld);
-    }
-    return k;
-}
 
 double Begrenze(double x) {
     if (std::isnan(x)) return 0;
@@ -198,7 +179,7 @@ struct Ausdehnungslauf {
             bool schrift_gesetzt = false;
             for (std::size_t i = 1; i <= linien.Anzahl(); ++i) {
                 const Linie& l = linien[i];
-                const auto& k = v.linienenden_.emplace_back(Linienenden(l.Linie_Schluessel));
+                const auto& k = v.linienenden_.emplace_back(Linienschluessel_Koordinaten(l.Linie_Schluessel));
                 datum(k[0], k[1]);
                 if (o.Beobachtungsart != 1 || l.Linie_Strecke != kOrientierungsrichtung) {
                     datum(k[2], k[3]);

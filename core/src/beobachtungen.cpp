@@ -146,7 +146,11 @@ std::array<double, 4> Linienschluessel_Koordinaten(std::string_view schluessel) 
     std::array<double, 4> k{0, 0, 0, 0};
     if (schluessel.empty() || schluessel.size() % 4 != 0) return k;
     const std::size_t breite = schluessel.size() / 4;
-    for (std::size_t i = 0; i < 4; ++i) k[i] = Zahlwert(schluessel.substr(i * breite, breite));
+    // Every line's ends are read back from its key when the layout is
+    // measured: the plain decimals of a key take the quick path of Feldzahl
+    // (its value is Zahlwert's; the padding it would not take is spaces,
+    // which Zahlwert skips).
+    for (std::size_t i = 0; i < 4; ++i) k[i] = Feldzeile::Feldzahl(Trimme(schluessel.substr(i * breite, breite)));
     return k;
 }
 
@@ -355,6 +359,13 @@ struct Beobachtungslauf {
     }
 
     Linie& zeile(std::int64_t index) { return core.linien.linien[static_cast<std::size_t>(std::llabs(index))]; }
+    // The signed row of the pair (see Suche_Linie); 0 when both ends are the
+    // same point and the record draws no line.
+    std::int64_t Paar(double R1, double H1, double R2, double H2) {
+        int skip = 0;
+        const std::int64_t index = Suche_Linie(core, R1, H1, R2, H2, skip, &linien);
+        return skip == 1 ? 0 : index;
+    }
     // Setze_Endpunktklasse(point, +index) for one end, with the class read
     // from the index rather than the point table.
     void Endklasse(double R, double H, std::int64_t index) {
@@ -400,9 +411,8 @@ bool Lies_Lagebeobachtungen(Core& core) {
     return Fuer_Zeilen_des_Teils(core, Schluesselauswahl(arten), [&](std::string_view text, std::uint32_t maske) {
         z.zerlege(text);
         const double R1 = z.zahl(2), H1 = z.zahl(3), R2 = z.zahl(4), H2 = z.zahl(5);
-        int skip = 0;
-        const std::int64_t index = Suche_Linie(core, R1, H1, R2, H2, skip, &lauf.linien);
-        if (skip == 1) return;
+        const std::int64_t index = lauf.Paar(R1, H1, R2, H2);
+        if (index == 0) return;
         Linie& l = lauf.zeile(index);
         const auto welche = Erstes_Schluesselbit(maske, welche_bits);
         if (*welche == 0) {  // ORIENTIERUNGSRICHTUNG: only on a line that carries nothing else
@@ -444,9 +454,8 @@ bool Lies_Hoehenbeobachtungen(Core& core) {
     return Fuer_Zeilen_des_Teils(core, Schluesselauswahl(arten), [&](std::string_view text, std::uint32_t maske) {
         z.zerlege(text);
         const double R1 = z.zahl(2), H1 = z.zahl(3), R2 = z.zahl(4), H2 = z.zahl(5);
-        int skip = 0;
-        const std::int64_t index = Suche_Linie(core, R1, H1, R2, H2, skip, &lauf.linien);
-        if (skip == 1) return;
+        const std::int64_t index = lauf.Paar(R1, H1, R2, H2);
+        if (index == 0) return;
         Linie& l = lauf.zeile(index);
         lauf.Endklassen(R1, H1, R2, H2, index);
         const auto welche = Erstes_Schluesselbit(maske, welche_bits);
@@ -482,9 +491,8 @@ bool Lies_GPS_Raumvektoren(Core& core) {
             std::swap(R1, R2);
             std::swap(H1, H2);
         }
-        int skip = 0;
-        const std::int64_t index = Suche_Linie(core, R1, H1, R2, H2, skip, &lauf.linien);
-        if (skip == 1) return;
+        const std::int64_t index = lauf.Paar(R1, H1, R2, H2);
+        if (index == 0) return;
         lauf.Endklassen(R1, H1, R2, H2, index);
         Linie& l = lauf.zeile(index);
         l.Linie_Richtung_Hin = 11;

@@ -200,6 +200,13 @@ Stift Ermittle_Stift_Testgroesse(const Einstellungen& e, std::int32_t Testgroess
         s.ForeColor = farbe;
     };
     const auto nicht_definiert = [&] { klasse(e.stnddrw, e.stndrgb); };
+    // The first class whose upper bound the value does not pass; the last
+    // class has none.
+    const auto stufe = [](double wert, const auto& grenzen, int klassen) {
+        int i = 1;
+        while (i < klassen && wert > grenzen[i]) ++i;
+        return i;
+    };
     switch (Testgroesse) {
         case 1:
             if (!std::isfinite(EV) || EV > 100) {
@@ -213,25 +220,17 @@ Stift Ermittle_Stift_Testgroesse(const Einstellungen& e, std::int32_t Testgroess
         case 2:
             if (!std::isfinite(NV) || NV < 0) {
                 nicht_definiert();
-            } else if (NV <= e.stnvwert[1]) {
-                klasse(e.stnvdrw[1], e.stnvrgb[1]);
-            } else if (NV <= e.stnvwert[2]) {
-                klasse(e.stnvdrw[2], e.stnvrgb[2]);
-            } else if (NV <= e.stnvwert[3]) {
-                klasse(e.stnvdrw[3], e.stnvrgb[3]);
             } else {
-                klasse(e.stnvdrw[4], e.stnvrgb[4]);
+                const int i = stufe(NV, e.stnvwert, 4);
+                klasse(e.stnvdrw[i], e.stnvrgb[i]);
             }
             break;
         case 3:
             if (!std::isfinite(EP) || EP < 0) {
                 nicht_definiert();
-            } else if (EP <= e.stepwert[1]) {
-                klasse(e.stepdrw[1], e.steprgb[1]);
-            } else if (EP <= e.stepwert[2]) {
-                klasse(e.stepdrw[2], e.steprgb[2]);
             } else {
-                klasse(e.stepdrw[3], e.steprgb[3]);
+                const int i = stufe(EP, e.stepwert, 3);
+                klasse(e.stepdrw[i], e.steprgb[i]);
             }
             break;
         default:

@@ -38,6 +38,15 @@ constexpr double kPunkte_je_mm_Zeichenhoehe = 72.0 / 25.4 / 0.7;
 
 bool Gueltiger_Faktor(double f) { return f > 0 && std::isfinite(f); }
 
+// The plan factor (1 / scale number) of entry i of the scale list; 0 for an
+// entry that gives no positive number.
+double Massstab_von_Index(const Core& core, int i) {
+    Text normiert;
+    double M = 0;
+    Normiere_Massstabszahl(core.layout.Massstabsliste[static_cast<std::size_t>(i)], normiert, M);
+    return M > 0 ? 1 / M : 0;
+}
+
 // The walk of the automatic choice: from 1:100 (index Massstabsliste_Max)
 // towards 1:5 000 000, the first scale at which the extent fits one sheet;
 // index 0 when none does. Leaves Grundrissfaktor and Ausdehnung at that index.
@@ -45,17 +54,14 @@ int Laufe_Massstaebe(Core& core, Ausdehnungsvorrat& vorrat) {
     Plotblock& b = core.netz.plotblock;
     const Seitengeometrie& s = core.layout.seite;
     const Ausdehnung& a = core.layout.ausdehnung;
-    const auto& liste = core.layout.Massstabsliste;
     for (int i = Massstabsliste_Max; i >= 0; --i) {
-        Text normiert;
-        double M = 0;
-        Normiere_Massstabszahl(liste[static_cast<std::size_t>(i)], normiert, M);
-        if (!(M > 0)) continue;
+        const double f = Massstab_von_Index(core, i);
+        if (!(f > 0)) continue;
         // A scale at which the data alone overflow the sheet cannot fit: the
         // walk goes on without computing the whole extent there (the walk
         // itself, and so the choice, stay the same).
-        if (i > 0 && vorrat.Zu_gross_fuer(core.einstellungen, 1 / M, s.Blattbreite, s.Blatthoehe)) continue;
-        b.Grundrissfaktor = 1 / M;
+        if (i > 0 && vorrat.Zu_gross_fuer(core.einstellungen, f, s.Blattbreite, s.Blatthoehe)) continue;
+        b.Grundrissfaktor = f;
         Berechne_Zeichnungsausdehnung(core, vorrat);
         if ((a.Rmax - a.Rmin) * b.Grundrissfaktor <= s.Blattbreite &&
             (a.Hmax - a.Hmin) * b.Grundrissfaktor <= s.Blatthoehe) {
@@ -63,13 +69,6 @@ int Laufe_Massstaebe(Core& core, Ausdehnungsvorrat& vorrat) {
         }
     }
     return 0;
-}
-
-double Massstab_von_Index(const Core& core, int i) {
-    Text normiert;
-    double M = 0;
-    Normiere_Massstabszahl(core.layout.Massstabsliste[static_cast<std::size_t>(i)], normiert, M);
-    return M > 0 ? 1 / M : 0;
 }
 
 void Setze_Format(Core& core, std::int32_t ausrichtung, std::int32_t heftrand) {

@@ -10,20 +10,22 @@
 #include <functional>
 #include <string_view>
 
+#include "kalmor/dialogs/dialoganbindung.h"
 #include "kalmor/forms/controls.h"
 #include "kalmor/hilfen.h"
 #include "kalmor/text.h"
 
 namespace kalmor::dialoge::hilfe {
 
-inline QString Q(const Text& t) { return QString::fromStdString(Nach_Utf8(t)); }
-inline Text T(const QString& q) { return Von_Utf8_ersetzend(q.toStdString()); }
+// Short names for the dialog bindings' conversions, which this dialog uses throughout.
+inline QString Q(const Text& t) { return Anzeigetext(t); }
+inline Text T(const QString& q) { return Kerntext(q); }
 
 // Zahlwert of a box's or combo's text.
 inline double Wert(const QString& text) { return Zahlwert(T(text)); }
 
 // Formatiere_Zahl with the empty pad text, as every box of the dialog is written.
-inline QString Format(double wert, std::string_view muster) { return Q(Formatiere_Zahl(wert, muster, "")); }
+inline QString Format(double wert, std::string_view muster) { return Zahltext(wert, muster); }
 
 // A value stored or computed in single precision; values beyond its range are held at
 // its largest finite value, so the samples never draw from infinities.

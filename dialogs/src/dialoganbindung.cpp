@@ -7,7 +7,6 @@
 #include "kalmor/bezugssystem.h"
 #include "kalmor/drucker.h"
 #include "kalmor/ergebnisse.h"
-#include "kalmor/forms/twips.h"
 #include "kalmor/punkte.h"
 
 namespace kalmor::dialoge {
@@ -36,9 +35,10 @@ void Zeichne_nach_Anzeigemodus(const Core& core, Hauptfensteranbindung& haupt)
     }
 }
 
-void Setze_Lage(QWidget* w, int Left, int Top, int Width, int Height)
+void Wert_aus_Liste(const forms::ComboBox& box, std::int32_t& wert)
 {
-    w->setGeometry(forms::Pixel(Left), forms::Pixel(Top), forms::Pixel(Width), forms::Pixel(Height));
+    for (int k = 1; k <= box.count(); ++k)
+        if (box.Text() == box.itemText(k - 1)) wert = k;
 }
 
 void Setze_Fenstersymbol(QWidget* fenster, const Core& core)

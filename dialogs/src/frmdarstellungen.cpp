@@ -273,11 +273,15 @@ void frmDarstellungen::Waehle_Farbe(std::int32_t& Farbe)
     Farbe = dlg_farbe_vekt_lage;
 }
 
-void frmDarstellungen::Zeige_Strichstaerken(const QString& caption)
+void frmDarstellungen::Waehle_Strichstaerke(std::int32_t& breite, bool null_erlaubt, const QString& caption)
 {
+    Wiedereintritt = 1;
+    strichwahl_.Strichstaerke_Null_erlaubt = null_erlaubt ? 1 : 0;
+    strichwahl_.Strichstaerke_Auswahl = breite;
     frmStrichst& picker = Register().Hole<frmStrichst>();
     picker.setCaption(caption);
     picker.Show(true, this);
+    breite = strichwahl_.Strichstaerke_Auswahl;
 }
 
 void frmDarstellungen::Setze_Fokus(QWidget* w)

@@ -5,6 +5,7 @@
 
 #include "darstellungen_hilfen.h"
 #include "kalmor/dialogs/frmdarstellungen.h"
+#include "kalmor/forms/entwurf.h"
 
 namespace kalmor::dialoge {
 
@@ -18,7 +19,7 @@ constexpr int kStreifen = 1200;
 template <class W>
 W* Lage(W* w, int left, int top, int breite, int hoehe)
 {
-    w->setGeometry(forms::Pixel(left), forms::Pixel(top), forms::Pixel(breite), forms::Pixel(hoehe));
+    forms::Lage(w, left, top, breite, hoehe);
     return w;
 }
 
@@ -208,14 +209,11 @@ void frmDarstellungen::Baue_Bezeichnungsseiten()
     }
 
     Einstellungen& e = core_.einstellungen;
-    Zahlenbox(txt_punktradius_screen, [this] {
-        core_.einstellungen.punsigscr[auswahl_.Auswahl_Punktart_scr] = Einfach(Wert(txt_punktradius_screen->Text()));
-        Zeichne_Muster_Punkte_Bildschirm();
-    });
-    Zahlenbox(txt_punktradius_plott, [this] {
-        core_.einstellungen.punsigplo[auswahl_.Auswahl_Punktart_plo] = Einfach(Wert(txt_punktradius_plott->Text()));
-        Zeichne_Muster_Punkte_Plott();
-    });
+    for (bool plott : {false, true})
+        Zahlenbox(plott ? txt_punktradius_plott : txt_punktradius_screen, [this, plott] {
+            Uebernimm_Punktradius(plott);
+            Zeichne_Muster_Punkte(plott);
+        });
     Zahlenbox(txt_pubez_schrift_plott, [this] {
         core_.einstellungen.pubsizplo = Einfach(Wert(txt_pubez_schrift_plott->Text()));
         Zeichne_Muster_Punkte_Plott();
@@ -227,22 +225,17 @@ void frmDarstellungen::Baue_Bezeichnungsseiten()
     // The offsets are one value for screen and plot: the other tab's box and label follow.
     auto offset = [this](double& wert, forms::TextBox* box, bool plott, forms::TextBox* andere) {
         Zahlenbox(box, [this, p = &wert, box, plott, andere] {
-            double& wert = *p;
-            wert = Wert(box->Text());
-            if (!plott) {
-                Zeichne_Muster_Punkte_Bildschirm();
-                andere->setTextWert(Format(wert, "####0.0"));
-                const double h = lbl_pubez_plott->Height();
-                lbl_pubez_plott->setLeft(pic_pubez_plott->ScaleWidth() / 2 + h * core_.einstellungen.stanplt / 100);
-                lbl_pubez_plott->setTop(pic_pubez_plott->ScaleHeight() / 2 - h * core_.einstellungen.stanptp / 100);
-            } else {
-                Zeichne_Muster_Punkte_Plott();
-                andere->setTextWert(Format(wert, "####0.0"));
-                // The screen label is placed by the picture's outer size in twips.
-                const double h = lbl_pubez_screen->Height();
-                lbl_pubez_screen->setLeft(pic_pubez_screen->Width() / 2 + h * core_.einstellungen.stanplt / 100);
-                lbl_pubez_screen->setTop(pic_pubez_screen->Height() / 2 - h * core_.einstellungen.stanptp / 100);
-            }
+            *p = Wert(box->Text());
+            Zeichne_Muster_Punkte(plott);
+            andere->setTextWert(Format(*p, "####0.0"));
+            // The plot label is placed by its picture's inner size in millimetres, the
+            // screen label by the picture's outer size in twips.
+            Bildlabel& l = plott ? *lbl_pubez_screen : *lbl_pubez_plott;
+            const double W = plott ? pic_pubez_screen->Width() : pic_pubez_plott->ScaleWidth();
+            const double H = plott ? pic_pubez_screen->Height() : pic_pubez_plott->ScaleHeight();
+            const double h = l.Height();
+            l.setLeft(W / 2 + h * core_.einstellungen.stanplt / 100);
+            l.setTop(H / 2 - h * core_.einstellungen.stanptp / 100);
         });
     };
     offset(e.stanplt, txt_offset_rechts_screen, false, txt_offset_rechts_plott);

@@ -217,48 +217,49 @@ void frmDarstellungen::Zeichne_Muster_Nummerierungsbezirk_Plott()
 
 // --- Class selector ------------------------------------------------------------------------
 
-void frmDarstellungen::pic_pubez_MouseDown(bool plott, double X)
+void frmDarstellungen::Zeichne_Muster_Punkte(bool plott)
 {
-    Einstellungen& e = core_.einstellungen;
-    std::int32_t& klasse = plott ? auswahl_.Auswahl_Punktart_plo : auswahl_.Auswahl_Punktart_scr;
-    auto& captions = plott ? lbl_pa_plott : lbl_pa_screen;
-    // The radius typed so far belongs to the class selected while typing.
-    if (plott)
-        e.punsigplo[klasse] = Einfach(Wert(txt_punktradius_plott->Text()));
-    else
-        e.punsigscr[klasse] = Einfach(Wert(txt_punktradius_screen->Text()));
-    captions(klasse).setFontBold(false);
-    captions(klasse).setBorderStyle(0);
-    // Seven equal strips: TP, AP(1), AP(2), then sonst. for the other four.
-    const double w = plott ? pic_pubez_plott->ScaleWidth() : pic_pubez_screen->Width();
-    const double streifen = w != 0 ? std::floor(7 * X / w) : 0;
-    klasse = static_cast<std::int32_t>(std::clamp(std::isnan(streifen) ? 0.0 : streifen, 0.0, 3.0));
-    captions(klasse).setFontBold(true);
-    captions(klasse).setBorderStyle(1);
     if (plott)
         Zeichne_Muster_Punkte_Plott();
     else
         Zeichne_Muster_Punkte_Bildschirm();
 }
 
-void frmDarstellungen::lbl_pa_Click(bool plott, int Index)
+void frmDarstellungen::Uebernimm_Punktradius(bool plott)
 {
     Einstellungen& e = core_.einstellungen;
+    if (plott)
+        e.punsigplo[auswahl_.Auswahl_Punktart_plo] = Einfach(Wert(txt_punktradius_plott->Text()));
+    else
+        e.punsigscr[auswahl_.Auswahl_Punktart_scr] = Einfach(Wert(txt_punktradius_screen->Text()));
+}
+
+void frmDarstellungen::Waehle_Punktart(bool plott, std::int32_t neu)
+{
     std::int32_t& klasse = plott ? auswahl_.Auswahl_Punktart_plo : auswahl_.Auswahl_Punktart_scr;
     auto& captions = plott ? lbl_pa_plott : lbl_pa_screen;
-    if (plott)
-        e.punsigplo[klasse] = Einfach(Wert(txt_punktradius_plott->Text()));
-    else
-        e.punsigscr[klasse] = Einfach(Wert(txt_punktradius_screen->Text()));
     captions(klasse).setFontBold(false);
     captions(klasse).setBorderStyle(0);
-    klasse = Index;
+    klasse = neu;
     captions(klasse).setFontBold(true);
     captions(klasse).setBorderStyle(1);
-    if (plott)
-        Zeichne_Muster_Punkte_Plott();
-    else
-        Zeichne_Muster_Punkte_Bildschirm();
+    Zeichne_Muster_Punkte(plott);
+}
+
+void frmDarstellungen::pic_pubez_MouseDown(bool plott, double X)
+{
+    // The radius typed so far belongs to the class selected while typing.
+    Uebernimm_Punktradius(plott);
+    // Seven equal strips: TP, AP(1), AP(2), then sonst. for the other four.
+    const double w = plott ? pic_pubez_plott->ScaleWidth() : pic_pubez_screen->Width();
+    const double streifen = w != 0 ? std::floor(7 * X / w) : 0;
+    Waehle_Punktart(plott, static_cast<std::int32_t>(std::clamp(std::isnan(streifen) ? 0.0 : streifen, 0.0, 3.0)));
+}
+
+void frmDarstellungen::lbl_pa_Click(bool plott, int Index)
+{
+    Uebernimm_Punktradius(plott);
+    Waehle_Punktart(plott, Index);
     Setze_Fokus(plott ? pic_pubez_plott : pic_pubez_screen);
 }
 
@@ -277,32 +278,16 @@ void frmDarstellungen::pic_pubez_LostFocus(bool plott)
     const std::int32_t klasse = plott ? auswahl_.Auswahl_Punktart_plo : auswahl_.Auswahl_Punktart_scr;
     (plott ? lbl_pa_plott : lbl_pa_screen)(klasse).setBorderStyle(0);
     (plott ? lbl_auswahl_pa_plott : lbl_auswahl_pa_screen)->setText(QString());
-    if (plott)
-        Zeichne_Muster_Punkte_Plott();
-    else
-        Zeichne_Muster_Punkte_Bildschirm();
+    Zeichne_Muster_Punkte(plott);
 }
 
 void frmDarstellungen::pic_pubez_KeyDown(bool plott, int KeyCode)
 {
-    std::int32_t& klasse = plott ? auswahl_.Auswahl_Punktart_plo : auswahl_.Auswahl_Punktart_scr;
-    auto& captions = plott ? lbl_pa_plott : lbl_pa_screen;
-    int neu = klasse;
+    const std::int32_t klasse = plott ? auswahl_.Auswahl_Punktart_plo : auswahl_.Auswahl_Punktart_scr;
     if (KeyCode == 39 || KeyCode == 40)
-        neu = (klasse + 1) % 4;
+        Waehle_Punktart(plott, (klasse + 1) % 4);
     else if (KeyCode == 37 || KeyCode == 38)
-        neu = (klasse + 3) % 4;
-    else
-        return;
-    captions(klasse).setFontBold(false);
-    captions(klasse).setBorderStyle(0);
-    klasse = neu;
-    captions(klasse).setFontBold(true);
-    captions(klasse).setBorderStyle(1);
-    if (plott)
-        Zeichne_Muster_Punkte_Plott();
-    else
-        Zeichne_Muster_Punkte_Bildschirm();
+        Waehle_Punktart(plott, (klasse + 3) % 4);
 }
 
 // --- Font buttons ------------------------------------------------------------------------------
@@ -336,27 +321,31 @@ void Uebernehmen(const platform::Schriftwahl& dlg, const Schriftglieder& s)
 }
 } // namespace
 
+namespace {
+// The screen font dialogs: screen fonts, preset with the stored size, which becomes the
+// whole size taken back.
+void Bildschirmschrift(platform::Rueckfragen& rueckfragen, platform::Schriftwahl& dlg, const Schriftglieder& s,
+                       std::int32_t& groesse)
+{
+    Vorbelegen(dlg, s);
+    dlg.FontSize = groesse;
+    rueckfragen.ShowFont(dlg, kSchrift_Bildschirm);
+    Uebernehmen(dlg, s);
+    groesse = Runde_Ganzzahl(dlg.FontSize);
+}
+} // namespace
+
 void frmDarstellungen::cmd_pubez_schrift_screen_Click()
 {
     Einstellungen& e = core_.einstellungen;
-    const Schriftglieder s{e.pubfon, e.pubbol, e.pubita, e.pubund, e.pubcolor};
-    Vorbelegen(dlg_pubez_screen, s);
-    dlg_pubez_screen.FontSize = e.pubgrascr;
-    rueckfragen_.ShowFont(dlg_pubez_screen, kSchrift_Bildschirm);
-    Uebernehmen(dlg_pubez_screen, s);
-    e.pubgrascr = Runde_Ganzzahl(dlg_pubez_screen.FontSize);
+    Bildschirmschrift(rueckfragen_, dlg_pubez_screen, {e.pubfon, e.pubbol, e.pubita, e.pubund, e.pubcolor}, e.pubgrascr);
     Zeichne_Muster_Punkte_Bildschirm();
 }
 
 void frmDarstellungen::cmd_nubez_schrift_screen_Click()
 {
     Einstellungen& e = core_.einstellungen;
-    const Schriftglieder s{e.nubfon, e.nubbol, e.nubita, e.nubund, e.nubcolor};
-    Vorbelegen(dlg_nubez_screen, s);
-    dlg_nubez_screen.FontSize = e.nubgrascr;
-    rueckfragen_.ShowFont(dlg_nubez_screen, kSchrift_Bildschirm);
-    Uebernehmen(dlg_nubez_screen, s);
-    e.nubgrascr = Runde_Ganzzahl(dlg_nubez_screen.FontSize);
+    Bildschirmschrift(rueckfragen_, dlg_nubez_screen, {e.nubfon, e.nubbol, e.nubita, e.nubund, e.nubcolor}, e.nubgrascr);
     Zeichne_Muster_Nummerierungsbezirk_Bildschirm();
 }
 

@@ -33,11 +33,7 @@ void frmDarstellungen::cmd_verwgrenz_farbe_Click(int Index)
 
 void frmDarstellungen::cmd_verwgrenz_strich_Click(int Index)
 {
-    Wiedereintritt = 1;
-    strichwahl_.Strichstaerke_Null_erlaubt = 0;
-    strichwahl_.Strichstaerke_Auswahl = core_.einstellungen.grenzdrw[Index];
-    Zeige_Strichstaerken(QString::fromUtf8("Strichstärke Grenzen"));
-    core_.einstellungen.grenzdrw[Index] = strichwahl_.Strichstaerke_Auswahl;
+    Waehle_Strichstaerke(core_.einstellungen.grenzdrw[Index], false, QString::fromUtf8("Strichstärke Grenzen"));
     Zeichne_Muster_Verwaltungsgrenze(Index);
 }
 

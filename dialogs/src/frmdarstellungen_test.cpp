@@ -253,16 +253,11 @@ void frmDarstellungen::cmd_test_farbe_Click()
 void frmDarstellungen::cmd_test_strich_Click()
 {
     const int reihe = auswahl_.Auswahl_Test;
-    Wiedereintritt = 1;
-    strichwahl_.Strichstaerke_Null_erlaubt = 0;
     const QString caption = reihe == 1   ? QString::fromUtf8("Strichstärke EV")
                             : reihe == 2 ? QString::fromUtf8("Strichstärke NV")
                             : reihe == 3 ? QString::fromUtf8("Strichstärke EP /EH")
                                          : QString::fromUtf8("Strichstärke Grenzwert");
-    std::int32_t& breite = Testzelle(core_.einstellungen, reihe, auswahl_.Auswahl_Testzelle).breite;
-    strichwahl_.Strichstaerke_Auswahl = breite;
-    Zeige_Strichstaerken(caption);
-    breite = strichwahl_.Strichstaerke_Auswahl;
+    Waehle_Strichstaerke(Testzelle(core_.einstellungen, reihe, auswahl_.Auswahl_Testzelle).breite, false, caption);
     Zeichne_Reihe(*this, reihe);
 }
 

@@ -280,15 +280,10 @@ void frmDarstellungen::cmd_vekt_farbe_Click(bool hoehe)
 void frmDarstellungen::cmd_vekt_strich_Click(bool hoehe)
 {
     Einstellungen& e = core_.einstellungen;
-    Wiedereintritt = 1;
     const int n = hoehe ? auswahl_.Auswahl_Vektor_Hoehe : auswahl_.Auswahl_Vektor_Lage;
     const int k = (n + 1) / 2;
     const int m = k + (hoehe ? 3 : 0);
-    strichwahl_.Strichstaerke_Null_erlaubt = 1;
-    std::int32_t& breite = n % 2 == 1 ? e.vektAdrw[m] : e.vektNdrw[m];
-    strichwahl_.Strichstaerke_Auswahl = breite;
-    Zeige_Strichstaerken(QString::fromUtf8("Strichstärke"));
-    breite = strichwahl_.Strichstaerke_Auswahl;
+    Waehle_Strichstaerke(n % 2 == 1 ? e.vektAdrw[m] : e.vektNdrw[m], true, QString::fromUtf8("Strichstärke"));
     Setze_Fokus(&(hoehe ? txtMaxwertHoehe : txtMaxwertLage)(n));
     Zeichne_Vektorseite(hoehe);
 }

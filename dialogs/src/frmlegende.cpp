@@ -59,7 +59,7 @@ frmLegende::frmLegende(forms::Formregister& reg, Dialogkern& kern, Hauptfenstera
 
     fra_text = new forms::Frame(QStringLiteral("fra_text"), QStringLiteral(" Titel "), this);
     fra_text->setFont(fett);
-    Setze_Lage(fra_text, 120, 120, 8535, 4575);
+    forms::Lage(fra_text, 120, 120, 8535, 4575);
     constexpr std::array lbl_oben{480, 1440, 2520, 3600};
     constexpr std::array knopf_oben{360, 1320, 2400, 3480};
     constexpr std::array hoehe_oben{390, 1350, 2430, 3510};
@@ -68,34 +68,34 @@ frmLegende::frmLegende(forms::Formregister& reg, Dialogkern& kern, Hauptfenstera
     for (int i = 1; i <= 4; ++i) {
         auto* lb = new forms::Label(QString(), QString::fromUtf8(kZeilentitel[i - 1]), fra_text);
         lb->setFont(normal);
-        Setze_Lage(lb, 120, lbl_oben[i - 1], 3735, 255);
+        forms::Lage(lb, 120, lbl_oben[i - 1], 3735, 255);
         lbl_text.Hinzu(i, lb);
         if (i >= 2) {
             auto* c = new forms::CheckBox(QString(), QStringLiteral("Standardtext"), fra_text);
             c->setFont(normal);
-            Setze_Lage(c, 3360, lbl_oben[i - 1], 1695, 255);
+            forms::Lage(c, 3360, lbl_oben[i - 1], 1695, 255);
             chk_standard.Hinzu(i, c);
             c->Click = [this, i] { chk_standard_Click(i); };
         }
         auto* k = new forms::CommandButton(QString(), QStringLiteral("Schrift"), fra_text);
         k->setFont(fett);
-        Setze_Lage(k, 4920, knopf_oben[i - 1], 1455, 375);
+        forms::Lage(k, 4920, knopf_oben[i - 1], 1455, 375);
         cmd_schrift.Hinzu(i, k);
         k->Click = [this, i] { cmd_schrift_Click(i); };
         auto* h = new forms::TextBox(QString(), fra_text);
         h->setFont(normal);
-        Setze_Lage(h, 6480, hoehe_oben[i - 1], 615, 315);
+        forms::Lage(h, 6480, hoehe_oben[i - 1], 615, 315);
         txt_schrift.Hinzu(i, h);
         h->GotFocus = [this, i] { txt_schrift_GotFocus(i); };
         h->LostFocus = [this, i] { txt_schrift_LostFocus(i); };
         h->KeyDown = [this, i](int& code, int shift) { txt_schrift_KeyDown(i, code, shift); };
         auto* e = new forms::Label(QString(), QStringLiteral("mm (genähert)"), fra_text);
         e->setFont(normal);
-        Setze_Lage(e, 7080, einheit_oben[i - 1], 1335, 255);
+        forms::Lage(e, 7080, einheit_oben[i - 1], 1335, 255);
         lbl_einheit.Hinzu(i, e);
         auto* t = new forms::TextBox(QString(), fra_text);
         t->setFont(normal);
-        Setze_Lage(t, 120, text_oben[i - 1], 8295, 375);
+        forms::Lage(t, 120, text_oben[i - 1], 8295, 375);
         txt_legende.Hinzu(i, t);
         t->GotFocus = [this, i] { txt_legende_GotFocus(i); };
         t->KeyDown = [this, i](int& code, int shift) { txt_legende_KeyDown(i, code, shift); };
@@ -109,7 +109,7 @@ frmLegende::frmLegende(forms::Formregister& reg, Dialogkern& kern, Hauptfenstera
 
     fra_position = new forms::Frame(QStringLiteral("fra_position"), QStringLiteral(" Position "), this);
     fra_position->setFont(fett);
-    Setze_Lage(fra_position, 120, 4800, 4215, 1215);
+    forms::Lage(fra_position, 120, 4800, 4215, 1215);
     struct Ecke {
         int k;
         const char* caption;
@@ -119,13 +119,13 @@ frmLegende::frmLegende(forms::Formregister& reg, Dialogkern& kern, Hauptfenstera
                           Ecke{3, "rechts oben", 2040, 360, 1455}, Ecke{4, "rechts unten", 2040, 720, 1455}}) {
         auto* o = new forms::OptionButton(QString(), QString::fromUtf8(e.caption), fra_position);
         o->setFont(normal);
-        Setze_Lage(o, e.left, e.top, e.width, 255);
+        forms::Lage(o, e.left, e.top, e.width, 255);
         opt_posi.Hinzu(e.k, o);
         o->Click = [this, k = e.k] { opt_posi_Click(k); };
     }
     cmd_ok = new forms::CommandButton(QStringLiteral("cmd_ok"), QStringLiteral("OK"), this);
     cmd_ok->setFont(fett);
-    Setze_Lage(cmd_ok, 7080, 5520, 1455, 375);
+    forms::Lage(cmd_ok, 7080, 5520, 1455, 375);
     cmd_ok->Click = [this] { cmd_ok_Click(); };
 }
 

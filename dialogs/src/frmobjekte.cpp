@@ -82,26 +82,26 @@ frmObjekte::frmObjekte(forms::Formregister& reg, Dialogkern& kern, Hauptfenstera
     auto rahmen = [&](const QString& name, const QString& caption, QWidget* in, int l, int t, int w, int h) {
         auto* f = new forms::Frame(name, caption, in);
         f->setFont(fett);
-        Setze_Lage(f, l, t, w, h);
+        forms::Lage(f, l, t, w, h);
         return f;
     };
     auto option = [&](forms::Steuerelementfeld<forms::OptionButton>& feld, int k, const char* caption, QWidget* in,
                       int l, int t, int w = 3135) {
         auto* o = new forms::OptionButton(QString(), QString::fromUtf8(caption), in);
         o->setFont(normal);
-        Setze_Lage(o, l, t, w, 255);
+        forms::Lage(o, l, t, w, 255);
         feld.Hinzu(k, o);
     };
     auto pruefkasten = [&](const QString& name, const char* caption, QWidget* in, int t) {
         auto* c = new forms::CheckBox(name, QString::fromUtf8(caption), in);
         c->setFont(normal);
-        Setze_Lage(c, 480, t, 2895, 255);
+        forms::Lage(c, 480, t, 2895, 255);
         return c;
     };
     auto label = [&](const QString& name, const char* caption, QWidget* in, int l, int t, int w, const QFont& f) {
         auto* lb = new forms::Label(name, QString::fromUtf8(caption), in);
         lb->setFont(f);
-        Setze_Lage(lb, l, t, w, 255);
+        forms::Lage(lb, l, t, w, 255);
         return lb;
     };
     auto zeile = [](int k) { return 480 + 360 * k; };
@@ -159,7 +159,7 @@ frmObjekte::frmObjekte(forms::Formregister& reg, Dialogkern& kern, Hauptfenstera
     for (int k : {1, 2}) {
         auto* b = new forms::CommandButton(QString(), k == 1 ? QStringLiteral("<") : QStringLiteral(">"), fra_nummebez);
         b->setFont(knopfschrift);
-        Setze_Lage(b, k == 1 ? 2160 : 2910, 1800, 375, 285);
+        forms::Lage(b, k == 1 ? 2160 : 2910, 1800, 375, 285);
         cmd_nubemerit.Hinzu(k, b);
         b->Click = [this, k] { cmd_nubemerit_Click(k); };
     }
@@ -167,11 +167,11 @@ frmObjekte::frmObjekte(forms::Formregister& reg, Dialogkern& kern, Hauptfenstera
     txt_nubemerit->setFont(normal);
     txt_nubemerit->setReadOnly(true);
     txt_nubemerit->setAlignment(Qt::AlignCenter);
-    Setze_Lage(txt_nubemerit, 2535, 1800, 375, 285);
+    forms::Lage(txt_nubemerit, 2535, 1800, 375, 285);
     fra_nbez = new forms::Frame(QStringLiteral("fra_nbez"), QString(), fra_nummebez);
     fra_nbez->setFlat(true);
     fra_nbez->setStyleSheet(QStringLiteral("QGroupBox { border: 0; }"));
-    Setze_Lage(fra_nbez, 120, 2160, 3255, 1095);
+    forms::Lage(fra_nbez, 120, 2160, 3255, 1095);
     lbl_nbez = label(QStringLiteral("lbl_nbez"), "Bezeichnungen:", fra_nbez, 120, 0, 1455, normal);
     option(opt_nbez, 1, "alle", fra_nbez, 1680, 0, 1455);
     option(opt_nbez, 2, "nur am Rand", fra_nbez, 1680, 360, 1455);
@@ -185,18 +185,18 @@ frmObjekte::frmObjekte(forms::Formregister& reg, Dialogkern& kern, Hauptfenstera
     lbl_bezu_elli = label(QStringLiteral("lbl_bezu_elli"), "Ellipsoid:", fra_bezug, 480, 1590, 975, normal);
     cbo_bezu_elli = new forms::ComboBox(QStringLiteral("cbo_bezu_elli"), false, fra_bezug);
     cbo_bezu_elli->setFont(normal);
-    Setze_Lage(cbo_bezu_elli, 1440, 1560, 1935, 315);
+    forms::Lage(cbo_bezu_elli, 1440, 1560, 1935, 315);
     for (const char* e : kEllipsoide) cbo_bezu_elli->AddItem(QString::fromUtf8(e));
     lbl_bezu_abbi = label(QStringLiteral("lbl_bezu_abbi"), "Abbildung:", fra_bezug, 480, 1950, 975, normal);
     cbo_bezu_abbi = new forms::ComboBox(QStringLiteral("cbo_bezu_abbi"), false, fra_bezug);
     cbo_bezu_abbi->setFont(normal);
-    Setze_Lage(cbo_bezu_abbi, 1440, 1920, 1935, 315);
+    forms::Lage(cbo_bezu_abbi, 1440, 1920, 1935, 315);
     for (const char* a : kAbbildungen) cbo_bezu_abbi->AddItem(QString::fromUtf8(a));
     option(opt_bezu, 0, "lokales System", fra_bezug, 240, 2400);
 
     cmd_ok = new forms::CommandButton(QStringLiteral("cmd_ok"), QStringLiteral("OK"), this);
     cmd_ok->setFont(fett);
-    Setze_Lage(cmd_ok, 9360, 7080, 1335, 375);
+    forms::Lage(cmd_ok, 9360, 7080, 1335, 375);
 
     // Handlers.
     auto verbinde = [this](forms::Steuerelementfeld<forms::OptionButton>& feld, void (frmObjekte::*h)(int)) {
@@ -366,8 +366,7 @@ void frmObjekte::opt_bezu_Click(int Index)
 
 void frmObjekte::cbo_bezu_elli_Click()
 {
-    for (int i = 1; i <= cbo_bezu_elli->count(); ++i)
-        if (cbo_bezu_elli->Text() == cbo_bezu_elli->itemText(i - 1)) o_.Bezug_Ellipsoid = i;
+    Wert_aus_Liste(*cbo_bezu_elli, o_.Bezug_Ellipsoid);
     if (Aktualisierung_laeuft) return;
     kern_.Bestimme_Meridianstreifen();
     Aktualisiere_Bezugssystem();
@@ -375,8 +374,7 @@ void frmObjekte::cbo_bezu_elli_Click()
 
 void frmObjekte::cbo_bezu_abbi_Click()
 {
-    for (int i = 1; i <= cbo_bezu_abbi->count(); ++i)
-        if (cbo_bezu_abbi->Text() == cbo_bezu_abbi->itemText(i - 1)) o_.Bezug_Abbildung = i;
+    Wert_aus_Liste(*cbo_bezu_abbi, o_.Bezug_Abbildung);
     if (Aktualisierung_laeuft) return;
     kern_.Bestimme_Meridianstreifen();
     Aktualisiere_Bezugssystem();

@@ -79,39 +79,39 @@ frmVerwopt::frmVerwopt(forms::Formregister& reg, Dialogkern& kern, Hauptfenstera
     auto label = [&](const QString& name, const QString& caption, QWidget* in, int l, int t, int w, int h) {
         auto* lb = new forms::Label(name, caption, in);
         lb->setFont(normal);
-        Setze_Lage(lb, l, t, w, h);
+        forms::Lage(lb, l, t, w, h);
         return lb;
     };
     auto knopf = [&](const QString& name, const QString& caption, QWidget* in, int l, int t, int w, int h) {
         auto* k = new forms::CommandButton(name, caption, in);
         k->setFont(fett);
-        Setze_Lage(k, l, t, w, h);
+        forms::Lage(k, l, t, w, h);
         return k;
     };
 
     fra_verwgr = new forms::Frame(QStringLiteral("fra_verwgr"), QStringLiteral(" Verwaltungsgrenzen "), this);
     fra_verwgr->setFont(fett);
-    Setze_Lage(fra_verwgr, 120, 120, 7215, 3735);
+    forms::Lage(fra_verwgr, 120, 120, 7215, 3735);
     lbl_grendatei = label(QStringLiteral("lbl_grendatei"), QStringLiteral("Datei:"), fra_verwgr, 240, 480, 1695, 255);
     txt_grendatei = new forms::TextBox(QStringLiteral("txt_grendatei"), fra_verwgr);
     txt_grendatei->setFont(normal);
-    Setze_Lage(txt_grendatei, 2040, 480, 4575, 285);
+    forms::Lage(txt_grendatei, 2040, 480, 4575, 285);
     cmd_grendatei = knopf(QStringLiteral("cmd_grendatei"), QStringLiteral("..."), fra_verwgr, 6600, 480, 495, 285);
     cmd_gren_opti = knopf(QStringLiteral("cmd_gren_opti"), kOptimieren, fra_verwgr, 2040, 840, 1335, 285);
     lbl_gren_elli = label(QStringLiteral("lbl_gren_elli"), QStringLiteral("Ellipsoid:"), fra_verwgr, 240, 1320, 2415, 255);
     cbo_gren_elli = new forms::ComboBox(QStringLiteral("cbo_gren_elli"), false, fra_verwgr);
     cbo_gren_elli->setFont(normal);
-    Setze_Lage(cbo_gren_elli, 2040, 1320, 2055, 315);
+    forms::Lage(cbo_gren_elli, 2040, 1320, 2055, 315);
     for (const char* e : kEllipsoide) cbo_gren_elli->AddItem(QString::fromUtf8(e));
     lbl_gren_abbi = label(QStringLiteral("lbl_gren_abbi"), QStringLiteral("Abbildung:"), fra_verwgr, 240, 1710, 2415, 255);
     cbo_gren_abbi = new forms::ComboBox(QStringLiteral("cbo_gren_abbi"), false, fra_verwgr);
     cbo_gren_abbi->setFont(normal);
-    Setze_Lage(cbo_gren_abbi, 2040, 1680, 2055, 315);
+    forms::Lage(cbo_gren_abbi, 2040, 1680, 2055, 315);
     for (const char* a : kAbbildungen) cbo_gren_abbi->AddItem(QString::fromUtf8(a));
 
     fra_numbez = new forms::Frame(QStringLiteral("fra_numbez"), QStringLiteral(" Nummerierungsbezirke im DHDN "), this);
     fra_numbez->setFont(fett);
-    Setze_Lage(fra_numbez, 120, 3960, 7215, 1935);
+    forms::Lage(fra_numbez, 120, 3960, 7215, 1935);
 
     const QString kopf = QStringLiteral("Transformationsparameter:");
     lbl_gren_tr.Hinzu(0, label(QString(), kopf, fra_verwgr, 240, 2160, 3255, 255));
@@ -126,8 +126,8 @@ frmVerwopt::frmVerwopt(forms::Formregister& reg, Dialogkern& kern, Hauptfenstera
         auto* n = new forms::TextBox(QString(), fra_numbez);
         g->setFont(normal);
         n->setFont(normal);
-        Setze_Lage(g, 2040, oben_gren, 5055, 285);
-        Setze_Lage(n, 2040, oben_numb, 5055, 285);
+        forms::Lage(g, 2040, oben_gren, 5055, 285);
+        forms::Lage(n, 2040, oben_numb, 5055, 285);
         txt_gren_tr.Hinzu(i, g);
         txt_numb_tr.Hinzu(i, n);
         g->GotFocus = [this, i] { txt_gren_tr_GotFocus(i); };
@@ -263,31 +263,30 @@ void frmVerwopt::cmd_grendatei_Click()
     Melde_Pfad_fehlt();
 }
 
-void frmVerwopt::Wert_aus_Liste(forms::ComboBox& box, std::int32_t& wert)
-{
-    // Every match counts (the last one wins); no match leaves the value.
-    for (int k = 1; k <= box.count(); ++k)
-        if (box.Text() == box.itemText(k - 1)) wert = k;
-}
-
 void frmVerwopt::cbo_gren_elli_Click() { Wert_aus_Liste(*cbo_gren_elli, core_.einstellungen.Grenz_Ellipsoid); }
 void frmVerwopt::cbo_gren_abbi_Click() { Wert_aus_Liste(*cbo_gren_abbi, core_.einstellungen.Grenz_Abbildung); }
 
 void frmVerwopt::txt_gren_tr_GotFocus(int Index) { txt_gren_tr(Index).selectAll(); }
 void frmVerwopt::txt_numb_tr_GotFocus(int Index) { txt_numb_tr(Index).selectAll(); }
 
+// Reads a row into the five values: a sound row is shown normalised, a faulty one
+// (status 1) is reported. Returns the status.
+int frmVerwopt::Lies_Zeile(forms::TextBox& zeile, double& dB, double& dL, double& mB, double& mL, double& Rot)
+{
+    int status = 0;
+    Lies_Parameterzeile(Kerntext(zeile.Text()), dB, mB, dL, mL, Rot, status);
+    if (status == 0)
+        zeile.setTextWert(Parameterzeile(dB, dL, mB, mL, Rot));
+    else if (status == 1)
+        rueckfragen_.MsgBox(kMeldung_Parameter, platform::vbOKOnly | platform::vbExclamation, kTitel_Parameter);
+    return status;
+}
+
 // Enter in a row checks it and shows it normalised; nothing is stored.
 void frmVerwopt::Pruefe_Zeile(forms::TextBox& zeile)
 {
     double dB = 0, mB = 0, dL = 0, mL = 0, Rot = 0;
-    int status = 0;
-    Lies_Parameterzeile(Kerntext(zeile.Text()), dB, mB, dL, mL, Rot, status);
-    if (status == 0) {
-        zeile.setTextWert(Parameterzeile(dB, dL, mB, mL, Rot));
-    } else if (status == 1) {
-        rueckfragen_.MsgBox(kMeldung_Parameter, platform::vbOKOnly | platform::vbExclamation, kTitel_Parameter);
-        zeile.selectAll();
-    }
+    if (Lies_Zeile(zeile, dB, dL, mB, mL, Rot) == 1) zeile.selectAll();
 }
 
 void frmVerwopt::txt_gren_tr_KeyDown(int Index, int& KeyCode, int Shift)
@@ -363,12 +362,7 @@ void frmVerwopt::cmd_ok_Click()
     Einstellungen& e = core_.einstellungen;
     bool fehler = false;
     auto uebernimm = [&](forms::TextBox& zeile, double& dB, double& dL, double& mB, double& mL, double& Rot) {
-        int status = 0;
-        Lies_Parameterzeile(Kerntext(zeile.Text()), dB, mB, dL, mL, Rot, status);
-        if (status == 0) {
-            zeile.setTextWert(Parameterzeile(dB, dL, mB, mL, Rot));
-        } else if (status == 1) {
-            rueckfragen_.MsgBox(kMeldung_Parameter, platform::vbOKOnly | platform::vbExclamation, kTitel_Parameter);
+        if (Lies_Zeile(zeile, dB, dL, mB, mL, Rot) == 1) {
             Fokus_auf(&zeile);
             fehler = true;
         }

@@ -6,15 +6,11 @@
 #include <QVBoxLayout>
 
 #include "kalmor/mainwindow/pfade.h"
+#include "kalmor/forms/entwurf.h"
 
 namespace kalmor::hauptfenster {
 
 namespace {
-
-void Platziere(QWidget* w, int links, int oben, int breite, int hoehe)
-{
-    w->setGeometry(forms::Pixel(links), forms::Pixel(oben), forms::Pixel(breite), forms::Pixel(hoehe));
-}
 
 QFont Schrift(const char* name, double punkte, bool fett)
 {
@@ -33,9 +29,9 @@ frmLogo::frmLogo(forms::Formregister& reg, Core& core, Hauptfensterzustand& zust
     Setze_Clientgroesse(6750, 5415);
     pic_logo = new QWidget(this);
     pic_logo->setObjectName(QStringLiteral("pic_logo"));
-    Platziere(pic_logo, 120, 120, 6495, 5175);
+    forms::Lage(pic_logo, 120, 120, 6495, 5175);
     // Positions of the controls are given relative to the box; the panel lies at 120, 120.
-    auto innen = [&](QWidget* w, int l, int t, int b, int h) { Platziere(w, l - 120, t - 120, b, h); };
+    auto innen = [&](QWidget* w, int l, int t, int b, int h) { forms::Lage(w, l - 120, t - 120, b, h); };
     lbl_progname = new forms::Label(QStringLiteral("lbl_progname"), QStringLiteral("KALMOR"), pic_logo);
     lbl_progname->setFont(Schrift("Arial", 48, true));
     lbl_progname->setAlignment(Qt::AlignCenter);
@@ -64,13 +60,13 @@ void frmLogo::Form_Activate()
     }
     if (zustand_.Logo_Modus == "N") {
         chk_bestaetigen->setVisible(false);
-        Platziere(cmd_ok, 4920 - 120, 4680 - 120, 1485, 405);
+        forms::Lage(cmd_ok, 4920 - 120, 4680 - 120, 1485, 405);
         cmd_ok->setEnabled(true);
         Fokus_auf(cmd_ok);
         return;
     }
     chk_bestaetigen->setVisible(true);
-    Platziere(cmd_ok, 4920 - 120, 4200 - 120, 1485, 405);
+    forms::Lage(cmd_ok, 4920 - 120, 4200 - 120, 1485, 405);
     if (core_.programm.Bestaetigung == "N") {
         chk_bestaetigen->setValue(0);
         cmd_ok->setEnabled(true);

@@ -9,6 +9,7 @@
 
 #include "kalmor/hilfen.h"
 #include "kalmor/mainwindow/pfade.h"
+#include "kalmor/forms/entwurf.h"
 
 namespace kalmor::hauptfenster {
 
@@ -17,11 +18,6 @@ namespace {
 constexpr float Breite_Grundriss = 7815;   // outer width of picGrundriss, twips
 constexpr float Breite_Muster = 4815;      // outer width of the three sample pictures
 constexpr std::int32_t Schwarz = 0;
-
-void Platziere(QWidget* w, int links, int oben, int breite, int hoehe)
-{
-    w->setGeometry(forms::Pixel(links), forms::Pixel(oben), forms::Pixel(breite), forms::Pixel(hoehe));
-}
 
 int Runde(double v) { return static_cast<int>(std::nearbyint(v)); }
 
@@ -108,13 +104,11 @@ frmMassstab::frmMassstab(forms::Formregister& reg, Core& core, Hauptfensterzusta
     setFont(schrift);
     Setze_Clientgroesse(8295, 7215);
 
-    QFont rahmenschrift(QStringLiteral("Arial"));
-    rahmenschrift.setPointSizeF(9.75);
-    rahmenschrift.setBold(true);
+    const QFont rahmenschrift = forms::Arial(true);
     auto rahmen = [&](const char* name, const char* titel, int oben, int hoehe) {
         auto* f = new forms::Frame(QString::fromUtf8(name), QString::fromUtf8(titel), this);
         f->setFont(rahmenschrift);
-        Platziere(f, 120, oben, 8055, hoehe);
+        forms::Lage(f, 120, oben, 8055, hoehe);
         return f;
     };
     fraGrundriss = rahmen("fraGrundriss", " Grundriss: ", 120, 1095);

@@ -8,6 +8,7 @@
 
 #include "kalmor/mainwindow/pfade.h"
 #include "kalmor/netzteile_lesen.h"
+#include "kalmor/forms/entwurf.h"
 
 namespace kalmor::hauptfenster {
 
@@ -17,11 +18,6 @@ namespace {
 std::int32_t Runde_gerade(double v)
 {
     return static_cast<std::int32_t>(std::nearbyint(v));
-}
-
-void Platziere(QWidget* w, int links, int oben, int breite, int hoehe)
-{
-    w->setGeometry(forms::Pixel(links), forms::Pixel(oben), forms::Pixel(breite), forms::Pixel(hoehe));
 }
 
 } // namespace
@@ -36,15 +32,15 @@ frmNetzteile::frmNetzteile(forms::Formregister& reg, Core& core, Kernablauf& ker
     setFont(schrift);
     Setze_Clientgroesse(3735, 3255);
     lbl_netzteile = new forms::Label(QStringLiteral("lbl_netzteile"), QStringLiteral("Plotten ja / nein"), this);
-    Platziere(lbl_netzteile, 120, 120, 3135, 255);
+    forms::Lage(lbl_netzteile, 120, 120, 3135, 255);
     lst_netzteile = new forms::ListBox(QStringLiteral("lst_netzteile"), 1, this);
-    Platziere(lst_netzteile, 120, 480, 3495, 1665);
+    forms::Lage(lst_netzteile, 120, 480, 3495, 1665);
     cmd_nicht_plotten = new forms::CommandButton(QStringLiteral("cmd_nicht_plotten"), QStringLiteral("nicht plotten"), this);
-    Platziere(cmd_nicht_plotten, 120, 2280, 1695, 375);
+    forms::Lage(cmd_nicht_plotten, 120, 2280, 1695, 375);
     cmd_plotten = new forms::CommandButton(QStringLiteral("cmd_plotten"), QStringLiteral("plotten"), this);
-    Platziere(cmd_plotten, 1920, 2280, 1695, 375);
+    forms::Lage(cmd_plotten, 1920, 2280, 1695, 375);
     cmd_anzeigen = new forms::CommandButton(QStringLiteral("cmd_anzeigen"), QStringLiteral("Netzteil anzeigen"), this);
-    Platziere(cmd_anzeigen, 120, 2760, 3495, 375);
+    forms::Lage(cmd_anzeigen, 120, 2760, 3495, 375);
     forms::Setze_Tabreihenfolge({lst_netzteile, cmd_nicht_plotten, cmd_plotten, cmd_anzeigen});
 
     lst_netzteile->Click = [this] { lst_netzteile_Click(); };
@@ -145,7 +141,7 @@ void frmNetzteile::lst_netzteile_Click()
     Liste_bereit = 1;
 }
 
-void frmNetzteile::cmd_plotten_Click()
+void frmNetzteile::Markiere_Zeile(bool plotten)
 {
     if (Liste_bereit != 1)
         return;
@@ -153,25 +149,15 @@ void frmNetzteile::cmd_plotten_Click()
     if (k == 0)
         return;
     Liste_bereit = 0;
-    lst_netzteile->setSelected(static_cast<int>(k) - 1, true);
-    core_.netz.netzteile[k].Netzteil_Plotten = true;
+    lst_netzteile->setSelected(static_cast<int>(k) - 1, plotten);
+    core_.netz.netzteile[k].Netzteil_Plotten = plotten;
     Setze_Knoepfe(k);
     Liste_bereit = 1;
 }
 
-void frmNetzteile::cmd_nicht_plotten_Click()
-{
-    if (Liste_bereit != 1)
-        return;
-    const std::size_t k = Teil_der_Zeile();
-    if (k == 0)
-        return;
-    Liste_bereit = 0;
-    lst_netzteile->setSelected(static_cast<int>(k) - 1, false);
-    core_.netz.netzteile[k].Netzteil_Plotten = false;
-    Setze_Knoepfe(k);
-    Liste_bereit = 1;
-}
+void frmNetzteile::cmd_plotten_Click() { Markiere_Zeile(true); }
+
+void frmNetzteile::cmd_nicht_plotten_Click() { Markiere_Zeile(false); }
 
 void frmNetzteile::cmd_anzeigen_Click()
 {

@@ -8,6 +8,7 @@
 #include "kalmor/mainwindow/zeichne.h"
 #include "kalmor/numbezirksgitter.h"
 #include "kalmor/punkte.h"
+#include "zeichne_labels.h"
 
 namespace kalmor::hauptfenster {
 
@@ -25,25 +26,6 @@ std::string_view Stueck(std::string_view s, std::size_t von, std::size_t laenge)
 // A node that starts the clipped edge lies in the window when the clipped start is
 // within a millimetre of it.
 constexpr double kKnoten_im_Fenster_m = 0.001;
-
-void Format(forms::Labelelement l, const QString& caption, const QString& schrift, double groesse, bool fett,
-            bool kursiv, bool unterstrichen, Farbe farbe)
-{
-    const forms::Labelzeile& z = l.Zeile();
-    if (!z.AutoSize)
-        l.setAutoSize(true);
-    if (z.FontName != schrift || z.FontSize != groesse || z.FontBold != fett || z.FontItalic != kursiv ||
-        z.FontUnderline != unterstrichen)
-        l.setFont(schrift, groesse, fett, kursiv, unterstrichen);
-    if (z.Caption != caption)
-        l.setCaption(caption);
-    if (z.ForeColor != farbe)
-        l.setForeColor(farbe);
-    if (z.BackStyle != 0)
-        l.setBackStyle(0);
-    if (z.BorderStyle != 0)
-        l.setBorderStyle(0);
-}
 
 } // namespace
 
@@ -73,7 +55,8 @@ void Zeichne_Nummerierungsbezirke(Core& core, Ebenenziel& z, forms::Labelfeld& l
     const double groesse = e.nubgrascr;
     const Farbe farbe = z.Farbe_fuer(e.nubcolor);
     forms::Labelelement vorlage = lbl_nubez(0);
-    Format(vorlage, vorlage.Caption(), schrift, groesse, e.nubbol, e.nubita, e.nubund, vorlage.Zeile().ForeColor);
+    Formatiere_Label(vorlage, vorlage.Caption(), schrift, groesse, e.nubbol, e.nubita, e.nubund,
+                     vorlage.Zeile().ForeColor);
     vorlage.Move(10, 10);
 
     Verberge_Blattbeschriftungen(g);
@@ -97,12 +80,7 @@ void Zeichne_Nummerierungsbezirke(Core& core, Ebenenziel& z, forms::Labelfeld& l
 
     // The window's label controls follow the core's pool: loaded as the builders loaded them.
     const int pool = static_cast<int>(std::min<std::size_t>(g.Anzahl_Gitterlabels, INT32_MAX - 1));
-    for (int k = lbl_nubez.UBound(); k > pool; --k)
-        if (lbl_nubez.Geladen(k))
-            lbl_nubez.Unload(k);
-    for (int k = 1; k <= pool; ++k)
-        if (!lbl_nubez.Geladen(k))
-            lbl_nubez.Load(k);
+    Passe_Labelfeld_an(lbl_nubez, pool);
 
     const std::size_t zeilen = g.Gitter_Zeilen, spalten = g.Gitter_Spalten;
     if (zeilen * spalten == 0 || o.Gitterart == 0 || g.knoten.Anzahl() < zeilen * spalten)
@@ -141,7 +119,7 @@ void Zeichne_Nummerierungsbezirke(Core& core, Ebenenziel& z, forms::Labelfeld& l
                 caption = Anzeige(Bezirksbeschriftung(o.Gitterart, k.Gitter_Name));
             }
             forms::Labelelement l = lbl_nubez(static_cast<int>(n));
-            Format(l, caption, schrift, groesse, e.nubbol, e.nubita, e.nubund, farbe);
+            Formatiere_Label(l, caption, schrift, groesse, e.nubbol, e.nubita, e.nubund, farbe);
             l.Move(static_cast<float>(AR - z.Ursprung_R), static_cast<float>(AH + h - z.Ursprung_H));
             l.setVisible(true);
             l.setEnabled(true);

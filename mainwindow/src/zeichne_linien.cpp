@@ -77,13 +77,8 @@ void Zeichne_Abschnitt(const Core& core, Ebenenziel& z, const Enden& e, int code
 void Zeichne_Enden(Ebenenziel& z, const Enden& e)
 {
     // The line style stays as the line left it; only width and colours change.
-    const double r = static_cast<float>(z.Welt(z.masse.Endpunktradius));
-    z.flaeche.DrawWidth(z.Endpunkt_Strichstaerke);
-    z.flaeche.ForeColor(z.Endpunkt_Farbe);
-    z.flaeche.FillStyle(platform::vbFSSolid);
-    z.flaeche.FillColor(z.Endpunkt_Farbe);
-    z.Kreis(e.R1, e.H1, r);
-    z.Kreis(e.R2, e.H2, r);
+    z.Endpunkt(e.R1, e.H1);
+    z.Endpunkt(e.R2, e.H2);
 }
 
 // Zeichne_Lagebeobachtungen and Zeichne_Beobachtungen: halves solid where a direction
@@ -293,10 +288,8 @@ void Zeichne_Orientierungsrichtungen(const Core& core, Ebenenziel& z, const Fern
         if (!z.Sichtbar(e.R1 - reichweite, e.H1 - reichweite, e.R1 + reichweite, e.H1 + reichweite))
             continue;
         const float r1 = Radius(z, l.Linie_Klasse_Anfang);
-        if (o.Mit_Punktsignaturen == 0) {
-            z.Endpunktstift();
-            z.Kreis(e.R1, e.H1, static_cast<float>(z.Welt(z.masse.Endpunktradius)));
-        }
+        if (o.Mit_Punktsignaturen == 0)
+            z.Endpunkt(e.R1, e.H1);
         const auto station = Berechne_Beobachtungsabschnitt(o, e.R1, e.H1, e.R2, e.H2, 8, r1, r1, L);
         const auto aussen = Berechne_Beobachtungsabschnitt(o, e.R1, e.H1, e.R2, e.H2, 9, r1, r1, L);
         // A station that coincides with its target has no direction: the dot alone.

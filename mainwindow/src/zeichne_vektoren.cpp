@@ -9,6 +9,7 @@
 #include "kalmor/mainwindow/pfade.h"
 #include "kalmor/mainwindow/zeichne.h"
 #include "kalmor/punkte.h"
+#include "zeichne_labels.h"
 
 namespace kalmor::hauptfenster {
 
@@ -56,38 +57,6 @@ void Endpunktlinienstift(Ebenenziel& z)
 {
     z.flaeche.DrawWidth(z.Endpunkt_Strichstaerke);
     z.flaeche.ForeColor(z.Endpunkt_Farbe);
-}
-
-// Sets only what differs, so a redraw that changes nothing measures nothing again.
-void Formatiere_Label(forms::Labelfeld& feld, int k, const QString& caption, const QString& schrift, double groesse,
-                      bool fett, bool kursiv, bool unterstrichen, Farbe farbe)
-{
-    forms::Labelelement l = feld(k);
-    const forms::Labelzeile& z = l.Zeile();
-    if (!z.AutoSize)
-        l.setAutoSize(true);
-    if (z.FontName != schrift || z.FontSize != groesse || z.FontBold != fett || z.FontItalic != kursiv ||
-        z.FontUnderline != unterstrichen)
-        l.setFont(schrift, groesse, fett, kursiv, unterstrichen);
-    if (z.Caption != caption)
-        l.setCaption(caption);
-    if (z.ForeColor != farbe)
-        l.setForeColor(farbe);
-    if (z.BackStyle != 0)
-        l.setBackStyle(0);
-    if (z.BorderStyle != 0)
-        l.setBorderStyle(0);
-}
-
-// Elements 1..anzahl loaded, none above: one control per row.
-void Passe_Labelfeld_an(forms::Labelfeld& feld, int anzahl)
-{
-    for (int k = feld.UBound(); k > anzahl; --k)
-        if (feld.Geladen(k))
-            feld.Unload(k);
-    for (int k = 1; k <= anzahl; ++k)
-        if (!feld.Geladen(k))
-            feld.Load(k);
 }
 
 // The short point number of row i as a caption, from the store when its text is the same.
@@ -301,8 +270,8 @@ void Zeichne_Punktbezeichnungen(const Core& core, Ebenenziel& z, forms::Labelfel
     const double G = core.netz.plotblock.Grundrissfaktor;
 
     auto platziere = [&](int k, const QString& caption, double R, double H, const Punkt& p) {
-        Formatiere_Label(lbl_pubez, k, caption, schrift, groesse, e.pubbol, e.pubita, e.pubund, farbe);
         forms::Labelelement l = lbl_pubez(k);
+        Formatiere_Label(l, caption, schrift, groesse, e.pubbol, e.pubita, e.pubund, farbe);
         const double h = l.Height();
         const Versatz ecke =
             Bezeichnungsecke(R, H, h, p.Punkt_Offset_Rechts, p.Punkt_Offset_Hoch, e.stanplt, e.stanptp);

@@ -53,6 +53,22 @@ bool kappe(QPointF& a, QPointF& b, double xmin, double ymin, double xmax, double
   return true;
 }
 
+// Units of a ScaleMode per device pixel along one axis: its resolution, user
+// extent and pixel count, and the twips of a character cell along it.
+double einheitenProPixel(int modus, double dpi, double benutzer, int pixel, double zeichentwips) {
+  if (dpi <= 0) dpi = kBildschirmDpi;
+  switch (modus) {
+    case vbUser: return pixel > 0 ? benutzer / pixel : 0.0;
+    case vbPoints: return 72.0 / dpi;
+    case vbPixels: return 1.0;
+    case vbCharacters: return 1440.0 / dpi / zeichentwips;
+    case vbInches: return 1.0 / dpi;
+    case vbMillimeters: return 25.4 / dpi;
+    case vbCentimeters: return 2.54 / dpi;
+    default: return 1440.0 / dpi;  // twips
+  }
+}
+
 }  // namespace
 
 Zeichenflaeche::Zeichenflaeche(const Geraetemass& g) : geraet_(g) { neuSkalieren(); }
@@ -62,33 +78,11 @@ Zeichenflaeche::~Zeichenflaeche() = default;
 // --- scale ----------------------------------------------------------------
 
 double Zeichenflaeche::einheitenProPixelX(int modus) const {
-  const double dpi = geraet_.dpi_x > 0 ? geraet_.dpi_x : kBildschirmDpi;
-  switch (modus) {
-    case vbUser: return geraet_.breite_px > 0 ? scale_width_ / geraet_.breite_px : 0.0;
-    case vbTwips: return 1440.0 / dpi;
-    case vbPoints: return 72.0 / dpi;
-    case vbPixels: return 1.0;
-    case vbCharacters: return 1440.0 / dpi / 120.0;
-    case vbInches: return 1.0 / dpi;
-    case vbMillimeters: return 25.4 / dpi;
-    case vbCentimeters: return 2.54 / dpi;
-    default: return 1440.0 / dpi;
-  }
+  return einheitenProPixel(modus, geraet_.dpi_x, scale_width_, geraet_.breite_px, 120.0);
 }
 
 double Zeichenflaeche::einheitenProPixelY(int modus) const {
-  const double dpi = geraet_.dpi_y > 0 ? geraet_.dpi_y : kBildschirmDpi;
-  switch (modus) {
-    case vbUser: return geraet_.hoehe_px > 0 ? scale_height_ / geraet_.hoehe_px : 0.0;
-    case vbCharacters: return 1440.0 / dpi / 240.0;
-    case vbTwips: return 1440.0 / dpi;
-    case vbPoints: return 72.0 / dpi;
-    case vbPixels: return 1.0;
-    case vbInches: return 1.0 / dpi;
-    case vbMillimeters: return 25.4 / dpi;
-    case vbCentimeters: return 2.54 / dpi;
-    default: return 1440.0 / dpi;
-  }
+  return einheitenProPixel(modus, geraet_.dpi_y, scale_height_, geraet_.hoehe_px, 240.0);
 }
 
 void Zeichenflaeche::neuSkalieren() {

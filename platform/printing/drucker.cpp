@@ -14,6 +14,9 @@ constexpr double kTwipsProMm = 1440.0 / 25.4;
 // Without a printer the surface still measures as an A4 page at 600 dpi.
 constexpr double kErsatzAufloesung = 600.0;
 
+// A written paper side, twips, as millimetres within what a page can be.
+double geschriebenesMass(double twips) { return std::clamp(twips / kTwipsProMm, 10.0, 5000.0); }
+
 }  // namespace
 
 // --- Printers ----------------------------------------------------------------
@@ -162,25 +165,21 @@ double Drucker::Height() const {
 void Drucker::Width(double twips) {
   pruefeVorhanden();
   if (!std::isfinite(twips)) return;
-  const double mm = std::clamp(twips / kTwipsProMm, 10.0, 5000.0);
-  const bool quer = einst_.ausrichtung == 2;
-  const double h = Height() / kTwipsProMm;
-  einst_.papier = kPapierBenutzerdefiniert;
-  // The stored size is the portrait size; Width is across the page as oriented.
-  einst_.breite_mm = quer ? h : mm;
-  einst_.hoehe_mm = quer ? mm : h;
-  neuesFormat();
+  benutzerformat(geschriebenesMass(twips), Height() / kTwipsProMm);
 }
 
 void Drucker::Height(double twips) {
   pruefeVorhanden();
   if (!std::isfinite(twips)) return;
-  const double mm = std::clamp(twips / kTwipsProMm, 10.0, 5000.0);
-  const bool quer = einst_.ausrichtung == 2;
-  const double b = Width() / kTwipsProMm;
+  benutzerformat(Width() / kTwipsProMm, geschriebenesMass(twips));
+}
+
+void Drucker::benutzerformat(double breite_mm, double hoehe_mm) {
   einst_.papier = kPapierBenutzerdefiniert;
-  einst_.breite_mm = quer ? mm : b;
-  einst_.hoehe_mm = quer ? b : mm;
+  // The stored size is the portrait size; the arguments are as oriented.
+  const bool quer = einst_.ausrichtung == 2;
+  einst_.breite_mm = quer ? hoehe_mm : breite_mm;
+  einst_.hoehe_mm = quer ? breite_mm : hoehe_mm;
   neuesFormat();
 }
 

@@ -111,6 +111,8 @@ private:
   void pruefeVorhanden() const;
   void geraetNeu();
   void neuesFormat();
+  // Sets a user-defined paper size, millimetres as oriented now.
+  void benutzerformat(double breite_mm, double hoehe_mm);
   void einstellungNeu();
   void dokumentSchliessen(bool abbrechen);
 

@@ -11,9 +11,12 @@
 namespace kalmor::plot {
 
 Plotdienste_Qt::Plotdienste_Qt(Core& core, forms::Formregister& reg, hauptfenster::Kernablauf& kern,
-                               const hauptfenster::Hauptfensterzustand& zustand, platform::Drucker* drucker)
-    : core_(core), reg_(reg), kern_(kern), zustand_(zustand), drucker_(drucker)
+                               const hauptfenster::Hauptfensterzustand& zustand, platform::Rueckfragen& rueckfragen,
+                               platform::Drucker* drucker)
+    : core_(core), reg_(reg), kern_(kern), zustand_(zustand), rueckfragen_(rueckfragen), drucker_(drucker),
+      dialoganbindung_(std::make_unique<Hauptfenster_fuer_Plotdialoge>(reg, *this))
 {
+    Registriere_Plotdialoge(reg_, core_, *dialoganbindung_, rueckfragen_);
 }
 
 Plotdienste_Qt::~Plotdienste_Qt() = default;
@@ -39,6 +42,7 @@ Druckauftrag& Plotdienste_Qt::auftrag()
     if (!auftrag_) {
         plotzustand_ = std::make_unique<Plotzustand>();
         auftrag_ = std::make_unique<Druckauftrag>(core_, drucker_ ? *drucker_ : platform::Printer(), *plotzustand_);
+        auftrag_->papier.rueckfragen = &rueckfragen_;
         auftrag_->Netzteil_abgewaehlt = [this](std::size_t k) {
             hauptfenster::frmNetzteile::Setze_Zeilenauswahl(reg_, k, false);
         };

@@ -3,6 +3,7 @@
 // by each test.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <random>
@@ -565,6 +566,24 @@ TEST(Feldzahl, WieZahlwert) {
                           "99999999999999999999999999999999999999999", "0.1000000000000000055511151231257827",
                           "1234567890123456789012345678901234567890.5"}) {
         EXPECT_EQ(Feldzeile::Feldzahl(t), Zahlwert(t)) << t;
+    }
+}
+
+// A key reads back as Zahlwert reads each of its four fields, whatever the
+// fields hold.
+TEST(Linienschluessel_Koordinaten, JedesFeldWieZahlwert) {
+    for (const std::string& s : {Linienschluessel(4487003.06, 5621043.82, 4487259.53, 5621056.03),
+                                Linienschluessel(-12.5, 0.01, 0, -0.0), Linienschluessel(1e-3, 2.675, 1.005, 0.015),
+                                Linienschluessel(0.07, 99999999.99, 123456789012.34, 1.1),
+                                std::string(" 4487003.0X 5621043.82 4487259.53 5621056,03"),
+                                std::string("  1 5 2 &H1F  1e3 ,5   -    "), std::string("1.5 2.5 3.5 4.5 ")}) {
+        ASSERT_EQ(s.size() % 4, 0u) << s;
+        const std::size_t b = s.size() / 4;
+        const auto k = Linienschluessel_Koordinaten(s);
+        for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(k[i], Zahlwert(s.substr(i * b, b))) << "'" << s << "' " << i;
+    }
+    for (const char* s : {"", "abc", "1 2 3 4 5"}) {
+        EXPECT_EQ(Linienschluessel_Koordinaten(s), (std::array<double, 4>{0, 0, 0, 0})) << s;
     }
 }
 

@@ -190,6 +190,12 @@ TEST_F(Bezeichnungen, BoxesStoreWhatIsTypedAndTheOffsetsAreShared)
     Eingabe(f.txt_offset_hoch_plott, "abc");
     EXPECT_DOUBLE_EQ(k.core.einstellungen.stanptp, 0);
     EXPECT_EQ(f.txt_offset_hoch_screen->Text(), "0.0");
+    // Typed on the plot page, the screen label follows by its picture's outer size (twips).
+    Eingabe(f.txt_offset_rechts_plott, "25");
+    EXPECT_EQ(f.txt_offset_rechts_screen->Text(), "25.0");
+    const Bildlabel& sl = *f.lbl_pubez_screen;
+    EXPECT_NEAR(sl.Left(), 7215 / 2.0 + sl.Height() * 0.25, 1e-9);
+    EXPECT_NEAR(sl.Top(), 975 / 2.0, 1e-9);
     Eingabe(f.txt_pubez_schrift_plott, "3");
     EXPECT_FLOAT_EQ(k.core.einstellungen.pubsizplo, 3.0F);
     Eingabe(f.txt_nubez_schrift_plott, "-1");

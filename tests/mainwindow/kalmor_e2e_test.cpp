@@ -23,7 +23,9 @@ struct Lauf {
     QString fehlerausgabe;
 };
 
-Lauf Starte(const QTemporaryDir& dir, const QString& skript, const QStringList& argumente)
+// `drucker`: the printers of the run (KALMOR_DRUCKER); by default none of the machine's.
+Lauf Starte(const QTemporaryDir& dir, const QString& skript, const QStringList& argumente,
+            const QString& drucker = QStringLiteral("keine"))
 {
     QFile f(dir.filePath("skript.txt"));
     EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
@@ -37,7 +39,7 @@ Lauf Starte(const QTemporaryDir& dir, const QString& skript, const QStringList& 
     env.insert("XDG_RUNTIME_DIR", dir.path());
     env.insert("KALMOR_WINDOWSORDNER", dir.filePath("windows"));
     env.insert("KALMOR_AUTOMATION", f.fileName());
-    env.insert("KALMOR_DRUCKER", "keine");   // no printer of the machine takes part
+    env.insert("KALMOR_DRUCKER", drucker);
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(dir.path());
     p.start(Programm, argumente);
@@ -350,4 +352,43 @@ TEST(Kalmor, PlotModeLabelDragDialogsAndScaleWindow)
 
     // The dragged and undone label leaves the file's label offsets as they were.
     EXPECT_EQ(Inhalt(datei).count("Punktsignatur"), Inhalt(Beispiel).count("Punktsignatur"));
+}
+
+TEST(Kalmor, PlotDialogsOpenAndAPrinterFailureIsShownInTheProgram)
+{
+    // The program's own binding of the plot side: both plot dialogs open from their
+    // menus, and a printer that fails on the first page is reported in a message box.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString datei;
+    const QString steuer = Steuerdatei_mit_Beispiel(dir, QStringLiteral("."), false, {}, datei);
+    const QString drucker = dir.filePath("drucker.ini");
+    {
+        QFile f(drucker);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Drucker]\nName=PDF Test\nDatei=plot.pdf\nFehler_nach_Seiten=0\nStandard=1\n");
+    }
+    const QString d = dir.path() + '/';
+    const QString skript = QStringLiteral(
+        "resize 1000 700\n"
+        "menu m_plotten_ein\n"
+        "menu m_plotten_einstellungen\n"
+        "dump %1plotten.txt\n"
+        "click cmd_abbrechen\n"
+        "menu m_optionen_drucker\n"
+        "dump %1drucker.txt\n"
+        "click cmd_abbrechen\n"
+        "msgbox OK \"Netzteil(e) plotten\" \"Drucker-PC bzw. Netz nicht erreichbar\"\n"
+        "menu m_plotten_aktuell\n"
+        "dump %1gedruckt.txt\n"
+        "menu m_datei_beenden\n").arg(d);
+    const Lauf l = Starte(dir, skript, {steuer}, drucker);
+    ASSERT_EQ(l.exitcode, 0) << l.fehlerausgabe.toStdString();
+    auto plotten = Zustand(d + "plotten.txt"), gedruckt = Zustand(d + "gedruckt.txt");
+    EXPECT_TRUE(plotten["Fenster"].endsWith("frmPlotten")) << plotten["Fenster"].toStdString();
+    EXPECT_EQ(plotten["Hauptfenster_bedienbar"], "0") << "frmPlotten is modal";
+    EXPECT_TRUE(Zustand(d + "drucker.txt")["Fenster"].contains("frmDrucker"));
+    EXPECT_EQ(gedruckt["Anzeigemodus"], "1");
+    EXPECT_FALSE(l.fehlerausgabe.contains("Drucker-PC")) << "the failure went to a message box, not to stderr";
+    EXPECT_FALSE(QFile::exists(dir.filePath("plot.pdf")));
 }

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <numbers>
 
-#include "dorvalix_bibliothek.h"
+#include "kalmor/mainwindow/programm.h"
 #include "zeichne_probe.h"
 
 namespace {
@@ -280,28 +280,6 @@ TEST(Verwaltungsgrenzen, BeispieldateiLiestSich)
 
 // --- through the real library -----------------------------------------------------------------
 
-class Echte_Bibliothek : public CoordLib {
-public:
-    bool verfuegbar() override { return bib_.verfuegbar(); }
-    int DEFSYSTEM(std::int32_t s, std::int32_t e, std::int32_t a, std::int32_t& f) override
-    {
-        return bib_.DEFSYSTEM(s, e, a, f);
-    }
-    int GKGGEG(std::int32_t s, double r, double h, std::int32_t& z, double& b, double& l, std::int32_t m,
-               std::int32_t& f) override
-    {
-        return bib_.GKGGEG(s, r, h, z, b, l, m, f);
-    }
-    int GEGGKO(std::int32_t s, double b, double l, std::int32_t& z, double& r, double& h, std::int32_t m,
-               std::int32_t& f) override
-    {
-        return bib_.GEGGKO(s, b, l, z, r, h, m, f);
-    }
-
-private:
-    Dorvalix_Bibliothek bib_;
-};
-
 // Gauss-Krüger on Bessel in zone `zone` (central meridian 3 x zone degrees, false
 // easting zone x 10^6 + 500 000) by PROJ, from geographic degrees.
 struct Gauss_Krueger {
@@ -334,7 +312,9 @@ TEST(Verwaltungsgrenzen, UmrechnungDurchDieBibliothekWiePROJ)
 {
     // Vertices in zone 4, data in zone 3 (also Bessel Gauss-Krüger), with a datum-shift
     // row written out from its closed form on the PROJ side.
-    Echte_Bibliothek bib;
+    // The program's own binding of libdorvalix.so.
+    Programmdienste dienste = Standarddienste();
+    CoordLib& bib = *dienste.koordinaten;
     ASSERT_TRUE(bib.verfuegbar());
     fakes::Testkern k;
     Core& c = k.core;

@@ -246,6 +246,22 @@ TEST_F(PdfDruck, PapierUndSchachtCodes) {
   EXPECT_EQ(q.PaperSize(), 256);
   EXPECT_NEAR(q.Width(), 300.0 / 25.4 * 1440.0, 1e-6);
   EXPECT_NEAR(q.Height(), 500.0 / 25.4 * 1440.0, 1e-6);
+
+  // In landscape the written sizes stay across and down the page as turned;
+  // a side no page can have is clamped, the other side kept.
+  constexpr double twips_mm = 1440.0 / 25.4;
+  Drucker r = drucker();
+  r.Orientation(2);
+  r.Width(500.0 * twips_mm);
+  r.Height(300.0 * twips_mm);
+  EXPECT_NEAR(r.Width(), 500.0 * twips_mm, 1e-6);
+  EXPECT_NEAR(r.Height(), 300.0 * twips_mm, 1e-6);
+  r.Width(1.0);
+  EXPECT_NEAR(r.Width(), 10.0 * twips_mm, 1e-6);
+  EXPECT_NEAR(r.Height(), 300.0 * twips_mm, 1e-6);
+  r.Orientation(1);
+  EXPECT_NEAR(r.Width(), 300.0 * twips_mm, 1e-6);
+  EXPECT_NEAR(r.Height(), 10.0 * twips_mm, 1e-6);
 }
 
 TEST_F(PdfDruck, SchrifthoeheWaechstMitDerGroesseOhneDokument) {

@@ -29,6 +29,8 @@ const Abbildungsfall kBildschirmFaelle[] = {
     {"Zoll", vbInches, 0, 0, 0, 0, 1, 0.5, 96, 48},
     {"Millimeter", vbMillimeters, 0, 0, 0, 0, 25.4, 12.7, 96, 48},
     {"Zentimeter", vbCentimeters, 0, 0, 0, 0, 2.54, 1.27, 96, 48},
+    // A character cell is 120 twips wide and 240 twips high.
+    {"Zeichen", vbCharacters, 0, 0, 0, 0, 10, 5, 80, 80},
     // World metres with y upwards: (0, 30) top-left, (40, 0) bottom-right.
     {"Benutzer y aufwaerts", vbUser, 0, 30, 40, 0, 10, 30, 100, 0},
     {"Benutzer y aufwaerts unten", vbUser, 0, 30, 40, 0, 40, 0, 400, 300},

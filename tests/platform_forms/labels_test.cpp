@@ -111,3 +111,18 @@ TEST(Labelfeld, PaintsOnlyVisibleLabelsInTheirColours)
     }
     EXPECT_EQ(bild.pixelColor(10, 10), QColor(255, 255, 192));
 }
+
+TEST(Labelfeld, AutoSizeCountsEveryKindOfLineBreak)
+{
+    Benutzerskala s = Benutzerskala::Twips(100, 100);
+    Labelfeld lbl("lbl_punubinf", s);
+    lbl.Load(1);
+    auto e = lbl(1);
+    e.setCaption("AB");
+    const double zeile = lbl.Zeile(1).h;
+    ASSERT_GT(zeile, 0);
+    for (const char* text : {"AB\r\nAB", "AB\rAB", "AB\nAB"}) {
+        e.setCaption(QString::fromLatin1(text));
+        EXPECT_DOUBLE_EQ(lbl.Zeile(1).h, 2 * zeile) << QString::fromLatin1(text).toStdString();
+    }
+}

@@ -69,18 +69,15 @@ inline constexpr std::array Erster_Durchgang{NETZTEIL, VERFAHRENLEGENDE, MASSSTA
 inline constexpr std::array Maxima_Ergebnisse{LAGEAENDERUNG,   LAGERESTKLAFFUNGEN,   LAGEFEHLERELLIPSE,
                                               HOEHENAENDERUNG, HOEHENRESTKLAFFUNGEN, HOEHENFEHLER,
                                               NAECHSTEEPOCHE};
-// Ermittle_Maxima, second sweep
-inline constexpr std::array Maxima_Punkte{PUNKTSIGNATUR};
 // Lies_Punkte
 inline constexpr std::array Punkte{NETZTEIL, PUNKTSIGNATUR, NUMBEZOFFSET, OBJEKTE, TITEL2, TITEL3, TITEL4};
-// Lies_Lagebeobachtungen: NETZTEIL, then whether any of the plan kinds, then which
-inline constexpr std::array Lagebeobachtungen_Netzteil{NETZTEIL};
+// Lies_Lagebeobachtungen: whether any of the plan kinds, then which (a
+// NETZTEIL line never stands inside a part's lines)
 inline constexpr std::array Lagebeobachtungen_Arten{DISTANZ, GPS_STRECKE, RICHTUNG, GPS_RICHTUNG,
                                                     ORIENTIERUNGSRICHTUNG};
 inline constexpr std::array Lagebeobachtungen_Welche{ORIENTIERUNGSRICHTUNG, DISTANZ, GPS_STRECKE, RICHTUNG,
                                                      GPS_RICHTUNG};
 // Lies_Hoehenbeobachtungen
-inline constexpr std::array Hoehenbeobachtungen_Netzteil{NETZTEIL};
 inline constexpr std::array Hoehenbeobachtungen_Arten{ZENITWINKEL, HOEHENUNTERSCHIED, GPS_HOEHENUNTERSCHIED};
 inline constexpr std::array Hoehenbeobachtungen_Welche{HOEHENUNTERSCHIED, GPS_HOEHENUNTERSCHIED, ZENITWINKEL};
 // Lies_GPS_Raumvektoren
@@ -89,8 +86,7 @@ inline constexpr std::array GPS_Raumvektoren{NETZTEIL, GPS_RAUMVEKTOR};
 inline constexpr std::array Ergebnisvektoren{NETZTEIL,       LAGEAENDERUNG,      HOEHENAENDERUNG,
                                              NAECHSTEEPOCHE, LAGERESTKLAFFUNGEN, HOEHENRESTKLAFFUNGEN,
                                              LAGEFEHLERELLIPSE, HOEHENFEHLER};
-// Schreibe_Netzteildaten: NETZTEIL; inside the current part the block lines below
-inline constexpr std::array Netzteildaten_Netzteil{NETZTEIL};
+// Schreibe_Netzteildaten: after its NETZTEIL test, inside the current part
 inline constexpr std::array Netzteildaten_Block{TITEL2, TITEL3, TITEL4, OBJEKTE, PUNKTSIGNATUR, NUMBEZOFFSET};
 // Schreibe_Datei_und_Schliesse
 inline constexpr std::array Datei_und_Schliesse{NETZTEIL, VERFAHRENLEGENDE, TITEL1, MASSSTABGRUNDRISS,

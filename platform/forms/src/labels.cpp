@@ -2,6 +2,8 @@
 
 #include <QFontMetricsF>
 
+#include "farbe.h"
+
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -34,11 +36,6 @@ Benutzerskala Benutzerskala::Aus_Ecken(double x1, double y1, double x2, double y
 
 double Benutzerskala::Einheit_X() const { return std::abs(ScaleWidth) / Breite_px; }
 double Benutzerskala::Einheit_Y() const { return std::abs(ScaleHeight) / Hoehe_px; }
-
-QColor Farbe_aus_RGB(std::int32_t rgb)
-{
-    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
 
 const Labelzeile& Labelelement::Zeile() const { return feld_.Zeile(k_); }
 Labelzeile& Labelelement::Z() { return feld_.Zeile_schreiben(k_); }
@@ -183,26 +180,37 @@ void Labelfeld::Unload_alle()
     Markiere();
 }
 
-Labelelement Labelfeld::operator()(int k)
+void Labelfeld::Pruefe_geladen(int k) const
 {
     if (!Geladen(k))
         throw std::out_of_range("label element not loaded: " + Elementname(k).toStdString());
+}
+
+Labelelement Labelfeld::operator()(int k)
+{
+    Pruefe_geladen(k);
     return Labelelement(*this, k);
 }
 
 const Labelzeile& Labelfeld::Zeile(int k) const
 {
-    if (!Geladen(k))
-        throw std::out_of_range("label element not loaded: " + Elementname(k).toStdString());
+    Pruefe_geladen(k);
     return zeilen_[static_cast<std::size_t>(k)];
 }
 
 Labelzeile& Labelfeld::Zeile_schreiben(int k)
 {
-    if (!Geladen(k))
-        throw std::out_of_range("label element not loaded: " + Elementname(k).toStdString());
+    Pruefe_geladen(k);
     return zeilen_[static_cast<std::size_t>(k)];
 }
+
+namespace {
+// A caption breaks its lines at CR LF, CR or LF; Qt breaks at LF only.
+QString Mit_Zeilenvorschueben(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+} // namespace
 
 QFont Labelfeld::Schrift(const Labelzeile& z)
 {
@@ -232,9 +240,7 @@ QSizeF Labelfeld::Textgroesse(const Labelzeile& z)
     if (auto it = cache.find(schluessel); it != cache.end())
         return it->second;
     const QFontMetricsF fm(Schrift(z));
-    QString text = z.Caption;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QStringList zeilen = text.split(QLatin1Char('\n'));
+    const QStringList zeilen = Mit_Zeilenvorschueben(z.Caption).split(QLatin1Char('\n'));
     double breite = 0;
     for (const QString& zeile : zeilen)
         breite = std::max(breite, fm.horizontalAdvance(zeile));
@@ -271,7 +277,7 @@ void Labelfeld::Zeichne(QPainter& p, const QRectF& bereich) const
         if (!r.intersects(bereich))
             continue;
         if (z.BackStyle == 1)
-            p.fillRect(r, Farbe_aus_RGB(z.BackColor));
+            p.fillRect(r, platform::Farbe_zu_QColor(z.BackColor));
         if (z.BorderStyle) {
             p.setPen(QPen(Qt::black, 1));
             p.setBrush(Qt::NoBrush);
@@ -280,12 +286,11 @@ void Labelfeld::Zeichne(QPainter& p, const QRectF& bereich) const
         if (z.Caption.isEmpty())
             continue;
         p.setFont(Schrift(z));
-        p.setPen(Farbe_aus_RGB(z.ForeColor));
+        p.setPen(platform::Farbe_zu_QColor(z.ForeColor));
         const int ausrichtung = (z.Alignment == 1 ? Qt::AlignRight : z.Alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
-        QString text = z.Caption;
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
         const double rand = z.BorderStyle ? 2.0 : 0.0;
-        p.drawText(r.adjusted(rand, rand, -rand, -rand), ausrichtung | Qt::AlignTop, text);
+        p.drawText(r.adjusted(rand, rand, -rand, -rand), ausrichtung | Qt::AlignTop,
+                   Mit_Zeilenvorschueben(z.Caption));
     }
 }
 

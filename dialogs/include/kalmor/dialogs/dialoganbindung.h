@@ -8,7 +8,7 @@
 //    method calls the core's procedure of the same name; a test may override
 //    one (a reader, say) to see when it runs without a Graphikdatei.
 // Plus the dialog-frame helpers the three share: the redraw by Anzeigemodus,
-// placing controls in twips, and the conversions of texts between the core
+// the place of a combo's text in its list, and the conversions of texts between the core
 // (Windows-1252) and the windows.
 #pragma once
 
@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include "kalmor/core.h"
+#include "kalmor/forms/controls.h"
 #include "kalmor/forms/entwurf.h"
 #include "kalmor/hilfen.h"
 
@@ -62,9 +63,9 @@ private:
 // 1 the plot view, any other value nothing.
 void Zeichne_nach_Anzeigemodus(const Core& core, Hauptfensteranbindung& haupt);
 
-// Places a control at Left, Top with Width and Height in twips (relative to
-// its parent, as the window designs give them).
-void Setze_Lage(QWidget* w, int Left, int Top, int Width, int Height);
+// The 1-based place of the combo's text in its list into `wert`: every match counts
+// (the last one wins); no match leaves the value.
+void Wert_aus_Liste(const forms::ComboBox& box, std::int32_t& wert);
 
 // The window icon from Icondatei_Pfad when it names one.
 void Setze_Fenstersymbol(QWidget* fenster, const Core& core);

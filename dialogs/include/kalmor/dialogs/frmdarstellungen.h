@@ -230,14 +230,21 @@ private:
     void Baue_Grenzseite();
     QWidget* Seite(int tab) const;
 
+    // The point-class selector of the label pages: the class's sample, the radius typed
+    // for the selected class, and the change of the selected class with its sample.
+    void Zeichne_Muster_Punkte(bool plott);
+    void Uebernimm_Punktradius(bool plott);
+    void Waehle_Punktart(bool plott, std::int32_t neu);
+
     // The three page-wide redraws of the vector pages.
     void Zeichne_Vektorseite(bool hoehe);
     void Zeige_Vektormassstaebe(bool hoehe);         // the display rule of the scale combos
     void Markiere_Vektorelement(bool hoehe, int n);
     void Zeige_Grundrissmassstab();
     void Zeichne_Vektormuster(bool hoehe, int Index);
-    // The line-width picker, modal; the caller has set Strichstaerkewahl.
-    void Zeige_Strichstaerken(const QString& caption);
+    // The line-width picker, modal, preset with `breite`, which receives the chosen width;
+    // marked as a re-entry, so that the activation on return redraws nothing.
+    void Waehle_Strichstaerke(std::int32_t& breite, bool null_erlaubt, const QString& caption);
     void Setze_Fokus(QWidget* w);
     // Shows a message box of this dialog: OK only with the critical icon.
     void Meldung(const QString& text, const QString& titel);

@@ -82,7 +82,7 @@ private:
     bool Pruefe_Pfad(bool mit_Fokus);
     void Melde_Pfad_fehlt();
     void Pruefe_Zeile(forms::TextBox& zeile);
-    void Wert_aus_Liste(forms::ComboBox& box, std::int32_t& wert);
+    int Lies_Zeile(forms::TextBox& zeile, double& dB, double& dL, double& mB, double& mL, double& Rot);
 
     Core& core_;
     Dialogkern& kern_;

@@ -41,6 +41,8 @@ private:
     // The part of the current row, 0 when there is none.
     std::size_t Teil_der_Zeile() const;
     void Setze_Knoepfe(std::size_t k);
+    // Marks or unmarks the part of the current row, and its row with it.
+    void Markiere_Zeile(bool plotten);
     frmBrisko* Hauptfenster() const;
 
     Core& core_;

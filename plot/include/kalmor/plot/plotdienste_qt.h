@@ -15,18 +15,23 @@ class Formregister;
 }
 namespace kalmor::platform {
 class Drucker;
+class Rueckfragen;
 }
 
 namespace kalmor::plot {
 
 struct Druckauftrag;
 struct Plotzustand;
+class Hauptfenster_fuer_Plotdialoge;
 
 class Plotdienste_Qt : public hauptfenster::Plotdienste {
 public:
-    // `drucker` nullptr: the program's printer (platform::Printer()) at the first print.
+    // Registers frmPlotten and frmDrucker; their messages and the print job's printer
+    // message go through `rueckfragen`. `drucker` nullptr: the program's printer
+    // (platform::Printer()) at the first print.
     Plotdienste_Qt(Core& core, forms::Formregister& reg, hauptfenster::Kernablauf& kern,
-                   const hauptfenster::Hauptfensterzustand& zustand, platform::Drucker* drucker = nullptr);
+                   const hauptfenster::Hauptfensterzustand& zustand, platform::Rueckfragen& rueckfragen,
+                   platform::Drucker* drucker = nullptr);
     ~Plotdienste_Qt() override;
 
     void Zeige_Netz() override;
@@ -50,7 +55,9 @@ private:
     forms::Formregister& reg_;
     hauptfenster::Kernablauf& kern_;
     const hauptfenster::Hauptfensterzustand& zustand_;
+    platform::Rueckfragen& rueckfragen_;
     platform::Drucker* drucker_;
+    std::unique_ptr<Hauptfenster_fuer_Plotdialoge> dialoganbindung_;
     const void* fenster_ = nullptr;  // the frmBrisko the plot view was bound to
     std::unique_ptr<Plotansicht> ansicht_;
     std::unique_ptr<Plotzustand> plotzustand_;

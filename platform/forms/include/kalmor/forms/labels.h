@@ -46,8 +46,6 @@ struct Benutzerskala {
 };
 
 // Colours are RGB values R + 256 G + 65536 B, as the settings store them.
-QColor Farbe_aus_RGB(std::int32_t rgb);
-
 struct Labelzeile {
     QString Caption;
     QString FontName = QStringLiteral("Arial");
@@ -135,6 +133,7 @@ public:
 
 private:
     friend class Labelelement;
+    void Pruefe_geladen(int k) const;
     Labelzeile& Zeile_schreiben(int k);
     void Messe(Labelzeile& z) const;
     void Markiere();
