@@ -146,11 +146,20 @@ std::array<double, 4> Linienschluessel_Koordinaten(std::string_view schluessel) 
     std::array<double, 4> k{0, 0, 0, 0};
     if (schluessel.empty() || schluessel.size() % 4 != 0) return k;
     const std::size_t breite = schluessel.size() / 4;
-    // Every line's ends are read back from its key when the layout is
-    // measured: the plain decimals of a key take the quick path of Feldzahl
-    // (its value is Zahlwert's; the padding it would not take is spaces,
-    // which Zahlwert skips).
-    for (std::size_t i = 0; i < 4; ++i) k[i] = Feldzeile::Feldzahl(Trimme(schluessel.substr(i * breite, breite)));
+    // Every line's ends are read back from its key on every redraw and layout.
+    // A field as the key writer writes it is read as whole hundredths: for c
+    // below 2^53, c / 100 is the correctly rounded value of the decimal text,
+    // as Zahlwert gives it.
+    // Anything else takes Feldzahl, whose value is Zahlwert's (the padding it
+    // would not take is spaces, which Zahlwert skips).
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::string_view feld = schluessel.substr(i * breite, breite);
+        constexpr std::int64_t kExakt = std::int64_t{1} << 53;  // cents a double holds exactly
+        if (const auto cent = Cent_aus_Feld(feld); cent && *cent < kExakt && *cent > -kExakt)
+            k[i] = static_cast<double>(*cent) / 100.0;
+        else
+            k[i] = Feldzeile::Feldzahl(Trimme(feld));
+    }
     return k;
 }
 

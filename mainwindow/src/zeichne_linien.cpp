@@ -3,7 +3,6 @@
 // of their distant target written along them.
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "gdi.h"
 #include "kalmor/geometrie.h"
@@ -22,35 +21,9 @@ struct Enden {
     double R1, H1, R2, H2;
 };
 
-// One field of a line key as the key writer formats it: blanks, an optional "-",
-// digits, "." and two digits. Read as whole hundredths divided by 100, which is the
-// correctly rounded value of the decimal text, as the general reader gives it.
-std::optional<double> Schluesselfeld_schnell(std::string_view f)
-{
-    std::size_t i = 0;
-    while (i < f.size() && f[i] == ' ')
-        ++i;
-    const bool minus = i < f.size() && f[i] == '-';
-    if (minus)
-        ++i;
-    if (f.size() < i + 4 || f[f.size() - 3] != '.' || f.size() - i > 18)
-        return std::nullopt;
-    std::int64_t cent = 0;
-    for (std::size_t j = i; j < f.size(); ++j) {
-        if (j == f.size() - 3)
-            continue;
-        const char c = f[j];
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        cent = cent * 10 + (c - '0');
-    }
-    const double wert = static_cast<double>(cent) / 100.0;
-    return minus ? -wert : wert;
-}
-
 Enden Lies_Enden(const Linie& l)
 {
-    const auto k = Linienenden(l.Linie_Schluessel);
+    const auto k = Linienschluessel_Koordinaten(l.Linie_Schluessel);
     return {k[0], k[1], k[2], k[3]};
 }
 
@@ -224,18 +197,6 @@ void Schreibe_Fernziel(Ebenenziel& z, const Enden& e, std::string_view name)
 }
 
 } // namespace
-
-std::array<double, 4> Linienenden(std::string_view s)
-{
-    if (!s.empty() && s.size() % 4 == 0) {
-        const std::size_t b = s.size() / 4;
-        const auto R1 = Schluesselfeld_schnell(s.substr(0, b)), H1 = Schluesselfeld_schnell(s.substr(b, b));
-        const auto R2 = Schluesselfeld_schnell(s.substr(2 * b, b)), H2 = Schluesselfeld_schnell(s.substr(3 * b, b));
-        if (R1 && H1 && R2 && H2)
-            return {*R1, *H1, *R2, *H2};
-    }
-    return Linienschluessel_Koordinaten(s);
-}
 
 Streckenmarke_Striche Streckenmarke(double R1, double H1, double R2, double H2, std::int32_t Linie_Strecke, double Q,
                                     double K)

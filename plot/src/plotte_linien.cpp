@@ -22,7 +22,7 @@ struct Enden {
 
 Enden Lies_Enden(const Linie& l)
 {
-    const auto k = hauptfenster::Linienenden(l.Linie_Schluessel);
+    const auto k = Linienschluessel_Koordinaten(l.Linie_Schluessel);
     return {k[0], k[1], k[2], k[3]};
 }
 

@@ -575,6 +575,8 @@ TEST(Linienschluessel_Koordinaten, JedesFeldWieZahlwert) {
     for (const std::string& s : {Linienschluessel(4487003.06, 5621043.82, 4487259.53, 5621056.03),
                                 Linienschluessel(-12.5, 0.01, 0, -0.0), Linienschluessel(1e-3, 2.675, 1.005, 0.015),
                                 Linienschluessel(0.07, 99999999.99, 123456789012.34, 1.1),
+                                // more hundredths than a double holds exactly
+                                std::string("  237396884642372.18                1.00                2.00               -3.00"),
                                 std::string(" 4487003.0X 5621043.82 4487259.53 5621056,03"),
                                 std::string("  1 5 2 &H1F  1e3 ,5   -    "), std::string("1.5 2.5 3.5 4.5 ")}) {
         ASSERT_EQ(s.size() % 4, 0u) << s;

@@ -203,29 +203,6 @@ TEST(Orientierungsrichtungen, ZielAufDerStationUndLeererName)
     EXPECT_TRUE(Linie_ist(p.linien()[1], 100 + kL / 2, 100, 100 + kL, 100));
 }
 
-TEST(Linienenden, WieDerAllgemeineLeser)
-{
-    // Keys as the reader writes them, widened ones, and damaged ones: the direct reading
-    // of the fixed format must give exactly what the core's general reader gives.
-    const std::string schluessel[] = {
-        Linienschluessel(4487003.06, 5621043.82, 4487259.53, 5621056.03),
-        Linienschluessel(-12.5, 0.01, 0, -0.0),
-        Linienschluessel(0.07, 99999999.99, 123456789012.34, 1.1),
-        Linienschluessel(1e-3, 2.675, 1.005, 0.015),
-        "  4487003.0X 5621043.82  4487259.53 5621056.03",
-        "  4487003.06 5621043.82  4487259.53 5621056,03",
-        "1.5 2.5 3.5 4.5 ",
-        "abc",
-        "",
-    };
-    for (const std::string& s : schluessel) {
-        const auto a = Linienenden(s);
-        const auto b = Linienschluessel_Koordinaten(s);
-        for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(a[i], b[i]) << "'" << s << "' " << i;
-    }
-}
-
 TEST(Lagebeobachtungen, PixelImBild)
 {
     Probe p;

@@ -112,11 +112,6 @@ using Fernzielmass = std::function<Textgroesse_Welt(std::string_view Name)>;
 // direction is not drawn), also for an empty name.
 void Zeichne_Orientierungsrichtungen(const Core& core, Ebenenziel& z, const Fernzielmass* rahmen = nullptr);
 
-// The two ends R1, H1, R2, H2 of a line from its key: the key writer's fixed format read
-// directly (whole hundredths / 100, the correctly rounded value), anything else through
-// the core's general reader; the same numbers either way.
-std::array<double, 4> Linienenden(std::string_view Linie_Schluessel);
-
 // The distance mark of a line around its middle M, square to it: the cross tick of a
 // terrestrial distance (Linie_Strecke 1, length Q) or the X of a GPS line (2, size K);
 // nothing for other kinds or coincident ends. Segments in world metres.
