@@ -117,8 +117,11 @@ QString Automat::Zustand() const
     if (i >= 1 && i <= core.teil.Anzahl_Punkte())
         z << QStringLiteral("Punkt_Offset=%1,%2")
                  .arg(Zahl(core.teil.punkte[i].Punkt_Offset_Rechts), Zahl(core.teil.punkte[i].Punkt_Offset_Hoch));
-    if (frmBrisko* h = const_cast<Programm&>(programm_).Hauptfenster())
+    if (frmBrisko* h = const_cast<Programm&>(programm_).Hauptfenster()) {
         z << QStringLiteral("Hauptfenster_bedienbar=%1").arg(h->menueleiste->isEnabled() && h->pic_brisko->isEnabled() ? 1 : 0);
+        const std::vector<QString> abhakbar = h->menue.Abhakbare();
+        z << QStringLiteral("Menue_abhakbar=%1").arg(QStringList(abhakbar.begin(), abhakbar.end()).join(','));
+    }
     return z.join('\n') + '\n';
 }
 

@@ -114,8 +114,9 @@ void frmBrisko::Baue_Menue()
     const std::vector<forms::Menuezeile> rest = {
         {"m_brisko_objekte", "&Objekte", "", keine, false},
         {"m_brisko_ansicht", "&Ansicht", "", keine, false},
-        {"m_ansicht_netzteile", "&Netzteile", "m_brisko_ansicht", keine, true, true, true},
-        {"m_ansicht_maßstab", "&Maßstäbe", "m_brisko_ansicht"},
+        // The two windows of the Ansicht menu are the only items with a check mark.
+        {.Name = "m_ansicht_netzteile", .Caption = "&Netzteile", .Eltern = "m_brisko_ansicht", .Checked = true, .Abhakbar = true},
+        {.Name = "m_ansicht_maßstab", .Caption = "&Maßstäbe", .Eltern = "m_brisko_ansicht", .Abhakbar = true},
         {"m_ansicht_n2", "-", "m_brisko_ansicht"},
         {"m_ansicht_undo", "&Rückgängig", "m_brisko_ansicht", QKeySequence(Qt::CTRL | Qt::Key_Z), false},
         {"m_ansicht_n1", "-", "m_brisko_ansicht"},

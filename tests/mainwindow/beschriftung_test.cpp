@@ -3,6 +3,8 @@
 // placed by the test, with their undo.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cmath>
 
 #include "kalmor/mainwindow/beschriftung.h"
@@ -149,6 +151,46 @@ TEST_F(Ziehen, PointLabelMovedToTheRightStoresItsOffsetAndUndoRestoresIt)
     EXPECT_NEAR(l.Left(), 100 + 0.6 * hl, 1e-3);
     EXPECT_NEAR(l.Top(), 200, 1e-3);
     EXPECT_EQ(t.programm->zustand.undo.Undo_Art, 0);
+}
+
+TEST_F(Ziehen, TheDragFrameIsDrawnWhereTheMouseTakesIt)
+{
+    // What the user sees: before the press the drawing area shows the label only; during the
+    // drag an empty framed rectangle of the label's size stands 300 twips (20 pixels) to its
+    // right, and nothing else has changed; after the release the frame is gone.
+    auto* pic = h->pic_brisko;
+    const QImage vorher = pic->Schnappschuss();
+    h->lbl_pubez_MouseDown(1, 1, 0, 30, 45);
+    h->lbl_pubez_MouseMove(1, 1, 0, 330, 45);
+    const QImage waehrend = pic->Schnappschuss();
+    const forms::Labelzeile& label = pic->lbl_pubez.Zeile(1);
+    const forms::Labelzeile& rahmen = pic->lbl_pubez.Zeile(0);
+    ASSERT_NEAR(rahmen.x, label.x + 20, 0.5);
+    ASSERT_NEAR(rahmen.y, label.y, 0.5);
+    ASSERT_GT(rahmen.w, 4);
+    const QRect r = QRectF(rahmen.x, rahmen.y, rahmen.w, rahmen.h).toAlignedRect();
+    ASSERT_TRUE(QRect(QPoint(0, 0), waehrend.size()).contains(r));
+    int rand_schwarz = 0, anders_aussen = 0;
+    for (int y = 0; y < waehrend.height(); ++y)
+        for (int x = 0; x < waehrend.width(); ++x) {
+            const bool anders = waehrend.pixel(x, y) != vorher.pixel(x, y);
+            if (!r.adjusted(-1, -1, 1, 1).contains(x, y))
+                anders_aussen += anders;
+            else if (!r.adjusted(2, 2, -2, -2).contains(x, y) && anders && waehrend.pixelColor(x, y) == Qt::black)
+                ++rand_schwarz;
+        }
+    EXPECT_EQ(anders_aussen, 0) << "only the frame is new";
+    EXPECT_GE(rand_schwarz, 2 * (r.width() - 4)) << "its edges are drawn in black";
+    // Inside the frame, right of the label, the picture shows through (the frame is empty).
+    const QPoint innen(r.right() - 3, r.center().y());
+    EXPECT_EQ(waehrend.pixel(innen), vorher.pixel(innen));
+
+    h->lbl_pubez_MouseUp(1, 1, 0, 330, 45);
+    const QImage nachher = pic->Schnappschuss();
+    int rahmenreste = 0;
+    for (int x = r.left(); x < r.right(); ++x)
+        rahmenreste += nachher.pixelColor(x, r.top()) == Qt::black && nachher.pixelColor(x, r.bottom() - 1) == Qt::black;
+    EXPECT_LT(rahmenreste, r.width() / 2) << "the frame is hidden after the release";
 }
 
 TEST_F(Ziehen, BlankLabelsAndReleasesWithoutPressChangeNothing)

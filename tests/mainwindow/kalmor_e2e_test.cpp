@@ -109,6 +109,7 @@ TEST(Kalmor, ControlFileRunOpensTheSampleAndEndsCleanly)
         "resize 1000 700\n"
         "snapshot %1start.png\n"
         "dump %1z1.txt\n"
+        "expect Menue_abhakbar m_ansicht_netzteile,m_ansicht_maßstab\n"
         "toolbar lupe_plus\n"
         "dump %1z2.txt\n"
         "toolbar rückgängig\n"

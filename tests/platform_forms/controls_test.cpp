@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -168,7 +169,8 @@ TEST_F(Fixture, MenuTreeNamesItemsAndKeepsMarksUnderProgramControl)
         {"m_datei_alt(1)", "&1: ", "m_brisko_datei"},
         {"m_brisko_objekte", "&Objekte", "", {}, false},
         {"m_brisko_ansicht", "&Ansicht", ""},
-        {"m_ansicht_netzteile", "&Netzteile", "m_brisko_ansicht", {}, true, true, true},
+        {"m_ansicht_netzteile", "&Netzteile", "m_brisko_ansicht", {}, true, true, true, true},
+        {"m_ansicht_original", "&Gesamtansicht", "m_brisko_ansicht"},
     });
     EXPECT_EQ(bar->actions().size(), 3) << "Objekte is an action on the bar itself";
     EXPECT_EQ(menue["m_brisko_objekte"].Menu(), nullptr);
@@ -187,6 +189,17 @@ TEST_F(Fixture, MenuTreeNamesItemsAndKeepsMarksUnderProgramControl)
     EXPECT_TRUE(netz.Action()->isChecked());
     netz.setChecked(false);
     EXPECT_FALSE(netz.Action()->isChecked());
+    // A command is a plain item: no check box is drawn and no program code may mark it.
+    auto& gesamt = menue["m_ansicht_original"];
+    EXPECT_TRUE(netz.Abhakbar());
+    EXPECT_FALSE(gesamt.Abhakbar());
+    EXPECT_FALSE(gesamt.Action()->isCheckable());
+    EXPECT_FALSE(menue["m_datei_beliebig"].Action()->isCheckable());
+    EXPECT_THROW(gesamt.setChecked(true), std::logic_error);
+    gesamt.Click = [&] { ++clicks; };
+    gesamt.Action()->trigger();
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(menue.Abhakbare(), std::vector<QString>{"m_ansicht_netzteile"});
     menue["m_brisko_ansicht"].setEnabled(false);
     EXPECT_FALSE(menue["m_brisko_ansicht"].Menu()->isEnabled());
     EXPECT_FALSE(menue["m_brisko_objekte"].Ausloesen());

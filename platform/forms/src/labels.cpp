@@ -269,7 +269,8 @@ void Labelfeld::Markiere()
 
 void Labelfeld::Zeichne(QPainter& p, const QRectF& bereich) const
 {
-    for (std::size_t k = 1; k < zeilen_.size(); ++k) {
+    // The template is hidden except while it serves as the frame of a label drag.
+    for (std::size_t k = 0; k < zeilen_.size(); ++k) {
         const Labelzeile& z = zeilen_[k];
         if (!geladen_[k] || !z.Visible)
             continue;

@@ -14,9 +14,10 @@ void Menuepunkt::setEnabled(bool b)
 
 void Menuepunkt::setChecked(bool b)
 {
+    if (!action_->isCheckable())
+        throw std::logic_error("menu item carries no check mark: " + Name().toStdString());
     checked_ = b;
-    if (action_->isCheckable())
-        action_->setChecked(b);
+    action_->setChecked(b);
 }
 
 bool Menuepunkt::Ausloesen()
@@ -57,8 +58,8 @@ void Menueleiste::Aufbauen(const std::vector<Menuezeile>& zeilen)
                 p->action_ = eltern->addSeparator();
             } else {
                 p->action_ = eltern->addAction(z.Caption);
-                // Items can carry a mark; the mark itself is kept by setChecked.
-                p->action_->setCheckable(true);
+                // Only a designed mark makes a check box; the mark itself is kept by setChecked.
+                p->action_->setCheckable(z.Abhakbar);
             }
         }
         p->action_->setObjectName(z.Name);
@@ -68,11 +69,15 @@ void Menueleiste::Aufbauen(const std::vector<Menuezeile>& zeilen)
         }
         p->setEnabled(z.Enabled);
         p->setVisible(z.Visible);
-        p->setChecked(z.Checked);
+        if (p->action_->isCheckable())
+            p->setChecked(z.Checked);
+        else if (z.Checked)
+            throw std::logic_error("checked menu item without a check mark: " + z.Name.toStdString());
         if (!p->menu_ && !p->action_->isSeparator()) {
             QObject::connect(p->action_, &QAction::triggered, p->action_, [this, p] {
                 // The original never toggles a mark on choice; restore it before Click runs.
-                p->setChecked(p->checked_);
+                if (p->action_->isCheckable())
+                    p->setChecked(p->checked_);
                 if (!p->Click)
                     return;
                 if (Waechter)
@@ -82,7 +87,17 @@ void Menueleiste::Aufbauen(const std::vector<Menuezeile>& zeilen)
             });
         }
         punkte_[z.Name] = std::move(punkt);
+        reihenfolge_.push_back(z.Name);
     }
+}
+
+std::vector<QString> Menueleiste::Abhakbare() const
+{
+    std::vector<QString> namen;
+    for (const QString& name : reihenfolge_)
+        if ((*this)[name].Abhakbar())
+            namen.push_back(name);
+    return namen;
 }
 
 Menuepunkt& Menueleiste::operator[](const QString& name) const

@@ -119,7 +119,8 @@ public:
     Labelelement operator()(int k);
     const Labelzeile& Zeile(int k) const;
 
-    // Paints the visible elements that meet the area (pixels), lower index first.
+    // Paints the visible elements that meet the area (pixels), lower index first; the
+    // template too, when it is made visible (a drag frame).
     void Zeichne(QPainter& p, const QRectF& bereich) const;
     // Index of the topmost visible and enabled element at a pixel; -1 when none.
     int Treffer(QPointF pixel) const;

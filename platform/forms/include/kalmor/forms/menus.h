@@ -2,7 +2,8 @@
 // The menu tree of a window, built from a table of items as the window design lists
 // them. Each item is a QAction named as the item (element k of a menu array is
 // "name(k)"); an item with children is a QMenu of the same name; a top-level item
-// without children is an action on the bar itself. Check marks are the program's:
+// without children is an action on the bar itself. Only items designed to carry a check
+// mark show one (every other command is a plain item); the marks are the program's:
 // choosing an item never toggles its mark, its Click decides.
 #include <QAction>
 #include <QKeySequence>
@@ -25,6 +26,7 @@ struct Menuezeile {
     bool Enabled = true;
     bool Visible = true;
     bool Checked = false;
+    bool Abhakbar = false;   // the item can carry a check mark
 };
 
 class Menuepunkt {
@@ -38,7 +40,9 @@ public:
     void setEnabled(bool b);
     bool Visible() const { return action_->isVisible(); }
     void setVisible(bool b) { action_->setVisible(b); }
+    bool Abhakbar() const { return action_->isCheckable(); }
     bool Checked() const { return checked_; }
+    // Only for an item that can carry a mark.
     void setChecked(bool b);
     // Runs Click as a user's choice would (only while enabled and visible).
     bool Ausloesen();
@@ -58,12 +62,15 @@ public:
     void Aufbauen(const std::vector<Menuezeile>& zeilen);
     Menuepunkt& operator[](const QString& name) const;
     bool Vorhanden(const QString& name) const { return punkte_.count(name) != 0; }
+    // Names of the items that can carry a check mark, in table order.
+    std::vector<QString> Abhakbare() const;
     // Runs the handlers of user choices under this guard.
     std::function<void(const std::function<void()>&)> Waechter;
 
 private:
     QMenuBar* bar_;
     std::map<QString, std::unique_ptr<Menuepunkt>> punkte_;
+    std::vector<QString> reihenfolge_;
 };
 
 } // namespace kalmor::forms
