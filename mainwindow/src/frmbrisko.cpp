@@ -236,9 +236,10 @@ void frmBrisko::Form_Load()
     zustand_.Endpunkt_Strichstaerke = 1;
     zustand_.Endpunkt_Farbe = 0;
     zustand_.Fensterstatus_alt = 2;
-    if (umgebung_.Maximiert)
+    if (umgebung_.Maximiert) {
         setWindowState(Qt::WindowMaximized);
-    else
+        zustand_ausstehend_ = !isVisible();
+    } else
         zustand_.Fensterstatus_alt = 0;
     core_.teil.punkte.leeren();
     core_.netz.netzteile.leeren();
@@ -638,6 +639,8 @@ void frmBrisko::Aktualisiere_Ansicht()
 
 void frmBrisko::Setze_Ausschnitt(double Rmin, double Hmin, double Rmax, double Hmax, int Modus)
 {
+    gewuenscht_ = {Rmin, Hmin, Rmax, Hmax};
+    gewuenscht_modus_ = Modus;
     Ansichtszustand& a = core_.ansicht;
     hauptfenster::Setze_Ausschnitt(a, Rmin, Hmin, Rmax, Hmax, Modus, pic_brisko->Breite_twips(),
                                    pic_brisko->Hoehe_twips());
@@ -814,12 +817,18 @@ void frmBrisko::tlb_brisko_ButtonClick(const forms::Werkzeugknopf& Button)
 void frmBrisko::Form_Resize()
 {
     const int s = Fensterstatus();
+    const bool ausstehend = zustand_ausstehend_;
+    if (isVisible())
+        zustand_ausstehend_ = false;
     if (s != 1 && zustand_.Fensterstatus_alt != 1) {
         pic_brisko->Setze_Skala();
         Anordnen();
         if (core_.programm.Datei_offen == 1) {
             Ansichtszustand& a = core_.ansicht;
-            if (s != zustand_.Fensterstatus_alt) {
+            if (ausstehend) {
+                const Weltfenster w = gewuenscht_;
+                Setze_Ausschnitt(w.Rmin, w.Hmin, w.Rmax, w.Hmax, gewuenscht_modus_);
+            } else if (s != zustand_.Fensterstatus_alt) {
                 Setze_Ausschnitt(a.Ausschnitt_Rmin, a.Ausschnitt_Hmin, a.Ausschnitt_Rmax, a.Ausschnitt_Hmax, 0);
             } else {
                 a.Ausschnitt_Rmax = a.Ausschnitt_Rmin + a.Weltfaktor * pic_brisko->Breite_twips();

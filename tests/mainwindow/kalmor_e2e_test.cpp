@@ -206,6 +206,32 @@ TEST(Kalmor, ControlFileRunOpensTheSampleAndEndsCleanly)
     EXPECT_EQ(geschrieben.count("Punktsignatur"), Inhalt(Beispiel).count("Punktsignatur"));
 }
 
+TEST(Kalmor, TheStartViewFillsTheMaximisedWindow)
+{
+    // The control file's network is fitted before the window system has maximised the
+    // window; the maximised size arrives with a later resize, which fits the same request
+    // again: the view then is the whole view at the final size, as Gesamtansicht gives it.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString datei;
+    const QString steuer = Steuerdatei_mit_Beispiel(dir, QStringLiteral("."), false, {}, datei);
+    const QString d = dir.path() + '/';
+    const Lauf l = Starte(dir,
+                          QStringLiteral("dump %1erst.txt\n"
+                                         "dump %1start.txt\n"
+                                         "toolbar schiebe_original\n"
+                                         "dump %1gesamt.txt\n"
+                                         "menu m_datei_beenden\n")
+                              .arg(d),
+                          {steuer});
+    ASSERT_EQ(l.exitcode, 0) << l.fehlerausgabe.toStdString();
+    auto start = Zustand(d + "start.txt"), gesamt = Zustand(d + "gesamt.txt");
+    ASSERT_EQ(start["Datei_offen"], "1");
+    for (const char* k : {"Ausschnitt_Rmin", "Ausschnitt_Hmin", "Ausschnitt_Rmax", "Ausschnitt_Hmax"})
+        EXPECT_NEAR(start[k].toDouble(), gesamt[k].toDouble(), 1e-3) << k;
+    EXPECT_NEAR(start["Weltfaktor"].toDouble(), gesamt["Weltfaktor"].toDouble(), 1e-9);
+}
+
 TEST(Kalmor, FoldersWithAndWithoutAWindowsFormKeepTheirPaths)
 {
     // The control file holds the path as the program's files do: in Windows-1252 where the

@@ -203,6 +203,12 @@ private:
     forms::Labelfeld* maus_feld_ = nullptr;
     int maus_index_ = 0;
     bool ueber_label_ = false;
+    // The window state was set while the window was hidden: the window system gives the
+    // state's size only with the first resize after showing. That resize fits the last
+    // requested window (with its mode) again, as if it had been requested at that size.
+    bool zustand_ausstehend_ = false;
+    Weltfenster gewuenscht_;
+    int gewuenscht_modus_ = 0;
 };
 
 // Captions of Ansicht > Rückgängig and the tooltip of toolbar button 3 by undo kind.
