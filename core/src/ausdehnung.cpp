@@ -9,6 +9,7 @@
 #include "kalmor/drucker.h"
 #include "kalmor/geometrie.h"
 #include "kalmor/hilfen.h"
+#include "kalmor/plotmassstab.h"
 #include "kalmor/punkte.h"
 
 namespace kalmor {
@@ -429,7 +430,7 @@ bool Ausdehnungsvorrat::Zu_gross_fuer(const Einstellungen& e, double f, double B
     // that every run applies (both only widen or keep a box).
     const double breite = Begrenze(daten_Rmax_ + kRand) - Begrenze(daten_Rmin_ - kRand);
     const double hoehe = Begrenze(daten_Hmax_ + kRand) - Begrenze(daten_Hmin_ - kRand);
-    return breite * f > Blattbreite || hoehe * f > Blatthoehe;
+    return Blattquotient(breite, f, Blattbreite) > 1 || Blattquotient(hoehe, f, Blatthoehe) > 1;
 }
 
 void Berechne_Zeichnungsausdehnung(Core& core, Ausdehnungsvorrat& vorrat) {

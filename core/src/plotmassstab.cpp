@@ -63,8 +63,8 @@ int Laufe_Massstaebe(Core& core, Ausdehnungsvorrat& vorrat) {
         if (i > 0 && vorrat.Zu_gross_fuer(core.einstellungen, f, s.Blattbreite, s.Blatthoehe)) continue;
         b.Grundrissfaktor = f;
         Berechne_Zeichnungsausdehnung(core, vorrat);
-        if ((a.Rmax - a.Rmin) * b.Grundrissfaktor <= s.Blattbreite &&
-            (a.Hmax - a.Hmin) * b.Grundrissfaktor <= s.Blatthoehe) {
+        if (Blattquotient(a.Rmax - a.Rmin, b.Grundrissfaktor, s.Blattbreite) <= 1 &&
+            Blattquotient(a.Hmax - a.Hmin, b.Grundrissfaktor, s.Blatthoehe) <= 1) {
             return i;
         }
     }
@@ -242,8 +242,15 @@ void Normiere_Massstabszahl(std::string_view Massstabstext, Text& normiert, doub
     Zahl = zahl;
 }
 
-std::int32_t Blattanzahl(double d, double f, double b, bool& begrenzt) {
+double Blattquotient(double d, double f, double b) {
+    constexpr double kToleranz = 1e-9;
     const double q = d * f / b;
+    const double ganz = std::round(q);
+    return std::abs(q - ganz) <= std::abs(q) * kToleranz ? ganz : q;
+}
+
+std::int32_t Blattanzahl(double d, double f, double b, bool& begrenzt) {
+    const double q = Blattquotient(d, f, b);
     if (std::isnan(q) || q < 0) return 1;
     if (q >= kBlaetter_Hoechstzahl) {
         begrenzt = true;

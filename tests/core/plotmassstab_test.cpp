@@ -91,6 +91,33 @@ TEST(Blattanzahl, SheetCountRule) {
     }
 }
 
+TEST(Blattanzahl, WholeMultiplesOfTheSheetCountInEveryBuild) {
+    // An extent ending exactly k sheets east of the origin needs k + 1 sheets
+    // and fits k sheets; one ending a millionth of a sheet short needs k. The
+    // far edge is built as the callers build it, from large coordinates at
+    // every listed scale, for the usable sheets without a printer.
+    const double M_liste[] = {5000000, 2500000, 2000000, 1250000, 1000000, 500000, 250000,
+                              200000,  100000,  50000,   25000,   20000,   10000,  5000,
+                              2500,    2000,    1500,    1250,    1000,    750,    500,
+                              250,     200,     100};
+    for (const double M : M_liste) {
+        const double f = 1 / M;
+        for (const double b : {0.1812, 0.2727, 0.2854, 0.1716, 0.1962}) {
+            for (const double null : {0.0, 3500000.0, 5600000.0, 32500000.0}) {
+                for (int k = 1; k <= 4; ++k) {
+                    for (const double rand : {null + k * b / f, null + k * b * M}) {
+                        bool begrenzt = false;
+                        EXPECT_EQ(Blattanzahl(rand - null, f, b, begrenzt), k + 1) << M << " " << b << " " << k;
+                        EXPECT_EQ(Blattquotient(rand - null, f, b), k) << M << " " << b << " " << k;
+                        const double knapp = rand - 1e-6 * b * M;
+                        EXPECT_EQ(Blattanzahl(knapp - null, f, b, begrenzt), k) << M << " " << b << " " << k;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(Bestimme_Blattgroesse, WithoutPrinter) {
     const struct {
         std::int32_t Ausrichtung, Heftrand;

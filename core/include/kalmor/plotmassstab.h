@@ -25,9 +25,17 @@ void Fuelle_Massstabsliste(Core& core);
 // gives 0 and "0".
 void Normiere_Massstabszahl(std::string_view Massstabstext, Text& normiert, double& Zahl);
 
+// How many sheets of size b (metres on paper) a span d (world metres) covers
+// at the scale f: d x f / b, where a span that is a whole multiple of the
+// sheet gives that whole number in every build. The span is a difference of
+// large coordinates and f = 1/M is not exact, so d x f / b of such a span
+// lands on either side of the whole number by the last bits; a quotient
+// within a billionth of itself of a whole number is taken as that number.
+double Blattquotient(double d, double f, double b);
+
 // Sheet count rule: sheets that a span d (world metres, from the plotter
 // origin to the far edge) needs at the scale f for a sheet size b (metres on
-// paper): Fix(d x f / b) + 1, at least 1. Counts beyond
+// paper): Fix(Blattquotient) + 1, at least 1. Counts beyond
 // kBlaetter_Hoechstzahl are cut to it and `begrenzt` is set.
 std::int32_t Blattanzahl(double d, double f, double b, bool& begrenzt);
 
