@@ -83,7 +83,8 @@ TEST(Druckerdienst, FlaecheAusrichtungUndSchriftUeberDemselbenDrucker)
     EXPECT_NEAR(*h_user, *h_mm, 1e-6);
     EXPECT_GT(*h_mm, 12.7 * 0.9);
     EXPECT_LT(*h_mm, 12.7 * 1.5);
-    const auto w1 = s.textWidthMm("1"), w4 = s.textWidthMm("1111");
+    // Digits without a kerning pair (Arial's faces narrow "11").
+    const auto w1 = s.textWidthMm("0"), w4 = s.textWidthMm("0000");
     ASSERT_TRUE(w1 && w4);
     EXPECT_NEAR(*w4, 4 * *w1, 0.2);
 
