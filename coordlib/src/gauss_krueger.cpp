@@ -12,11 +12,14 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 // coordinate and truncating it to int32 would be undefined.
 constexpr double Groesste_Zonennummer = 1.0e9;
 
+// The zone whose band [zone, zone + 1) x Abb_Zonenfaktor holds the Rechtswert: rounded
+// down, so that the negative Rechtswerte of zones west of zone 0 (zone -1 lies in
+// -1000000..0) keep their zone; for zones from 0 east this is the truncation.
 int32_t Zone_aus_Quotient(double z)
 {
     if (!(std::fabs(z) < Groesste_Zonennummer)) // also false for NaN
         return 0;
-    return static_cast<int32_t>(z);
+    return static_cast<int32_t>(std::floor(z));
 }
 
 // Reciprocals for the Taylor series (multiplications instead of divisions).
@@ -173,8 +176,9 @@ Ebene_im_Streifen GKKABB_Gitter_zu_Ebene(const Koordinatensystem& System, double
 {
     const Abbildungsparameter& P = System.Abbildung;
     const int32_t zone = Zonennummer ? *Zonennummer : Zone_aus_Quotient(Rechtswert / P.Abb_Zonenfaktor);
-    const double d =
-        std::fabs(Rechtswert) - std::fabs(static_cast<double>(zone) * P.Abb_Zonenfaktor) - P.Abb_Rechtswertzuschlag;
+    // Signed, as the forward direction builds it: taking magnitudes would mirror the
+    // offsets of every zone west of zone 0.
+    const double d = Rechtswert - static_cast<double>(zone) * P.Abb_Zonenfaktor - P.Abb_Rechtswertzuschlag;
     // Written so that NaN fails the test.
     const int32_t status = (std::fabs(d) < P.Abb_Rechtswertzuschlag && std::isfinite(Hochwert)) ? 0 : 1;
     return {d / P.Abb_Massstab, (Hochwert - P.Abb_Hochwertzuschlag) / P.Abb_Massstab, zone, status};

@@ -48,8 +48,8 @@ Geographischer_Punkt GEOGKK_rueckwaerts(const Koordinatensystem& System, double 
                                         Konvergenz_und_Massstab* Zusatz = nullptr);
 
 // `GKKABB` grid -> plane (modes <= 0). With no Zonennummer given (mode < 0) the zone is
-// taken from the Rechtswert (truncated toward zero; 0 when that is not a finite number in
-// range). `status` 0 inside the strip, 1 at or beyond its limit or for non-finite input.
+// taken from the Rechtswert (rounded down, so negative Rechtswerte west of zone 0 keep
+// their zone; 0 when that is not a finite number in range). `status` 0 inside the strip, 1 at or beyond its limit or for non-finite input.
 struct Ebene_im_Streifen {
     double y;
     double x;

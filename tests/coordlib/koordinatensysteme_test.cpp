@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -247,6 +248,70 @@ TEST_F(Gitter, RoundTripsInsideTheStrip)
             const double tol = (std::fabs(a) <= 3.0 ? 1e-5 : 5e-5) * Bogensekunde;
             ASSERT_NEAR(g.Breite, B, tol) << f.Name << " B=" << B << " a=" << a;
             ASSERT_NEAR(g.Laenge, f.Mittelmeridian + a, tol) << f.Name << " B=" << B << " a=" << a;
+        }
+    }
+}
+
+TEST_F(Gitter, EveryZoneConvertsBackAgainstExactTmerc)
+{
+    // Zones west of zone 0 have negative Rechtswerte (Gauss-Krueger zone -1 runs from
+    // -1000000 to 0); each must come back from its own Rechtswert. Every Gauss-Krueger
+    // zone around the globe, every UTM zone, and UTM zones below 1 given to the forward
+    // conversion; points on the central meridian and near both sides of the strip.
+    // Reference: PROJ's exact tmerc about the zone's central meridian.
+    struct Projektion {
+        const char* Name;
+        int32_t sys;
+        std::string ellipsoid;
+        double Streifenbreite, Mittelmeridian_Zone_1, k0;
+        int32_t erste_Zone, letzte_Zone;
+        // Zones that GEGGKO Modus 2 chooses for every point of the row (Gauss-Krueger zones
+        // 60 and -60 share the meridian of 180 degrees; each side of it goes to one of them).
+        int32_t erste_gewaehlte, letzte_gewaehlte;
+        double Abstand; // degrees from the central meridian
+    };
+    const Projektion projektionen[] = {
+        {"GK", Slot_GK, proj_vergleich::Bessel, 3.0, 3.0, 1.0, -60, 61, -59, 59, 1.4},
+        {"UTM", Slot_UTM, proj_vergleich::GRS80, 6.0, -177.0, 0.9996, -3, 60, 1, 60, 2.9},
+    };
+    for (const Projektion& p : projektionen) {
+        for (int32_t zone = p.erste_Zone; zone <= p.letzte_Zone; ++zone) {
+            const double L0 = p.Mittelmeridian_Zone_1 + (zone - 1) * p.Streifenbreite;
+            proj_vergleich::Operation tm(proj_vergleich::tmerc(p.ellipsoid, L0, p.k0));
+            for (const double B : {51.0, -33.0})
+                for (const double a : {-p.Abstand, 0.0, p.Abstand}) {
+                    // Longitudes as the library writes them, in [-180, 180).
+                    const double L = std::fmod(L0 + a + 540.0, 360.0) - 180.0;
+                    const PJ_COORD q = tm.vorwaerts(B, L0 + a);
+                    const double R = zone * 1e6 + 500000.0 + q.enu.e;
+                    const double H = q.enu.n;
+                    const double tol = Toleranz_m(a);
+                    const auto ort = [&] {
+                        return std::string(p.Name) + " zone " + std::to_string(zone) + " B=" + std::to_string(B) +
+                               " a=" + std::to_string(a);
+                    };
+
+                    const GEGGKO_Aufruf v = geggko(p.sys, B, L, zone, 3);
+                    EXPECT_EQ(v.Fehlercode, 0) << ort();
+                    EXPECT_NEAR(v.Rechtswert, R, tol) << ort();
+                    EXPECT_NEAR(v.Hochwert, H, tol) << ort();
+                    if (zone >= p.erste_gewaehlte && zone <= p.letzte_gewaehlte) {
+                        const GEGGKO_Aufruf w = geggko(p.sys, B, L, 0, 2);
+                        EXPECT_EQ(w.Zonennummer, zone) << ort();
+                        EXPECT_NEAR(w.Rechtswert, R, tol) << ort();
+                    }
+
+                    for (const int32_t modus : {0, -1}) {
+                        const GKGGEG_Aufruf g = gkggeg(p.sys, R, H, modus == 0 ? zone : 0, modus);
+                        EXPECT_EQ(g.Fehlercode, 0) << ort() << " Modus " << modus;
+                        EXPECT_EQ(g.Zonennummer, zone) << ort() << " Modus " << modus;
+                        // Measured on the ground through PROJ's forward projection.
+                        const PJ_COORD z = tm.vorwaerts(g.Breite, g.Laenge);
+                        EXPECT_NEAR(z.enu.e, q.enu.e, tol) << ort() << " Modus " << modus;
+                        EXPECT_NEAR(z.enu.n, q.enu.n, tol) << ort() << " Modus " << modus;
+                        EXPECT_NEAR(std::remainder(g.Laenge - L, 360.0), 0.0, 1e-3) << ort() << " Modus " << modus;
+                    }
+                }
         }
     }
 }
