@@ -576,7 +576,10 @@ UNDLES_Ergebnis UNDLES(Systemtabelle& Tabelle, std::string_view Dateiname, int32
     const std::filesystem::path pfad{std::string(Dateiname)};
     std::error_code fehler;
     std::ifstream ein;
-    if (!Dateiname.empty() && !std::filesystem::is_directory(pfad, fehler))
+    // A NUL inside the given length would end the name the system sees there and open
+    // another file than the one named: no file has such a name.
+    const bool Name_moeglich = !Dateiname.empty() && Dateiname.find('\0') == std::string_view::npos;
+    if (Name_moeglich && !std::filesystem::is_directory(pfad, fehler))
         ein.open(pfad, std::ios::binary);
     if (!ein.is_open()) {
         ergebnis.Fehlercode = UNDLES_Datei_fehlt;

@@ -397,4 +397,46 @@ TEST(Undulation, ExportsWriteOnlyWhatTheCodeAllows)
     EXPECT_EQ(anzahl, -1);
 }
 
+TEST(Undulation, NameWithNulInsideItsLengthOpensNothing)
+{
+    // The part before the NUL names a readable file; a name with a NUL names none.
+    const int32_t eins = 1, zwei = 2, bessel = 1, gk = 1;
+    int32_t code = -1;
+    DEFSYSTEM(&zwei, &bessel, &gk, &code);
+    ASSERT_EQ(code, 0);
+    const std::string pfad = Schreibe("nul", Datei_mit({"ABBI 0", "ELLI 0"}, Drei_Punkte));
+    const std::string NUL(1, '\0');
+    const struct {
+        std::string name;
+        int32_t Fehlercode;
+    } zeilen[] = {
+        {pfad, 0},
+        {pfad + NUL, 2},
+        {pfad + NUL + "x", 2},
+        {pfad + NUL + "   ", 2},
+        {pfad + "   " + NUL, 2},
+        {NUL + pfad, 2},
+        {pfad.substr(0, 5) + NUL + pfad.substr(5), 2},
+    };
+    for (const auto& z : zeilen) {
+        std::vector<double> X(5, -1.0), Y(5), N(5), C(8);
+        std::vector<float> M(25);
+        const int32_t einheit = 7, zone = 3, tran = 0, ndim = 25;
+        int32_t nmax = 5;
+        int32_t anzahl = -1;
+        code = -1;
+        ::UNDLES(z.name.data(), static_cast<int32_t>(z.name.size()), &einheit, &eins, &zwei, &zone, &tran, &nmax,
+                 X.data(), Y.data(), N.data(), C.data(), &ndim, M.data(), &anzahl, &code);
+        const std::size_t nul = z.name.find('\0');
+        EXPECT_EQ(code, z.Fehlercode) << "NUL at " << nul;
+        if (z.Fehlercode == 2) {
+            EXPECT_EQ(anzahl, -1) << "NUL at " << nul;
+            EXPECT_EQ(nmax, 5) << "NUL at " << nul;
+            EXPECT_EQ(X[0], -1.0) << "NUL at " << nul;
+        } else {
+            EXPECT_EQ(anzahl, 3);
+        }
+    }
+}
+
 }  // namespace
