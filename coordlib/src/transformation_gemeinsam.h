@@ -12,6 +12,7 @@
 
 #include "ausgleichung.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -182,14 +183,24 @@ int32_t Vorgaben_uebernehmen(TR_Zustand<N>& z, std::span<const Parametervorgabe>
     return Fehlercode;
 }
 
-// The negated test also refuses NaN weights.
+// The negated test also refuses NaN weights; an infinite weight would turn the normal
+// equations into NaN just as well.
 template <std::size_t NB>
 bool Gewichte_zulaessig(const std::array<double, NB>& P)
 {
     for (double p : P)
-        if (!(p >= Mindestgewicht))
+        if (!(p >= Mindestgewicht) || std::isinf(p))
             return false;
     return true;
+}
+
+// Rows of a Passpunkt with a NaN or infinite coordinate (or one so large that the rows
+// overflow) would poison every later solve; such a point is refused like a bad weight.
+template <std::size_t NB, std::size_t N>
+bool Zeilen_endlich(const TR_Zeilen<NB, N>& a)
+{
+    const auto endlich = [](double v) { return std::isfinite(v); };
+    return std::ranges::all_of(a.Widersprueche, endlich) && std::ranges::all_of(a.Koeffizienten, endlich);
 }
 
 // Diagonal NB×NB matrix, packed by columns of its upper triangle as the kernel takes it.
@@ -213,6 +224,8 @@ int32_t Passpunkt_hinzufuegen(TR_Zustand<N>& z, Ausgleichung& kern, const std::a
     if (!Gewichte_zulaessig(P))
         return 16;
     const TR_Zeilen<NB, N> a = Zeilen();
+    if (!Zeilen_endlich(a))
+        return 16;
     int32_t status = 0;
     kern.L2NORK(static_cast<int32_t>(NB), static_cast<int32_t>(NB), a.NK, a.Spalten, a.Koeffizienten,
                 Diagonalmatrix(P), a.Widersprueche, z.Normalgleichungen, z.Rechte_Seite, status);

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -147,6 +148,45 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"one_rotation", 5, {310.25, 77.5, -0.12, -0.12, 1.00002, 0.99997}, 5},
         Fall{"similarity", 4, {-4532.125, 2210.75, 0.7, 0.7, 1.25, 1.25}, 4}),
     [](const ::testing::TestParamInfo<Fall>& i) { return std::string(i.param.Name); });
+
+TEST(Transformation2D, NonFinitePasspunktIsRefusedAndAddsNothing)
+{
+    // A NaN or infinite coordinate or weight, offered between the good points of every
+    // round: refused with the code of a refused point, the count and state unchanged, and
+    // the fit is the one of the good points alone.
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    const Parameter6 Wahr{-4532.125, 2210.75, 0.7, 0.7, 1.25, 1.25};
+    const std::vector<Punkt> Ziel = Zielpunkte(Wahr, Quellpunkte);
+    const std::array<double, 6> gut{Quellpunkte[2].X, Quellpunkte[2].Y, Ziel[2].X, Ziel[2].Y, 1.0, 1.0};
+    for (std::size_t k = 0; k < gut.size(); ++k)
+        for (const double schlecht : {NaN, Inf, -Inf}) {
+            std::array<double, 6> a = gut;
+            a[k] = schlecht;
+            Transformation_2D t;
+            ASSERT_EQ(t.TR2INI(4, {}), 0);
+            EXPECT_EQ(t.TR2AVA(a[0], a[1], a[2], a[3], a[4], a[5]), 16) << k << " " << schlecht;
+            EXPECT_EQ(t.Zustand().TR_Zustandswort, 1);
+            TR2_Loesung e;
+            for (int runde = 0; runde < 20; ++runde) {
+                for (std::size_t i = 0; i < Quellpunkte.size(); ++i) {
+                    ASSERT_EQ(t.TR2AVA(Quellpunkte[i].X, Quellpunkte[i].Y, Ziel[i].X, Ziel[i].Y, 1.0, 1.0), 0);
+                    ASSERT_EQ(t.TR2AVA(a[0], a[1], a[2], a[3], a[4], a[5]), 16) << k << " " << schlecht;
+                    EXPECT_EQ(t.Zustand().Anzahl_Passpunkte, static_cast<int32_t>(i + 1));
+                    EXPECT_EQ(t.Zustand().TR_Zustandswort, 2);
+                }
+                e = t.TR2LOE();
+                ASSERT_EQ(e.Fehlercode, 0) << k << " " << schlecht;
+                if (std::fabs(e.Zuschlaege[0]) + std::fabs(e.Zuschlaege[1]) < 1e-6)
+                    break;
+                ASSERT_EQ(t.TR2INI(-1, {}), 0);
+            }
+            EXPECT_NEAR(e.Werte[0], Wahr[0], 1.0e-5) << k << " " << schlecht;
+            EXPECT_NEAR(e.Werte[1], Wahr[1], 1.0e-5) << k << " " << schlecht;
+            EXPECT_NEAR(Winkeldifferenz(e.Werte[2], Wahr[2]), 0.0, 1.0e-10) << k << " " << schlecht;
+            EXPECT_NEAR(e.Werte[4], Wahr[4], 1.0e-10) << k << " " << schlecht;
+        }
+}
 
 TEST(Transformation2D, FixedParameterStaysAndReducesTheUnknowns)
 {

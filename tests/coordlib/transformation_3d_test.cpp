@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -164,6 +165,43 @@ INSTANTIATE_TEST_SUITE_P(
              7},
         Fall{"scale_fixed", {12.0, -8.0, 5.0, 1.0e-5, 2.0e-5, 3.0e-5, 1.0}, {{7, 2, 1.0}}, 6}),
     [](const ::testing::TestParamInfo<Fall>& i) { return std::string(i.param.Name); });
+
+
+TEST(Transformation3D, NonFinitePasspunktIsRefusedAndAddsNothing)
+{
+    // As in 2D: a NaN or infinite coordinate or weight is refused with the code of a
+    // refused point and leaves count, state and fit as the good points make them.
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    const Parameter7 Wahr{-582.2, 105.7, 414.9, 4.9e-6, 1.2e-6, -1.1e-5, 1.0000083};
+    const std::vector<Vektor> Ziel = Zielpunkte(Wahr, Quellpunkte);
+    for (std::size_t k = 0; k < 9; ++k)
+        for (const double schlecht : {NaN, Inf, -Inf}) {
+            std::array<Vektor, 3> a{Quellpunkte[2], Ziel[2], Vektor{1.0, 1.0, 1.0}};
+            a[k / 3][k % 3] = schlecht;
+            Transformation_3D t;
+            ASSERT_EQ(t.TR3INI(1, {}), 0);
+            EXPECT_EQ(t.TR3AVA(a[0], a[1], a[2]), 16) << k << " " << schlecht;
+            EXPECT_EQ(t.Zustand().TR_Zustandswort, 1);
+            TR3_Loesung e;
+            for (int runde = 0; runde < 20; ++runde) {
+                for (std::size_t i = 0; i < Quellpunkte.size(); ++i) {
+                    ASSERT_EQ(t.TR3AVA(Quellpunkte[i], Ziel[i], {1.0, 1.0, 1.0}), 0);
+                    ASSERT_EQ(t.TR3AVA(a[0], a[1], a[2]), 16) << k << " " << schlecht;
+                    EXPECT_EQ(t.Zustand().Anzahl_Passpunkte, static_cast<int32_t>(i + 1));
+                    EXPECT_EQ(t.Zustand().TR_Zustandswort, 2);
+                }
+                e = t.TR3LOE();
+                ASSERT_EQ(e.Fehlercode, 0) << k << " " << schlecht;
+                if (std::fabs(e.Zuschlaege[0]) + std::fabs(e.Zuschlaege[1]) + std::fabs(e.Zuschlaege[2]) < 1e-6)
+                    break;
+                ASSERT_EQ(t.TR3INI(-1, {}), 0);
+            }
+            for (std::size_t p = 0; p < 3; ++p)
+                EXPECT_NEAR(e.Werte[p], Wahr[p], 1.0e-4) << k << " " << schlecht;
+            EXPECT_NEAR(e.Werte[6], Wahr[6], 1.0e-10) << k << " " << schlecht;
+        }
+}
 
 TEST(Transformation3D, IdentityDataGiveTheIdentity)
 {
