@@ -123,3 +123,22 @@ TEST_F(Logo, ClearingTheBoxDuringTheWaitKeepsItOpenAndAsksNextTime)
     EXPECT_TRUE(noch_offen);
     EXPECT_FALSE(reg().Geladen<frmLogo>());
 }
+
+TEST_F(Logo, WaitEndingWhileAnotherModalWindowIsOpenClosesTheBoxSafely)
+{
+    // The wait ends inside the loop of a modal window opened over the box; the box is
+    // unloaded there and its own Show returns once that window has closed.
+    t.core().programm.Bestaetigung.clear();
+    bool hilfe_offen_beim_Ende = false;
+    EXPECT_TRUE(Zeige_Startbox([&](frmLogo&) {
+        QTimer::singleShot(400, [&] {
+            hilfe_offen_beim_Ende = !reg().Geladen<frmLogo>();
+            if (auto* hilfe = reg().Falls_geladen<frmHilfe>())
+                hilfe->Hide();
+        });
+        reg().Hole<frmHilfe>().Show(true, h);
+    }));
+    EXPECT_TRUE(hilfe_offen_beim_Ende) << "the box closed by itself while the other window was open";
+    EXPECT_FALSE(reg().Geladen<frmLogo>());
+    EXPECT_TRUE(reg().Geladen<frmHilfe>());
+}

@@ -176,3 +176,71 @@ TEST_F(Fixture, UserEventsRunUnderTheGuard)
     EXPECT_TRUE(meldungen[0].contains("Schaden"));
     EXPECT_THROW(cmd->Druecken(), std::runtime_error) << "a click from code reaches its caller's guard";
 }
+
+namespace {
+
+// Deletions that wait for the event loop: one turn of a loop of our own.
+void Loesche_Ausstehende()
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+TEST_F(Fixture, WindowsUnloadedInsideANestedModalLoopLiveUntilTheirShowReturns)
+{
+    // frmEins is shown modal (as the start-up box is), frmZwei modal over it from inside
+    // its loop; while frmZwei's loop runs, the windows are unloaded or hidden in every
+    // order (as the start-up box's wait ends while another window is open). Each Show
+    // returns into a living window, and every unloaded window is deleted afterwards.
+    enum Schritt { Eins_entladen, Zwei_entladen, Zwei_verbergen };
+    struct Reihenfolge {
+        const char* Name;
+        bool Zwei_gehoert_Eins;
+        std::vector<Schritt> schritte;
+    };
+    const Reihenfolge faelle[] = {
+        {"start-up box first, then the other window", false, {Eins_entladen, Zwei_entladen}},
+        {"owner first, then its window", true, {Eins_entladen, Zwei_entladen}},
+        {"owner unloaded, its window hidden", true, {Eins_entladen, Zwei_verbergen}},
+        {"start-up box unloaded, the other hidden", false, {Eins_entladen, Zwei_verbergen}},
+        {"inner first, then outer", true, {Zwei_entladen, Eins_entladen}},
+    };
+    for (const Reihenfolge& r : faelle) {
+        SCOPED_TRACE(r.Name);
+        QPointer<frmEins> eins = &reg.Hole<frmEins>();
+        QPointer<frmZwei> zwei = &reg.Hole<frmZwei>();
+        bool zwei_zurueck = false;
+        QTimer::singleShot(0, eins, [&] {
+            QTimer::singleShot(0, [&] {
+                for (const Schritt s : r.schritte) {
+                    switch (s) {
+                    case Eins_entladen: ASSERT_TRUE(reg.Unload(*eins)); break;
+                    case Zwei_entladen: ASSERT_TRUE(reg.Unload(*zwei)); break;
+                    case Zwei_verbergen: zwei->Hide(); break;
+                    }
+                    // Deletions that are due run before the next step.
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                }
+            });
+            zwei->Show(true, r.Zwei_gehoert_Eins ? eins.data() : nullptr);
+            ASSERT_FALSE(zwei.isNull());
+            EXPECT_FALSE(zwei->Modal_offen());
+            zwei_zurueck = true;
+        });
+        eins->Show(true);
+        ASSERT_FALSE(eins.isNull()) << "deleted while its Show ran";
+        EXPECT_TRUE(zwei_zurueck);
+        EXPECT_FALSE(eins->Modal_offen());
+        EXPECT_FALSE(reg.Geladen<frmEins>());
+        Loesche_Ausstehende();
+        EXPECT_TRUE(eins.isNull());
+        EXPECT_EQ(zwei.isNull(), !reg.Geladen<frmZwei>());
+        if (zwei)
+            reg.Unload(*zwei);
+        Loesche_Ausstehende();
+        EXPECT_TRUE(zwei.isNull());
+    }
+}

@@ -25,8 +25,35 @@ Form::~Form()
         reg_.aktiv_ = nullptr;
 }
 
+// A call of the layer into a window that stays on the stack while events run (a modal
+// Show with its loop, an activation whose handler waits): while one is open the window is
+// not deleted, however deep in the nested loops it is unloaded; the last to return hands
+// an unloaded window to the deletion.
+class Form::Aufruf {
+public:
+    explicit Aufruf(Form& f) : f_(f) { ++f_.offene_Aufrufe_; }
+    ~Aufruf()
+    {
+        if (--f_.offene_Aufrufe_ == 0 && f_.loeschen_)
+            f_.deleteLater();
+    }
+    Aufruf(const Aufruf&) = delete;
+    Aufruf& operator=(const Aufruf&) = delete;
+
+private:
+    Form& f_;
+};
+
+void Form::Loeschen()
+{
+    loeschen_ = true;
+    if (offene_Aufrufe_ == 0)
+        deleteLater();
+}
+
 void Form::Show(bool modal, Form* owner)
 {
+    const Aufruf aufruf(*this);
     if (owner && owner != this && parentWidget() != owner) {
         const auto flags = windowFlags();
         const QPoint pos = QWidget::pos();
@@ -65,6 +92,7 @@ void Form::Aktivieren()
 {
     if (entladen_)
         return;
+    const Aufruf aufruf(*this);
     activateWindow();
     reg_.aktiv_ = this;
     Form_Activate();
@@ -193,12 +221,13 @@ bool Formregister::Unload(Form& f)
     f.hide();
     if (f.loop_)
         f.loop_->quit();
-    // Owned windows go with their owner; take them out of its hands first.
+    // Owned windows would go with their owner; take them out of its hands first, also
+    // unloaded ones whose Show is still on the stack (they are deleted when it returns).
     for (QObject* kind : f.children())
         if (auto* fk = qobject_cast<QWidget*>(kind); fk && fk->isWindow())
-            if (auto* form = dynamic_cast<Form*>(fk); form && !form->entladen_)
+            if (auto* form = dynamic_cast<Form*>(fk))
                 form->setParent(nullptr, form->windowFlags() | Qt::Window);
-    f.deleteLater();
+    f.Loeschen();
     if (Entladen_Meldung)
         Entladen_Meldung(f);
     return true;

@@ -73,8 +73,13 @@ protected:
 
 private:
     friend class Formregister;
+    class Aufruf;
+    // Deletes the unloaded window once no call of the layer into it is on the stack.
+    void Loeschen();
     Formregister& reg_;
     QEventLoop* loop_ = nullptr;
+    int offene_Aufrufe_ = 0;
+    bool loeschen_ = false;
     bool geladen_ = false;
     bool entladen_ = false;
     int mauszeiger_ = Mauszeiger_Standard;
