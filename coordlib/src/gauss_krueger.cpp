@@ -26,7 +26,12 @@ int32_t Zone_aus_Quotient(double z)
 constexpr double k3 = 1.0 / 3.0, k5 = 1.0 / 5.0, k6 = 1.0 / 6.0, k7 = 1.0 / 7.0, k9 = 1.0 / 9.0;
 constexpr double k11 = 1.0 / 11.0, k12 = 1.0 / 12.0, k20 = 1.0 / 20.0, k30 = 1.0 / 30.0, k42 = 1.0 / 42.0;
 constexpr double k56 = 1.0 / 56.0, k60 = 1.0 / 60.0, k72 = 1.0 / 72.0, k90 = 1.0 / 90.0, k110 = 1.0 / 110.0;
-constexpr double k132 = 1.0 / 132.0;
+constexpr double k132 = 1.0 / 132.0, k13 = 1.0 / 13.0, k15 = 1.0 / 15.0, k17 = 1.0 / 17.0;
+
+// Tangents below this take the series of atan (7 degrees: every point of a strip).
+constexpr double Kleiner_Tangens = 0.125;
+// Scaled distances y / N below this take the series of sinh (about 700 km).
+constexpr double Kleines_u = 0.11;
 
 // Longitude differences (radians) below this use the series for sin l and 1 - cos l
 // (11.5 degrees: every point of a strip, with room to spare).
@@ -111,7 +116,7 @@ Geographischer_Punkt GEOGKK_rueckwaerts(const Koordinatensystem& System, double 
     const Koordinatensystem& S = System;
 
     // Footpoint latitude from the rectifying latitude, no iteration: phif = sigma + delta.
-    const double sigma = x / (S.Ell_c * S.E0);
+    const double sigma = x * S.Kehrwert_cE0;
     const double ssig = std::sin(sigma);
     const double csig = std::cos(sigma);
     const double delta =
@@ -132,32 +137,50 @@ Geographischer_Punkt GEOGKK_rueckwaerts(const Koordinatensystem& System, double 
     }
     const double ep2 = S.Ell_e2_strich;
     // u = y / N with N = c / V (ELLRAD inlined); y / c does not wait for the footpoint.
-    const double u = (y / S.Ell_c) * std::sqrt(1.0 + ep2 * cf * cf);
+    const double u = (y * S.Kehrwert_c) * std::sqrt(1.0 + ep2 * cf * cf);
 
-    // Gudermannian of u from one exponential and one division: with E = e^u,
-    // tan psi = sinh u = (E^4 - 1) / (2 E (E^2 + 1)), cos psi = 1 / cosh u = 2 E^2 / (E (E^2 + 1)).
-    const double E = std::exp(u);
-    const double E2 = E * E;
-    const double k = 1.0 / (E * (E2 + 1.0));
-    const double tan_psi = 0.5 * (E2 * E2 - 1.0) * k;
-    const double cos_psi = 2.0 * E2 * k;
+    // Gudermannian of u: tan psi = sinh u, cos psi = 1 / cosh u = 1 / sqrt(1 + sinh^2 u).
+    // Inside a strip |u| < 0.08, where the odd series of sinh up to u^11 leaves less than
+    // 1e-22 (relative) and saves the exponential.
+    double tan_psi;
+    if (std::fabs(u) < Kleines_u) {
+        const double uu = u * u;
+        tan_psi = u * (1.0 + uu * k6 * (1.0 + uu * k20 * (1.0 + uu * k42 * (1.0 + uu * k72 * (1.0 + uu * k110)))));
+    } else {
+        tan_psi = std::sinh(u);
+    }
 
     // phi' = asin(sf cos psi), taken as phif - eps: with D = sqrt(cf^2 + sinh^2 u),
     // tan phi' = sf / D and tan eps = sf sinh^2 u / ((D + cf)(cf D + sf^2)), small inside a
-    // strip, so the series of atan replaces asin (truncation below 1e-20).
+    // strip, so the series of atan replaces asin (truncation below 1e-20). One division
+    // serves tan eps and 1 / cf (for tan phif and the tangent of the spherical longitude).
     const double sh2 = tan_psi * tan_psi;
     const double D = std::sqrt(cf * cf + sh2);
-    const double w = sf * sh2 / ((D + cf) * (cf * D + sf * sf));
+    const double Nenner = (D + cf) * (cf * D + sf * sf);
+    const double Kehrwert = 1.0 / (Nenner * cf);
+    const double w = sf * sh2 * cf * Kehrwert;
+    const double Kehrwert_cf = Nenner * Kehrwert;
     double phi_sph;
     if (std::fabs(w) < 0.03) {
         const double w2 = w * w;
         phi_sph = phif - w * (1.0 - w2 * (k3 - w2 * (k5 - w2 * (k7 - w2 * (k9 - w2 * k11)))));
     } else {
-        phi_sph = std::asin(sf * cos_psi);
+        phi_sph = std::asin(sf / std::sqrt(1.0 + sh2));
     }
-    const double lam_sph = std::atan2(tan_psi, cf);
+    const double tf = sf * Kehrwert_cf;
+    // lam' = atan2(sinh u, cf); inside a strip its tangent z is at most about 0.11, where
+    // the odd series of atan up to z^17 leaves less than 1e-18. Only for cf > 0 is the
+    // quadrant that of atan (a Hochwert beyond the pole has cf < 0).
+    const double z = tan_psi * Kehrwert_cf;
+    double lam_sph;
+    if (cf > 0.0 && std::fabs(z) < Kleiner_Tangens) {
+        const double z2 = z * z;
+        lam_sph =
+            z * (1.0 - z2 * (k3 - z2 * (k5 - z2 * (k7 - z2 * (k9 - z2 * (k11 - z2 * (k13 - z2 * (k15 - z2 * k17))))))));
+    } else {
+        lam_sph = std::atan2(tan_psi, cf);
+    }
 
-    const double tf = sf / cf;
     const double T = tf * tf;
     const double u2 = u * u;
     const double u3 = u2 * u;
@@ -166,7 +189,7 @@ Geographischer_Punkt GEOGKK_rueckwaerts(const Koordinatensystem& System, double 
 
     if (Zusatz) {
         Zusatz->gamma = std::atan(tf * std::tanh(u)) + ep2 * cf * cf * tf * u3 / 3.0;
-        Zusatz->m = 1.0 / cos_psi + ep2 * cf * cf * (u2 / 2.0 + u2 * u2 / 4.0);
+        Zusatz->m = std::sqrt(1.0 + sh2) + ep2 * cf * cf * (u2 / 2.0 + u2 * u2 / 4.0);
     }
     return {Breite, Laenge};
 }
@@ -181,7 +204,8 @@ Ebene_im_Streifen GKKABB_Gitter_zu_Ebene(const Koordinatensystem& System, double
     const double d = Rechtswert - static_cast<double>(zone) * P.Abb_Zonenfaktor - P.Abb_Rechtswertzuschlag;
     // Written so that NaN fails the test.
     const int32_t status = (std::fabs(d) < P.Abb_Rechtswertzuschlag && std::isfinite(Hochwert)) ? 0 : 1;
-    return {d / P.Abb_Massstab, (Hochwert - P.Abb_Hochwertzuschlag) / P.Abb_Massstab, zone, status};
+    return {d * System.Kehrwert_Massstab, (Hochwert - P.Abb_Hochwertzuschlag) * System.Kehrwert_Massstab, zone,
+            status};
 }
 
 Gitterpunkt GKKABB_Ebene_zu_Gitter(const Koordinatensystem& System, double y, double x, int32_t Zonennummer)

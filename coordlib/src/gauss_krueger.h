@@ -9,8 +9,9 @@
 // meridian (about 0.1 mm over Germany), 2 mm to 4.5 and 1 cm to 6 degrees; forward and
 // inverse agree to 1e-5 arc seconds within 3 degrees and 5e-5" up to the strip limit
 // (the footpoint series ends at its sixth-order term). Each direction costs one sincos
-// per angle and a recurrence for the multiple angles; convergence and scale are computed
-// only when asked for.
+// per angle and a recurrence for the multiple angles; inside a strip the inverse replaces
+// exp, asin and atan2 by their short series and divides once, by the reciprocals of the
+// slot's constants otherwise. Convergence and scale are computed only when asked for.
 // `GKKABB` adds zone, false easting/northing and central scale; `GEOABB` ties a
 // longitude to a zone. The conversion entry points chain the three.
 #ifndef DORVALIX_GAUSS_KRUEGER_H

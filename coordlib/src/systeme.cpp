@@ -94,6 +94,8 @@ bool ELLPAR(Koordinatensystem& System, int32_t Ellipsoidcode, double a, double b
     s.F6 = p3 * 151.0 / 6144.0 - p4 * 453.0 / 12288.0;
     s.F8 = 0.0;
     s.F10 = 0.0;
+    s.Kehrwert_c = 1.0 / s.Ell_c;
+    s.Kehrwert_cE0 = 1.0 / (s.Ell_c * s.E0);
     s.Ellipsoid_definiert = true;
     return true;
 }
@@ -111,6 +113,7 @@ bool ABBPAR(Koordinatensystem& System, int32_t Abbildungscode, const Abbildungsp
     } else {
         return false;
     }
+    System.Kehrwert_Massstab = 1.0 / System.Abbildung.Abb_Massstab;
     System.Abbildung_definiert = true;
     return true;
 }

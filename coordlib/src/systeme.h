@@ -55,7 +55,12 @@ struct Koordinatensystem {
     double E0 = 0.0, E2 = 0.0, E4 = 0.0, E6 = 0.0, E8 = 0.0, E10 = 0.0;
     // Fusspunktkoeffizienten: phi_f = s + F2 sin 2s + ... + F10 sin 10s
     double F2 = 0.0, F4 = 0.0, F6 = 0.0, F8 = 0.0, F10 = 0.0;
+    // Reciprocals of the divisors of the grid -> geographic direction, written with their
+    // half, so that every point multiplies instead of divides.
+    double Kehrwert_c = 0.0;          // 1 / Ell_c
+    double Kehrwert_cE0 = 0.0;        // 1 / (Ell_c E0), rectifying latitude per metre
     Abbildungsparameter Abbildung;
+    double Kehrwert_Massstab = 0.0;   // 1 / Abb_Massstab
 
     bool Ellipsoid_definiert = false;
     bool Abbildung_definiert = false;
