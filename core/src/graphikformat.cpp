@@ -1,5 +1,7 @@
 #include "kalmor/graphikformat.h"
 
+#include <algorithm>
+
 #include "kalmor/hilfen.h"
 #include "kalmor/netzteile.h"
 #include "kalmor/teilinhalt.h"
@@ -90,8 +92,14 @@ std::int32_t Plotcode(std::int32_t Ausrichtung, std::int32_t Heftrand, std::int3
     return static_cast<std::int32_t>(code);
 }
 
+Text Gelesener_Text(std::string_view text) {
+    Text t(text);
+    std::replace(t.begin(), t.end(), '\0', ' ');
+    return Text(Trimme(t));
+}
+
 Text Zeile_VerfahrenLegende(std::string_view titel1) {
-    return Text(geschrieben::VerfahrenLegende) + ' ' + Text(titel1);
+    return Text(geschrieben::VerfahrenLegende) + (titel1.empty() ? "  " : " ") + Text(titel1);
 }
 
 Text Zeile_MassstabVektoren(const Je_Ergebnisart<double>& Vektormassstab) {

@@ -48,6 +48,7 @@ void Setze_Schluessel(Text& schluessel, std::string_view feld1) {
 // ------------------------------------------------------------- Graphikpuffer
 
 bool Graphikpuffer::Lade(std::string_view pfad) {
+    if (im_speicher_ && pfad_ == pfad) return true;
     const auto nativ = Pfad_nativ(pfad);
     struct stat info {};
     if (pfad.empty() || ::stat(nativ.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -89,8 +90,20 @@ bool Graphikpuffer::Lade(std::string_view pfad) {
     return true;
 }
 
+void Graphikpuffer::Halte_Inhalt(std::string_view pfad, std::string_view bytes) {
+    Vergiss();
+    daten_ = std::make_unique_for_overwrite<char[]>(bytes.size() + 1);
+    std::copy(bytes.begin(), bytes.end(), daten_.get());
+    inhalt_ = std::string_view(daten_.get(), bytes.size());
+    Indexiere();
+    pfad_ = Text(pfad);
+    geladen_ = true;
+    im_speicher_ = true;
+}
+
 void Graphikpuffer::Vergiss() {
     geladen_ = false;
+    im_speicher_ = false;
     pfad_.clear();
     groesse_ = 0;
     aenderung_ns_ = 0;

@@ -138,7 +138,7 @@ bool Lies_Netzteile_und_Massstaebe(Core& core) {
             z.zerlege(zeile);
             switch (*k) {
             case 1:  // VERFAHRENLEGENDE: the last one with a text wins
-                if (const auto text = z.Resttext()) core.titelzeilen[1].setTitelText(Text(*text));
+                if (const auto text = z.Resttext()) core.titelzeilen[1].setTitelText(Gelesener_Text(*text));
                 break;
             case 2:  // MAßSTABGRUNDRISS: of the file, or of the part it stands in
                 if (Lies_Massstabgrundriss(z, b) && netz.Anzahl_Netzteile() >= 1) {

@@ -195,7 +195,7 @@ bool Lies_Punkte(Core& core) {
             const auto kennung = z.ganzzahl(6);
             if (kennung == 1) p.Punkt_Kennung = 1;
             if (kennung == 0) p.Punkt_Kennung = -1;
-            p.Punkt_Bezeichnung = Text(Trimme(z.feld(7)));
+            p.Punkt_Bezeichnung = Gelesener_Text(z.feld(7));
             if (z.hat(9)) {
                 p.Punkt_Offset_Hoch = z.zahl(9);
                 p.Punkt_Offset_Rechts = z.zahl(8);
@@ -219,6 +219,7 @@ bool Lies_Punkte(Core& core) {
                 R = z.zahl(3);
                 H = z.zahl(4);
             }
+            name = Gelesener_Text(name);
             auto [it, neu] = offsets.try_emplace(name, 0);
             if (neu) {
                 Numbezoffset o;
@@ -236,7 +237,7 @@ bool Lies_Punkte(Core& core) {
         case 5:  // TITEL3
         case 6:  // TITEL4
             if (const auto text = z.Resttext()) {
-                core.titelzeilen[static_cast<int>(*k) - 2].setTitelText(Text(*text));
+                core.titelzeilen[static_cast<int>(*k) - 2].setTitelText(Gelesener_Text(*text));
             }
             break;
         default:

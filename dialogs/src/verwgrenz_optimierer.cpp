@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -193,8 +194,7 @@ Optimierungsergebnis Optimiere(std::string_view Eingabepfad, std::string_view Au
     };
 
     Punktverzeichnis punkte;
-    // The blank point is number 0: the last point before any chain, and the
-    // last point written after a header (the writer's "blank").
+    // The blank point is number 0: the last point before any chain.
     const Punktnummer blank = punkte.nummer(std::string(kPunktbreite, ' '));
     std::vector<std::string> kopfzeilen;
     std::vector<Eintrag> eintraege;
@@ -310,7 +310,11 @@ Optimierungsergebnis Optimiere(std::string_view Eingabepfad, std::string_view Au
         schreiber.zeile(Ohne_Blanks_rechts(zeile));
         ++ergebnis.Ausgabezeilen;
     };
-    Punktnummer W = blank;  // last point written
+    // The last point written; nothing right after a header, so that the first
+    // segment of every group starts with a "2" line even when its from-point is
+    // the blank point: a reader continues a "1" line after a header from the
+    // last point before it, which would join that segment to the wrong point.
+    std::optional<Punktnummer> W = blank;
     for (std::size_t i = 0; i < eintraege.size(); ++i) {
         melde_fortschritt(i);
         const Eintrag& e = eintraege[i];
@@ -318,7 +322,7 @@ Optimierungsergebnis Optimiere(std::string_view Eingabepfad, std::string_view Au
         case Eintragsart::Kopf:
             schreiber.zeile(Ohne_Blanks(kopfzeilen[e.kopf]));
             ++ergebnis.Ausgabezeilen;
-            W = blank;
+            W.reset();
             break;
         case Eintragsart::Segment:
             if (e.von != W) schreibe_punktzeile('2', e.von);

@@ -279,6 +279,37 @@ TEST(Zeile_Titel, OnlyNonEmptyTexts) {
     EXPECT_EQ(*Graphikzeile(titel3).Resttext(), "Netz Nord");
     const std::string legende = Zeile_VerfahrenLegende("/daten/ka1.dat");
     EXPECT_EQ(*Graphikzeile(legende).Resttext(), "/daten/ka1.dat");
+    // An empty title 1 reads back as an empty title, not as none (which would
+    // bring back the file's path at the next open).
+    const std::string leere_legende = Zeile_VerfahrenLegende("");
+    const auto leer = Graphikzeile(leere_legende).Resttext();
+    ASSERT_TRUE(leer.has_value());
+    EXPECT_EQ(*leer, "");
+}
+
+// A title read from a line is what that title, written back, reads as: a NUL
+// is a blank of the file (it separates fields), so it reads as one and a
+// title that begins or ends with it loses it with the blanks.
+TEST(Gelesener_Text, WieDieZurueckgeschriebeneZeile) {
+    using namespace std::string_literals;
+    const struct {
+        std::string zeile, titel;
+    } faelle[] = {
+        {"VerfahrenLegende Netz Nord", "Netz Nord"},
+        {"V\0\0" "3"s, "3"},
+        {"Titel2 a\0b\0"s, "a b"},
+        {"TITEL3  \0 x \0"s, "x"},
+        {"Titel4 \"zwei\"  ", "\"zwei\""},
+    };
+    for (const auto& f : faelle) {
+        const auto rest = Graphikzeile(f.zeile).Resttext();
+        ASSERT_TRUE(rest.has_value()) << f.titel;
+        const Text titel = Gelesener_Text(*rest);
+        EXPECT_EQ(titel, f.titel);
+        const std::string titelzeile = *Zeile_Titel(2, titel), legende = Zeile_VerfahrenLegende(titel);
+        EXPECT_EQ(Gelesener_Text(*Graphikzeile(titelzeile).Resttext()), titel);
+        EXPECT_EQ(Gelesener_Text(*Graphikzeile(legende).Resttext()), titel);
+    }
 }
 
 }  // namespace

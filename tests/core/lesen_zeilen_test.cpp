@@ -98,6 +98,8 @@ TEST_F(Lesen, PunktsignaturZeilen) {
         {"Signatur ausserhalb", "PUNKTSIGNATUR 1 2 12 4 1 A1", 1, 1, "A1", 1, 0},
         {"Blanks vorn", "    P 1 2 3 4 1 A1", 1, 1, "A1", 1, 3},
         {"Signatur 2,5 halb auf gerade", "PUNKTSIGNATUR 1 2 2,5 4 1 A1", 1, 1, "A1", 1, 2},
+        // A NUL in a quoted label is a blank of the file, as the write-back writes it.
+        {"NUL in Bezeichnung", "PUNKTSIGNATUR 1 2 3 4 1 \"\0TP\0" "1\0\" 10"s, 1, 1, "TP 1", 1, 3, 0},
     };
     for (const Punktfall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -352,10 +354,15 @@ TEST_F(Lesen, ObjekteRundreise) {
 }
 
 TEST_F(Lesen, NumbezoffsetZeilen) {
+    using namespace std::string_literals;
+    // A quoted name is trimmed and a NUL in it is a blank, as the write-back
+    // writes it: " 3512\0NW " is the name of "3512 NW".
     Punkte({"NUMBEZOFFSET L 5508 1 2", "NUMBEZOFFSET l 5508 3 4", "NUMBEZOFFSET C 12 1", "NUMBEZOFFSET",
-            "NUMBEZOFFSET \"3512 NW\" 5 6", "NUMBEZOFFSET L 5508 7 8", "NUMBEZOFFSET 4512 9"});
+            "NUMBEZOFFSET \" 3512\0NW \" 5 6"s, "NUMBEZOFFSET L 5508 7 8", "NUMBEZOFFSET 4512 9",
+            "NUMBEZOFFSET \"3512 NW\" 5 7"});
     const Numbezoffsettabelle& t = c.teil.numbezoffsets;
     ASSERT_EQ(t.Anzahl(), 3u);
+    EXPECT_EQ(t[3].Numbezoffset_H, 7.0);
     EXPECT_EQ(t[1].Numbezoffset_Name, "L 5508");
     EXPECT_EQ(t[1].Numbezoffset_R, 7.0);  // updated by the later line
     EXPECT_EQ(t[1].Numbezoffset_H, 8.0);
@@ -441,6 +448,30 @@ TEST_F(Lesen, Zeilenenden) {
         ASSERT_EQ(c.teil.Anzahl_Punkte(), 1u);
         EXPECT_EQ(c.teil.punkte[1].Punkt_Bezeichnung, "y");
     }
+}
+
+// A file held in memory reads as that file would, touching no disk; another
+// path reads its file, and after Vergiss the held path is no file at all.
+TEST_F(Lesen, InhaltImSpeicher) {
+    const std::string gehalten = testing::TempDir() + "ka_nur_im_speicher.dat";
+    c.programm.Graphikdatei_Pfad = gehalten;
+    c.graphikpuffer.Halte_Inhalt(gehalten, "NETZTEIL A\r\nPUNKTSIGNATUR 1 1 0 0 1 x\nNETZTEIL B\rPUNKTSIGNATUR 2 2 0 0 1 y");
+    ASSERT_TRUE(Lies_Netzteile_und_Massstaebe(c));
+    ASSERT_EQ(c.netz.Anzahl_Netzteile(), 2u);
+    c.netz.Aktuelles_Netzteil = 2;
+    ASSERT_TRUE(Lies_Punkte(c));
+    ASSERT_EQ(c.teil.Anzahl_Punkte(), 1u);
+    EXPECT_EQ(c.teil.punkte[1].Punkt_Bezeichnung, "y");
+    EXPECT_FALSE(Datei_vorhanden(gehalten));
+
+    Datei({"NETZTEIL C"});
+    ASSERT_TRUE(Lies_Netzteile_und_Massstaebe(c));
+    EXPECT_EQ(c.netz.netzteile[1].Netzteil_Name, "C");
+
+    c.programm.Graphikdatei_Pfad = gehalten;
+    c.graphikpuffer.Vergiss();
+    EXPECT_FALSE(Lies_Netzteile_und_Massstaebe(c));
+    EXPECT_EQ(c.netz.Anzahl_Netzteile(), 0u);
 }
 
 // ------------------------------------------------------------ lines

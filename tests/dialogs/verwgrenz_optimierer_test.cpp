@@ -93,6 +93,18 @@ TEST_P(Optimiererfaelle, SchreibtErwarteteKopie)
     EXPECT_EQ(Optimiere(f.ein, f.name), f.aus);
 }
 
+// The copy optimised again is the same copy: nothing more is dropped, closed
+// or opened.
+TEST_P(Optimiererfaelle, EigeneAusgabeBleibtGleich)
+{
+    const Fall& f = GetParam();
+    Optimierungsergebnis r;
+    EXPECT_EQ(Optimiere(f.aus, std::string(f.name) + "_wieder", &r), f.aus);
+    EXPECT_EQ(r.Verworfene_Segmente, 0u);
+    EXPECT_EQ(r.Schliessende_Segmente, 0u);
+    EXPECT_EQ(r.Geoeffnete_Gruppen, 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Regeln, Optimiererfaelle,
     ::testing::Values(
@@ -119,6 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"nach_kopf_immer_start",
              {"@ 1 1 1 LND", "2 " + A, "1 " + B, "@ 1 1 1 RBZ", "1 " + C},
              {"@ 1 1 1 LND", "2 " + A, "1 " + B, "@ 1 1 1 RBZ", "2 " + B, "1 " + C}},
+        // A blank point text: the segment after the header starts at the blank
+        // point, not at the last point before the header ("f"), so it needs
+        // its "2" line like every first segment of a group.
+        Fall{"blanker_punkt_nach_kopf", {"10f", "@", "1", "1"}, {"1 f", "@", "2", "1"}},
         Fall{"andere_zeilen_fallen_weg",
              {"; Kommentar", "", "X " + A, " 1 " + A, "@ 1 1 1 LND", "0 " + A, "1 " + B},
              {"@ 1 1 1 LND", "2 " + A, "1 " + B}},
@@ -273,7 +289,7 @@ std::vector<std::string> Referenz(const std::vector<std::string>& zeilen)
             std::string t = rtrim(x);
             t.erase(0, t.find_first_not_of(' '));
             aus.push_back(t);
-            W = std::string(30, ' ');
+            W = "";  // no point text: the group's first segment always starts a chain
         } else if (x[0] == '1') {
             const std::string a = x.substr(2, 30), b = x.substr(32, 30);
             if (a != W) aus.push_back(rtrim("2 " + a));

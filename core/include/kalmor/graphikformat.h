@@ -157,12 +157,20 @@ private:
 };
 
 // ---------------------------------------------------------- written lines
+// A text of the file (a title from its line's Resttext, a point label, a
+// district name) as the program keeps it: a NUL, which separates fields as a
+// blank does, reads as a blank, and the text is trimmed; so it is what the
+// writers, which write a NUL as a blank, read back.
+Text Gelesener_Text(std::string_view text);
+
 // Writers of every line form the program writes; none ends with the line end
 // (the file writer adds CR LF). Numbers are right-aligned in the width of
 // their pattern; a number wider than its column still stands apart from the
 // field before it, so that no two fields ever run together.
 
-// "VerfahrenLegende " + text of title line 1.
+// "VerfahrenLegende " + text of title line 1. An empty title gets one more
+// blank, so that the line reads back as an empty title and not as none (which
+// would give the file's path).
 Text Zeile_VerfahrenLegende(std::string_view titel1);
 // "MaßstabVektoren" + 1/scale for Ergebnisart 1..6, each "#####0.#".
 Text Zeile_MassstabVektoren(const Je_Ergebnisart<double>& Vektormassstab);

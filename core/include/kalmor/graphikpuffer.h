@@ -99,6 +99,11 @@ public:
     // when the buffer holds another path, size or modification time. A file
     // that cannot be read leaves the buffer empty and gives false.
     bool Lade(std::string_view pfad);
+    // Makes the bytes the content for the path without any file: Lade of
+    // that path then gives them, touching no disk, until Vergiss or another
+    // content. For callers that hold a whole file in memory (the fuzz
+    // targets drive every reading pass and the write-back this way).
+    void Halte_Inhalt(std::string_view pfad, std::string_view bytes);
     // Forgets the content (the next Lade reads the file again).
     void Vergiss();
 
@@ -136,6 +141,7 @@ private:
     std::int64_t aenderung_ns_ = 0;
     std::uint64_t datei_id_ = 0;  // inode and device
     bool geladen_ = false;
+    bool im_speicher_ = false;  // held by Halte_Inhalt, not read from the file
     std::unique_ptr<char[]> daten_;
     std::string_view inhalt_;
     std::size_t vorspann_ende_ = 0;
