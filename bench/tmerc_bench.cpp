@@ -1,15 +1,16 @@
 // Converts the same 1 000 000 seeded points over Germany (ETRS 89, UTM zone 32) with
 // GEGGKO/GKGGEG of libdorvalix.so, resolved by name as the main program binds them, and
-// with PROJ's exact tmerc through proj_trans_generic. Prints ns per point (median of
-// five runs), the ratio to PROJ and the largest deviation from PROJ.
+// with PROJ's exact tmerc through proj_trans_generic. Prints ns per point (the thread's
+// CPU time, median of seven runs taken in turn with PROJ's), the ratio to PROJ (median of
+// the pairs' ratios) and the largest deviation from PROJ.
 #include "dorvalix.h"
 
 #include <proj.h>
 
 #include <dlfcn.h>
+#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -21,25 +22,48 @@
 namespace {
 
 constexpr std::size_t Anzahl = 1000000;
-constexpr int Laeufe = 5;
+constexpr int Laeufe = 7;
 constexpr int32_t Zone = 32;
 constexpr double Mittelmeridian = 9.0;
 // The library's GRS 80 (b from its stored 1 - f), so only the series differs.
 const char* const Proj_tmerc = "+proj=tmerc +algo=poder_engsager +a=6378137.0 +b=6356752.314897855 +lon_0=9 "
                                "+k_0=0.9996 +x_0=32500000 +y_0=0 +units=m +no_defs";
 
-template <typename F>
-double ns_pro_Punkt(F&& lauf)
+// CPU time of this thread in nanoseconds: on a machine shared with other work, the time
+// this thread waited for a core does not count against either side of a ratio.
+double Rechenzeit_ns()
 {
-    std::vector<double> zeiten;
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct Vergleich {
+    double unser, proj, Verhaeltnis; // ns per point and the ratio, medians
+};
+
+// Runs ours and PROJ's in turn, so that both sides of each ratio see the same state of
+// the machine; the ratio is the median of the ratios of the pairs.
+template <typename F, typename G>
+Vergleich ns_pro_Punkt(F&& unser, G&& proj)
+{
+    std::vector<double> u, p, v;
     for (int i = 0; i < Laeufe; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        lauf();
-        const auto t1 = std::chrono::steady_clock::now();
-        zeiten.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count() / Anzahl);
+        double t0 = Rechenzeit_ns();
+        proj();
+        p.push_back((Rechenzeit_ns() - t0) / Anzahl);
+        t0 = Rechenzeit_ns();
+        unser();
+        u.push_back((Rechenzeit_ns() - t0) / Anzahl);
+        v.push_back(u.back() / p.back());
     }
-    std::sort(zeiten.begin(), zeiten.end());
-    return zeiten[Laeufe / 2];
+    return {Median(u), Median(p), Median(v)};
 }
 
 } // namespace
@@ -91,8 +115,6 @@ int main()
         proj_trans_generic(tm, PJ_FWD, px.data(), sizeof(double), Anzahl, py.data(), sizeof(double), Anzahl,
                            nullptr, 0, 0, nullptr, 0, 0);
     };
-    const double t_proj_vor = ns_pro_Punkt(proj_vor);
-    const std::vector<double> E_ref = px, N_ref = py;
 
     const int32_t modus3 = 3, modus0 = 0;
     const auto unser_vor = [&] {
@@ -101,7 +123,8 @@ int main()
             geggko(&sys, &B[i], &L[i], &zone, &R[i], &H[i], &modus3, &fc);
         }
     };
-    const double t_vor = ns_pro_Punkt(unser_vor);
+    const Vergleich vor = ns_pro_Punkt(unser_vor, proj_vor);
+    const std::vector<double> E_ref = px, N_ref = py;
 
     const auto proj_rueck = [&] {
         px = E_ref;
@@ -113,7 +136,6 @@ int main()
             py[i] *= 180.0 / std::numbers::pi;
         }
     };
-    const double t_proj_rueck = ns_pro_Punkt(proj_rueck);
 
     const auto unser_rueck = [&] {
         for (std::size_t i = 0; i < Anzahl; ++i) {
@@ -121,7 +143,7 @@ int main()
             gkggeg(&sys, &E_ref[i], &N_ref[i], &zone, &B2[i], &L2[i], &modus0, &fc);
         }
     };
-    const double t_rueck = ns_pro_Punkt(unser_rueck);
+    const Vergleich rueck = ns_pro_Punkt(unser_rueck, proj_rueck);
 
     // Deviations in metres: forward directly, inverse as a distance on the ground
     // (degrees times the radii of a sphere of 6371 km are ample for this).
@@ -140,11 +162,12 @@ int main()
         }
     }
 
-    std::printf("tmerc_bench: %zu points over Germany, UTM zone 32 (GRS 80), median of %d runs\n", Anzahl, Laeufe);
-    std::printf("forward  GEGGKO %7.1f ns/point   PROJ tmerc %7.1f ns/point   ratio %.2f\n", t_vor, t_proj_vor,
-                t_vor / t_proj_vor);
-    std::printf("inverse  GKGGEG %7.1f ns/point   PROJ tmerc %7.1f ns/point   ratio %.2f\n", t_rueck, t_proj_rueck,
-                t_rueck / t_proj_rueck);
+    std::printf("tmerc_bench: %zu points over Germany, UTM zone 32 (GRS 80), CPU time, median of %d runs\n", Anzahl,
+                Laeufe);
+    std::printf("forward  GEGGKO %7.1f ns/point   PROJ tmerc %7.1f ns/point   ratio %.2f\n", vor.unser, vor.proj,
+                vor.Verhaeltnis);
+    std::printf("inverse  GKGGEG %7.1f ns/point   PROJ tmerc %7.1f ns/point   ratio %.2f\n", rueck.unser, rueck.proj,
+                rueck.Verhaeltnis);
     std::printf("largest deviation from PROJ: forward %.3f mm (%.3f mm within 3 deg), "
                 "inverse %.3f mm (%.3f mm within 3 deg)\n",
                 max_vor * 1e3, max_vor_3 * 1e3, max_rueck * 1e3, max_rueck_3 * 1e3);

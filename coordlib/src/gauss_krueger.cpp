@@ -26,7 +26,11 @@ int32_t Zone_aus_Quotient(double z)
 constexpr double k3 = 1.0 / 3.0, k5 = 1.0 / 5.0, k6 = 1.0 / 6.0, k7 = 1.0 / 7.0, k9 = 1.0 / 9.0;
 constexpr double k11 = 1.0 / 11.0, k12 = 1.0 / 12.0, k20 = 1.0 / 20.0, k30 = 1.0 / 30.0, k42 = 1.0 / 42.0;
 constexpr double k56 = 1.0 / 56.0, k60 = 1.0 / 60.0, k72 = 1.0 / 72.0, k90 = 1.0 / 90.0, k110 = 1.0 / 110.0;
-constexpr double k132 = 1.0 / 132.0, k13 = 1.0 / 13.0, k15 = 1.0 / 15.0, k17 = 1.0 / 17.0;
+constexpr double k132 = 1.0 / 132.0, k13 = 1.0 / 13.0, k15 = 1.0 / 15.0;
+
+// 1 / n! for the series of sinh.
+constexpr double k3_fak = 1.0 / 6.0, k5_fak = 1.0 / 120.0, k7_fak = 1.0 / 5040.0, k9_fak = 1.0 / 362880.0;
+constexpr double k11_fak = 1.0 / 39916800.0;
 
 // Tangents below this take the series of atan (7 degrees: every point of a strip).
 constexpr double Kleiner_Tangens = 0.125;
@@ -144,8 +148,10 @@ Geographischer_Punkt GEOGKK_rueckwaerts(const Koordinatensystem& System, double 
     // 1e-22 (relative) and saves the exponential.
     double tan_psi;
     if (std::fabs(u) < Kleines_u) {
+        // Estrin's scheme, as for the longitude below.
         const double uu = u * u;
-        tan_psi = u * (1.0 + uu * k6 * (1.0 + uu * k20 * (1.0 + uu * k42 * (1.0 + uu * k72 * (1.0 + uu * k110)))));
+        const double u4 = uu * uu;
+        tan_psi = u * ((1.0 + k3_fak * uu) + u4 * (k5_fak + k7_fak * uu) + u4 * u4 * (k9_fak + k11_fak * uu));
     } else {
         tan_psi = std::sinh(u);
     }
@@ -163,20 +169,27 @@ Geographischer_Punkt GEOGKK_rueckwaerts(const Koordinatensystem& System, double 
     double phi_sph;
     if (std::fabs(w) < 0.03) {
         const double w2 = w * w;
-        phi_sph = phif - w * (1.0 - w2 * (k3 - w2 * (k5 - w2 * (k7 - w2 * (k9 - w2 * k11)))));
+        const double w4 = w2 * w2;
+        phi_sph = phif - w * ((1.0 - k3 * w2) + w4 * (k5 - k7 * w2) + w4 * w4 * (k9 - k11 * w2));
     } else {
         phi_sph = std::asin(sf / std::sqrt(1.0 + sh2));
     }
     const double tf = sf * Kehrwert_cf;
-    // lam' = atan2(sinh u, cf); inside a strip its tangent z is at most about 0.11, where
-    // the odd series of atan up to z^17 leaves less than 1e-18. Only for cf > 0 is the
+    // lam' = atan2(sinh u, cf); inside a strip its tangent z is at most about 0.11, and
+    // below 0.125 the odd series of atan up to z^15 leaves less than 3e-17 (0.2 nm on
+    // the ground). Only for cf > 0 is the
     // quadrant that of atan (a Hochwert beyond the pole has cf < 0).
     const double z = tan_psi * Kehrwert_cf;
     double lam_sph;
     if (cf > 0.0 && std::fabs(z) < Kleiner_Tangens) {
+        // Estrin's scheme: pairs of terms in z^2, joined by z^4 and z^8, so that the
+        // terms do not wait for each other as in Horner's.
         const double z2 = z * z;
-        lam_sph =
-            z * (1.0 - z2 * (k3 - z2 * (k5 - z2 * (k7 - z2 * (k9 - z2 * (k11 - z2 * (k13 - z2 * (k15 - z2 * k17))))))));
+        const double z4 = z2 * z2;
+        const double z8 = z4 * z4;
+        const double a = (1.0 - k3 * z2) + z4 * (k5 - k7 * z2);
+        const double b = (k9 - k11 * z2) + z4 * (k13 - k15 * z2);
+        lam_sph = z * (a + z8 * b);
     } else {
         lam_sph = std::atan2(tan_psi, cf);
     }
