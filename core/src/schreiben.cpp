@@ -173,7 +173,9 @@ std::optional<Text> Punktsignaturzeile(const Punkt& p, const Zahltexte& original
     Haenge_Ganzzahl_an(z, p.Punkt_Signatur2, "#0");
     z += p.Punkt_Kennung == 1 ? " 1 " : " 0 ";
     const Text bezeichnung = Ohne_Steuerzeichen(p.Punkt_Bezeichnung);
-    if (!bezeichnung.empty()) {
+    // Offsets of an empty label stand behind an empty quoted field, so that
+    // they read back.
+    if (!bezeichnung.empty() || p.Punkt_Offset_Rechts != 0 || p.Punkt_Offset_Hoch != 0) {
         z += Bezeichnung_als_Feld(bezeichnung);
         Haenge_Spalte_an(z, Zahltext(p.Punkt_Offset_Rechts, Lesart::Wert, kOffset, originale, false), kOffset);
         Haenge_Spalte_an(z, Zahltext(p.Punkt_Offset_Hoch, Lesart::Wert, kOffset, originale, false), kOffset);

@@ -220,13 +220,15 @@ TEST(Inhalt_Netzteildaten, Felder_bleiben_getrennt_und_Texte_einzeilig) {
                             .Punkt_Offset_Rechts = 987654321.5});
     c.teil.punkte.anfuegen({.Punkt_R = 1, .Punkt_H = 2, .Punkt_Kennung = 1, .Punkt_Bezeichnung = "ab\"c d"});
     c.teil.punkte.anfuegen({.Punkt_R = 3, .Punkt_H = 4, .Punkt_Kennung = 1, .Punkt_Bezeichnung = "x\"y"});
+    c.teil.punkte.anfuegen({.Punkt_R = 5, .Punkt_H = 6, .Punkt_Kennung = 1, .Punkt_Offset_Hoch = 7.5});
+    c.teil.punkte.anfuegen({.Punkt_R = 7, .Punkt_H = 8, .Punkt_Kennung = 1});
     c.teil.numbezoffsets.anfuegen({std::string("n\r1", 3), 5, 6});
     c.teil.numbezoffsets.anfuegen({"", 7, 8});
 
     const std::string aus = Inhalt_Netzteildaten(c, "");
     std::vector<std::string> zeilen;
     Fuer_jede_Zeile(aus, [&](std::string_view z) { zeilen.emplace_back(z); });
-    ASSERT_EQ(zeilen.size(), 7u) << aus;
+    ASSERT_EQ(zeilen.size(), 9u) << aus;
     EXPECT_EQ(aus.find('\0'), std::string::npos);
     EXPECT_EQ(zeilen[0], "Titel2 zwei  Zeilen Ende");
 
@@ -254,12 +256,21 @@ TEST(Inhalt_Netzteildaten, Felder_bleiben_getrennt_und_Texte_einzeilig) {
     ASSERT_EQ(r.Anzahl_Felder(), 9u) << zeilen[4];
     EXPECT_EQ(r.feld(7), "x\"y");
 
+    // An empty label keeps its offsets behind an empty field; without
+    // offsets it is left out.
+    const Graphikzeile s(zeilen[5]);
+    ASSERT_EQ(s.Anzahl_Felder(), 9u) << zeilen[5];
+    EXPECT_EQ(s.feld(7), "");
+    EXPECT_EQ(s.zahl(8), 0);
+    EXPECT_EQ(s.zahl(9), 7.5);
+    EXPECT_EQ(Graphikzeile(zeilen[6]).Anzahl_Felder(), 6u) << zeilen[6];
+
     // District names: one field each, the empty one too.
-    const Graphikzeile n1(zeilen[5]);
-    ASSERT_EQ(n1.Anzahl_Felder(), 4u) << zeilen[5];
+    const Graphikzeile n1(zeilen[7]);
+    ASSERT_EQ(n1.Anzahl_Felder(), 4u) << zeilen[7];
     EXPECT_EQ(n1.feld(2), "n 1");
-    const Graphikzeile n2(zeilen[6]);
-    ASSERT_EQ(n2.Anzahl_Felder(), 4u) << zeilen[6];
+    const Graphikzeile n2(zeilen[8]);
+    ASSERT_EQ(n2.Anzahl_Felder(), 4u) << zeilen[8];
     EXPECT_EQ(n2.feld(2), "");
     EXPECT_EQ(n2.zahl(3), 7);
 }
