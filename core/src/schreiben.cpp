@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -100,11 +101,22 @@ void Haenge_Ganzzahl_an(Text& zeile, std::int32_t wert, std::string_view muster)
 }
 
 // Texts of numbers the file gave, by the value they read as (for the block
-// lines of one part, where many rows are looked up).
+// lines of one part, where many rows are looked up). A field that reads as a
+// number but cannot stand as a field again (a stray quote after the digits)
+// gives the shortest text of its value instead, so the value survives.
 class Zahltexte {
 public:
     void merke(std::string_view text) {
-        if (Feldtauglich(text)) texte_.try_emplace(Zahlwert(text), text);
+        if (Feldtauglich(text)) {
+            texte_.try_emplace(Zahlwert(text), text);
+            return;
+        }
+        const double wert = Zahlwert(text);
+        if (text.empty() || !std::isfinite(wert) || texte_.contains(wert)) return;
+        char puffer[32];  // to_chars writes "." whatever locale the GUI has set
+        const auto ende = std::to_chars(puffer, puffer + sizeof puffer, wert).ptr;
+        const Text& eigen = eigene_.emplace_back(puffer, ende);
+        if (Zahlwert(eigen) == wert) texte_.emplace(wert, eigen);
     }
     std::optional<std::string_view> operator()(double wert) const {
         const auto it = texte_.find(wert);
@@ -114,6 +126,7 @@ public:
 
 private:
     std::unordered_map<double, std::string_view> texte_;
+    std::deque<Text> eigene_;  // stable addresses for the views above
 };
 
 // The text of field n of one of the lines that reads as `modell` (for the few

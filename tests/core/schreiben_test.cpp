@@ -309,6 +309,8 @@ const std::string kGenaue_Datei =
           "Ma\xDF" "stabGrundriss 2500.5 4512000.1234 5712000.5678 6", "Objekte 1 1 1 0 1 1 3 1 0 1 1 1 1 3 0",
           "Punktsignatur 3512000.12345 5714000.6789 1 0 1 \"101\" 12.34 -5.67",
           "Punktsignatur 3512001,5 5714001.25 1 0 1 \"102\"",
+          // A stray quote after the digits: the offset reads 0.014 and keeps it.
+          "Punktsignatur 3512002 5714002 1 0 1 \"103\" 0.014\" 2",
           "LAGE\xC4NDERUNG 3512000.12345 5714000.6789 1.5 2.5 0 \"101\""});
 
 TEST(Schreibe_Netzteildaten, Werte_mit_mehr_Dezimalen_behalten_ihren_Text) {
@@ -330,6 +332,7 @@ TEST(Schreibe_Netzteildaten, Werte_mit_mehr_Dezimalen_behalten_ihren_Text) {
     EXPECT_NE(neu.find("Punktsignatur   3512001.500  5714001.250 1 0 1 \"102\"       0.0       0.0\r\n"),
               std::string::npos)
         << neu;
+    EXPECT_NE(neu.find("\"103\"     0.014       2.0\r\n"), std::string::npos) << neu;
     EXPECT_NE(neu.find("Ma\xDF" "stabGrundriss 2500.5   4512000.1234   5712000.5678    70\r\n"), std::string::npos)
         << neu;
     EXPECT_NE(neu.find("Ma\xDF" "stabVektoren    2.25      2."), std::string::npos) << neu;
@@ -341,7 +344,7 @@ TEST(Schreibe_Netzteildaten, Werte_mit_mehr_Dezimalen_behalten_ihren_Text) {
     EXPECT_EQ(k.core.netz.plotblock, block_vorher);
     EXPECT_EQ(k.core.einstellungen.Vektormassstab[1], vektor_vorher);
     EXPECT_EQ(Suche_Punkt(k.core, Zahlwert("3512000.12345"), Zahlwert("5714000.6789")), 1u);
-    EXPECT_EQ(k.core.teil.Anzahl_Punkte(), 2u);
+    EXPECT_EQ(k.core.teil.Anzahl_Punkte(), 3u);
 }
 
 TEST(Schreibe_Datei_und_Schliesse, Kein_Heftrand_wird_0_und_so_gelesen) {
