@@ -6,10 +6,12 @@
 # invariant, a leak, a hang or running out of memory.
 #
 #   bash scripts/fuzz.sh                      # every target, 30 s each
-#   KALMOR_FUZZ_SEKUNDEN=600 bash scripts/fuzz.sh graphikdatei
+#   KALMOR_FUZZ_SEKUNDEN=600 KALMOR_FUZZ_BEHALTEN=1 bash scripts/fuzz.sh graphikdatei
 #
-# The corpus grows in build/fuzz/corpus/<target> and is kept between runs;
-# findings are written to build/fuzz/funde/. See fuzz/README.md.
+# Each run starts from the seeds in build/fuzz/corpus/<target>, so that a
+# short run spends its time fuzzing, not replaying what earlier runs found;
+# with KALMOR_FUZZ_BEHALTEN=1 the corpus of earlier runs is kept and grows.
+# Findings are written to build/fuzz/funde/. See fuzz/README.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 quelle=$PWD
@@ -44,6 +46,7 @@ mkdir -p "$build/funde" "$build/logs"
 declare -A prozess
 for z in "${ziele[@]}"; do
   korpus=$build/corpus/$z
+  if [ "${KALMOR_FUZZ_BEHALTEN:-0}" != 1 ]; then rm -rf "$korpus"; fi
   mkdir -p "$korpus"
   for s in $(saaten "$z"); do cp -f "$s" "$korpus/"; done
   # The Graphikdatei passes take milliseconds per kilobyte under the
