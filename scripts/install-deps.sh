@@ -10,6 +10,7 @@ packages=(
   libproj-dev proj-bin geographiclib-tools
   poppler-utils xvfb xauth fonts-dejavu-core
   clang libclang-rt-14-dev
+  fonts-liberation2   # the faces drawn for Arial, MS Sans Serif, Times New Roman, Courier New
 )
 
 missing=()

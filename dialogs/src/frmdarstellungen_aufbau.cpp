@@ -1,8 +1,6 @@
 // The controls of frmDarstellungen and the connection of their events to the handlers.
 // Positions are twips; controls on a page are placed as on the shown page of the tab
 // control, less the height of the tab strip, controls in a frame relative to the frame.
-#include <QTabBar>
-
 #include "darstellungen_hilfen.h"
 #include "kalmor/dialogs/frmdarstellungen.h"
 #include "kalmor/forms/entwurf.h"
@@ -67,17 +65,14 @@ QWidget* frmDarstellungen::Seite(int tab) const { return tab_darstellungen->widg
 void frmDarstellungen::Baue_Rahmen()
 {
     Setze_Clientgroesse(10455, 8055);
-    tab_darstellungen = Lage(new QTabWidget(this), 120, 120, 8175, 7815);
-    tab_darstellungen->setObjectName(QStringLiteral("tab_darstellungen"));
-    tab_darstellungen->tabBar()->setExpanding(false);
-    tab_darstellungen->setUsesScrollButtons(true);
+    // Two tabs in each of four rows, 300 twips a row: the strip is kStreifen high.
+    tab_darstellungen = Lage(new forms::Registerkarten(QStringLiteral("tab_darstellungen"), 2, kStreifen / 4, this),
+                             120, 120, 8175, 7815);
     for (const char* titel : {"Bezeichnungen, Punkte auf Bildschirm", "Bezeichnungen, Punkte im Plott",
                               "Beobachtungen auf Bildschirm", "Beobachtungen im Plott", "Vektoren Lage",
                               "Vektoren Höhe", "Statistischer Test", "Verwaltungsgrenzen"})
         tab_darstellungen->addTab(new QWidget, U(titel));
-    connect(tab_darstellungen, &QTabWidget::currentChanged, this, [this](int) {
-        Register().Geschuetzt([this] { tab_darstellungen_Click(0); });
-    });
+    tab_darstellungen->Click = [this](int PreviousTab) { tab_darstellungen_Click(PreviousTab); };
 
     lbl_grundriss_mass = Lage(new forms::Label(QStringLiteral("lbl_grundriss_mass"), U("bei Maßstab Grundriss 1:"), this),
                               8280, 1680, 2055, 255);
@@ -154,6 +149,7 @@ void frmDarstellungen::Baue_Bezeichnungsseiten()
         auto* lbl_nubez = new Bildlabel("lbl_nubez" + s, plott ? QStringLiteral("12345678") : QStringLiteral(" 12345678"),
                                         pic_nubez);
         lbl_nubez->setBorderStyle(1);
+        lbl_nubez->setAutoSize(true);
         lbl_nubez->hide();
         forms::TextBox* txt_nubez = nullptr;
         if (plott) {

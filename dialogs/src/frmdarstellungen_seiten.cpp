@@ -2,7 +2,6 @@
 // keyboard order of the page, its first input, and the page's own steps (the vector pages
 // mark their selected item again, the test page starts at the first EV cell).
 #include <QComboBox>
-#include <QTabBar>
 
 #include <vector>
 

@@ -179,20 +179,22 @@ frmObjekte::frmObjekte(forms::Formregister& reg, Dialogkern& kern, Hauptfenstera
     option(opt_nube, 0, "keine Darstellung", fra_nummebez, 240, 3360);
 
     fra_bezug = rahmen(QStringLiteral("fra_bezug"), QStringLiteral(" Bezugssystem "), this, 7320, 3960, 3495, 2895);
-    option(opt_bezu, 1, "DHDN", fra_bezug, 240, zeile(0));
-    option(opt_bezu, 2, "ETRS 89", fra_bezug, 240, zeile(1));
-    option(opt_bezu, 3, "anderes Bezugssystem:", fra_bezug, 240, zeile(2));
-    lbl_bezu_elli = label(QStringLiteral("lbl_bezu_elli"), "Ellipsoid:", fra_bezug, 480, 1590, 975, normal);
+    // Each combo on its own line below its label, across the frame: the frame is too narrow
+    // for a label and "Gauß-Krüger (3°-Streifen)" side by side.
+    option(opt_bezu, 1, "DHDN", fra_bezug, 240, 480);
+    option(opt_bezu, 2, "ETRS 89", fra_bezug, 240, 780);
+    option(opt_bezu, 3, "anderes Bezugssystem:", fra_bezug, 240, 1080);
+    lbl_bezu_elli = label(QStringLiteral("lbl_bezu_elli"), "Ellipsoid:", fra_bezug, 480, 1380, 2895, normal);
     cbo_bezu_elli = new forms::ComboBox(QStringLiteral("cbo_bezu_elli"), false, fra_bezug);
     cbo_bezu_elli->setFont(normal);
-    forms::Lage(cbo_bezu_elli, 1440, 1560, 1935, 315);
+    forms::Lage(cbo_bezu_elli, 480, 1620, 2895, 315);
     for (const char* e : kEllipsoide) cbo_bezu_elli->AddItem(QString::fromUtf8(e));
-    lbl_bezu_abbi = label(QStringLiteral("lbl_bezu_abbi"), "Abbildung:", fra_bezug, 480, 1950, 975, normal);
+    lbl_bezu_abbi = label(QStringLiteral("lbl_bezu_abbi"), "Abbildung:", fra_bezug, 480, 1980, 2895, normal);
     cbo_bezu_abbi = new forms::ComboBox(QStringLiteral("cbo_bezu_abbi"), false, fra_bezug);
     cbo_bezu_abbi->setFont(normal);
-    forms::Lage(cbo_bezu_abbi, 1440, 1920, 1935, 315);
+    forms::Lage(cbo_bezu_abbi, 480, 2220, 2895, 315);
     for (const char* a : kAbbildungen) cbo_bezu_abbi->AddItem(QString::fromUtf8(a));
-    option(opt_bezu, 0, "lokales System", fra_bezug, 240, 2400);
+    option(opt_bezu, 0, "lokales System", fra_bezug, 240, 2580);
 
     cmd_ok = new forms::CommandButton(QStringLiteral("cmd_ok"), QStringLiteral("OK"), this);
     cmd_ok->setFont(fett);

@@ -1,5 +1,10 @@
 #include "kalmor/dialogs/frmstrichst.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+
+#include <algorithm>
+
 #include "kalmor/text.h"
 #include "zeichenziel.h"
 
@@ -16,6 +21,8 @@ constexpr std::int32_t kRahmenfarbe = 0xFF0000;   // RGB(0,0,255)
 frmStrichst::frmStrichst(forms::Formregister& reg, Core& core, Darstellungsdienste& dienste)
     : forms::Form(reg, QStringLiteral("frmStrichst")), core_(core), dienste_(dienste), wahl_(dienste.strichwahl)
 {
+    // A small dialog: a title and the close box, no minimise or maximise buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     Setze_Clientgroesse(2670, 3315);
     for (int i = 0; i < kZeilen; ++i) {
         auto* bild = new Musterbild(QString(), this);
@@ -52,6 +59,13 @@ void frmStrichst::Form_Load()
 
 void frmStrichst::Form_Activate()
 {
+    // The callers' captions ("Strichstärke Grenzwert") need more than the designed width in
+    // a title bar beside the window's icon and close box: the window grows to the right.
+    QFont titel = QApplication::font("QMdiSubWindowTitleBar");
+    titel.setBold(true);
+    const QFontMetrics fm(titel);
+    const int noetig = fm.horizontalAdvance(Caption()) + 4 * (fm.height() + 8);
+    resize(std::max(forms::Pixel(2670), noetig), height());
     Zeichne_Zeilen(wahl_.Strichstaerke_Auswahl);
     if (wahl_.Strichstaerke_Null_erlaubt == 0)
         lbl_strichst(0).setEnabled(false);

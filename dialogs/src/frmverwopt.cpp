@@ -98,15 +98,16 @@ frmVerwopt::frmVerwopt(forms::Formregister& reg, Dialogkern& kern, Hauptfenstera
     forms::Lage(txt_grendatei, 2040, 480, 4575, 285);
     cmd_grendatei = knopf(QStringLiteral("cmd_grendatei"), QStringLiteral("..."), fra_verwgr, 6600, 480, 495, 285);
     cmd_gren_opti = knopf(QStringLiteral("cmd_gren_opti"), kOptimieren, fra_verwgr, 2040, 840, 1335, 285);
+    // The combos are wider than designed, so that "Gauß-Krüger (3°-Streifen)" shows whole.
     lbl_gren_elli = label(QStringLiteral("lbl_gren_elli"), QStringLiteral("Ellipsoid:"), fra_verwgr, 240, 1320, 2415, 255);
     cbo_gren_elli = new forms::ComboBox(QStringLiteral("cbo_gren_elli"), false, fra_verwgr);
     cbo_gren_elli->setFont(normal);
-    forms::Lage(cbo_gren_elli, 2040, 1320, 2055, 315);
+    forms::Lage(cbo_gren_elli, 2040, 1320, 2775, 315);
     for (const char* e : kEllipsoide) cbo_gren_elli->AddItem(QString::fromUtf8(e));
     lbl_gren_abbi = label(QStringLiteral("lbl_gren_abbi"), QStringLiteral("Abbildung:"), fra_verwgr, 240, 1710, 2415, 255);
     cbo_gren_abbi = new forms::ComboBox(QStringLiteral("cbo_gren_abbi"), false, fra_verwgr);
     cbo_gren_abbi->setFont(normal);
-    forms::Lage(cbo_gren_abbi, 2040, 1680, 2055, 315);
+    forms::Lage(cbo_gren_abbi, 2040, 1680, 2775, 315);
     for (const char* a : kAbbildungen) cbo_gren_abbi->AddItem(QString::fromUtf8(a));
 
     fra_numbez = new forms::Frame(QStringLiteral("fra_numbez"), QStringLiteral(" Nummerierungsbezirke im DHDN "), this);

@@ -1,9 +1,14 @@
 #include "kalmor/mainwindow/frmlogo.h"
 
 #include <QFile>
+#include <QFontMetrics>
+#include <QScreen>
+#include <QScrollBar>
 #include <QFont>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "kalmor/mainwindow/pfade.h"
 #include "kalmor/forms/entwurf.h"
@@ -35,7 +40,9 @@ frmLogo::frmLogo(forms::Formregister& reg, Core& core, Hauptfensterzustand& zust
     lbl_progname = new forms::Label(QStringLiteral("lbl_progname"), QStringLiteral("KALMOR"), pic_logo);
     lbl_progname->setFont(Schrift("Arial", 48, true));
     lbl_progname->setAlignment(Qt::AlignCenter);
-    innen(lbl_progname, 1470, 1980, 3555, 1125);
+    // As wide as the version line, about the same centre: the name in 48 pt bold needs
+    // more than the 3555 twips the box once gave it.
+    innen(lbl_progname, 120, 1980, 6255, 1125);
     lbl_version = new forms::Label(QStringLiteral("lbl_version"), QStringLiteral("Version"), pic_logo);
     lbl_version->setFont(Schrift("Arial", 8.25, true));
     lbl_version->setAlignment(Qt::AlignCenter);
@@ -118,6 +125,9 @@ frmHilfe::frmHilfe(forms::Formregister& reg, Core& core) : forms::Form(reg, QStr
     setCaption(QStringLiteral("KALMOR - Was gibt's Neues?"));
     txt_hilfe = new QTextBrowser(this);
     txt_hilfe->setObjectName(QStringLiteral("txt_hilfe"));
+    // The help text is laid out in columns: a fixed-width font, lines kept whole.
+    txt_hilfe->setFont(Schrift("Courier New", 9.75, false));
+    txt_hilfe->setLineWrapMode(QTextEdit::NoWrap);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(txt_hilfe);
@@ -133,7 +143,17 @@ void frmHilfe::Zeige_Datei(const Text& Pfad)
     }
     // A help file larger than any help text is cut rather than read whole.
     const QByteArray inhalt = f.read(4 * 1024 * 1024);
-    txt_hilfe->setPlainText(Anzeige(Text(inhalt.constData(), static_cast<std::size_t>(inhalt.size()))));
+    const QString text = Anzeige(Text(inhalt.constData(), static_cast<std::size_t>(inhalt.size())));
+    txt_hilfe->setPlainText(text);
+    // Wide enough for the longest line where the screen allows.
+    const QFontMetrics fm(txt_hilfe->font());
+    int breite = 0;
+    for (const QString& zeile : text.split('\n'))
+        breite = std::max(breite, fm.horizontalAdvance(zeile));
+    const int rand = 2 * (static_cast<int>(txt_hilfe->document()->documentMargin()) + txt_hilfe->frameWidth()) +
+                     txt_hilfe->verticalScrollBar()->sizeHint().width();
+    const QRect schirm = screen() ? screen()->availableGeometry() : QRect(0, 0, 1 << 16, 1 << 16);
+    resize(std::min(breite + rand, schirm.width()), height());
 }
 
 // --- the help menu of the main window -------------------------------------------------------

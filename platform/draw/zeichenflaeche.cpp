@@ -1,5 +1,7 @@
 #include "zeichenflaeche.h"
 
+#include "schriften.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -71,7 +73,10 @@ double einheitenProPixel(int modus, double dpi, double benutzer, int pixel, doub
 
 }  // namespace
 
-Zeichenflaeche::Zeichenflaeche(const Geraetemass& g) : geraet_(g) { neuSkalieren(); }
+Zeichenflaeche::Zeichenflaeche(const Geraetemass& g) : geraet_(g) {
+  Richte_Schriftersatz_ein();
+  neuSkalieren();
+}
 
 Zeichenflaeche::~Zeichenflaeche() = default;
 
@@ -195,6 +200,8 @@ const QFont& Zeichenflaeche::schrift() {
     f.setItalic(font_italic_);
     f.setUnderline(font_underline_);
     f.setStrikeOut(font_strikethru_);
+    // GDI sets each character at its advance width: no kerning, so widths add up.
+    f.setKerning(false);
     if (geraet_.rasterops) f.setStyleStrategy(QFont::NoAntialias);
     schrift_ = f;
     metrik_ = std::make_unique<QFontMetricsF>(schrift_);
@@ -228,6 +235,7 @@ QFont Zeichenflaeche::baueSchrift(const LOGFONT& lf) {
   f.setItalic(lf.lfItalic != 0);
   f.setUnderline(lf.lfUnderline != 0);
   f.setStrikeOut(lf.lfStrikeOut != 0);
+  f.setKerning(false);
   switch (lf.lfPitchAndFamily & 0xF0) {
     case 0x10: f.setStyleHint(QFont::Serif); break;
     case 0x20: f.setStyleHint(QFont::SansSerif); break;

@@ -1,9 +1,14 @@
 // The program box: from the Help menu it waits for OK with the button in the check box's
 // place; as the start-up box it closes by itself unless Bestaetigung is "N" or the user
-// clears its check box in time.
+// clears its check box in time. The news window shows its columns in a fixed-width font.
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QTextBrowser>
 #include <QTimer>
+
+#include <fstream>
 
 #include "kalmor/mainwindow/frmlogo.h"
 #include "testprogramm.h"
@@ -141,4 +146,25 @@ TEST_F(Logo, WaitEndingWhileAnotherModalWindowIsOpenClosesTheBoxSafely)
     EXPECT_TRUE(hilfe_offen_beim_Ende) << "the box closed by itself while the other window was open";
     EXPECT_FALSE(reg().Geladen<frmLogo>());
     EXPECT_TRUE(reg().Geladen<frmHilfe>());
+}
+
+TEST_F(Logo, NewsWindowShowsTheColumnsInAFixedWidthFontWithLinesWhole)
+{
+    // Two columns; the longest line is 84 characters, as in the shipped help text.
+    const std::string zeile1 = "Datei > \xd6" "ffnen              \xf6" "ffnet eine Graphikdatei";
+    const std::string zeile2 = "Ansicht > Netzteile         " + std::string(56, 'W');
+    std::ofstream(t.Pfad("programm/K_NEUES.TXT"), std::ios::binary) << zeile1 << "\r\n" << zeile2 << "\r\n";
+    ASSERT_TRUE(h->menue["m_hilfe_neues"].Ausloesen());
+    frmHilfe* hilfe = reg().Falls_geladen<frmHilfe>();
+    ASSERT_NE(hilfe, nullptr);
+    const QFont schrift = hilfe->txt_hilfe->font();
+    EXPECT_EQ(QFontInfo(schrift).family(), "Liberation Mono");
+    const QFontMetrics fm(schrift);
+    // The second column starts at the same x in both lines.
+    EXPECT_EQ(fm.horizontalAdvance(QString::fromLatin1("Datei > \xd6" "ffnen              ")),
+              fm.horizontalAdvance(QStringLiteral("Ansicht > Netzteile         ")));
+    EXPECT_EQ(hilfe->txt_hilfe->lineWrapMode(), QTextEdit::NoWrap);
+    EXPECT_LE(fm.horizontalAdvance(QString::fromStdString(zeile2)), hilfe->txt_hilfe->viewport()->width())
+        << "the longest line is seen whole";
+    EXPECT_TRUE(hilfe->txt_hilfe->toPlainText().startsWith(QString::fromUtf8("Datei > Öffnen")));
 }

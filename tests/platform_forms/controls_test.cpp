@@ -1,10 +1,14 @@
 // Controls: names, Click raised by the program's changes, focus before Click,
-// no default button, key codes, control arrays, menus and the toolbar.
+// no default button, key codes, control arrays, menus, the toolbar, the tab control
+// with its tabs in rows, and check box captions that wrap.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -13,6 +17,7 @@
 
 #include "kalmor/forms/controls.h"
 #include "kalmor/forms/menus.h"
+#include "kalmor/forms/registerkarten.h"
 #include "kalmor/forms/toolbar.h"
 
 using namespace kalmor::forms;
@@ -230,4 +235,66 @@ TEST_F(Fixture, ToolbarButtonsByPositionWithSeparatorsAndByKey)
     const QIcon icon = tlb->Buttons(1).Action()->icon();
     EXPECT_EQ(icon.pixmap(20, 20, QIcon::Disabled).toImage().pixelColor(5, 5), QColor(Qt::gray));
     EXPECT_EQ(icon.pixmap(20, 20, QIcon::Normal).toImage().pixelColor(5, 5), QColor(Qt::blue));
+}
+
+TEST_F(Fixture, TabControlShowsItsTabsInFixedRowsAndSwitchesByMouseAndKeys)
+{
+    // 8 tabs, 2 to a row, 300 twips (20 pixels) a row, 600 pixels wide.
+    auto* karten = new Registerkarten(QStringLiteral("tab_test"), 2, 300, form);
+    karten->setGeometry(0, 0, 600, 400);
+    for (int k = 0; k < 8; ++k)
+        karten->addTab(new QWidget, QStringLiteral("Karte %1").arg(k));
+    std::vector<int> vorher;
+    karten->Click = [&](int PreviousTab) { vorher.push_back(PreviousTab); };
+    EXPECT_EQ(karten->currentIndex(), 0);
+    EXPECT_EQ(karten->Streifenhoehe(), 80);
+    EXPECT_EQ(karten->Kartenrechteck(5), QRect(300, 40, 300, 20)) << "row 2, right column";
+    EXPECT_EQ(karten->widget(5)->geometry(), QRect(0, 80, 600, 320)) << "the page lies below all rows";
+
+    const QPoint mitte = karten->Kartenrechteck(5).center();
+    QMouseEvent druck(QEvent::MouseButtonPress, mitte, karten->tabBar()->mapToGlobal(mitte), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(karten->tabBar(), &druck);
+    EXPECT_EQ(karten->currentIndex(), 5);
+    EXPECT_EQ(karten->Kartenrechteck(5), QRect(300, 40, 300, 20)) << "the rows keep their places";
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(karten->widget(k)->isVisibleTo(karten), k == 5) << k;
+
+    QKeyEvent rechts(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(karten->tabBar(), &rechts);
+    EXPECT_EQ(karten->currentIndex(), 6);
+    karten->setCurrentIndex(6);  // no change, no Click
+    karten->setCurrentIndex(1);
+    EXPECT_EQ(vorher, (std::vector<int>{0, 5, 6}));
+}
+
+TEST_F(Fixture, CheckBoxCaptionWrapsBesideTheMark)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(7.5);
+    auto* chk = new CheckBox("chk_test", QString::fromUtf8("künftig nicht mehr bestätigen"), form);
+    chk->setFont(f);
+    chk->setGeometry(0, 0, 99, 29);
+    const QRect text = chk->Textrechteck();
+    EXPECT_EQ(text.left(), 17) << "13-pixel mark and 4 pixels to the caption";
+    const QFontMetrics fm(f);
+    // Too long for one line, whole on two.
+    EXPECT_GT(fm.horizontalAdvance(chk->text()), text.width());
+    const QRect zwei = fm.boundingRect(text, Qt::TextWordWrap, chk->text());
+    EXPECT_EQ(zwei.height(), fm.boundingRect(QRect(0, 0, 1000, 1000), 0, QStringLiteral("x\nx")).height());
+    EXPECT_LE(zwei.height(), text.height());
+
+    // Drawn: ink right of the mark near the top and near the bottom, where one centred
+    // line would leave both empty.
+    chk->show();
+    const QImage bild = chk->grab().toImage();
+    auto tinte = [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = text.left(); x < bild.width(); ++x)
+                if (qGray(bild.pixel(x, y)) < 128)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(tinte(0, bild.height() / 4));
+    EXPECT_TRUE(tinte(bild.height() - bild.height() / 4, bild.height()));
 }

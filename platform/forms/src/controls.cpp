@@ -1,6 +1,9 @@
 #include "kalmor/forms/controls.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 
 namespace kalmor::forms {
 
@@ -23,6 +26,34 @@ void Benutzerereignis(QWidget* w, const std::function<void()>& handler)
     else
         handler();
 }
+// The original's check mark and option mark, and the gap to the caption (pixels).
+constexpr int kMarke = 13;
+constexpr int kMarkenabstand = 4;
+constexpr int kUmschaltertext = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+
+QRect Umschaltertext(const QAbstractButton& b) { return b.rect().adjusted(kMarke + kMarkenabstand, 0, 0, 0); }
+
+// Mark, wrapped caption and focus frame of a check box or option button.
+void Zeichne_Umschalter(QAbstractButton& b, QStyle::PrimitiveElement marke, QStyle::State wert)
+{
+    QPainter p(&b);
+    QStyleOptionButton o;
+    o.initFrom(&b);
+    o.state |= wert;
+    if (b.isDown())
+        o.state |= QStyle::State_Sunken;
+    o.rect = QRect(0, (b.height() - kMarke) / 2, kMarke, kMarke);
+    b.style()->drawPrimitive(marke, &o, &p, &b);
+    const QRect text = Umschaltertext(b);
+    b.style()->drawItemText(&p, text, kUmschaltertext, b.palette(), b.isEnabled(), b.text(), QPalette::WindowText);
+    if (b.hasFocus() && !b.text().isEmpty()) {
+        QStyleOptionFocusRect f;
+        f.initFrom(&b);
+        f.rect = p.boundingRect(text, kUmschaltertext, b.text()).adjusted(-1, 0, 1, 0) & b.rect();
+        b.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &f, &p, &b);
+    }
+}
+
 } // namespace
 
 void Setze_Tabreihenfolge(const std::vector<QWidget*>& reihenfolge)
@@ -112,6 +143,17 @@ CheckBox::CheckBox(const QString& name, const QString& caption, QWidget* parent)
     connect(this, &QCheckBox::clicked, this, [this] { Benutzerereignis(this, Click); });
 }
 
+QRect CheckBox::Textrechteck() const { return Umschaltertext(*this); }
+
+void CheckBox::paintEvent(QPaintEvent*)
+{
+    const Qt::CheckState z = checkState();
+    Zeichne_Umschalter(*this, QStyle::PE_IndicatorCheckBox,
+                       z == Qt::Checked            ? QStyle::State_On
+                       : z == Qt::PartiallyChecked ? QStyle::State_NoChange
+                                                   : QStyle::State_Off);
+}
+
 int CheckBox::Value() const
 {
     switch (checkState()) {
@@ -136,6 +178,13 @@ OptionButton::OptionButton(const QString& name, const QString& caption, QWidget*
 {
     setObjectName(name);
     connect(this, &QRadioButton::clicked, this, [this] { Benutzerereignis(this, Click); });
+}
+
+QRect OptionButton::Textrechteck() const { return Umschaltertext(*this); }
+
+void OptionButton::paintEvent(QPaintEvent*)
+{
+    Zeichne_Umschalter(*this, QStyle::PE_IndicatorRadioButton, isChecked() ? QStyle::State_On : QStyle::State_Off);
 }
 
 void OptionButton::setValue(bool wert)

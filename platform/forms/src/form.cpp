@@ -8,12 +8,20 @@
 #include <exception>
 
 #include "kalmor/forms/controls.h"
+#include "schriften.h"
 
 namespace kalmor::forms {
 
 Form::Form(Formregister& reg, const QString& name) : QWidget(nullptr, Qt::Window), reg_(reg)
 {
+    // The design's Windows fonts get their faces before the first control makes a font.
+    platform::Richte_Schriftersatz_ein();
     setObjectName(name);
+    // A window and its controls are designed in MS Sans Serif 8.25 pt unless they name
+    // another font.
+    QFont schrift(QStringLiteral("MS Sans Serif"));
+    schrift.setPointSizeF(8.25);
+    setFont(schrift);
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
@@ -240,6 +248,15 @@ std::vector<Form*> Formregister::Geladene() const
         if (p && !p->entladen_)
             liste.push_back(p.data());
     return liste;
+}
+
+void Formregister::Lade_alle()
+{
+    std::vector<std::type_index> typen;
+    for (const auto& [typ, fabrik] : fabriken_)
+        typen.push_back(typ);
+    for (const std::type_index& typ : typen)
+        Lade(typ);
 }
 
 void Formregister::Geschuetzt(const std::function<void()>& handler) const

@@ -14,7 +14,6 @@
 // "cbo_überhöhung").
 #pragma once
 
-#include <QTabWidget>
 
 #include <array>
 #include <cstdint>
@@ -25,6 +24,7 @@
 #include "kalmor/dialogs/mustersteuerelemente.h"
 #include "kalmor/forms/controls.h"
 #include "kalmor/forms/form.h"
+#include "kalmor/forms/registerkarten.h"
 #include "rueckfragen.h"
 
 namespace kalmor::dialoge {
@@ -34,7 +34,7 @@ public:
     frmDarstellungen(forms::Formregister& reg, Core& core, Darstellungsdienste& dienste);
 
     // --- Controls outside the pages -------------------------------------------------
-    QTabWidget* tab_darstellungen = nullptr;
+    forms::Registerkarten* tab_darstellungen = nullptr;
     Eingabecombo* cbo_grundriss_mass = nullptr;
     forms::Label* lbl_grundriss_mass = nullptr;
     Eingabecombo* cbo_ueberhoehung = nullptr;        // cbo_überhöhung

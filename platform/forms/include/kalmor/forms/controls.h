@@ -64,12 +64,21 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 };
 
+// Check boxes and option buttons show the original's mark, 13 pixels wide, with the caption
+// 4 pixels to its right, wrapped at word boundaries where the line is too short for it and
+// centred vertically; the whole control takes clicks.
 class CheckBox : public QCheckBox {
 public:
     CheckBox(const QString& name, const QString& caption, QWidget* parent);
     int Value() const;                // 0 unchecked, 1 checked, 2 grey
     void setValue(int wert);          // raises Click when the value changes
     std::function<void()> Click;
+    // Where the caption is drawn (wrapped), in the control's pixels.
+    QRect Textrechteck() const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 class OptionButton : public QRadioButton {
@@ -78,6 +87,11 @@ public:
     bool Value() const { return isChecked(); }
     void setValue(bool wert);         // raises Click when it becomes selected
     std::function<void()> Click;
+    QRect Textrechteck() const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 class Label : public QLabel {

@@ -125,6 +125,9 @@ public:
     // The loaded windows, first loaded first.
     std::vector<Form*> Geladene() const;
 
+    // Creates and loads every registered window not loaded yet (checks over all windows).
+    void Lade_alle();
+
     Form* Aktive_Form() const { return aktiv_; }
 
     // Runs an event handler; an exception becomes one German message and is dropped.
