@@ -26,10 +26,14 @@ constexpr double kZweiPi = 6.28318530717959;        // 2 pi as the sample writes
 const QString kTitel_Massstab = QString::fromUtf8("Maßstabsvorgabe");
 
 // Width in twips of a text set in the measuring label's font with its single border.
-double Messbreite(const forms::Label& mess, const QString& text)
+double Messbreite(forms::Label& mess, const QString& text)
 {
+    // The measuring label sizes itself to its caption; its width is the measure.
     const QFontMetricsF m(mess.font());
-    return forms::Twips(std::ceil(m.horizontalAdvance(text)) + 2.0 * mess.frameWidth());
+    const double breite = std::ceil(m.horizontalAdvance(text)) + 2.0 * mess.frameWidth();
+    mess.setText(text);
+    mess.resize(static_cast<int>(breite), mess.height());
+    return forms::Twips(breite);
 }
 
 // Places a control of width w (twips) centred at x of the strip P, kept within the strip's
@@ -127,7 +131,6 @@ void frmDarstellungen::Zeichne_Vektormuster(bool hoehe, int Index)
             text += QStringLiteral(" >");
         if (breite < 1)
             text += QStringLiteral(" (nicht dargestellt)");
-        mess.setText(text);
         const double w = Messbreite(mess, text);
         box.resize(forms::Pixel(w), box.height());
         box.setTextWert(text);
@@ -181,7 +184,6 @@ void frmDarstellungen::Zeichne_Muster_Fehlerellipse(int Index)
         text += QStringLiteral(" >");
     if (e.vektNdrw[k] < 1)
         text += QStringLiteral(" (nicht dargestellt)");
-    lblTestVektLage->setText(text);
     const double w = Messbreite(*lblTestVektLage, text);
     Maxwertbox& box = txtMaxwertLage(6);
     box.resize(forms::Pixel(w), box.height());

@@ -203,6 +203,19 @@ void Bildlabel::setForeColor(std::int32_t farbe)
     setPalette(p);
 }
 
+void Bildlabel::setBorderStyle(int stil)
+{
+    Klicklabel::setBorderStyle(stil);
+    anpassen();
+}
+
+void Bildlabel::changeEvent(QEvent* e)
+{
+    Klicklabel::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        anpassen();
+}
+
 void Bildlabel::anpassen()
 {
     if (!autosize_)

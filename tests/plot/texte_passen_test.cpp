@@ -1,6 +1,7 @@
-// Every window of the program, loaded at its design sizes: each caption, list item,
-// combo item and tab caption fits its control, measured with the control's own font and
-// the style's own content rectangles. The failure names every text that does not fit.
+// Every window of the program, loaded at its design sizes and activated (filled from the
+// settings, samples drawn): each caption, list item, combo item and tab caption fits its
+// control, measured with the control's own font and the style's own content rectangles.
+// The failure names every text that does not fit.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -68,8 +69,17 @@ public:
     {
         if (auto* l = qobject_cast<QLabel*>(w)) {
             if (l->pixmap().isNull() && !Qt::mightBeRichText(l->text())) {
-                const int rand = l->margin() + (l->indent() > 0 ? l->indent() : 0);
-                Passt(l, l->text(), l->contentsRect().adjusted(rand, rand, -rand, -rand), l->wordWrap());
+                // A negative indent is half an "x" as soon as the label has a frame.
+                const int einzug = l->indent() >= 0     ? l->indent()
+                                   : l->frameWidth() > 0 ? QFontMetrics(l->font()).horizontalAdvance(u'x') / 2
+                                                         : 0;
+                const int m = l->margin();
+                QRect platz = l->contentsRect().adjusted(m, m, -m, -m);
+                if (!(l->alignment() & Qt::AlignHCenter))
+                    platz.setWidth(platz.width() - einzug);
+                if (!(l->alignment() & Qt::AlignVCenter))
+                    platz.setHeight(platz.height() - einzug);
+                Passt(l, l->text(), platz, l->wordWrap());
             }
         } else if (auto* k = dynamic_cast<forms::CheckBox*>(w)) {
             Passt(k, k->text(), k->Textrechteck(), true);
@@ -128,6 +138,10 @@ TEST(TextePassen, JedeBeschriftungJederPostenUndJedeKarteInJedemFenster)
         std::make_unique<kalmor::plot::Plotdienste_Qt>(p.core(), p.reg, p.kern(), p.zustand, t.rueckfragen));
     t.Starte();
     p.reg.Lade_alle();
+    // Activation fills the dialogs from the settings and draws their samples.
+    for (forms::Form* f : p.reg.Geladene())
+        f->Aktivieren();
+    EXPECT_TRUE(t.fehler.empty()) << t.fehler.front().toStdString();
 
     Pruefung pruefung;
     for (forms::Form* f : p.reg.Geladene()) {

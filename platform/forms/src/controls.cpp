@@ -207,6 +207,8 @@ void OptionButton::setValue(bool wert)
 Label::Label(const QString& name, const QString& caption, QWidget* parent) : QLabel(caption, parent)
 {
     setObjectName(name);
+    // The caption starts at the border, also with one: no indent of its own.
+    setIndent(0);
 }
 
 Frame::Frame(const QString& name, const QString& caption, QWidget* parent) : QGroupBox(caption, parent)

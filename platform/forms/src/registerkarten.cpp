@@ -46,10 +46,14 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        // The current tab last, so that its raised edges lie over its neighbours'.
+        // Each tab within its own place: the style raises the current one beyond it, which
+        // would cover the row below.
         auto zeichne = [&](int tab) {
             const QStyleOptionTab o = Option(tab);
+            p.save();
+            p.setClipRect(o.rect);
             style()->drawControl(QStyle::CE_TabBarTab, &o, &p, this);
+            p.restore();
         };
         for (int tab = 0; tab < karten_.count(); ++tab)
             if (tab != karten_.aktuell_)

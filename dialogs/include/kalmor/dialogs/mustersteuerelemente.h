@@ -77,6 +77,11 @@ public:
     void setBackStyle(int stil);
     void setBackColor(std::int32_t farbe);
     void setForeColor(std::int32_t farbe);
+    // A border or font changed from code sizes an auto-sized label afresh.
+    void setBorderStyle(int stil);
+
+protected:
+    void changeEvent(QEvent* e) override;
 
 private:
     void anpassen();
