@@ -60,11 +60,12 @@ void frmStrichst::Form_Load()
 void frmStrichst::Form_Activate()
 {
     // The callers' captions ("Strichstärke Grenzwert") need more than the designed width in
-    // a title bar beside the window's icon and close box: the window grows to the right.
+    // a title bar beside the window's icon and the buttons a window manager may add (up to
+    // three): the window grows to the right.
     QFont titel = QApplication::font("QMdiSubWindowTitleBar");
     titel.setBold(true);
     const QFontMetrics fm(titel);
-    const int noetig = fm.horizontalAdvance(Caption()) + 4 * (fm.height() + 8);
+    const int noetig = fm.horizontalAdvance(Caption()) + 5 * (fm.height() + 8);
     resize(std::max(forms::Pixel(2670), noetig), height());
     Zeichne_Zeilen(wahl_.Strichstaerke_Auswahl);
     if (wahl_.Strichstaerke_Null_erlaubt == 0)
