@@ -19,15 +19,6 @@ if [ ! -f "$steuer" ]; then
   inhalt="$(printf '[KALMOR]\r\nGraphikdatei=%s\r\nTitel=KALMOR - Beispielnetz Talsperre Elbingen' "$ordner/ka_netz.dat")"
   printf '%s\r\n' "$inhalt" | iconv -f UTF-8 -t WINDOWS-1252 > "$steuer" 2>/dev/null || printf '%s\r\n' "$inhalt" > "$steuer"
 fi
-# A machine without an installed printer prints into a PDF file beside the sample, so the
-# plot commands work on a fresh machine; installed printers are offered beside it.
-if [ -z "${KALMOR_DRUCKER:-}" ] && [ -z "$(lpstat -e 2>/dev/null || true)" ]; then
-  drucker="$ordner/drucker.ini"
-  if [ ! -f "$drucker" ]; then
-    printf '[System]\nSystemdrucker=1\n[Drucker]\nName=PDF\nDatei=kalmor_plot.pdf\nFarbe=1\nPapier=9\nAufloesung=600\nRand=5\nStandard=1\n' > "$drucker"
-  fi
-  export KALMOR_DRUCKER="$drucker"
-fi
 # The control file is named by its full path: the program then takes it as it is, whichever
 # folder it thinks is the documents folder (xdg-user-dir and Qt may differ without user-dirs).
 # Without a display the program runs on Xvfb.

@@ -151,21 +151,43 @@ Text Pdf_Vorschlag(const Text& pfad) {
 
 }  // namespace
 
+namespace {
+
+// The proposal: the Graphikdatei's name with ".pdf", in the folder of the
+// file chosen last, or the Graphikdatei's own folder the first time. The
+// answer, with ".pdf" added to a name without an extension, becomes
+// Ausgabedatei_Pfad; false when the user cancels or answers with blanks.
+bool Erfrage_Pdf_Datei(Core& core) {
+    Programmzustand& z = core.programm;
+    Text vorschlag = Pdf_Vorschlag(z.Graphikdatei_Pfad);
+    if (!z.Ausgabedatei_Pfad.empty()) {
+        const auto ordner = z.Ausgabedatei_Pfad.find_last_of("/\\");
+        const auto name = vorschlag.find_last_of("/\\");
+        vorschlag = (ordner == Text::npos ? Text() : z.Ausgabedatei_Pfad.substr(0, ordner + 1)) +
+                    (name == Text::npos ? vorschlag : vorschlag.substr(name + 1));
+    }
+    const auto antwort = core.dienste.ui.askOutputFile("Ausgabe in Datei", vorschlag);
+    if (!antwort || Trimme(*antwort).empty()) return false;
+    z.Ausgabedatei_Pfad = Hat_Endung(*antwort) ? *antwort : *antwort + ".pdf";
+    return true;
+}
+
+}  // namespace
+
 bool Frage_Ausgabe_in_Datei(Core& core) {
     Programmzustand& z = core.programm;
     if (!z.In_Datei_drucken) return false;
     // The system default printer cannot be switched from here; a print into a
-    // file writes a PDF file, so the question is which file.
-    const Text vorschlag = z.Ausgabedatei_Pfad.empty() ? Pdf_Vorschlag(z.Graphikdatei_Pfad) : z.Ausgabedatei_Pfad;
-    const auto antwort = core.dienste.ui.askOutputFile("Ausgabe in Datei", vorschlag);
-    if (!antwort || Trimme(*antwort).empty()) {
-        // Cancelled: the job prints on paper, as when print to file is switched
-        // off in the printer dialog.
-        z.In_Datei_drucken = false;
-        return false;
-    }
-    z.Ausgabedatei_Pfad = Hat_Endung(*antwort) ? *antwort : *antwort + ".pdf";
-    return true;
+    // file writes a PDF file, so the question is which file. Cancelled: the
+    // job prints on paper, as when print to file is switched off in the
+    // printer dialog.
+    if (!Erfrage_Pdf_Datei(core)) z.In_Datei_drucken = false;
+    return z.In_Datei_drucken;
+}
+
+bool Frage_Pdf_Datei(Core& core) {
+    if (!core.dienste.drucker.needsOutputFile()) return true;
+    return Erfrage_Pdf_Datei(core);
 }
 
 }  // namespace kalmor

@@ -132,11 +132,17 @@ void Automat::Fuehre_aus(const QString& zeile)
         return;
     const QString befehl = w[0];
     auto arg = [&](int i) { return i < w.size() ? w[i] : QString(); };
+    // "NAME" in any loaded window (the first in loading order), "FENSTER.NAME" in that window.
     auto suche = [&](const QString& name) -> QWidget* {
+        const auto punkt = name.indexOf('.');
+        const QString fenster = punkt > 0 ? name.left(punkt) : QString();
+        const QString steuerelement = punkt > 0 ? name.mid(punkt + 1) : name;
         for (forms::Form* f : programm_.reg.Geladene()) {
-            if (f->objectName() == name)
+            if (!fenster.isEmpty() && f->objectName() != fenster)
+                continue;
+            if (f->objectName() == steuerelement)
                 return f;
-            if (auto* k = f->findChild<QWidget*>(name))
+            if (auto* k = f->findChild<QWidget*>(steuerelement))
                 return k;
         }
         return nullptr;
@@ -161,6 +167,13 @@ void Automat::Fuehre_aus(const QString& zeile)
         a.art = platform::Rueckfrageart::Datei;
         a.titel = QStringLiteral("Graphikdatei öffnen");
         a.ok = befehl == QLatin1String("openfile");
+        a.datei.FileName = arg(1);
+        rf_.erwarte(a);
+    } else if (befehl == QLatin1String("savefile") || befehl == QLatin1String("cancelsave")) {
+        platform::SkriptRueckfragen::Antwort a;
+        a.art = platform::Rueckfrageart::Speichern;
+        a.titel = QStringLiteral("Ausgabe in Datei");
+        a.ok = befehl == QLatin1String("savefile");
         a.datei.FileName = arg(1);
         rf_.erwarte(a);
     } else if (befehl == QLatin1String("menu")) {

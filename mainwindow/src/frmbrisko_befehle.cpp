@@ -156,9 +156,10 @@ void frmBrisko::Blatteinteilung_MouseUp()
     pic_brisko->MousePointer(platform::vbDefault);
 }
 
-void frmBrisko::Plotte_aktuelles_Netzteil()
+bool frmBrisko::Plotte_aktuelles_Netzteil()
 {
-    Beginne_Druckauftrag();
+    if (!Beginne_Druckauftrag())
+        return false;
     // Counts cut to the sheet bound are told once, before the first sheet.
     Melde_Blattbegrenzung(core_);
     int Abbruch = 0;
@@ -170,13 +171,22 @@ void frmBrisko::Plotte_aktuelles_Netzteil()
             break;
     }
     Beende_Druckauftrag();
+    return true;
 }
 
-void frmBrisko::Beginne_Druckauftrag()
+bool frmBrisko::Beginne_Druckauftrag()
 {
     Setze_Drucker_zurueck(core_);
+    // The built-in PDF printer writes the file chosen for this job; Abbrechen prints nothing.
+    if (!Frage_Pdf_Datei(core_))
+        return false;
+    if (core_.dienste.drucker.needsOutputFile()) {
+        plot().Setze_Ausgabedatei(core_.programm.Ausgabedatei_Pfad);
+        return true;
+    }
     // A print into a file writes the PDF file just chosen; otherwise the printer prints.
     plot().Setze_Ausgabedatei(Frage_Ausgabe_in_Datei(core_) ? core_.programm.Ausgabedatei_Pfad : Text());
+    return true;
 }
 
 void frmBrisko::Beende_Druckauftrag()
@@ -187,7 +197,8 @@ void frmBrisko::Beende_Druckauftrag()
 
 void frmBrisko::m_plotten_aktuell_Click()
 {
-    Plotte_aktuelles_Netzteil();
+    if (!Plotte_aktuelles_Netzteil())
+        return;
     Zeige_Netz();
     Loesche_Undo_Eintrag();
 }
@@ -198,7 +209,8 @@ void frmBrisko::m_plotten_alle_Click()
                                             platform::vbYesNo | platform::vbQuestion, QStringLiteral("Plotten"));
     if (antwort != platform::vbYes)
         return;
-    Beginne_Druckauftrag();
+    if (!Beginne_Druckauftrag())
+        return;
     plot().Plotte_alle_Netzteile();
     Beende_Druckauftrag();
     Zeige_Netz();

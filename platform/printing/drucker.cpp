@@ -35,6 +35,7 @@ Druckerliste Druckerliste::ausKonfiguration(const QString& pfad) {
       if (standard < 0 && d->DeviceName() == name) standard = static_cast<int>(g.size());
       g.push_back(std::move(d));
     }
+    g.push_back(Eingebauter_Pdf_Drucker());
   }
   for (const auto& b : k.drucker) {
     if (b.standard) standard = static_cast<int>(g.size());
@@ -49,6 +50,8 @@ Druckerliste Druckerliste::systemdrucker() {
   int standard = 0;
   for (std::size_t i = 0; i < g.size(); ++i)
     if (g[i]->DeviceName() == name) standard = static_cast<int>(i);
+  // A PDF file can always be printed; without an installed printer it is the default.
+  g.push_back(Eingebauter_Pdf_Drucker());
   return Druckerliste(std::move(g), standard);
 }
 

@@ -39,12 +39,14 @@ class Druckerliste {
 public:
   Druckerliste() = default;
   explicit Druckerliste(std::vector<std::unique_ptr<Druckgeraet>> geraete, int standard = 0);
-  // The virtual printers of a configuration file (and the system's, when it
-  // says so).
+  // The virtual printers of a configuration file (and the system's with the
+  // built-in PDF printer, when it says so).
   static Druckerliste ausKonfiguration(const QString& pfad);
+  // The installed printers, then the built-in PDF printer.
   static Druckerliste systemdrucker();
   // The list the program starts with: KALMOR_DRUCKER unset: the system's
-  // printers; "keine": no printer; otherwise a configuration file.
+  // printers and the built-in PDF printer; "keine": no printer; otherwise a
+  // configuration file.
   static Druckerliste ausUmgebung();
 
   int Count() const { return static_cast<int>(geraete_.size()); }
@@ -67,6 +69,8 @@ public:
 
   Druckerliste& Printers() { return liste_; }
   bool Vorhanden() const { return liste_.Count() > 0; }
+  // The current printer writes files only: each job needs its Ausgabedatei.
+  bool BrauchtAusgabedatei() const { return Vorhanden() && liste_.Item(index_).BrauchtAusgabedatei(); }
   // Set Printer = Printers(i); ends an open document first.
   void Waehle(int index);
   int Druckerindex() const { return index_; }

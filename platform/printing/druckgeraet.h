@@ -59,6 +59,9 @@ public:
   virtual bool ErlaubtAusrichtung(int ausrichtung) const { return ausrichtung == 1 || ausrichtung == 2; }
   virtual bool ErlaubtFarbe() const { return true; }
   virtual bool ErlaubtPapier(int code) const;
+  // True: the device writes files only and has none of its own, so every job needs
+  // the file it is to write (Druckereinstellung::ausgabedatei).
+  virtual bool BrauchtAusgabedatei() const { return false; }
   virtual double Aufloesung() const = 0;       // device pixels per inch
   virtual QMarginsF Raender_mm() const = 0;    // unprintable margins
   // Opens a document for the job; the first page starts with it.
@@ -68,7 +71,7 @@ public:
 // A virtual printer that writes each job as one PDF file.
 struct PdfDruckerBeschreibung {
   QString name;
-  QString datei;                   // the PDF written by each job
+  QString datei;                   // the PDF written by each job; empty: the file set for the job
   bool farbe = true;
   bool hochformat = true;          // orientations it accepts
   bool querformat = true;
@@ -81,6 +84,12 @@ struct PdfDruckerBeschreibung {
 };
 
 std::unique_ptr<Druckgeraet> NeuerPdfDrucker(const PdfDruckerBeschreibung& b);
+
+// The PDF printer that the platform always offers beside the installed printers
+// (the default where there is none): it writes each job into the file chosen for
+// that job, A4, colour, 600 dpi.
+inline const QString kEingebauterPdfDrucker = QStringLiteral("PDF-Datei");
+std::unique_ptr<Druckgeraet> Eingebauter_Pdf_Drucker();
 
 // Reads the virtual printers of a configuration file:
 //   [System]        Systemdrucker=1 adds the installed printers

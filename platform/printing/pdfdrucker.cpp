@@ -115,10 +115,13 @@ public:
   }
   double Aufloesung() const override { return b_.aufloesung; }
   QMarginsF Raender_mm() const override { return QMarginsF(b_.rand_mm, b_.rand_mm, b_.rand_mm, b_.rand_mm); }
+  bool BrauchtAusgabedatei() const override { return b_.datei.isEmpty(); }
   std::unique_ptr<Druckdokument> Oeffne(const Druckereinstellung& e, const QString& titel) override {
     if (b_.fehler_nach_seiten == 0)
       throw Druckfehler("Drucker " + b_.name.toStdString() + " antwortet nicht");
-    auto d = std::make_unique<PdfDokument>(e.ausgabedatei.isEmpty() ? b_.datei : e.ausgabedatei, b_, e, titel);
+    const QString ziel = e.ausgabedatei.isEmpty() ? b_.datei : e.ausgabedatei;
+    if (ziel.isEmpty()) throw Druckfehler("Für den Drucker " + b_.name.toStdString() + " ist keine Datei gewählt");
+    auto d = std::make_unique<PdfDokument>(ziel, b_, e, titel);
     d->ErsteSeite();
     return d;
   }
@@ -145,6 +148,12 @@ double zahl(const QString& w, double vorgabe, double min, double max) {
 
 std::unique_ptr<Druckgeraet> NeuerPdfDrucker(const PdfDruckerBeschreibung& b) {
   return std::make_unique<PdfDrucker>(b);
+}
+
+std::unique_ptr<Druckgeraet> Eingebauter_Pdf_Drucker() {
+  PdfDruckerBeschreibung b;
+  b.name = kEingebauterPdfDrucker;
+  return NeuerPdfDrucker(b);
 }
 
 Druckerkonfiguration Lies_Druckerkonfiguration_Text(const QString& text, const QString& ordner) {

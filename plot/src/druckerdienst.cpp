@@ -113,6 +113,10 @@ bool Druckerdienst::setPaperSizeTwips(Abmessung twips) {
     });
 }
 
+bool Druckerdienst::needsOutputFile() {
+    return Lies<bool>([&] { return d().BrauchtAusgabedatei(); }).value_or(false);
+}
+
 bool Druckerdienst::endDoc() {
     return Versuche([&] {
         if (!d().Vorhanden()) throw std::runtime_error("no printer");

@@ -246,6 +246,8 @@ TEST(Frage_Ausgabe_in_Datei, Ohne_Ausgabe_in_Datei_nichts) {
 }
 
 TEST(Frage_Ausgabe_in_Datei, Fragt_nach_der_PDF_Datei) {
+    // The proposal is the Graphikdatei's name with ".pdf": in its own folder the
+    // first time, afterwards in the folder of the file chosen last.
     struct Fall {
         Text graphikdatei, bisher;
         std::optional<Text> antwort;
@@ -256,7 +258,7 @@ TEST(Frage_Ausgabe_in_Datei, Fragt_nach_der_PDF_Datei) {
     const std::vector<Fall> faelle{
         {"/daten/ka123.dat", "", Text("/daten/plan"), "askOutputFile Ausgabe in Datei /daten/ka123.pdf", true,
          "/daten/plan.pdf"},
-        {"/daten/ka123.dat", "/tmp/alt.pdf", Text("/tmp/neu.PDF"), "askOutputFile Ausgabe in Datei /tmp/alt.pdf",
+        {"/daten/ka123.dat", "/tmp/alt.pdf", Text("/tmp/neu.PDF"), "askOutputFile Ausgabe in Datei /tmp/ka123.pdf",
          true, "/tmp/neu.PDF"},
         {"/da.ten/ka", "", std::nullopt, "askOutputFile Ausgabe in Datei /da.ten/ka.pdf", false, ""},
         {"/daten/ka.dat", "", Text("  "), "askOutputFile Ausgabe in Datei /daten/ka.pdf", false, ""},
@@ -273,6 +275,36 @@ TEST(Frage_Ausgabe_in_Datei, Fragt_nach_der_PDF_Datei) {
         if (f.in_datei) {
             EXPECT_EQ(k.core.programm.Ausgabedatei_Pfad, f.ausgabe);
         }
+    }
+}
+
+TEST(Frage_Pdf_Datei, Nur_ein_Drucker_der_Dateien_schreibt_fragt_und_Abbrechen_druckt_nichts) {
+    struct Fall {
+        bool nur_dateien;
+        Text bisher;
+        std::optional<Text> antwort;
+        std::vector<std::string> fragen;
+        bool drucken;
+        Text ausgabe;
+    };
+    const std::vector<Fall> faelle{
+        {false, "", Text("/x/y.pdf"), {}, true, ""},
+        {true, "", Text("/daten/plan"), {"askOutputFile Ausgabe in Datei /daten/ka7.pdf"}, true, "/daten/plan.pdf"},
+        {true, "/ablage/alt.pdf", Text("/ablage/ka7.pdf"), {"askOutputFile Ausgabe in Datei /ablage/ka7.pdf"}, true,
+         "/ablage/ka7.pdf"},
+        {true, "/ablage/alt.pdf", std::nullopt, {"askOutputFile Ausgabe in Datei /ablage/ka7.pdf"}, false,
+         "/ablage/alt.pdf"},
+    };
+    for (const auto& f : faelle) {
+        Testkern k;
+        k.drucker.nur_dateien = f.nur_dateien;
+        k.core.programm.Graphikdatei_Pfad = "/daten/ka7.dat";
+        k.core.programm.Ausgabedatei_Pfad = f.bisher;
+        k.ui.ausgabedatei_antwort = f.antwort;
+        EXPECT_EQ(Frage_Pdf_Datei(k.core), f.drucken) << f.bisher;
+        EXPECT_EQ(k.ui.aufrufe, f.fragen);
+        EXPECT_EQ(k.core.programm.Ausgabedatei_Pfad, f.ausgabe);
+        EXPECT_FALSE(k.core.programm.In_Datei_drucken) << "the switch of a print into a file is not touched";
     }
 }
 

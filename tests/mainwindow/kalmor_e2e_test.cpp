@@ -24,6 +24,8 @@ struct Lauf {
 };
 
 // `drucker`: the printers of the run (KALMOR_DRUCKER); by default none of the machine's.
+// Empty: the platform's own list without the machine's printers (no print server), that
+// is the built-in PDF printer alone.
 Lauf Starte(const QTemporaryDir& dir, const QString& skript, const QStringList& argumente,
             const QString& drucker = QStringLiteral("keine"))
 {
@@ -39,7 +41,12 @@ Lauf Starte(const QTemporaryDir& dir, const QString& skript, const QStringList& 
     env.insert("XDG_RUNTIME_DIR", dir.path());
     env.insert("KALMOR_WINDOWSORDNER", dir.filePath("windows"));
     env.insert("KALMOR_AUTOMATION", f.fileName());
-    env.insert("KALMOR_DRUCKER", drucker);
+    if (drucker.isEmpty()) {
+        env.remove("KALMOR_DRUCKER");
+        env.insert("CUPS_SERVER", dir.filePath("kein-druckserver"));
+    } else {
+        env.insert("KALMOR_DRUCKER", drucker);
+    }
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(dir.path());
     p.start(Programm, argumente);
@@ -418,4 +425,50 @@ TEST(Kalmor, PlotDialogsOpenAndAPrinterFailureIsShownInTheProgram)
     EXPECT_EQ(gedruckt["Anzeigemodus"], "1");
     EXPECT_FALSE(l.fehlerausgabe.contains("Drucker-PC")) << "the failure went to a message box, not to stderr";
     EXPECT_FALSE(QFile::exists(dir.filePath("plot.pdf")));
+}
+
+TEST(Kalmor, WithoutAnInstalledPrinterTheBuiltInPdfPrinterAsksForItsFile)
+{
+    // Normal mode on a machine without a printer: the plot commands print on the built-in
+    // PDF printer, which asks for the file; Abbrechen prints nothing.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString datei = dir.filePath("ka_netz.dat");
+    ASSERT_TRUE(QFile::copy(Beispiel, datei));
+    const QString pdf = dir.filePath("ausgabe/plan.pdf");
+    QDir(dir.path()).mkpath("ausgabe");
+    const QString d = dir.path() + '/';
+    const QString skript = QStringLiteral(
+        "click chk_bestaetigen\n"
+        "click frmLogo.cmd_ok\n"
+        "openfile %1\n"
+        "menu m_datei_beliebig\n"
+        "resize 1000 700\n"
+        "menu m_plotten_ein\n"
+        "toolbar lupe_plus\n"
+        "cancelsave\n"
+        "menu m_plotten_aktuell\n"
+        "expect Undo_Art 4\n"
+        "savefile %2\n"
+        "menu m_plotten_aktuell\n"
+        "expect Undo_Art 0\n"
+        // frmPlotten stays loaded behind Abbrechen: its OK shares the name of frmLegende's.
+        "menu m_plotten_einstellungen\n"
+        "click cmd_abbrechen\n"
+        "menu m_optionen_legende\n"
+        "expect Hauptfenster_bedienbar 0\n"
+        "dump %3legende.txt\n"
+        "click frmLegende.cmd_ok\n"
+        "expect Hauptfenster_bedienbar 1\n"
+        "menu m_datei_beenden\n").arg(datei, pdf, d);
+    const Lauf l = Starte(dir, skript, {}, QString());
+    ASSERT_EQ(l.exitcode, 0) << l.fehlerausgabe.toStdString();
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(Inhalt(pdf).startsWith("%PDF"));
+    EXPECT_EQ(QDir(dir.filePath("ausgabe")).entryList(QDir::Files), QStringList{"plan.pdf"})
+        << "written through a temporary file that is gone";
+    EXPECT_FALSE(QFile::exists(dir.filePath("ka_netz.pdf"))) << "the cancelled job wrote nothing";
+    const QString fenster = Zustand(d + "legende.txt")["Fenster"];
+    EXPECT_GE(fenster.indexOf("frmPlotten"), 0) << fenster.toStdString();
+    EXPECT_LT(fenster.indexOf("frmPlotten"), fenster.indexOf("frmLegende")) << fenster.toStdString();
 }

@@ -8,6 +8,7 @@
 #include "papier.h"
 #include "werkzeuge.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
@@ -423,6 +424,34 @@ TEST_F(PdfDruck, AusgabeInDatei) {
   p.EndDoc();
   EXPECT_EQ(Seitenzahl(ziel), 1);
   EXPECT_FALSE(QFileInfo::exists(pdf()));
+}
+
+TEST_F(PdfDruck, EingebauterPdfDruckerSchreibtNurDieFuerDenAuftragGewaehlteDatei) {
+  // The platform's own printer list: the installed printers, then the
+  // built-in PDF printer, which is the default where nothing is installed.
+  const Druckerliste system = Druckerliste::systemdrucker();
+  ASSERT_GE(system.Count(), 1);
+  EXPECT_EQ(system.DeviceName(system.Count() - 1), kEingebauterPdfDrucker);
+  if (system.Count() == 1) EXPECT_EQ(system.StandardName(), kEingebauterPdfDrucker);
+
+  std::vector<std::unique_ptr<Druckgeraet>> g;
+  g.push_back(Eingebauter_Pdf_Drucker());
+  Drucker p{Druckerliste(std::move(g))};
+  EXPECT_TRUE(p.BrauchtAusgabedatei());
+  EXPECT_FALSE(drucker().BrauchtAusgabedatei()) << "a configured printer has its file";
+  // Without a file the job fails at once and leaves nothing behind.
+  p.ScaleMode(vbMillimeters);
+  EXPECT_THROW(p.Line(10, 10, 20, 20), Druckfehler);
+  p.EndDoc();
+  const QStringList pdfs{QStringLiteral("*.pdf")};
+  EXPECT_TRUE(QDir(ordner.path()).entryList(pdfs, QDir::Files).isEmpty());
+  const QString ziel = ordner.filePath(QStringLiteral("gewaehlt.pdf"));
+  p.Ausgabedatei(ziel);
+  Blatt(p, 1);
+  Blatt(p, 2);
+  p.EndDoc();
+  EXPECT_EQ(Seitenzahl(ziel), 2);
+  EXPECT_EQ(QDir(ordner.path()).entryList(pdfs, QDir::Files), QStringList{QStringLiteral("gewaehlt.pdf")});
 }
 
 TEST(Papier, SchachtcodesAufDiePapierquellenEchterDrucker) {

@@ -51,9 +51,16 @@ float Zeichenhoehe_fuer_Schriftgroesse(Core& core, std::int32_t groesse, const T
                                        bool kursiv, bool unterstrichen, float h);
 
 // Before a print job into a file (only while In_Datei_drucken is True): asks
-// for the PDF file the job writes (Ausgabedatei_Pfad), proposing the last
-// one or the Graphikdatei's path with ".pdf". Cancelling switches the print
-// into a file off, so the job prints on paper. Returns In_Datei_drucken.
+// for the PDF file the job writes (Ausgabedatei_Pfad), proposing the
+// Graphikdatei's name with ".pdf", in its folder the first time and in the
+// folder last used afterwards. Cancelling switches the print into a file off,
+// so the job prints on paper. Returns In_Datei_drucken.
 bool Frage_Ausgabe_in_Datei(Core& core);
+
+// Before a print job on a printer that writes files only (the built-in PDF
+// printer): asks for the job's PDF file as Frage_Ausgabe_in_Datei does.
+// Returns false when the user cancels: the job prints nothing. On any other
+// printer it asks nothing and returns true.
+bool Frage_Pdf_Datei(Core& core);
 
 }  // namespace kalmor

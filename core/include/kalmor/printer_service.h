@@ -52,6 +52,9 @@ public:
 
     // Ends the current print document.
     virtual bool endDoc() = 0;
+    // True when the current printer writes files only (a PDF printer without a
+    // file of its own): every job needs the file it is to write.
+    virtual bool needsOutputFile() { return false; }
 
     // Printable area of the current orientation (Printer.ScaleWidth and
     // ScaleHeight in millimetre scale mode).

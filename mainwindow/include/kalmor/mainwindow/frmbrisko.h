@@ -183,9 +183,11 @@ private:
     void Blatteinteilung_MouseDown(double X, double Y);
     void Blatteinteilung_MouseMove(double X, double Y);
     void Blatteinteilung_MouseUp();
-    void Plotte_aktuelles_Netzteil();
-    // Around every print job: printer reset, the output file of a print into a file, and back.
-    void Beginne_Druckauftrag();
+    // False when the job was cancelled before anything was printed.
+    bool Plotte_aktuelles_Netzteil();
+    // Around every print job: printer reset, the output file of the built-in PDF printer or
+    // of a print into a file, and back. False: the user cancelled the file, nothing is printed.
+    bool Beginne_Druckauftrag();
     void Beende_Druckauftrag();
     int Fensterstatus() const;
 

@@ -38,6 +38,7 @@ public:
     std::optional<Abmessung> paperSizeTwips() override;
     bool setPaperSizeTwips(Abmessung twips) override;
     bool endDoc() override;
+    bool needsOutputFile() override;
     // Also switches the printer to millimetres (ScaleMode 6), as the page
     // geometry that asks for the area expects of it.
     std::optional<Abmessung> printableAreaMm() override;

@@ -26,6 +26,7 @@ public:
     bool kann_querformat = true;
     bool kann_farbe = true;
     bool fehler = false;  // every call fails
+    bool nur_dateien = false;  // the current printer writes files only
 
     int ausrichtung = 1;
     int farbmodus = 2;
@@ -59,6 +60,7 @@ public:
     std::optional<Abmessung> paperSizeTwips() override;
     bool setPaperSizeTwips(Abmessung twips) override;
     bool endDoc() override;
+    bool needsOutputFile() override { return nur_dateien; }
     std::optional<Abmessung> printableAreaMm() override;
     bool setFontName(const Text& name) override;
     bool setFontSize(double punkte) override;
