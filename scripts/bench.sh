@@ -1,7 +1,35 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in Release and runs the one named (or all of them).
+# Builds the benchmarks in Release and runs the one named (or all of them); kalmor_start
+# times the README's run command.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# The README's run command with nothing to build: each run a fresh program in control-file
+# mode, from the command until the sample is shown and the event loop runs (an automation
+# script then quits). A temporary home keeps the user's documents folder out of it.
+kalmor_start() {
+  echo "== kalmor_start"
+  local heim
+  heim="$(mktemp -d)"
+  printf 'quit\n' > "$heim/quit.txt"
+  starte() { HOME="$heim" KALMOR_AUTOMATION="$heim/quit.txt" QT_QPA_PLATFORM=offscreen bash scripts/kalmor-start.sh > /dev/null 2>&1; }
+  starte   # first run: builds what is missing and copies the sample
+  for i in 1 2 3 4 5; do
+    local anfang ende
+    anfang=$(date +%s.%N)
+    starte
+    ende=$(date +%s.%N)
+    awk -v a="$anfang" -v e="$ende" -v i="$i" \
+      'BEGIN { printf "run %d: %.2f s (start script, build check and program start to its event loop)\n", i, e - a }'
+  done
+  rm -rf "$heim"
+}
+
+if [ "${1:-}" = "kalmor_start" ]; then
+  kalmor_start
+  exit 0
+fi
+
 bash scripts/install-deps.sh
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALMOR_BENCH=ON -DKALMOR_TESTS=OFF
@@ -13,3 +41,4 @@ for b in "$build"/bin/*_bench; do
     echo "== $name"; "$b"
   fi
 done
+if [ $# -eq 0 ]; then kalmor_start; fi

@@ -13,9 +13,11 @@ packages=(
   fonts-liberation2   # the faces drawn for Arial, MS Sans Serif, Times New Roman, Courier New
 )
 
+# One query for all packages keeps the check cheap when nothing is missing.
+installed="$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null | awk '/ install ok installed$/ { print $1 }' || true)"
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+  if ! grep -qxF "$p" <<<"$installed"; then
     missing+=("$p")
   fi
 done

@@ -4,8 +4,17 @@
 # the program's write-back never touches the repository; a control file there names it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALMOR_TESTS=OFF
+# The packages are checked again only when their list changed since the last check.
+geprueft=build/release/.pakete-geprueft
+if [ ! -f "$geprueft" ] || [ scripts/install-deps.sh -nt "$geprueft" ]; then
+  bash scripts/install-deps.sh
+  mkdir -p build/release && touch "$geprueft"
+fi
+# Configured once; later builds re-run the configuration themselves when a CMakeLists.txt
+# changed, and a build with nothing to do returns at once.
+if [ ! -f build/release/CMakeCache.txt ]; then
+  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALMOR_TESTS=OFF
+fi
 cmake --build build/release --target kalmor dorvalix
 
 dokumente="$(xdg-user-dir DOCUMENTS 2>/dev/null || true)"
