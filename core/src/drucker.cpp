@@ -149,10 +149,6 @@ Text Pdf_Vorschlag(const Text& pfad) {
     return (Hat_Endung(pfad, &punkt) ? pfad.substr(0, punkt) : pfad) + ".pdf";
 }
 
-}  // namespace
-
-namespace {
-
 // The proposal: the Graphikdatei's name with ".pdf", in the folder of the
 // file chosen last, or the Graphikdatei's own folder the first time. The
 // answer, with ".pdf" added to a name without an extension, becomes
