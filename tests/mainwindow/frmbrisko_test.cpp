@@ -81,11 +81,13 @@ TEST_F(Hauptfenster, NormalStartLeavesTheDesignedShell)
     EXPECT_TRUE(h->menue["m_ansicht_netzteile"].Checked());
     // Only the two windows of Ansicht carry a check mark; every command is a plain item.
     EXPECT_EQ(h->menue.Abhakbare(), (std::vector<QString>{"m_ansicht_netzteile", QStringLiteral("m_ansicht_maßstab")}));
-    for (QAction* a : h->menueleiste->findChildren<QAction*>())
-        if (!a->objectName().isEmpty())
+    for (QAction* a : h->menueleiste->findChildren<QAction*>()) {
+        if (!a->objectName().isEmpty()) {
             EXPECT_EQ(a->isCheckable(), a->objectName() == "m_ansicht_netzteile" ||
                                             a->objectName() == QStringLiteral("m_ansicht_maßstab"))
                 << a->objectName().toStdString();
+        }
+    }
     EXPECT_FALSE(h->menue["m_ansicht_undo"].Enabled());
     EXPECT_EQ(h->menue["m_datei_beliebig"].Action()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     EXPECT_TRUE(h->menue["m_brisko_hilfe"].Visible());

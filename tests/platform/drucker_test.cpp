@@ -432,7 +432,9 @@ TEST_F(PdfDruck, EingebauterPdfDruckerSchreibtNurDieFuerDenAuftragGewaehlteDatei
   const Druckerliste system = Druckerliste::systemdrucker();
   ASSERT_GE(system.Count(), 1);
   EXPECT_EQ(system.DeviceName(system.Count() - 1), kEingebauterPdfDrucker);
-  if (system.Count() == 1) EXPECT_EQ(system.StandardName(), kEingebauterPdfDrucker);
+  if (system.Count() == 1) {
+    EXPECT_EQ(system.StandardName(), kEingebauterPdfDrucker);
+  }
 
   std::vector<std::unique_ptr<Druckgeraet>> g;
   g.push_back(Eingebauter_Pdf_Drucker());
