@@ -419,6 +419,7 @@ bool Lies_Lagebeobachtungen(Core& core) {
     static constexpr auto welche_bits = Schluesselbits(reihenfolge::Lagebeobachtungen_Welche);
     return Fuer_Zeilen_des_Teils(core, Schluesselauswahl(arten), [&](std::string_view text, std::uint32_t maske) {
         z.zerlege(text);
+        if (!Koordinaten_lesbar(z, 2, 5)) return;
         const double R1 = z.zahl(2), H1 = z.zahl(3), R2 = z.zahl(4), H2 = z.zahl(5);
         const std::int64_t index = lauf.Paar(R1, H1, R2, H2);
         if (index == 0) return;
@@ -462,6 +463,7 @@ bool Lies_Hoehenbeobachtungen(Core& core) {
     static constexpr auto welche_bits = Schluesselbits(reihenfolge::Hoehenbeobachtungen_Welche);
     return Fuer_Zeilen_des_Teils(core, Schluesselauswahl(arten), [&](std::string_view text, std::uint32_t maske) {
         z.zerlege(text);
+        if (!Koordinaten_lesbar(z, 2, 5)) return;
         const double R1 = z.zahl(2), H1 = z.zahl(3), R2 = z.zahl(4), H2 = z.zahl(5);
         const std::int64_t index = lauf.Paar(R1, H1, R2, H2);
         if (index == 0) return;
@@ -494,6 +496,7 @@ bool Lies_GPS_Raumvektoren(Core& core) {
         const auto k = Erstes_Schluesselbit(maske, bits);
         if (!k || *k != 1) return;
         z.zerlege(text);
+        if (!Koordinaten_lesbar(z, 2, 5)) return;
         double R1 = z.zahl(2), H1 = z.zahl(3), R2 = z.zahl(4), H2 = z.zahl(5);
         // West to east, so a pair gets one orientation whichever way it is named.
         if (R1 > R2) {

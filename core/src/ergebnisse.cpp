@@ -73,6 +73,11 @@ bool Lies_Ergebnisvektoren(Core& core) {
         const auto k = Erstes_Schluesselbit(maske, bits);
         if (!k || *k == 0) return;
         z.zerlege(zeile);
+        constexpr std::size_t kNaechsteEpoche = 3;
+        if (*k != kNaechsteEpoche && !Koordinaten_lesbar(z, 2, 3)) {
+            if (*k == 1 || *k == 2) L = 0;  // its epochs continue no change
+            return;
+        }
         const double R = z.zahl(2);
         const double H = z.zahl(3);
         switch (*k) {

@@ -281,4 +281,55 @@ std::int32_t Anschlusspunktkennung(const Feldzeile& z, std::size_t n) {
     return Runde_Ganzzahl(Zahlwert(f));
 }
 
+bool Beginnt_mit_Zahl(std::string_view t) noexcept {
+    std::size_t i = 0;
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\n')) ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    if (i < t.size() && (t[i] == '.' || t[i] == ',')) ++i;
+    return i < t.size() && t[i] >= '0' && t[i] <= '9';
+}
+
+bool Koordinaten_lesbar(const Feldzeile& z, std::size_t von, std::size_t bis) noexcept {
+    for (std::size_t n = von; n <= bis; ++n) {
+        if (!Beginnt_mit_Zahl(z.feld(n))) return false;
+    }
+    return true;
+}
+
+bool Ist_beschaedigter_Datensatz(std::string_view zeile, std::uint32_t maske) noexcept {
+    // The keyword as each reader takes it: PUNKTSIGNATUR for the point reader
+    // (when it has six fields), an observation of any kind, or a result.
+    static constexpr auto punkte = Schluesselbits(reihenfolge::Punkte);
+    static constexpr auto ergebnisse = Schluesselbits(reihenfolge::Maxima_Ergebnisse);
+    static constexpr std::uint32_t beobachtungen =
+        Schluesselauswahl(Schluesselbits(reihenfolge::Lagebeobachtungen_Arten)) |
+        Schluesselauswahl(Schluesselbits(reihenfolge::Hoehenbeobachtungen_Arten)) |
+        Schluesselbit(schluessel::GPS_RAUMVEKTOR);
+    constexpr std::size_t kPunktsignatur = 1;
+    constexpr std::size_t kNaechsteEpoche = 6;
+    const bool punkt = Erstes_Schluesselbit(maske, punkte) == kPunktsignatur;
+    const auto e = Erstes_Schluesselbit(maske, ergebnisse);
+    const bool ergebnis = e && *e != kNaechsteEpoche;
+    const bool beobachtung = (maske & beobachtungen) != 0;
+    if (!punkt && !ergebnis && !beobachtung) return false;
+
+    // Fields up to the sixth: a point line of fewer than six is no point record.
+    std::array<std::string_view, 7> feld{};
+    std::size_t anzahl = 0;
+    std::size_t pos = 0;
+    while (anzahl < 6) {
+        const auto f = Naechstes_Feld(zeile, pos);
+        if (!f) break;
+        feld[++anzahl] = zeile.substr(f->start, f->laenge);
+        pos = f->weiter;
+    }
+    const auto unlesbar = [&](std::size_t bis) {
+        for (std::size_t n = 2; n <= bis; ++n) {
+            if (n > anzahl || !Beginnt_mit_Zahl(feld[n])) return true;
+        }
+        return false;
+    };
+    return (beobachtung && unlesbar(5)) || (ergebnis && unlesbar(3)) || (punkt && anzahl >= 6 && unlesbar(3));
+}
+
 }  // namespace kalmor

@@ -1,15 +1,79 @@
 #include "kalmor/netzteil_laden.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "kalmor/beobachtungen.h"
 #include "kalmor/bezugssystem.h"
 #include "kalmor/core.h"
 #include "kalmor/ergebnisse.h"
+#include "kalmor/gitter.h"
+#include "kalmor/graphikpuffer.h"
 #include "kalmor/plotmassstab.h"
 #include "kalmor/punkte.h"
 
 namespace kalmor {
 
-bool Lade_Netzteilinhalt(Core& core) {
+bool Ist_Ergebnisdatei(const Core& core) {
+    if (core.programm.Lesefehler) return false;
+    return core.netz.Anzahl_Netzteile() > 0 || core.teil.Anzahl_Punkte() > 0 || core.linien.Anzahl_Linien() > 0;
+}
+
+void Vergiss_Datei(Core& core) {
+    Programmzustand& p = core.programm;
+    p.Datei_offen = 0;
+    p.Graphikdatei_Pfad.clear();
+    p.Graphikdatei_Suffix.clear();
+    p.Lesefehler = false;
+    p.Netzteildaten_Fehler_gemeldet = false;
+    core.graphikpuffer.Vergiss();
+    core.netz.netzteile.leeren();
+    core.netz.Aktuelles_Netzteil = 0;
+    core.netz.beschaedigte_Zeilen.clear();
+    core.teil.punkte.leeren();
+    core.teil.Anzahl_Signaturpunkte = 0;
+    core.teil.numbezoffsets.leeren();
+    core.linien.linien.leeren();
+    core.linien.Anzahl_Fernziellabels = 0;
+    Entlade_Gitterlabels(core.gitter);
+    Melde_Beschriftungen(core);
+    core.dienste.ui.networkPartsCleared();
+    core.dienste.ui.fileClosed();
+}
+
+void Melde_beschaedigte_Zeilen(Core& core) {
+    const Netzteilmodell& netz = core.netz;
+    std::vector<std::size_t> zeilen;
+    const auto& je_abschnitt = netz.beschaedigte_Zeilen;
+    if (netz.Aktuelles_Netzteil == 0) {
+        if (!je_abschnitt.empty()) zeilen = je_abschnitt.front();
+    } else if (netz.Aktuelles_Netzteil <= netz.Anzahl_Netzteile()) {
+        // Every section of the part's name is the part's (the readers join them).
+        const Text& name = netz.netzteile[netz.Aktuelles_Netzteil].Netzteil_Name;
+        for (std::size_t k = 1; k <= netz.Anzahl_Netzteile() && k < je_abschnitt.size(); ++k) {
+            if (netz.netzteile[k].Netzteil_Name == name) {
+                zeilen.insert(zeilen.end(), je_abschnitt[k].begin(), je_abschnitt[k].end());
+            }
+        }
+        std::sort(zeilen.begin(), zeilen.end());
+    }
+    if (zeilen.empty()) return;
+
+    constexpr std::size_t kHoechstens = 10;
+    Text liste;
+    for (std::size_t i = 0; i < zeilen.size() && i < kHoechstens; ++i) {
+        if (i > 0) liste += ", ";
+        liste += std::to_string(zeilen[i]);
+    }
+    if (zeilen.size() > kHoechstens) liste += ", \x85";  // the ellipsis in 1252
+    const Text satz = zeilen.size() == 1
+                          ? "Zeile " + liste + " kann nicht gelesen werden und bleibt unver\xE4ndert."
+                          : "Zeilen " + liste + " k\xF6nnen nicht gelesen werden und bleiben unver\xE4ndert.";
+    core.dienste.ui.showMessage("Graphikdatei", "Datei " + core.programm.Graphikdatei_Pfad + ":\n" + satz);
+}
+
+bool Lade_Netzteilinhalt(Core& core, bool melden) {
     core.dienste.ui.setBusy(true);
     for (int z = 2; z <= 4; ++z) core.titelzeilen[z].setTitelText("");
     Setze_Objektauswahl_Standard(core);
@@ -20,6 +84,10 @@ bool Lade_Netzteilinhalt(Core& core) {
     // The layout measures everything just read.
     Bestimme_Plotmassstab(core);
     Bestimme_Meridianstreifen(core);
+    if (melden) {
+        if (!gelesen) core.programm.Lesefehler = true;
+        Melde_beschaedigte_Zeilen(core);
+    }
     return gelesen;
 }
 

@@ -1,6 +1,8 @@
 #include "kalmor/netzteile_lesen.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "kalmor/core.h"
 #include "kalmor/graphikformat.h"
@@ -108,6 +110,38 @@ bool Lies_Massstabgrundriss(const Feldzeile& z, Plotblock& b) {
     return true;
 }
 
+// The line numbers of the damaged records of the file, by section.
+std::vector<std::vector<std::size_t>> Beschaedigte_Zeilen(const Graphikpuffer& puffer) {
+    const auto& marken = puffer.marken();
+    const auto& abschnitte = puffer.abschnitte();
+    std::vector<std::vector<std::size_t>> zeilen(abschnitte.size() + 1);
+    // First the byte positions (rarely any), then their line numbers in one sweep.
+    std::vector<std::pair<std::uint64_t, std::size_t>> gefunden;  // position, section
+    const auto pruefe = [&](std::size_t von, std::size_t bis, std::size_t abschnitt) {
+        for (std::size_t i = von; i < bis && i < marken.size(); ++i) {
+            if (Ist_beschaedigter_Datensatz(puffer.zeile(marken[i]), marken[i].maske)) {
+                gefunden.emplace_back(marken[i].anfang, abschnitt);
+            }
+        }
+    };
+    pruefe(0, puffer.vorspann_marken(), 0);
+    for (std::size_t k = 0; k < abschnitte.size(); ++k) pruefe(abschnitte[k].erste_marke, abschnitte[k].marken_ende, k + 1);
+    if (gefunden.empty()) return zeilen;
+
+    const std::string_view inhalt = puffer.inhalt();
+    std::size_t nummer = 0;
+    std::size_t naechste = 0;
+    Fuer_jede_Zeile(inhalt, [&](std::string_view zeile) {
+        ++nummer;
+        const auto anfang = static_cast<std::uint64_t>(zeile.data() - inhalt.data());
+        while (naechste < gefunden.size() && gefunden[naechste].first == anfang) {
+            zeilen[gefunden[naechste].second].push_back(nummer);
+            ++naechste;
+        }
+    });
+    return zeilen;
+}
+
 }  // namespace
 
 bool Lies_Netzteile_und_Massstaebe(Core& core) {
@@ -169,6 +203,8 @@ bool Lies_Netzteile_und_Massstaebe(Core& core) {
             puffer.Fuer_Marken(a.erste_marke, a.marken_ende, auswahl, zeile_lesen);
         }
     }
+    core.programm.Lesefehler = !gelesen;
+    netz.beschaedigte_Zeilen = gelesen ? Beschaedigte_Zeilen(puffer) : std::vector<std::vector<std::size_t>>(1);
 
     const bool hat_teile = netz.Anzahl_Netzteile() >= 1;
     if (hat_teile) {
@@ -186,7 +222,10 @@ bool Ermittle_Maxima(Core& core) {
     m = Maximatabelle{};
 
     Graphikpuffer& puffer = core.graphikpuffer;
-    if (!puffer.Lade(Aktueller_Dateiname(core))) return false;
+    if (!puffer.Lade(Aktueller_Dateiname(core))) {
+        core.programm.Lesefehler = true;
+        return false;
+    }
 
     // Takes value v of kind k at (R, H) when it beats the slot (by absolute
     // value; strictly, so the first record of equal ones keeps the slot).
@@ -211,6 +250,11 @@ bool Ermittle_Maxima(Core& core) {
         const auto k = Erstes_Schluesselbit(maske, bits);
         if (!k) return;
         z.zerlege(zeile);
+        constexpr std::size_t kNaechsteEpoche = 6;
+        if (*k != kNaechsteEpoche && !Koordinaten_lesbar(z, 2, 3)) {
+            if (*k == 0 || *k == 3) kette = 0;  // its epochs continue no change
+            return;
+        }
         const double R = z.zahl(2);
         const double H = z.zahl(3);
         switch (*k) {
@@ -281,7 +325,7 @@ bool Ermittle_Maxima(Core& core) {
     puffer.Fuer_Marken(0, puffer.marken().size(), Schluesselbit(schluessel::PUNKTSIGNATUR),
                        [&](std::string_view zeile, std::uint32_t) {
         z.zerlege(zeile);
-        if (!z.hat(7)) return;
+        if (!z.hat(7) || !Koordinaten_lesbar(z, 2, 3)) return;
         const double R = z.zahl(2);
         const double H = z.zahl(3);
         for (int k = 1; k <= 6; ++k) {

@@ -6,13 +6,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "kalmor/textdatei.h"
+#include "kalmor/schreiben.h"
 
 namespace kalmor {
 
 namespace {
-
-constexpr std::size_t kLeseLaenge = 254;  // the 255-character buffer of the callers, less its NUL
 
 bool Ist_Leerraum(char c) noexcept { return c == ' ' || c == '\t'; }
 
@@ -210,9 +208,8 @@ void Profildateispeicher::Merke(const Text& datei, Profildatei inhalt) {
 Text Profildateispeicher::read(const Text& datei, const Text& abschnitt, const Text& schluessel) {
     const Profildatei* inhalt = Lade(datei);
     if (inhalt == nullptr) return {};
-    Text wert = inhalt->Wert(abschnitt, schluessel).value_or(Text{});
-    if (wert.size() > kLeseLaenge) wert.resize(kLeseLaenge);
-    return wert;
+    // In full: a long path or recent-file entry must come back as it was written.
+    return inhalt->Wert(abschnitt, schluessel).value_or(Text{});
 }
 
 bool Profildateispeicher::write(const Text& datei, const Text& abschnitt, const Text& schluessel,
@@ -227,20 +224,9 @@ bool Profildateispeicher::writeAll(const Text& datei, const std::vector<Profilei
     bool gut = true;
     for (const auto& e : eintraege) gut = inhalt.Setze(e.abschnitt, e.schluessel, e.wert) && gut;
 
-    Textdateischreiber schreiber(Pfad_nativ(datei));
-    if (!schreiber.offen()) {
-        zuletzt_.reset();
-        return false;
-    }
-    // Textdateischreiber ends every line with CR LF itself.
-    const Text bytes = inhalt.Als_Bytes();
-    std::string_view rest(bytes);
-    while (!rest.empty()) {
-        const auto ende = rest.find("\r\n");
-        schreiber.zeile(rest.substr(0, ende));
-        rest.remove_prefix(ende + 2);
-    }
-    if (!schreiber.abschliessen()) {
+    // Through a symbolic link to its target, never over a file the user may
+    // not write, synced with its folder around the rename.
+    if (!Schreibe_Datei_sicher(Pfad_nativ(datei), inhalt.Als_Bytes(), false).gut) {
         zuletzt_.reset();
         return false;
     }

@@ -187,7 +187,7 @@ bool Lies_Punkte(Core& core) {
         z.zerlege(zeile);
         switch (*k) {
         case 1: {  // PUNKTSIGNATUR
-            if (!z.hat(6)) return;
+            if (!z.hat(6) || !Koordinaten_lesbar(z, 2, 3)) return;
             const std::size_t i = Suche_Punkt(core, z.zahl(2), z.zahl(3), &punkte);
             Punkt& p = teil.punkte[i];
             if (const auto s1 = z.ganzzahl(4); s1 >= 0 && s1 <= 9) p.Punkt_Signatur1 = s1;

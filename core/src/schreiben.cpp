@@ -1,6 +1,7 @@
 #include "kalmor/schreiben.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,7 +108,7 @@ void Haenge_Ganzzahl_an(Text& zeile, std::int32_t wert, std::string_view muster)
 class Zahltexte {
 public:
     void merke(std::string_view text) {
-        if (Feldtauglich(text)) {
+        if (Feldtauglich(text) && Beginnt_mit_Zahl(text)) {
             texte_.try_emplace(Zahlwert(text), text);
             return;
         }
@@ -136,7 +137,7 @@ auto Suche_in_Zeilen(std::span<const std::string_view> zeilen, std::size_t n, Le
         for (const std::string_view zeile : zeilen) {
             const Graphikzeile z(zeile);
             const std::string_view text = z.feld(n);
-            if (Feldtauglich(text) && Gelesen(text, art) == modell) return text;
+            if (Feldtauglich(text) && Beginnt_mit_Zahl(text) && Gelesen(text, art) == modell) return text;
         }
         return std::nullopt;
     };
@@ -210,6 +211,10 @@ Text Teilname(const Feldzeile& z) {
 }
 
 // Positions in the block list of the part write-back.
+constexpr std::size_t kBlock_Titel2 = 0;
+constexpr std::size_t kBlock_Titel3 = 1;
+constexpr std::size_t kBlock_Titel4 = 2;
+constexpr std::size_t kBlock_Objekte = 3;
 constexpr std::size_t kBlock_Punktsignatur = 4;
 constexpr std::size_t kBlock_Numbezoffset = 5;
 
@@ -290,6 +295,39 @@ Text Schreibe_MassstabVektoren(const Je_Ergebnisart<double>& Vektormassstab,
     return z;
 }
 
+namespace {
+
+// Whether a line of the current part is one of the records the block writes
+// anew: only what the point reader took from it. Any other line stays, also
+// one whose keyword abbreviates a block keyword but that the point reader
+// takes nothing from (an orientation direction "O ..." is OBJEKTE for it).
+bool Schreibt_der_Block_neu(const Feldzeile& z, const std::set<std::pair<double, double>>& geschrieben) {
+    const auto k = Erstes_Schluesselwort(z.Schluessel(), reihenfolge::Netzteildaten_Block);
+    if (!k) return false;
+    switch (*k) {
+    case kBlock_Titel2:
+    case kBlock_Titel3:
+    case kBlock_Titel4:
+        return z.Resttext().has_value();
+    case kBlock_Objekte:
+        return z.hat(14);
+    case kBlock_Punktsignatur: {
+        if (!z.hat(6) || !Koordinaten_lesbar(z, 2, 3)) return false;
+        // A flag other than 0 or 1 gives its point no signature, so the block
+        // would not write it again: such a line stays, unless the block
+        // writes a point at that position anyway.
+        const std::int32_t flag = z.ganzzahl(6);
+        return flag == 0 || flag == 1 || geschrieben.contains({z.zahl(2), z.zahl(3)});
+    }
+    case kBlock_Numbezoffset:
+        return z.hat(z.feld(2) == "L" || z.feld(2) == "C" ? 5 : 4);
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 std::string Inhalt_Netzteildaten(const Core& core, std::string_view eingabe) {
     const std::size_t aktuell = core.netz.Aktuelles_Netzteil;
     const bool gibt_teil = aktuell >= 1 && aktuell <= core.netz.Anzahl_Netzteile();
@@ -354,19 +392,7 @@ std::string Inhalt_Netzteildaten(const Core& core, std::string_view eingabe) {
             if (innen) block();
             return;
         }
-        if (innen) {
-            if (const auto k = Erstes_Schluesselwort(z.Schluessel(), reihenfolge::Netzteildaten_Block)) {
-                if (*k != kBlock_Punktsignatur) return;  // Titel2..4, Objekte, NumbezOffset: in the block
-                if (z.Anzahl_Felder() >= 6) {
-                    // A flag other than 0 or 1 gives its point no signature, so
-                    // the block would not write it again: such a line stays,
-                    // unless the block writes a point at that position anyway.
-                    const std::int32_t flag = z.ganzzahl(6);
-                    if (flag == 0 || flag == 1) return;
-                    if (geschrieben.contains({z.zahl(2), z.zahl(3)})) return;
-                }
-            }
-        }
+        if (innen && Schreibt_der_Block_neu(z, geschrieben)) return;
         Schreibe_Zeile(aus, zeile);
     });
     return aus;
@@ -457,6 +483,10 @@ std::optional<std::string> Lies_Datei_ganz(const std::filesystem::path& pfad, co
     return inhalt;
 }
 
+std::filesystem::path Temporaerer_Name(const std::filesystem::path& ziel) {
+    return std::filesystem::path(ziel.native() + ".kalmor.tmp");
+}
+
 namespace {
 
 // The file a path names, through any chain of symbolic links (a link that
@@ -505,17 +535,38 @@ bool Haelt_genau(int fd, std::string_view bytes) {
     return true;
 }
 
-// The temporary file beside the target; removed unless it was renamed.
+// The temporary file beside the target has one fixed name (Temporaerer_Name),
+// so that what a killed write left is taken over by the next write of the
+// same target: opened, locked, emptied, and then renamed over the target or
+// removed. The lock keeps a second program that writes the same target at the
+// same moment out instead of letting the two mix their bytes.
 class Temporaerdatei {
 public:
-    explicit Temporaerdatei(const std::filesystem::path& ziel) {
-        std::string muster = ziel.native() + ".XXXXXX";
-        fd_ = ::mkostemp(muster.data(), O_CLOEXEC);
-        if (fd_ >= 0) pfad_ = muster;
+    explicit Temporaerdatei(const std::filesystem::path& ziel) : pfad_(Temporaerer_Name(ziel)) {
+        constexpr int kVersuche = 3;
+        for (int versuch = 0; versuch < kVersuche && fd_ < 0; ++versuch) {
+            const int fd = ::open(pfad_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (fd < 0) return;
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                ::close(fd);
+                return;
+            }
+            // Another writer may have renamed the file of this name away
+            // between the open and the lock: then try the name again.
+            struct stat offen {}, unter_dem_namen {};
+            if (::fstat(fd, &offen) == 0 && ::lstat(pfad_.c_str(), &unter_dem_namen) == 0 &&
+                offen.st_dev == unter_dem_namen.st_dev && offen.st_ino == unter_dem_namen.st_ino &&
+                S_ISREG(offen.st_mode) && ::ftruncate(fd, 0) == 0) {
+                fd_ = fd;
+            } else {
+                ::close(fd);
+            }
+        }
     }
     ~Temporaerdatei() {
-        if (fd_ >= 0) ::close(fd_);
-        if (!pfad_.empty() && !umbenannt_) ::unlink(pfad_.c_str());
+        if (fd_ < 0) return;
+        if (!umbenannt_) ::unlink(pfad_.c_str());  // still locked: nobody else holds this file
+        ::close(fd_);
     }
     Temporaerdatei(const Temporaerdatei&) = delete;
     Temporaerdatei& operator=(const Temporaerdatei&) = delete;
@@ -523,10 +574,6 @@ public:
     bool angelegt() const noexcept { return fd_ >= 0; }
     int fd() const noexcept { return fd_; }
     const std::filesystem::path& pfad() const noexcept { return pfad_; }
-    bool schliessen() {
-        const int fd = std::exchange(fd_, -1);
-        return ::close(fd) == 0;
-    }
     bool umbenennen(const std::filesystem::path& ziel) {
         umbenannt_ = ::rename(pfad_.c_str(), ziel.c_str()) == 0;
         return umbenannt_;
@@ -537,6 +584,14 @@ private:
     std::filesystem::path pfad_;
     bool umbenannt_ = false;
 };
+
+// The temporary file a killed write of the target left, taken over and removed.
+void Entferne_Temporaerdatei(const std::filesystem::path& ziel_angegeben) {
+    const std::filesystem::path ziel = Ziel_der_Verknuepfung(ziel_angegeben);
+    struct stat st {};
+    if (::lstat(Temporaerer_Name(ziel).c_str(), &st) != 0) return;
+    const Temporaerdatei uebernommen(ziel);
+}
 
 void Sichere_Ordner(const std::filesystem::path& ordner) {
     const int fd = ::open(ordner.empty() ? "." : ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -560,17 +615,22 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
     if (gleiche_auslassen && gibt_es) {
         if (const auto bisher = Lies_Datei_ganz(ziel); bisher && *bisher == bytes) return {true, true};
     }
+    // The rename would replace a file the user may not write (and give it
+    // to the user): ask the file itself, and its folder, first.
+    if (gibt_es && ::access(ziel.c_str(), W_OK) != 0) return {false, false, true};
+    const std::filesystem::path ordner = ziel.parent_path().empty() ? "." : ziel.parent_path();
+    if (::access(ordner.c_str(), W_OK | X_OK) != 0) return {false, false, true};
 
     if (gestoert(Schreibschritt::Anlegen, ziel)) return {};
     Temporaerdatei temp(ziel);
     if (!temp.angelegt()) return {};
     // The replacement keeps the target's permission bits and owner; a new
-    // file gets 0666 less the umask instead of mkstemp's 0600.
+    // file gets 0666 less the umask instead of the temporary file's 0600.
     mode_t modus = 0;
     if (gibt_es) {
         modus = alt.st_mode & 07777;
-        // Only root may give a file away; for everyone else the file stays
-        // theirs, which is what it was.
+        // Only root may give a file away; anyone else replaces a file they
+        // may write, which is then theirs.
         [[maybe_unused]] const int besitzer = ::fchown(temp.fd(), alt.st_uid, alt.st_gid);
     } else {
         const mode_t maske = ::umask(0);
@@ -582,7 +642,6 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
     if (gestoert(Schreibschritt::Schreiben, temp.pfad()) || !Schreibe_alles(temp.fd(), bytes)) return {};
     if (gestoert(Schreibschritt::Sichern, temp.pfad()) || ::fsync(temp.fd()) != 0) return {};
     if (gestoert(Schreibschritt::Umbenennen, temp.pfad()) || !Haelt_genau(temp.fd(), bytes)) return {};
-    if (!temp.schliessen()) return {};
     if (!temp.umbenennen(ziel)) return {};
     Sichere_Ordner(ziel.parent_path());
     return {true, false};
@@ -614,37 +673,94 @@ void Melde_Netzteildatenfehler(Core& core, const Text& grund) {
                                         " die zuletzt gespeicherten bleiben erhalten.");
 }
 
+Text Schreibschutzhinweis(const Schreibergebnis& e) {
+    return e.schreibgeschuetzt ? Text(" Sie oder ihr Ordner ist schreibgesch\xFCtzt.") : Text{};
+}
+
 Text Naechster_Suffix(const Text& suffix) { return suffix == "_1" ? "_2" : "_1"; }
 
+// The one backup of display data beside a Graphikdatei.
+Text Sicherungsname(const Text& datei) { return datei + ".alt"; }
+
+// Backups that earlier versions of the program made, one per copy and
+// numbered when the name was taken: "<copy>.alt", "<copy>.alt2" .. "<copy>.alt1000".
+bool Ist_fruehere_Sicherung(std::string_view name, std::string_view datei) {
+    for (const std::string_view suffix : {"_1.alt", "_2.alt"}) {
+        if (name.size() < datei.size() + suffix.size() || name.substr(0, datei.size()) != datei ||
+            name.substr(datei.size(), suffix.size()) != suffix) {
+            continue;
+        }
+        const std::string_view nummer = name.substr(datei.size() + suffix.size());
+        if (nummer.empty()) return true;
+        int n = 0;
+        const auto [ende, fehler] = std::from_chars(nummer.data(), nummer.data() + nummer.size(), n);
+        if (fehler == std::errc{} && ende == nummer.data() + nummer.size() && nummer.front() != '0' && n >= 2 &&
+            n <= 1000) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Keeps at most one backup of display data beside the file: of the earlier
+// run's copies (`mit_kopien`), the backup already there and the backups of
+// earlier versions, the newest becomes "<file>.alt" and the others go. The
+// path of the backup kept (empty when there is none); nothing when the newest
+// cannot be moved there (then nothing else is removed either).
+std::optional<Text> Behalte_eine_Sicherung(const Text& datei, bool mit_kopien) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> kandidaten;
+    std::error_code ec;
+    if (mit_kopien) {
+        for (const char* suffix : {"_1", "_2"}) {
+            if (fs::is_regular_file(Pfad_nativ(datei + suffix), ec)) kandidaten.push_back(Pfad_nativ(datei + suffix));
+        }
+    }
+    const fs::path sicherung = Pfad_nativ(Sicherungsname(datei));
+    if (fs::is_regular_file(sicherung, ec)) kandidaten.push_back(sicherung);
+    const fs::path nativ = Pfad_nativ(datei);
+    const fs::path ordner = nativ.parent_path().empty() ? fs::path(".") : nativ.parent_path();
+    const std::string name = nativ.filename().native();
+    for (fs::directory_iterator it(ordner, ec), ende; !ec && it != ende; it.increment(ec)) {
+        if (Ist_fruehere_Sicherung(it->path().filename().native(), name) && it->is_regular_file(ec)) {
+            kandidaten.push_back(it->path());
+        }
+    }
+    if (kandidaten.empty()) return Text{};
+
+    const auto zeit = [](const fs::path& p) {
+        struct stat st {};
+        if (::stat(p.c_str(), &st) != 0) return std::int64_t{0};
+        return std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
+    };
+    const fs::path neueste = *std::max_element(kandidaten.begin(), kandidaten.end(),
+                                               [&](const fs::path& a, const fs::path& b) { return zeit(a) < zeit(b); });
+    if (neueste != sicherung) {
+        fs::rename(neueste, sicherung, ec);
+        if (ec) return std::nullopt;
+    }
+    for (const fs::path& p : kandidaten) {
+        if (p != neueste && p != sicherung) fs::remove(p, ec);  // one left behind loses nothing
+    }
+    return Sicherungsname(datei);
+}
+
 // Copies "_1"/"_2" that lie beside the file before this open wrote one were
-// left by an earlier run whose close failed or that ended without closing; they
-// may hold the only display data of that run. The first write-back moves them
-// aside to "<copy>.alt" (telling the user) instead of writing over them; false
-// when one cannot be moved (nothing is written then).
+// left by an earlier run whose close failed or that was killed; they may hold
+// the only display data of that run. The first write-back keeps the newer of
+// them as the file's one backup (telling the user) instead of writing over
+// them; false when that cannot be done (nothing is written then).
 bool Sichere_alte_Kopien(Core& core) {
     const Text& datei = core.programm.Graphikdatei_Pfad;
-    Text gesichert;
-    for (const char* suffix : {"_1", "_2"}) {
-        const Text kopie = datei + suffix;
-        std::error_code ec;
-        if (!std::filesystem::exists(Pfad_nativ(kopie), ec)) continue;
-        // A free name: an older ".alt" of a still earlier run stays as it is.
-        Text beiseite = kopie + ".alt";
-        for (int n = 2; n <= 1000 && std::filesystem::exists(Pfad_nativ(beiseite), ec); ++n)
-            beiseite = kopie + ".alt" + std::to_string(n);
-        if (!std::filesystem::exists(Pfad_nativ(beiseite), ec))
-            std::filesystem::rename(Pfad_nativ(kopie), Pfad_nativ(beiseite), ec);
-        else
-            ec = std::make_error_code(std::errc::file_exists);
-        if (ec) {
-            Melde_Netzteildatenfehler(core, "Die Kopie " + kopie + " einer fr\xFC" "heren Sitzung kann nicht beiseite gelegt werden.");
-            return false;
-        }
-        gesichert += "\n" + beiseite;
+    if (!Datei_vorhanden(datei + "_1") && !Datei_vorhanden(datei + "_2")) return true;
+    const std::optional<Text> gesichert = Behalte_eine_Sicherung(datei, true);
+    if (!gesichert) {
+        Melde_Netzteildatenfehler(core, "Die Kopien einer fr\xFC" "heren Sitzung k\xF6nnen nicht als " +
+                                            Sicherungsname(datei) + " aufbewahrt werden.");
+        return false;
     }
-    if (!gesichert.empty())
-        core.dienste.ui.showMessage(kMeldungstitel,
-                                    "Kopien einer fr\xFC" "heren Sitzung mit Darstellungsdaten wurden aufbewahrt:" + gesichert);
+    core.dienste.ui.showMessage(kMeldungstitel, "Die Darstellungsdaten einer fr\xFC" "heren Sitzung wurden als " +
+                                                    *gesichert + " aufbewahrt.");
     return true;
 }
 
@@ -675,7 +791,8 @@ bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung) {
     // Whatever happened on disk, the readers read the copy in use afresh.
     core.graphikpuffer.Vergiss();
     if (!ergebnis.gut) {
-        Melde_Netzteildatenfehler(core, "Die Datei " + ziel + " kann nicht geschrieben werden.");
+        Melde_Netzteildatenfehler(core, "Die Datei " + ziel + " kann nicht geschrieben werden." +
+                                            Schreibschutzhinweis(ergebnis));
         return false;
     }
     pz.Graphikdatei_Suffix = Naechster_Suffix(pz.Graphikdatei_Suffix);
@@ -701,12 +818,12 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
                                                         datei + " bleibt unver\xE4ndert.");
     } else {
         const std::string inhalt = Inhalt_Datei(core, *eingabe);
-        if (!Schreibe_Datei_sicher(Pfad_nativ(datei), inhalt, true, stoerung).gut) {
+        if (const Schreibergebnis e = Schreibe_Datei_sicher(Pfad_nativ(datei), inhalt, true, stoerung); !e.gut) {
             const Text verbleib = pz.Graphikdatei_Suffix.empty()
                                       ? Text("Sie bleibt unver\xE4ndert.")
                                       : "Die Darstellungsdaten bleiben in der Kopie " + quelle + " erhalten.";
-            core.dienste.ui.showMessage(kMeldungstitel,
-                                        "Die Datei " + datei + " kann nicht geschrieben werden.\n" + verbleib);
+            core.dienste.ui.showMessage(kMeldungstitel, "Die Datei " + datei + " kann nicht geschrieben werden." +
+                                                            Schreibschutzhinweis(e) + "\n" + verbleib);
         } else {
             gut = true;
             // Only now that the file is in place are the copies of no more use;
@@ -720,6 +837,10 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
                 std::error_code ec;
                 std::filesystem::remove(nativ, ec);  // a copy left behind loses nothing
             }
+            // What killed writes of this file left: their temporary files and
+            // more than one backup.
+            for (const char* suffix : {"", "_1", "_2"}) Entferne_Temporaerdatei(Pfad_nativ(datei + suffix));
+            Behalte_eine_Sicherung(datei, false);
             pz.Graphikdatei_Suffix.clear();
         }
     }

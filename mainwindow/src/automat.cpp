@@ -122,6 +122,10 @@ QString Automat::Zustand() const
         const std::vector<QString> abhakbar = h->menue.Abhakbare();
         z << QStringLiteral("Menue_abhakbar=%1").arg(QStringList(abhakbar.begin(), abhakbar.end()).join(','));
     }
+    int meldungen = 0;
+    for (const auto& r : rf_.protokoll())
+        meldungen += r.art == platform::Rueckfrageart::MsgBox && r.erwartet ? 1 : 0;
+    z << QStringLiteral("Meldungen=%1").arg(meldungen);
     return z.join('\n') + '\n';
 }
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "kalmor/hilfen.h"
+#include "kalmor/netzteil_laden.h"
 #include "kalmor/punkte.h"
 #include "kalmor/mainwindow/beschriftung.h"
 #include "kalmor/mainwindow/bilder.h"
@@ -258,6 +259,8 @@ void frmBrisko::Form_Load()
         tlb_brisko->Buttons(nr).setEnabled(false);
     tlb_brisko->Buttons(19).setEnabled(true);
     p.Kommandozeile = umgebung_.Kommandozeile;
+    // What the window shows without a file, also after one that is no result file.
+    Startcaption_ = Caption();
     if (!p.Kommandozeile.empty())
         Start_Steuerdatei();
     else
@@ -306,6 +309,7 @@ void frmBrisko::Start_Steuerdatei()
     if (!titel.empty()) {
         zustand_.Fenstertitel = titel;
         setCaption(Anzeige(titel));
+        Startcaption_ = Caption();
     }
     Show();
     kern_.Lies_Einstellungen();
@@ -512,12 +516,35 @@ void frmBrisko::Lade_und_zeige(const Text& Pfad)
 
 void frmBrisko::Zeichne_Gesamtansicht()
 {
+    // A file that could not be read whole is closed unread: writing it back
+    // from what was read would cut it short.
+    if (core_.programm.Lesefehler) {
+        rueckfragen_.MsgBox(QStringLiteral("Die Datei\r%1\rkann nicht gelesen werden.")
+                                .arg(Pfad_anzeigen(core_.programm.Graphikdatei_Pfad)),
+                            platform::vbOKOnly | platform::vbExclamation, QStringLiteral("KALMOR - Datei öffnen"));
+        Schliesse_ohne_Rueckschreiben();
+        return;
+    }
     pic_brisko->MousePointer(platform::vbHourglass);
     const Ausdehnung& a = core_.layout.ausdehnung;
     Setze_Ausschnitt(a.Rmin, a.Hmin, a.Rmax, a.Hmax, 1);
     Zeichne_Netz();
+    // No network part and nothing to draw (a binary, an empty file, any other
+    // text): Zeichne_Netz has said so, and the file is no result file to write.
+    if (!Ist_Ergebnisdatei(core_)) {
+        Schliesse_ohne_Rueckschreiben();
+        return;
+    }
     core_.programm.Datei_offen = 1;
     Loesche_Undo_Eintrag();
+}
+
+void frmBrisko::Schliesse_ohne_Rueckschreiben()
+{
+    Vergiss_Datei(core_);
+    setCaption(Startcaption_);
+    Loesche_Undo_Eintrag();
+    pic_brisko->MousePointer(platform::vbDefault);
 }
 
 void frmBrisko::Zeichne_Netz()

@@ -199,7 +199,7 @@ std::int16_t Plotte_alle_Netzteile(Druckauftrag& a) {
         netz.Aktuelles_Netzteil = k;
         Lade_Plotblock(core, k);
         if (netz.netzteile[k].Netzteil_Ausrichtung == kNicht_gesetzt) {
-            Lade_Netzteilinhalt(core);
+            Lade_Netzteilinhalt(core, false);
             Speichere_Plotblock(core, k);
         }
     }

@@ -2,11 +2,14 @@
 // tests of the file formats.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kalmor {
 
@@ -22,6 +25,23 @@ inline std::string Lies_Bytes(const std::filesystem::path& p) {
 inline void Schreibe_Bytes(const std::filesystem::path& p, std::string_view bytes) {
     std::ofstream aus(p, std::ios::binary | std::ios::trunc);
     aus << bytes;
+}
+
+// Lines joined with CR LF, as the writers end every line.
+inline std::string Crlf(const std::vector<std::string>& zeilen) {
+    std::string s;
+    for (const auto& z : zeilen) s += z + "\r\n";
+    return s;
+}
+
+// An empty folder of the running test under the test's temporary folder.
+inline std::filesystem::path Testordner() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::filesystem::path p = std::filesystem::path(::testing::TempDir()) / "kalmor_dateien" /
+                              info->test_suite_name() / info->name();
+    std::filesystem::remove_all(p);
+    std::filesystem::create_directories(p);
+    return p;
 }
 
 }  // namespace kalmor

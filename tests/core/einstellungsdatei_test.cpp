@@ -247,7 +247,7 @@ TEST_F(Einstellungsdatei_Test, AHandEditedFileIsReadAsTheUserMeantIt) {
     EXPECT_EQ(e.nubgrascr, 13);
     EXPECT_EQ(e.nubcolor, 0);      // a text without a number reads 0
     EXPECT_DOUBLE_EQ(e.stndwert, 0.8);
-    EXPECT_EQ(e.Grenzdatei_Pfad, std::string(254, 'L'));
+    EXPECT_EQ(e.Grenzdatei_Pfad, std::string(300, 'L'));  // read in full
     // The older four-number layout dB mB dL mL.
     EXPECT_DOUBLE_EQ(e.Grenz_Tr_dB[1], 1);
     EXPECT_DOUBLE_EQ(e.Grenz_Tr_mB[1], 2);

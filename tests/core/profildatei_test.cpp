@@ -1,6 +1,7 @@
 // Profile files with the Windows rules: names without regard to case and
-// blanks, quoted values, the 254-character cut, foreign lines kept byte for
-// byte, saving through a temporary file, files that must not be written over.
+// blanks, quoted values, long values in full, foreign lines kept byte for
+// byte, saving through a temporary file and through links, files that must not
+// be written over.
 #include "kalmor/profildatei.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <string>
 
 #include "dateibytes.h"
+#include "kalmor/schreiben.h"
+#include "ohne_rechte.h"
 
 namespace kalmor {
 namespace {
@@ -134,11 +137,64 @@ TEST_F(Profildateispeicher_Test, CreatesTheFileAndReadsItBack) {
     EXPECT_EQ(std::distance(fs::directory_iterator(ordner_), fs::directory_iterator()), 1);
 }
 
-TEST_F(Profildateispeicher_Test, CutsLongValuesTo254Characters) {
+TEST_F(Profildateispeicher_Test, ReadsLongValuesInFull) {
+    // A boundary file deep in a folder tree: 300 characters written, 300 read
+    // back, also by the next run.
     const Text datei = Pfad("lang.ini");
-    const std::string lang(300, 'x');
-    Schreibe_Bytes(datei, "[BEZPUN]\r\npubfon=" + lang + "\r\n");
-    EXPECT_EQ(speicher_.read(datei, "BEZPUN", "pubfon"), std::string(254, 'x'));
+    const std::string lang = "/daten/" + std::string(289, 'x') + "/v.dat";
+    Schreibe_Bytes(datei, "[BEZPUN]\r\npubfon=" + std::string(300, 'y') + "\r\n");
+    EXPECT_EQ(speicher_.read(datei, "BEZPUN", "pubfon"), std::string(300, 'y'));
+    ASSERT_TRUE(speicher_.write(datei, "VERWGR", "Datei", lang));
+    Profildateispeicher neu;
+    EXPECT_EQ(neu.read(datei, "VERWGR", "Datei"), lang);
+}
+
+TEST_F(Profildateispeicher_Test, WritesThroughALinkAndTheLinkStays) {
+    fs::create_directories(ordner_ / "echt");
+    const fs::path echt = ordner_ / "echt" / "KALMOR.INI";
+    Schreibe_Bytes(echt, "[KALMOR]\r\nGraphikdatei=/daten/ka1.dat\r\n");
+    ASSERT_EQ(::chmod(echt.c_str(), 0640), 0);
+    const Text link = Pfad("KALMOR.INI");
+    fs::create_symlink(fs::path("echt") / "KALMOR.INI", link);
+    ASSERT_TRUE(speicher_.write(link, "START", "Bestaetigung", "N"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Lies_Bytes(echt), "[KALMOR]\r\nGraphikdatei=/daten/ka1.dat\r\n\r\n[START]\r\nBestaetigung=N\r\n");
+    EXPECT_EQ(Ohne_Rechte::Modus(echt), 0640u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(ordner_ / "echt"), fs::directory_iterator()), 1);
+}
+
+TEST_F(Profildateispeicher_Test, TheNextWriteRemovesWhatAKilledWriteLeft) {
+    // A write killed before its rename left the full-size temporary file.
+    const Text datei = Pfad("KALMOR.INI");
+    Schreibe_Bytes(datei, "[A]\r\nx=1\r\n");
+    Schreibe_Bytes(Temporaerer_Name(fs::path(datei)), std::string(1 << 16, 'x'));
+    Schreibe_Bytes(Pfad("KALMOR.INI.alt"), "not ours to remove");
+    ASSERT_TRUE(speicher_.write(datei, "A", "x", "2"));
+    EXPECT_EQ(Lies_Bytes(datei), "[A]\r\nx=2\r\n");
+    EXPECT_FALSE(fs::exists(Temporaerer_Name(fs::path(datei))));
+    EXPECT_TRUE(fs::exists(Pfad("KALMOR.INI.alt")));
+}
+
+TEST_F(Profildateispeicher_Test, AWriteProtectedFileOrFolderIsNotReplaced) {
+    // KALMOR.INI and the control file alike: the file's own mode, or its
+    // folder's, forbids the write. File, mode and owner stay; the write fails.
+    const Ohne_Rechte nutzer;
+    if (!nutzer.moeglich()) GTEST_SKIP() << nutzer.grund();
+    for (const Ohne_Rechte::Schutz& schutz : Ohne_Rechte::kSchutzarten) {
+        SCOPED_TRACE(schutz.name);
+        const fs::path datei = ordner_ / schutz.name / "steuer.ini";
+        const std::string vorher = "[KALMOR]\r\nGraphikdatei=/daten/ka1.dat\r\n";
+        const auto v = nutzer.Versuche(schutz, datei, vorher, [&] {
+            Profildateispeicher s;
+            return s.writeAll(datei.string(), {{"BEZPUN", "pubfon", "Arial"}});
+        });
+        ASSERT_TRUE(v.geschrieben.has_value());
+        EXPECT_FALSE(*v.geschrieben);
+        EXPECT_EQ(Lies_Bytes(datei), vorher);
+        EXPECT_EQ(Ohne_Rechte::Modus(datei), schutz.datei);
+        EXPECT_EQ(Ohne_Rechte::Besitzer(datei), v.besitzer);
+        EXPECT_EQ(std::distance(fs::directory_iterator(datei.parent_path()), fs::directory_iterator()), 1);
+    }
 }
 
 TEST_F(Profildateispeicher_Test, SeesChangesMadeByOthersBetweenReads) {

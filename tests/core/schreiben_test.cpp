@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,7 @@
 
 #include "dateibytes.h"
 #include "gebietsschema.h"
+#include "ohne_rechte.h"
 #include "kalmor/fakes/testkern.h"
 #include "kalmor/graphikformat.h"
 #include "kalmor/hilfen.h"
@@ -29,21 +31,6 @@ namespace fs = std::filesystem;
 using fakes::Testkern;
 
 // ----------------------------------------------------------------- helpers
-
-fs::path Testordner() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path p = fs::path(::testing::TempDir()) / "kalmor_schreiben" / info->test_suite_name() / info->name();
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-}
-
-// Lines joined with CR LF, as the writers end every line.
-std::string Crlf(const std::vector<std::string>& zeilen) {
-    std::string s;
-    for (const auto& z : zeilen) s += z + "\r\n";
-    return s;
-}
 
 std::string Beispiel(const char* name) { return Lies_Bytes(fs::path(KALMOR_SOURCE_DIR) / "examples" / name); }
 
@@ -94,6 +81,13 @@ std::size_t Meldungen(const Testkern& k) {
     return n;
 }
 
+std::string Letzte_Meldung(const Testkern& k) {
+    for (auto it = k.ui.aufrufe.rbegin(); it != k.ui.aufrufe.rend(); ++it) {
+        if (it->rfind("showMessage", 0) == 0) return *it;
+    }
+    return {};
+}
+
 std::vector<fs::path> Dateien(const fs::path& ordner) {
     std::vector<fs::path> d;
     for (const auto& e : fs::directory_iterator(ordner)) d.push_back(e.path().filename());
@@ -141,12 +135,41 @@ TEST(Inhalt_Netzteildaten, Block_nach_der_Netzteilzeile_des_aktuellen_Teils) {
     c.titelzeilen[2].setTitelText("neu");
     const std::string eingabe =
         Crlf({"Titel2 vor den Teilen", "Netzteil Nord", "Titel2 Nord bleibt", "Objekte 1", "N S\xFC" "d",
-              "T alt", "O 1", "NU x 1 2", "Netzteil Nord", "Titel2 Nord bleibt auch", "netzteil S\xFC" "d"});
+              "T alt", "O 0 0 0 0 0 0 0 0 0 0 0 0 0 0", "NU x 1 2", "Netzteil Nord", "Titel2 Nord bleibt auch",
+              "netzteil S\xFC" "d"});
     EXPECT_EQ(Inhalt_Netzteildaten(c, eingabe),
               Crlf({"Titel2 vor den Teilen", "Netzteil Nord", "Titel2 Nord bleibt", "Objekte 1", "N S\xFC" "d",
                     "Titel2 neu", "Objekte 1 1 0 0 1 1 3 1 0 1 -99 0 0 -99 0", "Netzteil Nord",
                     "Titel2 Nord bleibt auch", "netzteil S\xFC" "d", "Titel2 neu",
                     "Objekte 1 1 0 0 1 1 3 1 0 1 -99 0 0 -99 0"}));
+}
+
+TEST(Inhalt_Netzteildaten, Nur_was_der_Block_neu_schreibt_faellt_weg) {
+    // One line of the part beside the block: it goes only when it is a record
+    // the block writes anew, that is one the point reader took something from.
+    struct Fall {
+        const char* zeile;
+        bool bleibt;
+    };
+    const Fall faelle[] = {
+        {"O 4512500.000 5712000.000 4519000.000 5719000.000 \"Funkmast\"", true},  // an orientation direction
+        {"Objekte 1 1 0", true},                                                  // sets no switch
+        {"Ob 0 0 0 0 0 0 0 0 0 0 0 0 0 0", false},
+        {"Punktsignatur abc def 1 0 1 \"kaputt\"", true},                          // coordinates unreadable
+        {"P 4512000.000 -x 1 0 1", true},
+        {"P 4512000.000 5712000.000 1 0 1 \"gut\"", false},
+        {"Punktsignatur 4512000.000 5712000.000 1 0", true},                      // fewer than six fields
+        {"Titel3", true},                                                         // no text
+        {"T Titel", false},
+        {"NumbezOffset L 4512 1", true},                                          // too few fields
+        {"NU 4512 1 2", false},
+    };
+    Testkern k;
+    const std::string block = Inhalt_Netzteildaten(k.core, "");
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.zeile);
+        EXPECT_EQ(Inhalt_Netzteildaten(k.core, Crlf({f.zeile})), block + (f.bleibt ? Crlf({f.zeile}) : ""));
+    }
 }
 
 TEST(Inhalt_Datei, Titel_Massstaebe_und_Plotblock_jedes_Teils) {
@@ -527,15 +550,21 @@ TEST(Schreibfehler, In_jedem_Schritt_bleibt_die_Datei_und_die_Kopie_in_Gebrauch)
 }
 
 TEST(Schreibfehler, Kopien_einer_frueheren_Sitzung_werden_nie_ueberschrieben) {
-    // An earlier run left both copies (its close failed): they may hold the
-    // only display data of that run.
+    // An earlier run left both copies (it was killed, or its close failed):
+    // they may hold the only display data of that run. The newer of them is
+    // kept as the file's one backup, in place of a still older backup.
     const fs::path ordner = Testordner();
     const fs::path datei = ordner / "ka_beispiel.dat";
     const std::string original = Beispiel("ka_beispiel.dat");
     Schreibe_Bytes(datei, original);
-    Schreibe_Bytes(datei.string() + "_1", "alt 1");
-    Schreibe_Bytes(datei.string() + "_2", "alt 2");
-    Schreibe_Bytes(datei.string() + "_2.alt", "noch \xE4lter");
+    const auto jetzt = fs::file_time_type::clock::now();
+    const auto alt = [&](const std::string& suffix, const std::string& bytes, int minuten) {
+        Schreibe_Bytes(datei.string() + suffix, bytes);
+        fs::last_write_time(datei.string() + suffix, jetzt - std::chrono::minutes(minuten));
+    };
+    alt("_1", "alt 1", 20);
+    alt("_2", "alt 2", 10);
+    alt(".alt", "noch \xE4lter", 30);
     {
         // Closing without a part switch deletes nothing that this open did not write.
         Testkern k;
@@ -548,13 +577,68 @@ TEST(Schreibfehler, Kopien_einer_frueheren_Sitzung_werden_nie_ueberschrieben) {
     Oeffne(k, datei);
     ASSERT_TRUE(Schreibe_Netzteildaten(k.core));  // "_1"
     ASSERT_TRUE(Schreibe_Netzteildaten(k.core));  // "_2"
-    EXPECT_EQ(Meldungen(k), 1u) << "told once where the old copies are";
-    EXPECT_EQ(Lies_Bytes(datei.string() + "_1.alt"), "alt 1");
-    EXPECT_EQ(Lies_Bytes(datei.string() + "_2.alt2"), "alt 2");
-    EXPECT_EQ(Lies_Bytes(datei.string() + "_2.alt"), "noch \xE4lter");
+    EXPECT_EQ(Meldungen(k), 1u) << "told once where the old data are";
+    EXPECT_NE(Letzte_Meldung(k).find(datei.string() + ".alt"), std::string::npos) << Letzte_Meldung(k);
+    EXPECT_EQ(Lies_Bytes(datei.string() + ".alt"), "alt 2");
     EXPECT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
-    EXPECT_EQ(Dateien(ordner), (std::vector<fs::path>{"ka_beispiel.dat", "ka_beispiel.dat_1.alt",
-                                                      "ka_beispiel.dat_2.alt", "ka_beispiel.dat_2.alt2"}));
+    EXPECT_EQ(Dateien(ordner), (std::vector<fs::path>{"ka_beispiel.dat", "ka_beispiel.dat.alt"}));
+}
+
+TEST(Schreibfehler, Reste_abgebrochener_Laeufe_nimmt_der_naechste_Schreibvorgang_weg) {
+    // Kills during writes left full-size temporary files of the file and of a
+    // copy, and an older version of the program piled up backups. Files that
+    // only look alike are the user's and stay.
+    const fs::path ordner = Testordner();
+    const fs::path datei = ordner / "ka_beispiel.dat";
+    const std::string original = Beispiel("ka_beispiel.dat");
+    Schreibe_Bytes(datei, original);
+    const auto jetzt = fs::file_time_type::clock::now();
+    int alter = 60;
+    for (const char* rest : {"_1.alt", "_1.alt2", "_2.alt", "_2.alt3"}) {
+        Schreibe_Bytes(datei.string() + rest, rest);
+        fs::last_write_time(datei.string() + rest, jetzt - std::chrono::minutes(alter--));
+    }
+    for (const char* rest : {"", "_1", "_2"}) Schreibe_Bytes(datei.string() + rest + ".kalmor.tmp", original);
+    for (const char* fremd : {"_1.alt0", "_1.alt1001", "_3.alt", ".alt.txt", ".tmp"}) Schreibe_Bytes(datei.string() + fremd, "x");
+    Testkern k;
+    Oeffne(k, datei);
+    k.core.titelzeilen[2].setTitelText("neu");
+    ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+    ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+    EXPECT_NE(Lies_Bytes(datei).find("Titel2 neu\r\n"), std::string::npos);
+    EXPECT_EQ(Lies_Bytes(datei.string() + ".alt"), "_2.alt3") << "the newest backup stays, as the only one";
+    EXPECT_EQ(Dateien(ordner),
+              (std::vector<fs::path>{"ka_beispiel.dat", "ka_beispiel.dat.alt", "ka_beispiel.dat.alt.txt",
+                                     "ka_beispiel.dat.tmp", "ka_beispiel.dat_1.alt0", "ka_beispiel.dat_1.alt1001",
+                                     "ka_beispiel.dat_3.alt"}));
+}
+
+TEST(Schreibfehler, Schreibgeschuetzte_Datei_oder_Ordner_bleibt_wie_sie_war) {
+    // As a user without the right to write the file (its mode) or its folder:
+    // the close says so, names the file, and leaves file, mode and owner; the
+    // session goes on without the file.
+    const Ohne_Rechte nutzer;
+    if (!nutzer.moeglich()) GTEST_SKIP() << nutzer.grund();
+    for (const Ohne_Rechte::Schutz& schutz : Ohne_Rechte::kSchutzarten) {
+        SCOPED_TRACE(schutz.name);
+        const fs::path datei = Testordner() / schutz.name / "ka_beispiel.dat";
+        const std::string original = Beispiel("ka_beispiel.dat");
+        const auto v = nutzer.Versuche(schutz, datei, original, [&] {
+            Testkern k;
+            Oeffne(k, datei);
+            k.core.titelzeilen[2].setTitelText("neu");
+            Schreibe_Netzteildaten(k.core);
+            const bool geschlossen = Schreibe_Datei_und_Schliesse(k.core);
+            return !geschlossen && k.core.programm.Datei_offen == 0 &&
+                   Letzte_Meldung(k).find("Die Datei " + datei.string() + " kann nicht geschrieben werden") !=
+                       std::string::npos;
+        });
+        ASSERT_TRUE(v.geschrieben.has_value());
+        EXPECT_TRUE(*v.geschrieben) << "refused, told, and the file closed";
+        EXPECT_EQ(Lies_Bytes(datei), original);
+        EXPECT_EQ(Ohne_Rechte::Modus(datei), schutz.datei);
+        EXPECT_EQ(Ohne_Rechte::Besitzer(datei), v.besitzer);
+    }
 }
 
 TEST(Schreibfehler, Abgeschnittene_temporaere_Datei_erreicht_die_Datei_nie) {

@@ -472,3 +472,150 @@ TEST(Kalmor, WithoutAnInstalledPrinterTheBuiltInPdfPrinterAsksForItsFile)
     EXPECT_GE(fenster.indexOf("frmPlotten"), 0) << fenster.toStdString();
     EXPECT_LT(fenster.indexOf("frmPlotten"), fenster.indexOf("frmLegende")) << fenster.toStdString();
 }
+
+// ------------------------------------------------------- files the program must not change
+
+namespace {
+
+// The lines of a normal start that close the start-up box at once.
+const QString Ohne_Startbox = QStringLiteral("click chk_bestaetigen\nclick frmLogo.cmd_ok\n");
+
+QStringList Dateien_in(const QString& ordner)
+{
+    return QDir(ordner).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+TEST(Kalmor, AFileThatIsNoResultFileIsNeverWrittenByAnyPath)
+{
+    // The files differ only in their bytes; each is opened from the dialog, left by the
+    // next open, opened again from the recent-file list and left by one of the exits.
+    struct Datei {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Datei dateien[] = {
+        {"binaer", QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0\xFF\xFE\n\r\x01P abc def 1 0 1", 29)},
+        {"leer", QByteArray()},
+        {"Text", QByteArray("Hallo Welt\nzweite Zeile ohne Schl\xFCssel\n")},
+    };
+    const QString ausgaenge[] = {QStringLiteral("menu m_datei_beenden"), QStringLiteral("toolbar beenden"),
+                                 QStringLiteral("close frmBrisko")};
+    for (const Datei& datei : dateien) {
+        for (const QString& ausgang : ausgaenge) {
+            SCOPED_TRACE(std::string(datei.name) + ", " + ausgang.toStdString());
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            const QString d = dir.path() + '/';
+            QDir(dir.path()).mkpath("daten");
+            const QString pfad = d + "daten/ka_" + datei.name + ".dat";
+            {
+                QFile f(pfad);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(datei.bytes);
+            }
+            const QString beispiel = d + "daten/ka_netz.dat";
+            ASSERT_TRUE(QFile::copy(Beispiel, beispiel));
+            const QString leer_meldung = QStringLiteral("msgbox OK \" Fehler \" \"Datei enthält keine darzustellenden Objekte\"\n");
+            const QString skript = Ohne_Startbox + QStringLiteral("dump %1start.txt\n"
+                                                                  "openfile %2\n").arg(d, pfad) +
+                                   leer_meldung +
+                                   QStringLiteral("menu m_datei_beliebig\n"
+                                                  "dump %1offen.txt\n"
+                                                  "openfile %2\n"
+                                                  "menu m_datei_beliebig\n"
+                                                  "expect Datei_offen 1\n").arg(d, beispiel) +
+                                   leer_meldung +
+                                   QStringLiteral("menu m_datei_alt(2)\n"
+                                                  "dump %1liste.txt\n").arg(d) +
+                                   ausgang + '\n';
+            const Lauf l = Starte(dir, skript, {});
+            ASSERT_EQ(l.exitcode, 0) << l.fehlerausgabe.toStdString();
+
+            auto start = Zustand(d + "start.txt");
+            for (const char* zustand : {"offen.txt", "liste.txt"}) {
+                auto z = Zustand(d + zustand);
+                SCOPED_TRACE(zustand);
+                EXPECT_EQ(z["Datei_offen"], "0");
+                EXPECT_EQ(z["Graphikdatei_Pfad"], "");
+                EXPECT_EQ(z["Caption"], start["Caption"]) << "the caption of a start without a file";
+                EXPECT_EQ(z["Undo_Art"], "0");
+                EXPECT_EQ(z["Anzahl_Netzteile"], "0");
+                EXPECT_EQ(z["frmNetzteile"], "0");
+                EXPECT_EQ(z["Fenster"], "frmBrisko");
+            }
+            EXPECT_EQ(Zustand(d + "liste.txt")["Meldungen"], "2");
+            // Byte for byte as it was, and nothing beside it: no copy, backup or temporary file.
+            EXPECT_EQ(Inhalt(pfad), datei.bytes);
+            EXPECT_EQ(Dateien_in(d + "daten"),
+                      QStringList({QStringLiteral("ka_") + datei.name + ".dat", QStringLiteral("ka_netz.dat")}));
+        }
+    }
+}
+
+TEST(Kalmor, DamagedRecordsAreToldKeptAndNotDrawn)
+{
+    // The sample with records whose coordinates cannot be read: a point and an observation
+    // in the part shown first (lines 5, 6) and in the second part (lines 2650, 2651), and
+    // an orientation direction written "O ...", which is no Objekte line.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString d = dir.path() + '/';
+    QList<QByteArray> zeilen = Inhalt(Beispiel).split('\n');
+    const QByteArray teil1[] = {"Punktsignatur abc def 1 0 1 \"kaputt\"\r",
+                                "DISTANZ 4487003.062 5621043.821 xyz 5621056.025\r",
+                                "O 4487003.062 5621043.821 4487259.532 5621056.025 \"Funkmast\"\r"};
+    const QByteArray teil2[] = {"P - - 1 0 1\r", "RICHTUNG abc 1 2 3\r"};
+    for (int i = 1; i >= 0; --i)
+        zeilen.insert(2646, teil2[i]);  // after "Titel2" of Sperrmauer (line 2646, before the insertions)
+    for (int i = 2; i >= 0; --i)
+        zeilen.insert(4, teil1[i]);  // after "Titel2 Hauptnetz"
+    const QByteArray beschaedigt = zeilen.join('\n');
+    ASSERT_TRUE(zeilen[2647].startsWith("Netzteil Sperrmauer")) << zeilen[2647].constData();
+    const QString datei = d + "ka_netz.dat";
+    {
+        QFile f(datei);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(beschaedigt);
+    }
+    const QString skript = Ohne_Startbox + QStringLiteral(
+        "resize 1000 700\n"
+        "openfile %2\n"
+        "msgbox OK \"Graphikdatei\" \"Zeilen 5, 6 können nicht gelesen werden und bleiben unverändert.\"\n"
+        "menu m_datei_beliebig\n"
+        "dump %1a.txt\n"
+        "select lst_netzteile 1\n"
+        "msgbox OK \"Graphikdatei\" \"Zeilen 2650, 2651 können nicht gelesen werden\"\n"
+        "click cmd_anzeigen\n"
+        "dump %1b.txt\n"
+        "select lst_netzteile 0\n"
+        "msgbox OK \"Graphikdatei\" \"Zeilen 5, 6 können nicht gelesen werden\"\n"
+        "click cmd_anzeigen\n"
+        "dump %1c.txt\n"
+        "menu m_datei_beenden\n").arg(d, datei);
+    const Lauf l = Starte(dir, skript, {});
+    ASSERT_EQ(l.exitcode, 0) << l.fehlerausgabe.toStdString();
+
+    auto a = Zustand(d + "a.txt"), b = Zustand(d + "b.txt"), c = Zustand(d + "c.txt");
+    EXPECT_EQ(a["Meldungen"], "1");
+    EXPECT_EQ(b["Meldungen"], "2");
+    EXPECT_EQ(c["Meldungen"], "3");
+    // The points of part 1 are the sample's: the damaged one is none of them.
+    const QList<QByteArray> probe = Inhalt(Beispiel).split('\n');
+    int punkte = 0;
+    for (int i = 3; i < 2644; ++i)
+        punkte += probe[i].startsWith("Punktsignatur") ? 1 : 0;
+    EXPECT_EQ(a["Anzahl_Punkte"].toInt(), punkte);
+    // Nothing at 0,0: the view spans the network, a few kilometres.
+    for (auto* z : {&a, &b, &c}) {
+        EXPECT_GT((*z)["Ausschnitt_Rmin"].toDouble(), 4.4e6);
+        EXPECT_LT((*z)["Ausschnitt_Rmax"].toDouble() - (*z)["Ausschnitt_Rmin"].toDouble(), 2e4);
+    }
+    // Every inserted line is still there, byte for byte, after part switches and the exit.
+    const QByteArray geschrieben = Inhalt(datei);
+    for (const QByteArray& z : teil1)
+        EXPECT_TRUE(geschrieben.contains(z + '\n')) << z.constData();
+    for (const QByteArray& z : teil2)
+        EXPECT_TRUE(geschrieben.contains(z + '\n')) << z.constData();
+}

@@ -219,4 +219,19 @@ private:
 // field of up to one character its number rounded, a longer field 1.
 std::int32_t Anschlusspunktkennung(const Feldzeile& z, std::size_t n);
 
+// ------------------------------------------------------- damaged records
+// A record whose coordinates (R and H of a point or a result, or of both
+// ends of an observation) do not begin with a number would be read as 0 and
+// drawn thousands of kilometres away. Such a record enters no table, and the
+// write-back keeps its line as it stands.
+
+// True when the text begins with a number: after blanks, an optional sign,
+// then a digit, or a decimal point or comma followed by a digit.
+bool Beginnt_mit_Zahl(std::string_view feld) noexcept;
+// True when fields von..bis of the line all begin with a number.
+bool Koordinaten_lesbar(const Feldzeile& z, std::size_t von, std::size_t bis) noexcept;
+// True when some reader takes the line (with these keyword bits) for a record
+// with coordinates and they do not begin with a number.
+bool Ist_beschaedigter_Datensatz(std::string_view zeile, std::uint32_t maske) noexcept;
+
 }  // namespace kalmor

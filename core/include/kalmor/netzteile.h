@@ -87,6 +87,10 @@ struct Netzteilmodell {
     Plotblock plotblock;
     Plotblock_alt plotblock_alt;
     Maximatabelle maxima;
+    // Line numbers (from 1, in the file as it was opened) of records that
+    // cannot be read: [0] before the first NETZTEIL line (the whole file when
+    // it has none), [k] in the section of the k-th NETZTEIL line.
+    std::vector<std::vector<std::size_t>> beschaedigte_Zeilen;
 
     std::size_t Anzahl_Netzteile() const noexcept { return netzteile.Anzahl(); }
 };

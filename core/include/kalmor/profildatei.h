@@ -16,11 +16,11 @@
 // ends with CR LF.
 //
 // `Profildateispeicher` is the ProfileStore of the program over such files:
-// a read cuts the value to 254 characters (the 255-character buffer of the
-// callers), a write saves the whole file through a temporary file that is
-// renamed over it, so a crash never leaves half a file. A file that exists but
-// cannot be read (or is implausibly large for a profile) reads as empty and is
-// never written over.
+// a read gives the whole value, however long; a write saves the whole file
+// through Schreibe_Datei_sicher (a temporary file renamed over it, through a
+// symbolic link, never over a file the user may not write), so a crash never
+// leaves half a file. A file that exists but cannot be read (or is
+// implausibly large for a profile) reads as empty and is never written over.
 #pragma once
 
 #include <cstddef>

@@ -2,8 +2,8 @@
 // Einstellungsdatei KALMOR.INI, the Steuerdatei, the Versionsdatei.
 //
 // The rules are those of the Windows profile functions the files were made
-// for: a missing file, section or key reads as ""; a value is cut to 254
-// characters; a write creates the file, the section or the key where missing
+// for: a missing file, section or key reads as ""; a value comes back whole,
+// however long; a write creates the file, the section or the key where missing
 // and replaces an existing value. Section and key names compare without
 // regard to letter case. Paths, names and values are 1252 bytes.
 #pragma once

@@ -78,11 +78,18 @@ Text Schreibe_MassstabVektoren(const Je_Ergebnisart<double>& Vektormassstab,
 // ------------------------------------------------------------ file access
 struct Schreibergebnis {
     bool gut = false;
-    bool unveraendert = false;  // the target already held these bytes: not rewritten
+    bool unveraendert = false;    // the target already held these bytes: not rewritten
+    bool schreibgeschuetzt = false;  // the user may not write the target or its folder
 };
+// The one name of the temporary file beside a target (a native path): a
+// write that was killed leaves nothing under any other name, and the next
+// write of that target takes it over.
+std::filesystem::path Temporaerer_Name(const std::filesystem::path& ziel);
 // Writes the bytes to the target (a native path) through a temporary file in
-// the target's folder. A symbolic link is followed to the file it names; the
-// target's permission bits (and, where allowed, owner) are kept. With
+// the target's folder, synced with the folder around the rename. A symbolic
+// link is followed to the file it names; the target's permission bits (and,
+// where allowed, owner) are kept. A target the user may not write, or whose
+// folder the user may not write, is not touched. With
 // `gleiche_auslassen` a target that already holds the bytes is left alone.
 Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel, std::string_view bytes,
                                       bool gleiche_auslassen, const Schreibstoerung& stoerung = {});

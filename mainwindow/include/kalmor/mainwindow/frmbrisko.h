@@ -132,6 +132,8 @@ public:
     // The road of a file and the map-view driver.
     void Oeffne_Datei(const Text& Pfad);
     void Zeichne_Gesamtansicht();
+    // The state without a file as after start-up, writing nothing back.
+    void Schliesse_ohne_Rueckschreiben();
     void Zeichne_Netz();
     void Aktualisiere_Ansicht();
 
@@ -211,6 +213,7 @@ private:
     bool zustand_ausstehend_ = false;
     Weltfenster gewuenscht_;
     int gewuenscht_modus_ = 0;
+    QString Startcaption_;  // the caption without a file
 };
 
 // Captions of Ansicht > Rückgängig and the tooltip of toolbar button 3 by undo kind.

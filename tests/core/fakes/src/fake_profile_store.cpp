@@ -7,7 +7,7 @@ namespace kalmor::fakes {
 Text FakeProfileStore::read(const Text& datei, const Text& abschnitt, const Text& schluessel) {
     const Text* w = wert(datei, abschnitt, schluessel);
     if (w == nullptr) return {};
-    return w->substr(0, 254);
+    return *w;
 }
 
 bool FakeProfileStore::write(const Text& datei, const Text& abschnitt, const Text& schluessel, const Text& w) {

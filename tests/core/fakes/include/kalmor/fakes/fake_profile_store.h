@@ -1,6 +1,6 @@
 // Profile files in memory, with the rules of the real store: sections and
-// keys without regard to letter case, a missing value reads "", values cut to
-// 254 characters.
+// keys without regard to letter case, a missing value reads "", a value comes
+// back whole.
 #pragma once
 
 #include <map>

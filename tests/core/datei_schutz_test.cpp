@@ -1,0 +1,190 @@
+// What the program does with files that are not what it expects: records whose
+// coordinates cannot be read enter no table, are told once with their line
+// numbers and stay in the file byte for byte; a file that is no result file, or
+// could not be read, is never written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dateibytes.h"
+#include "kalmor/fakes/testkern.h"
+#include "kalmor/netzteil_laden.h"
+#include "kalmor/netzteile_lesen.h"
+#include "kalmor/schreiben.h"
+
+namespace kalmor {
+namespace {
+
+namespace fs = std::filesystem;
+using fakes::Testkern;
+
+// The road of an open through the core: path, first pass, maxima, content.
+void Oeffne(Testkern& k, const fs::path& datei) {
+    k.core.programm.Graphikdatei_Pfad = datei.string();
+    k.core.programm.Graphikdatei_Suffix.clear();
+    k.core.titelzeilen[1].setTitelText(datei.string());
+    Lies_Netzteile_und_Massstaebe(k.core);
+    Ermittle_Maxima(k.core);
+    Lade_Netzteilinhalt(k.core);
+    k.core.programm.Datei_offen = Ist_Ergebnisdatei(k.core) ? 1 : 0;
+}
+
+std::vector<std::string> Meldungen(const Testkern& k) {
+    std::vector<std::string> m;
+    for (const auto& a : k.ui.aufrufe) {
+        if (a.rfind("showMessage", 0) == 0) m.push_back(a);
+    }
+    return m;
+}
+
+// ------------------------------------------------------------ damaged records
+
+TEST(Beschaedigte_Datensaetze, Gehen_in_keine_Tabelle_werden_gemeldet_und_bleiben_stehen) {
+    // Each case is the same part with one record (line 5) whose coordinates
+    // do not begin with a number, under display switches that read its kind.
+    struct Fall {
+        const char* zeile;
+        int darstellungsart, beobachtungsart;
+    };
+    const Fall faelle[] = {
+        {"Punktsignatur abc def 1 0 1 \"kaputt\"", 0, 1},
+        {"P 4512000.000 x5712000 1 0 1", 0, 1},
+        {"Distanz 4512000.000 5712000.000 abc 5712000.000 3.1", 0, 1},
+        {"Richtung - 5712000.000 4512100.000 5712000.000", 0, 1},
+        {"O 4512000.000 5712000.000 4519000.000 f\xFCnf \"Funkmast\"", 0, 1},
+        {"Distanz 4512000.000 5712000.000 4512100.000", 0, 1},  // a coordinate missing
+        {"H\xF6henunterschied 4512000.000 5712000.000 ,x 5712000.000", 0, 2},
+        {"GPS-Raumvektor abc 5712000.000 4512100.000 5712000.000", 0, 3},
+        {"Lage\xC4nderung R H 1.0 2.0 1 \"E\"", 1, 1},
+        {"H\xF6henfehler 4512000.000 .x 2.0", 8, 1},
+        {"Lagerestklaffungen +x 5712000.000 1.0 2.0 1", 4, 1},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.zeile);
+        const fs::path datei = Testordner() / "ka.dat";
+        const std::string objekte = "Objekte 1 1 " + std::to_string(f.darstellungsart) + " 0 1 1 3 " +
+                                    std::to_string(f.beobachtungsart) + " 0 1 1 1 1";
+        const std::string original = Crlf({"Netzteil A", objekte, "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\"",
+                                           "Punktsignatur 4512100.000 5712000.000 1 0 1 \"P2\"", f.zeile,
+                                           // a continuation of the damaged change continues nothing
+                                           "N\xE4" "chsteEpoche 1.0 1.0 \"E1\"", "Netzteil B",
+                                           "Punktsignatur 4513000.000 5713000.000 1 0 1 \"B1\""});
+        Schreibe_Bytes(datei, original);
+        Testkern k;
+        Oeffne(k, datei);
+        EXPECT_EQ(k.core.programm.Datei_offen, 1);
+        EXPECT_EQ(k.core.teil.Anzahl_Punkte(), 2u);
+        for (const Punkt& p : k.core.teil.punkte) EXPECT_GT(p.Punkt_R, 4e6) << "nothing at 0,0";
+        EXPECT_EQ(k.core.linien.Anzahl_Linien(), 0u);
+        for (int e = 1; e <= 6; ++e) {
+            EXPECT_NE(k.core.netz.maxima.Maximum_AP_R[e], 0.0);
+            EXPECT_NE(k.core.netz.maxima.Maximum_NP_R[e], 0.0);
+        }
+        // One message: the file and the line, which stays.
+        const auto m = Meldungen(k);
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_NE(m[0].find(datei.string()), std::string::npos) << m[0];
+        EXPECT_NE(m[0].find("Zeile 5 kann nicht gelesen werden und bleibt unver\xE4ndert."), std::string::npos) << m[0];
+
+        // Kept byte for byte through a part write-back and the close.
+        ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+        ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+        EXPECT_NE(Lies_Bytes(datei).find(std::string("\r\n") + f.zeile + "\r\n"), std::string::npos);
+    }
+}
+
+TEST(Beschaedigte_Datensaetze, Die_ersten_zehn_Zeilen_jedes_Teils_und_dann_Auslassung) {
+    const fs::path datei = Testordner() / "ka.dat";
+    std::vector<std::string> zeilen{"Netzteil A", "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\""};
+    for (int i = 0; i < 12; ++i) zeilen.push_back("Distanz x 5712000.000 4512100.000 5712000.000");
+    zeilen.push_back("Netzteil B");
+    zeilen.push_back("Punktsignatur abc def 1 0 1");
+    zeilen.push_back("Netzteil A");  // a second section of part A is part A's
+    zeilen.push_back("Punktsignatur abc def 1 0 1");
+    Schreibe_Bytes(datei, Crlf(zeilen));
+    Testkern k;
+    Oeffne(k, datei);
+    auto m = Meldungen(k);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_NE(m[0].find("Zeilen 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, \x85 k\xF6nnen nicht gelesen werden und bleiben "
+                        "unver\xE4ndert."),
+              std::string::npos)
+        << m[0];
+    // Part B alone names its own line; part A's second section counts for A.
+    k.ui.aufrufe.clear();
+    k.core.netz.Aktuelles_Netzteil = 2;
+    Lade_Netzteilinhalt(k.core);
+    m = Meldungen(k);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_NE(m[0].find("Zeile 16 kann"), std::string::npos) << m[0];
+    EXPECT_EQ(k.core.netz.beschaedigte_Zeilen.back(), std::vector<std::size_t>{18});
+    // The print job loads parts without telling.
+    k.ui.aufrufe.clear();
+    Lade_Netzteilinhalt(k.core, false);
+    EXPECT_TRUE(Meldungen(k).empty());
+}
+
+// --------------------------------------------------------- no result file
+
+TEST(Keine_Ergebnisdatei, Wird_nie_geschrieben) {
+    // The files differ only in their bytes: nothing to draw and no network
+    // part means no result file; any network part, or anything to draw, means one.
+    struct Fall {
+        const char* name;
+        std::string bytes;
+        bool ergebnisdatei;
+    };
+    const Fall faelle[] = {
+        {"binaer", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\xFF\xFE\n\r\x01P abc", 21), false},
+        {"leer", "", false},
+        {"Text", "Hallo Welt\nnoch eine Zeile\n", false},
+        {"Teil ohne Inhalt", "Netzteil A\n", true},
+        {"Punkte ohne Teil", "Punktsignatur 4512000.000 5712000.000 1 0 1\n", true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const fs::path ordner = Testordner();
+        const fs::path datei = ordner / "ka.dat";
+        Schreibe_Bytes(datei, f.bytes);
+        Testkern k;
+        Oeffne(k, datei);
+        EXPECT_EQ(Ist_Ergebnisdatei(k.core), f.ergebnisdatei);
+        if (!f.ergebnisdatei) {
+            Vergiss_Datei(k.core);
+            EXPECT_TRUE(k.core.programm.Graphikdatei_Pfad.empty());
+            EXPECT_EQ(k.core.netz.Anzahl_Netzteile(), 0u);
+            EXPECT_EQ(k.core.teil.Anzahl_Punkte(), 0u);
+        }
+        // The next open and the exit write back only what is open.
+        EXPECT_TRUE(Schreibe_Netzteildaten(k.core));
+        EXPECT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+        if (!f.ergebnisdatei) {
+            EXPECT_EQ(Lies_Bytes(datei), f.bytes);
+            EXPECT_EQ(std::distance(fs::directory_iterator(ordner), fs::directory_iterator()), 1);
+        }
+    }
+}
+
+TEST(Keine_Ergebnisdatei, Eine_Datei_die_nicht_gelesen_werden_kann) {
+    // Gone between the first pass and the content: the read failed part-way.
+    const fs::path ordner = Testordner();
+    const fs::path datei = ordner / "ka.dat";
+    Schreibe_Bytes(datei, Crlf({"Netzteil A", "Punktsignatur 4512000.000 5712000.000 1 0 1"}));
+    Testkern k;
+    k.core.programm.Graphikdatei_Pfad = datei.string();
+    ASSERT_TRUE(Lies_Netzteile_und_Massstaebe(k.core));
+    fs::remove(datei);
+    k.core.graphikpuffer.Vergiss();
+    Lade_Netzteilinhalt(k.core);
+    EXPECT_TRUE(k.core.programm.Lesefehler);
+    EXPECT_FALSE(Ist_Ergebnisdatei(k.core));
+    // A new first pass over a readable file starts afresh.
+    Schreibe_Bytes(datei, Crlf({"Netzteil A"}));
+    ASSERT_TRUE(Lies_Netzteile_und_Massstaebe(k.core));
+    EXPECT_FALSE(k.core.programm.Lesefehler);
+}
+
+}  // namespace
+}  // namespace kalmor
