@@ -1,10 +1,11 @@
-// benchnetz.h -- the Graphikdatei the reading benchmarks load, and their stopwatch.
+// benchnetz.h -- the Graphikdatei the benchmarks load, and their stopwatch.
 //
-// One part "Gesamtnetz" in Gauss-Krüger zone 4: 100 000 points with a signature line,
-// three observations per point (a distance and a direction to the next point, a
-// direction to a point farther away) and a result chain at every fifth point
-// (position changes with two further epochs, height changes with one). The same seed
-// gives the same lines in every benchmark, so their figures compare.
+// One part "Gesamtnetz" in Gauss-Krüger zone 4 on a grid of 100 m (400 points a row):
+// every point has a signature line, three observations (a distance and a direction to
+// the next point, a direction to a point farther away) and four result records (a
+// position change, a position residual, an error ellipse and a height change), about
+// 540 bytes a point. Without a plan scale the load chooses one. The same seed and
+// size give the same lines in every benchmark, so their figures compare.
 #pragma once
 
 #include <sys/types.h>
@@ -30,61 +31,63 @@ inline std::string Zahl(double x, int dezimalen) {
     return puffer;
 }
 
-// Writes the part to `pfad`; with `mit_Planmassstab` it carries a MAßSTABGRUNDRISS line
-// (1:5000), without one the load has to choose the plan scale.
-inline void Erzeuge(const std::string& pfad, bool mit_Planmassstab) {
+// Writes the part of `punkte` points to `pfad`; a `planmassstab` above 0 gives it a
+// MAßSTABGRUNDRISS line with that scale number, otherwise the load has to choose one.
+inline void Erzeuge(const std::string& pfad, int punkte = kNetzpunkte, double planmassstab = 0) {
     std::mt19937 zufall(20261212);
     std::uniform_real_distribution<double> streu(-40.0, 40.0);
     std::uniform_real_distribution<double> test(0.05, 1.0);
     std::normal_distribution<double> aenderung(0.0, 0.8);
-    std::vector<std::pair<std::string, std::string>> xy(kNetzpunkte);
-    for (int i = 0; i < kNetzpunkte; ++i) {
+    std::uniform_real_distribution<double> halbachse(0.2, 2.0);
+    std::vector<std::pair<std::string, std::string>> xy(static_cast<std::size_t>(punkte));
+    for (int i = 0; i < punkte; ++i) {
         const double R = 4480000.0 + 100.0 * (i % 400) + streu(zufall);
         const double H = 5600000.0 + 100.0 * (i / 400) + streu(zufall);
-        xy[i] = {Zahl(R, 3), Zahl(H, 3)};
+        xy[static_cast<std::size_t>(i)] = {Zahl(R, 3), Zahl(H, 3)};
     }
     std::ofstream f(pfad, std::ios::binary | std::ios::trunc);
     const auto zeile = [&f](const std::string& z) { f << z << "\r\n"; };
-    // Two draws in a fixed order (the operands of + are not sequenced).
+    // Draws in a fixed order (the operands of + are not sequenced).
     const auto zwei = [&] {
         const std::string a = Zahl(aenderung(zufall), 2);
         return a + " " + Zahl(aenderung(zufall), 2);
     };
-    zeile("VerfahrenLegende Benchmarknetz mit 100000 Punkten");
-    zeile("Ma\xDFstabVektoren       1       1       2       1       1       1");
-    zeile("Netzteil Gesamtnetz");
-    if (mit_Planmassstab) zeile("Ma\xDFstabGrundriss 5000");
-    zeile("Objekte 1 1 3 0 1 1 3 1 0 1 1 1 1    4 0");
-    for (int i = 0; i < kNetzpunkte; ++i) {
-        zeile("Punktsignatur " + xy[i].first + " " + xy[i].second + " 1 " + std::to_string(i % 4) + " 1 \"" +
-              std::to_string(100000 + i) + "\"       0.0       0.0");
-    }
-    // The three test values in a fixed order of draws.
-    const auto tests = [&] {
+    const auto tests = [&](std::initializer_list<double> faktoren) {
         std::string t;
-        for (double faktor : {1.0, 3.0, 1.0}) {
+        for (double faktor : faktoren) {
             t += ' ';
             t += Zahl(faktor * test(zufall), 2);
         }
         return t;
     };
-    for (int i = 0; i < kNetzpunkte; ++i) {
-        const auto& a = xy[i];
-        const auto& b = xy[(i + 1) % kNetzpunkte];
-        const auto& w = xy[(i + 401) % kNetzpunkte];
-        zeile("DISTANZ " + a.first + " " + a.second + " " + b.first + " " + b.second + tests());
-        zeile("RICHTUNG " + b.first + " " + b.second + " " + a.first + " " + a.second + tests());
-        zeile("RICHTUNG " + a.first + " " + a.second + " " + w.first + " " + w.second + tests());
+    zeile("VerfahrenLegende Benchmarknetz mit " + std::to_string(punkte) + " Punkten");
+    zeile("Ma\xDFstabVektoren       1       1       2       1       1       1");
+    zeile("Netzteil Gesamtnetz");
+    if (planmassstab > 0) zeile("Ma\xDFstabGrundriss " + Zahl(planmassstab, 0));
+    zeile("Objekte 1 1 3 0 1 1 3 1 0 1 1 1 1    4 0");
+    for (int i = 0; i < punkte; ++i) {
+        const auto& p = xy[static_cast<std::size_t>(i)];
+        zeile("Punktsignatur " + p.first + " " + p.second + " 1 " + std::to_string(i % 4) + " 1 \"" +
+              std::to_string(100000 + i) + "\"       0.0       0.0");
     }
-    for (int i = 0; i < kNetzpunkte; i += 5) {
-        const auto& p = xy[i];
-        const auto& q = xy[i + 1];
+    for (int i = 0; i < punkte; ++i) {
+        const auto& a = xy[static_cast<std::size_t>(i)];
+        const auto& b = xy[static_cast<std::size_t>((i + 1) % punkte)];
+        const auto& w = xy[static_cast<std::size_t>((i + 401) % punkte)];
+        zeile("DISTANZ " + a.first + " " + a.second + " " + b.first + " " + b.second + tests({1.0, 3.0, 1.0}));
+        zeile("RICHTUNG " + b.first + " " + b.second + " " + a.first + " " + a.second + tests({1.0, 3.0, 1.0}));
+        zeile("RICHTUNG " + a.first + " " + a.second + " " + w.first + " " + w.second + tests({1.0, 3.0, 1.0}));
+    }
+    for (int i = 0; i < punkte; ++i) {
+        const auto& p = xy[static_cast<std::size_t>(i)];
         const std::string ap = (i % 3 == 0) ? " 1" : " 0";
         zeile("LAGE\xC4NDERUNG " + p.first + " " + p.second + " " + zwei() + ap + " \"2024\"");
-        zeile("N\xC4" "CHSTEEPOCHE " + zwei() + " \"2025\"");
-        zeile("N\xC4" "CHSTEEPOCHE " + zwei() + " \"2026\"");
-        zeile("H\xD6HEN\xC4NDERUNG " + q.first + " " + q.second + " " + Zahl(aenderung(zufall), 2) + ap + " \"2024\"");
-        zeile("N\xC4" "CHSTEEPOCHE " + Zahl(aenderung(zufall), 2) + " \"2025\"");
+        zeile("LAGERESTKLAFFUNGEN " + p.first + " " + p.second + " " + zwei() + ap + tests({1.0, 1.0, 1.0, 3.0}));
+        const std::string a = Zahl(halbachse(zufall), 2);
+        const std::string b = Zahl(halbachse(zufall) / 2, 2);
+        zeile("LAGEFEHLERELLIPSE " + p.first + " " + p.second + " " + a + " " + b + " " +
+              Zahl(static_cast<double>(i % 400), 1));
+        zeile("H\xD6HEN\xC4NDERUNG " + p.first + " " + p.second + " " + Zahl(aenderung(zufall), 2) + ap + " \"2024\"");
     }
 }
 

@@ -1,9 +1,8 @@
 // Loading a large network part with the automatic plan scale: the readers,
 // the walk of the standard scales in both orientations (each step a whole
 // drawing extent with every label box) and the reference system, for the
-// part of lesen_bench (100 000 points, 300 000 observations, 20 000
-// position and 20 000 height changes with their epochs) without a
-// MAßSTABGRUNDRISS line.
+// network of benchnetz.h (100 000 points, 300 000 observations, 400 000
+// result records) without a MAßSTABGRUNDRISS line.
 //
 // Prints the median of five runs (warm page cache) of the whole load and of
 // its steps, without a printer (labels measured by the screen measurer) and
@@ -115,7 +114,7 @@ int main() {
     const auto ordner = std::filesystem::temp_directory_path() / ("kalmor_laden_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(ordner);
     const std::string pfad = (ordner / "ka_bench.dat").string();
-    Erzeuge(pfad, false);
+    Erzeuge(pfad);
     std::printf("laden_bench: %s, %.1f MB, median of 5 runs, warm cache\n", pfad.c_str(),
                 static_cast<double>(std::filesystem::file_size(pfad)) / 1e6);
     Messe(pfad, false);

@@ -1,6 +1,6 @@
 // Reading a large Graphikdatei: the first pass, the maxima pass and the
 // content load (points, observation lines, point results) of a part of
-// 100 000 points, 300 000 observations and 100 000 result records.
+// 100 000 points, 300 000 observations and 400 000 result records (benchnetz.h).
 //
 // Prints the median of five runs of each step (warm page cache), the ratio of
 // the whole to reading the same file once into memory, and the peak memory
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
         std::filesystem::remove_all(ordner);
         return ergebnis;
     }
-    Erzeuge(pfad, true);
+    Erzeuge(pfad, kNetzpunkte, 5000);
     const auto groesse = std::filesystem::file_size(pfad);
 
     fakes::Testkern k;

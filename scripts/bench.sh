@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and runs the one named (or all of them); kalmor_start
-# times the README's run command.
+# times the README's run command; "e2e" (or no name) also runs the end-to-end figures of
+# the program itself, one fresh process per run (scripts/bench_e2e.py; its options follow
+# the name: e2e --groessen 10000,100000).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -42,3 +44,7 @@ for b in "$build"/bin/*_bench; do
   fi
 done
 if [ $# -eq 0 ]; then kalmor_start; fi
+if [ $# -eq 0 ] || [ "$1" = "e2e" ]; then
+  echo "== end to end (kalmor through its automation entry)"
+  python3 scripts/bench_e2e.py "$build" "${@:2}"
+fi

@@ -7,11 +7,13 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 
 #include "kalmor/forms/controls.h"
 #include "kalmor/mainwindow/frmnetzteile.h"
 #include "kalmor/mainwindow/pfade.h"
+#include "system.h"
 
 namespace kalmor::hauptfenster {
 
@@ -77,7 +79,9 @@ void Automat::Naechster_Schritt()
             continue;
         // The next step is queued first, so it also runs inside a modal window's loop.
         QTimer::singleShot(0, [this] { Naechster_Schritt(); });
+        const auto t0 = std::chrono::steady_clock::now();
         programm_.reg.Geschuetzt([&] { Fuehre_aus(zeile); });
+        schrittzeiten_.emplace_back(zeile, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         return;
     }
 }
@@ -126,6 +130,20 @@ QString Automat::Zustand() const
     for (const auto& r : rf_.protokoll())
         meldungen += r.art == platform::Rueckfrageart::MsgBox && r.erwartet ? 1 : 0;
     z << QStringLiteral("Meldungen=%1").arg(meldungen);
+    return z.join('\n') + '\n';
+}
+
+QString Automat::Zeiten()
+{
+    QStringList z;
+    for (const auto& [zeile, sekunden] : schrittzeiten_)
+        z << QStringLiteral("Schritt=%1 %2").arg(QString::number(sekunden, 'f', 6), zeile);
+    for (const auto& [name, sekunden] : programm_.stoppuhr().Zeiten())
+        z << QStringLiteral("%1=%2").arg(QString::fromStdString(name), QString::number(sekunden, 'f', 6));
+    z << QStringLiteral("Spitzenspeicher_MB=%1")
+             .arg(QString::number(static_cast<double>(platform::Spitzenspeicher_Bytes()) / (1024.0 * 1024.0), 'f', 1));
+    schrittzeiten_.clear();
+    programm_.stoppuhr().Zuruecksetzen();
     return z.join('\n') + '\n';
 }
 
@@ -268,6 +286,11 @@ void Automat::Fuehre_aus(const QString& zeile)
         if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
             return Fehler(5, QStringLiteral("dump not written: ") + arg(1));
         f.write(Zustand().toUtf8());
+    } else if (befehl == QLatin1String("zeiten")) {
+        QFile f(arg(1));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+            return Fehler(5, QStringLiteral("times not written: ") + arg(1));
+        f.write(Zeiten().toUtf8());
     } else if (befehl == QLatin1String("expect")) {
         const QString gesucht = arg(1) + '=' + arg(2);
         if (!Zustand().split('\n').contains(gesucht))

@@ -260,10 +260,8 @@ Programm::Programm(Startumgebung umgebung, platform::Rueckfragen& rueckfragen, P
 {
     core_ = std::make_unique<Core>(Dienste{haken_, *dienste_.drucker, *dienste_.textmass, *dienste_.koordinaten,
                                            *dienste_.profile, *dienste_.ordner});
-    if (dienste_.kern)
-        kern_ = std::move(dienste_.kern);
-    else
-        kern_ = std::make_unique<Kernablauf_Core>(*core_);
+    kern_ = std::make_unique<Kernstoppuhr>(dienste_.kern ? std::move(dienste_.kern)
+                                                         : std::make_unique<Kernablauf_Core>(*core_));
     reg.Registriere<frmBrisko>([this] {
         auto h = std::make_unique<frmBrisko>(reg, *core_, *kern_, rueckfragen_, zustand, umgebung_);
         h->Setze_Plotdienste(*plot_);

@@ -8,6 +8,10 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/resource.h>
+#endif
+
 namespace kalmor::platform {
 
 QString Programmordner() {
@@ -49,6 +53,20 @@ void Warte_mit_Ereignissen(int millisekunden, bool (*fertig)(void*), void* konte
 bool Starte_Programm(const QString& programm, const QStringList& argumente) {
   if (programm.isEmpty()) return false;
   return QProcess::startDetached(programm, argumente);
+}
+
+long long Spitzenspeicher_Bytes() {
+#if defined(__unix__) || defined(__APPLE__)
+  rusage nutzung{};
+  if (getrusage(RUSAGE_SELF, &nutzung) != 0) return 0;
+#if defined(__APPLE__)
+  return static_cast<long long>(nutzung.ru_maxrss);  // bytes there
+#else
+  return static_cast<long long>(nutzung.ru_maxrss) * 1024;  // kilobytes on Linux
+#endif
+#else
+  return 0;
+#endif
 }
 
 }  // namespace kalmor::platform

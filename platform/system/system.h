@@ -1,7 +1,7 @@
 // The operating-system services the program uses: its own folder, the
 // user's documents folder, a configurable folder in place of the Windows
 // directory, the command line, waiting while events are dispatched, and
-// starting an external viewer.
+// starting an external viewer, and the peak memory of the process.
 #pragma once
 
 #include <QString>
@@ -28,5 +28,8 @@ void Warte_mit_Ereignissen(int millisekunden, bool (*fertig)(void*) = nullptr, v
 // Starts a program with an argument list (no shell, no quoting rules);
 // false when it cannot be started.
 bool Starte_Programm(const QString& programm, const QStringList& argumente);
+// The most resident memory the process has held so far, in bytes (0 when the
+// system does not tell).
+long long Spitzenspeicher_Bytes();
 
 }  // namespace kalmor::platform

@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "kalmor/mainwindow/programm.h"
 #include "skriptrueckfragen.h"
@@ -29,6 +31,9 @@ public:
     bool Beendet() const { return beendet_; }
     // The model's counts and the window's state, one "key=value" line each.
     QString Zustand() const;
+    // The steps run since the last call with their seconds, the core's procedures with
+    // theirs and the peak memory, one "key=value" line each; starts the next count.
+    QString Zeiten();
 
 private:
     void Naechster_Schritt();
@@ -41,6 +46,8 @@ private:
     int position_ = 0;
     int fehlercode_ = 0;
     bool beendet_ = false;
+    // Each step run since the last `zeiten` with its wall-clock seconds.
+    std::vector<std::pair<QString, double>> schrittzeiten_;
 };
 
 } // namespace kalmor::hauptfenster

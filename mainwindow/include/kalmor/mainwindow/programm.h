@@ -10,6 +10,7 @@
 #include "kalmor/mainwindow/dienste.h"
 #include "kalmor/mainwindow/frmbrisko.h"
 #include "kalmor/mainwindow/hauptfensterdialoge.h"
+#include "kalmor/mainwindow/kernstoppuhr.h"
 #include "kalmor/mainwindow/plotdienste.h"
 #include "rueckfragen.h"
 
@@ -104,6 +105,8 @@ public:
     Hauptfensterzustand zustand;
     Core& core() { return *core_; }
     Kernablauf& kern() { return *kern_; }
+    // The core's procedures as called, with their times (for scripted runs and benchmarks).
+    Kernstoppuhr& stoppuhr() { return *kern_; }
     frmBrisko* Hauptfenster() { return reg.Falls_geladen<frmBrisko>(); }
     // Joins the plot view and the print job; call before Starte. The program keeps it.
     void Setze_Plotdienste(std::unique_ptr<Plotdienste> plot);
@@ -115,7 +118,7 @@ private:
     Programmdienste dienste_;
     Fensterhaken haken_;
     std::unique_ptr<Core> core_;
-    std::unique_ptr<Kernablauf> kern_;
+    std::unique_ptr<Kernstoppuhr> kern_;
     std::unique_ptr<Dialogdienste> dialoge_;
     std::unique_ptr<Plotdienste> plot_ = std::make_unique<Plotdienste>();
 };

@@ -1,0 +1,194 @@
+#!/usr/bin/env python3
+"""End-to-end figures of the program kalmor through its automation entry.
+
+Every run is a fresh process (cold: no tables, caches or label measures of an earlier
+open) on the generated network of bench/benchnetz.h, which the program opens through
+Datei > Öffnen. The script of a run opens the file, saves a snapshot (one full repaint
+with every label), switches "Plotmodus ein", saves a snapshot of the plot view and
+prints the current part into a virtual PDF printer (A3, 600 dpi); the step `zeiten`
+after each step gives its seconds, the core's phases and the peak memory.
+
+Per size it prints the median of the runs of: the open (read: first pass and maxima,
+part load, layers: the window's drawing, repaint: the snapshot), the peak memory after
+the open, the plot view, the print of the file without a plan scale (the automatic
+scale: one sheet or few) and the print at a fixed plan scale (all sheets), with the
+QPdfWriter peer of that print (plotten_bench --peer) and their ratios; then how each
+figure grows from one size to the next, per point.
+
+usage: bench_e2e.py BUILD_DIR [--groessen 10000,100000,300000] [--laeufe 3]
+                               [--massstab 10000]
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def lies_zeiten(pfad):
+    """The blocks of `zeiten`: a list of dicts, one per block, steps under 'Schritt'."""
+    bloecke = []
+    with open(pfad, encoding="utf-8") as f:
+        block = {"Schritt": []}
+        for zeile in f:
+            zeile = zeile.rstrip("\n")
+            if "=" not in zeile:
+                continue
+            key, wert = zeile.split("=", 1)
+            if key == "Schritt":
+                sekunden, _, text = wert.partition(" ")
+                block["Schritt"].append((text, float(sekunden)))
+            elif key == "Spitzenspeicher_MB":
+                block[key] = float(wert)
+                bloecke.append(block)
+                block = {"Schritt": []}
+            else:
+                block[key] = float(wert)
+    return bloecke
+
+
+def schritt(block, anfang):
+    return sum(s for text, s in block["Schritt"] if text.startswith(anfang))
+
+
+class Umgebung:
+    def __init__(self, build):
+        self.build = os.path.abspath(build)
+        self.kalmor = os.path.join(self.build, "bin", "kalmor")
+        self.benchnetz = os.path.join(self.build, "bin", "benchnetz")
+        self.plotten = os.path.join(self.build, "bin", "plotten_bench")
+        self.ordner = tempfile.mkdtemp(prefix="kalmor_bench_e2e_")
+
+    def netz(self, punkte, massstab):
+        name = f"ka_{punkte}" + (f"_{massstab}" if massstab else "") + ".dat"
+        pfad = os.path.join(self.ordner, name)
+        if not os.path.exists(pfad):
+            subprocess.run([self.benchnetz, pfad, str(punkte), str(massstab or 0)], check=True)
+        return pfad
+
+    def lauf(self, datei, drucken=True):
+        """One fresh program: open, snapshot, plot view, snapshot, print. Returns the blocks."""
+        lauf = tempfile.mkdtemp(dir=self.ordner)
+        kopie = os.path.join(lauf, os.path.basename(datei))
+        shutil.copyfile(datei, kopie)
+        for unter in ("home", "config", "windows"):
+            os.makedirs(os.path.join(lauf, unter))
+        with open(os.path.join(lauf, "drucker.ini"), "w") as f:
+            f.write("[Drucker]\nName=PDF Benchmark\nDatei=plot.pdf\nPapier=8\nAufloesung=600\nStandard=1\n")
+        zeiten = os.path.join(lauf, "zeiten.txt")
+        schritte = [
+            "resize 1280 900",
+            f"zeiten {zeiten}",
+            f'openfile "{kopie}"',
+            "menu m_datei_beliebig",
+            f"zeiten {zeiten}",
+            f"snapshot {os.path.join(lauf, 'karte.png')}",
+            f"zeiten {zeiten}",
+            "menu m_plotten_ein",
+            f"zeiten {zeiten}",
+            f"snapshot {os.path.join(lauf, 'plot.png')}",
+            f"zeiten {zeiten}",
+        ]
+        if drucken:
+            schritte += ["menu m_plotten_aktuell", f"zeiten {zeiten}"]
+        schritte.append("quit")
+        skript = os.path.join(lauf, "skript.txt")
+        with open(skript, "w", encoding="utf-8") as f:
+            f.write("\n".join(schritte) + "\n")
+        env = dict(os.environ)
+        env.update({
+            "QT_QPA_PLATFORM": "offscreen",
+            "HOME": os.path.join(lauf, "home"),
+            "XDG_CONFIG_HOME": os.path.join(lauf, "config"),
+            "XDG_RUNTIME_DIR": lauf,
+            "KALMOR_WINDOWSORDNER": os.path.join(lauf, "windows"),
+            "KALMOR_AUTOMATION": skript,
+            "KALMOR_DRUCKER": os.path.join(lauf, "drucker.ini"),
+        })
+        p = subprocess.run([self.kalmor], env=env, cwd=lauf, capture_output=True, text=True, timeout=3600)
+        if p.returncode != 0:
+            sys.exit(f"kalmor failed ({p.returncode}) on {datei}:\n{p.stderr}")
+        bloecke = lies_zeiten(zeiten)
+        shutil.rmtree(lauf, ignore_errors=True)
+        return bloecke[1:]  # the first block is the start-up
+
+    def peer(self, datei):
+        p = subprocess.run([self.plotten, "--peer", datei], capture_output=True, text=True, check=True,
+                           env=dict(os.environ, QT_QPA_PLATFORM="offscreen"), timeout=3600)
+        return float(p.stdout.strip().splitlines()[-1])
+
+
+def figuren(bloecke):
+    oeffnen, karte, plotansicht, plotbild = bloecke[:4]
+    lesen = oeffnen.get("Lies_Netzteile_und_Massstaebe", 0) + oeffnen.get("Ermittle_Maxima", 0)
+    laden = oeffnen.get("Lade_Netzteilinhalt", 0)
+    schritt_oeffnen = schritt(oeffnen, "menu m_datei_beliebig")
+    f = {
+        "read": lesen,
+        "part load": laden,
+        "layers": schritt_oeffnen - lesen - laden,
+        "repaint": schritt(karte, "snapshot"),
+        "peak MB": oeffnen["Spitzenspeicher_MB"],
+        "plot view": schritt(plotansicht, "menu m_plotten_ein"),
+        "plot repaint": schritt(plotbild, "snapshot"),
+    }
+    f["open"] = schritt_oeffnen + f["repaint"]
+    if len(bloecke) > 4:
+        f["print"] = schritt(bloecke[4], "menu m_plotten_aktuell")
+    return f
+
+
+def median(laeufe, key):
+    return statistics.median(l[key] for l in laeufe)
+
+
+def main():
+    a = argparse.ArgumentParser()
+    a.add_argument("build")
+    a.add_argument("--groessen", default="10000,100000,300000")
+    a.add_argument("--laeufe", type=int, default=3)
+    a.add_argument("--massstab", type=int, default=10000)
+    args = a.parse_args()
+    u = Umgebung(args.build)
+    groessen = [int(g) for g in args.groessen.split(",")]
+    ergebnis = {}
+    try:
+        for n in groessen:
+            auto = u.netz(n, 0)
+            fest = u.netz(n, args.massstab)
+            laeufe = [figuren(u.lauf(auto)) for _ in range(args.laeufe)]
+            gedruckt = [figuren(u.lauf(fest))["print"] for _ in range(args.laeufe)]
+            peer = u.peer(fest)
+            r = {k: median(laeufe, k) for k in laeufe[0]}
+            r["print fixed"] = statistics.median(gedruckt)
+            r["peer"] = peer
+            ergebnis[n] = r
+            mb = os.path.getsize(auto) / 1e6
+            print(f"== {n} points ({mb:.0f} MB), cold, median of {args.laeufe} fresh processes")
+            print(f"  open to the drawn map view   {r['open']:8.3f} s   (read {r['read']:.3f}, part load "
+                  f"{r['part load']:.3f}, layers {r['layers']:.3f}, repaint {r['repaint']:.3f})")
+            print(f"  one full repaint (snapshot)  {r['repaint']:8.3f} s")
+            print(f"  peak memory after the open   {r['peak MB']:8.0f} MB")
+            print(f"  Plotmodus ein                {r['plot view']:8.3f} s   (its snapshot {r['plot repaint']:.3f} s)")
+            print(f"  print, automatic plan scale  {r['print']:8.3f} s")
+            print(f"  print at 1:{args.massstab}          {r['print fixed']:8.3f} s   ratio to the automatic "
+                  f"scale {r['print fixed'] / r['print']:.2f}")
+            print(f"  QPdfWriter peer of that print{r['peer']:8.3f} s   ratio print / peer "
+                  f"{r['print fixed'] / r['peer']:.2f}")
+            sys.stdout.flush()
+        for a_n, b_n in zip(groessen, groessen[1:]):
+            print(f"== growth from {a_n} to {b_n} points, per point added")
+            for k in ("open", "read", "part load", "layers", "repaint", "plot view", "print fixed"):
+                d = (ergebnis[b_n][k] - ergebnis[a_n][k]) / (b_n - a_n) * 1e6
+                print(f"  {k:14s} {d:8.2f} us/point  ({ergebnis[a_n][k]:.3f} s -> {ergebnis[b_n][k]:.3f} s)")
+            d = (ergebnis[b_n]["peak MB"] - ergebnis[a_n]["peak MB"]) / (b_n - a_n) * 1048576
+            print(f"  {'peak memory':14s} {d:8.0f} bytes/point")
+    finally:
+        shutil.rmtree(u.ordner, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
