@@ -335,9 +335,11 @@ namespace {
 // What the three readers share: the part's lines, the line and point
 // indexes, the cut line and the threshold.
 struct Beobachtungslauf {
-    explicit Beobachtungslauf(Core& c)
+    // `auswahl`: the keyword bits of the lines the run reads; each may add a row.
+    Beobachtungslauf(Core& c, std::uint32_t auswahl)
         : core(c), stndwert(c.einstellungen.stndwert), klassen(c.graphikpuffer.indizes.klassen),
           linien(c.graphikpuffer.indizes.linien) {
+        c.linien.linien.reservieren(c.linien.linien.Anzahl() + Anzahl_Zeilen_des_Teils(c, auswahl));
         // Only the part's own points give end classes (see Setze_Endpunktklasse).
         klassen.Baue_Klassen(c.teil.punkte, std::min(c.teil.Anzahl_Signaturpunkte, c.teil.Anzahl_Punkte()));
         linien.Baue(c.linien.linien);
@@ -413,10 +415,10 @@ struct Beobachtungslauf {
 }  // namespace
 
 bool Lies_Lagebeobachtungen(Core& core) {
-    Beobachtungslauf lauf(core);
-    Feldzeile& z = lauf.z;
     static constexpr auto arten = Schluesselbits(reihenfolge::Lagebeobachtungen_Arten);
     static constexpr auto welche_bits = Schluesselbits(reihenfolge::Lagebeobachtungen_Welche);
+    Beobachtungslauf lauf(core, Schluesselauswahl(arten));
+    Feldzeile& z = lauf.z;
     return Fuer_Zeilen_des_Teils(core, Schluesselauswahl(arten), [&](std::string_view text, std::uint32_t maske) {
         z.zerlege(text);
         if (!Koordinaten_lesbar(z, 2, 5)) return;
@@ -457,10 +459,10 @@ bool Lies_Lagebeobachtungen(Core& core) {
 }
 
 bool Lies_Hoehenbeobachtungen(Core& core) {
-    Beobachtungslauf lauf(core);
-    Feldzeile& z = lauf.z;
     static constexpr auto arten = Schluesselbits(reihenfolge::Hoehenbeobachtungen_Arten);
     static constexpr auto welche_bits = Schluesselbits(reihenfolge::Hoehenbeobachtungen_Welche);
+    Beobachtungslauf lauf(core, Schluesselauswahl(arten));
+    Feldzeile& z = lauf.z;
     return Fuer_Zeilen_des_Teils(core, Schluesselauswahl(arten), [&](std::string_view text, std::uint32_t maske) {
         z.zerlege(text);
         if (!Koordinaten_lesbar(z, 2, 5)) return;
@@ -489,9 +491,9 @@ bool Lies_Hoehenbeobachtungen(Core& core) {
 }
 
 bool Lies_GPS_Raumvektoren(Core& core) {
-    Beobachtungslauf lauf(core);
-    Feldzeile& z = lauf.z;
     static constexpr auto bits = Schluesselbits(reihenfolge::GPS_Raumvektoren);
+    Beobachtungslauf lauf(core, Schluesselauswahl(bits) & ~bits[0]);
+    Feldzeile& z = lauf.z;
     return Fuer_Zeilen_des_Teils(core, Schluesselauswahl(bits), [&](std::string_view text, std::uint32_t maske) {
         const auto k = Erstes_Schluesselbit(maske, bits);
         if (!k || *k != 1) return;

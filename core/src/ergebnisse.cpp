@@ -69,6 +69,13 @@ bool Lies_Ergebnisvektoren(Core& core) {
 
     Feldzeile z;
     static constexpr auto bits = Schluesselbits(reihenfolge::Ergebnisvektoren);
+    // Changes and their continuations always add a row: the table grows once
+    // (records of the other kinds mostly find the row of their point).
+    std::uint32_t anfuegend = 0;
+    if (a.Lageart == 1) anfuegend |= bits[1];
+    if (a.Hoehenart == 1) anfuegend |= bits[2];
+    if (anfuegend != 0) anfuegend |= bits[3];
+    if (anfuegend != 0) teil.punkte.reservieren(teil.punkte.Anzahl() + Anzahl_Zeilen_des_Teils(core, anfuegend));
     const bool gelesen = Fuer_Zeilen_des_Teils(core, Schluesselauswahl(bits), [&](std::string_view zeile, std::uint32_t maske) {
         const auto k = Erstes_Schluesselbit(maske, bits);
         if (!k || *k == 0) return;

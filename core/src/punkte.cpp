@@ -180,6 +180,7 @@ bool Lies_Punkte(Core& core) {
     Feldzeile z;
     Text name;
     static constexpr auto bits = Schluesselbits(reihenfolge::Punkte);
+    teil.punkte.reservieren(Anzahl_Zeilen_des_Teils(core, bits[1]));
     const bool gelesen = Fuer_Zeilen_des_Teils(core, Schluesselauswahl(bits), [&](std::string_view zeile,
                                                                                   std::uint32_t maske) {
         const auto k = Erstes_Schluesselbit(maske, bits);

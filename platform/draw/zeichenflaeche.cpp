@@ -205,6 +205,7 @@ const QFont& Zeichenflaeche::schrift() {
     if (geraet_.rasterops) f.setStyleStrategy(QFont::NoAntialias);
     schrift_ = f;
     metrik_ = std::make_unique<QFontMetricsF>(schrift_);
+    breiten_.emplace(*metrik_);
     schrift_gueltig_ = true;
   }
   return schrift_;
@@ -388,7 +389,8 @@ void Zeichenflaeche::Print(const QString& text, bool zeilenwechsel) {
 
 double Zeichenflaeche::TextWidth(const QString& text) {
   if (fx_ == 0.0) return 0.0;
-  return metrik().horizontalAdvance(text) / fx_;
+  schrift();
+  return breiten_->Breite(text) / fx_;
 }
 
 double Zeichenflaeche::TextHeight(const QString& text) {

@@ -22,12 +22,14 @@
 
 #include "farbe.h"
 #include "logfont.h"
+#include "breitenmass.h"
 #include "zeichenziel.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -216,6 +218,8 @@ private:
   bool schrift_gueltig_ = false;
   QFont schrift_;
   std::unique_ptr<QFontMetricsF> metrik_;
+  // Widths in the current font; labels measure thousands of point numbers in it.
+  std::optional<Breitenmass> breiten_;
 
   struct GdiSchrift {
     LOGFONT lf;

@@ -31,27 +31,50 @@ void Setze_Beschriftungsschrift(platform::Zeichenflaeche& Printer, const Einstel
     Printer.FontUnderline(e.pubund);
 }
 
-// A label t of row q at the reference point (R0, H0): its upper-left corner by the
-// row's offsets (or the standard offsets), printed only when the whole box lies on the
-// sheet.
-void Plotte_Beschriftung(Ebenenziel& z, const Core& core, const Punkt& q, const Text& t, double R0, double H0)
-{
-    const Einstellungen& e = core.einstellungen;
-    const QString text = hauptfenster::Anzeige(t);
-    // The sheet's scale runs upwards, so the printer reports the height negative.
-    const double h = -z.flaeche.TextHeight(text);
-    const double w = z.flaeche.TextWidth(text);
-    const hauptfenster::Versatz ecke = hauptfenster::Bezeichnungsecke(R0, H0, h, q.Punkt_Offset_Rechts,
-                                                                      q.Punkt_Offset_Hoch, e.stanplt, e.stanptp);
-    const double x = ecke.dR, y = ecke.dH;
-    const hauptfenster::Weltfenster& b = z.Fenster;
-    if (!(x >= b.Rmin && x + w <= b.Rmax && y - h >= b.Hmin && y <= b.Hmax))
-        return;
-    z.flaeche.ForeColor(core.druckerzustand.Farbmodus == 2 ? e.pubcolor : kSchwarz);
-    z.flaeche.CurrentX(static_cast<float>(x - z.Ursprung_R));
-    z.flaeche.CurrentY(static_cast<float>(y - z.Ursprung_H));
-    z.flaeche.Print(text);
-}
+// The point labels of one sheet. A label's height is that of the font, whatever its
+// text, so its corner and three edges are known before its text exists: only a label
+// whose box can still lie on the sheet gets its text built and measured. Across the
+// sheets of a job every label is thus built and measured about once, not once a sheet.
+class Beschriftung {
+public:
+    Beschriftung(Ebenenziel& z, const Core& core)
+        : z_(z), core_(core),
+          // The sheet's scale runs upwards, so the printer reports the height negative.
+          h_(-z.flaeche.TextHeight(QString())),
+          // A box right of the sheet cannot reach back onto it while widths are positive.
+          breite_positiv_(z.flaeche.TextWidth(QStringLiteral("0")) >= 0)
+    {
+    }
+
+    // The text of row q at the reference point (R0, H0): its upper-left corner by the
+    // row's offsets (or the standard offsets), printed only when the whole box lies on
+    // the sheet.
+    template <class Textquelle>
+    void Plotte(const Punkt& q, double R0, double H0, Textquelle text_von)
+    {
+        const Einstellungen& e = core_.einstellungen;
+        const hauptfenster::Versatz ecke = hauptfenster::Bezeichnungsecke(R0, H0, h_, q.Punkt_Offset_Rechts,
+                                                                          q.Punkt_Offset_Hoch, e.stanplt, e.stanptp);
+        const double x = ecke.dR, y = ecke.dH;
+        const hauptfenster::Weltfenster& b = z_.Fenster;
+        if (!(x >= b.Rmin && y - h_ >= b.Hmin && y <= b.Hmax) || (breite_positiv_ && !(x <= b.Rmax)))
+            return;
+        const QString text = hauptfenster::Anzeige(text_von());
+        const double w = z_.flaeche.TextWidth(text);
+        if (!(x + w <= b.Rmax))
+            return;
+        z_.flaeche.ForeColor(core_.druckerzustand.Farbmodus == 2 ? e.pubcolor : kSchwarz);
+        z_.flaeche.CurrentX(static_cast<float>(x - z_.Ursprung_R));
+        z_.flaeche.CurrentY(static_cast<float>(y - z_.Ursprung_H));
+        z_.flaeche.Print(text);
+    }
+
+private:
+    Ebenenziel& z_;
+    const Core& core_;
+    const double h_;
+    const bool breite_positiv_;
+};
 
 } // namespace
 
@@ -102,13 +125,14 @@ void Plotte_Punktbezeichnungen(Papier& p)
     const double G = core.netz.plotblock.Grundrissfaktor;
     const float r_end = Radius_mm(z, z.masse.Endpunktradius);
     const std::size_t Anzahl_Signaturpunkte = std::min(core.teil.Anzahl_Signaturpunkte, Anzahl_Punkte);
+    Beschriftung beschriftung(z, core);
 
     for (std::size_t i = 1; i <= Anzahl_Signaturpunkte; ++i) {
         const Punkt& q = core.teil.punkte[i];
         if (q.Punkt_Bezeichnung.empty())
             continue;  // neither label nor end dot
         if (o.Mit_Punktbezeichnungen != 0)
-            Plotte_Beschriftung(z, core, q, Kurze_Punktnummer(q.Punkt_Bezeichnung), q.Punkt_R, q.Punkt_H);
+            beschriftung.Plotte(q, q.Punkt_R, q.Punkt_H, [&q] { return Kurze_Punktnummer(q.Punkt_Bezeichnung); });
         if (o.Mit_Punktsignaturen == 0 && Kreis_sichtbar(z, q.Punkt_R, q.Punkt_H, r_end)) {
             z.flaeche.ForeColor(kSchwarz);
             z.flaeche.FillColor(kSchwarz);
@@ -128,7 +152,7 @@ void Plotte_Punktbezeichnungen(Papier& p)
             d = hauptfenster::Vektorversatz(q, 1, e.Vektormassstab[1], G);
         else if (std::abs(q.Punkt_Hoehenzustand) == 4)
             d = hauptfenster::Vektorversatz(q, 4, e.Vektormassstab[4], G);
-        Plotte_Beschriftung(z, core, q, q.Punkt_Bezeichnung, q.Punkt_R + d.dR, q.Punkt_H + d.dH);
+        beschriftung.Plotte(q, q.Punkt_R + d.dR, q.Punkt_H + d.dH, [&q]() -> const Text& { return q.Punkt_Bezeichnung; });
     }
 }
 

@@ -39,6 +39,14 @@ bool Fuer_Zeilen_des_Teils(Core& core, std::uint32_t auswahl, F&& f) {
     return true;
 }
 
+// How many lines Fuer_Zeilen_des_Teils hands out for `auswahl`, from the marks
+// of the copy in use, so a reader can reserve its rows before it reads.
+inline std::size_t Anzahl_Zeilen_des_Teils(Core& core, std::uint32_t auswahl) {
+    std::size_t n = 0;
+    Fuer_Zeilen_des_Teils(core, auswahl, [&n](std::string_view, std::uint32_t) { ++n; });
+    return n;
+}
+
 // ---------------------------------------------------------------- procedures
 // Display switches to their defaults (Bezug_Ellipsoid and Bezug_Abbildung
 // keep their values), then Setze_Darstellungsart.

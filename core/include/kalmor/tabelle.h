@@ -31,6 +31,9 @@ public:
         zeilen_.push_back(std::move(zeile));
         return zeilen_.size();
     }
+    // Room for rows 1 .. anzahl without moving the rows again (a reader that
+    // knows its record count grows the table once).
+    void reservieren(std::size_t anzahl) { zeilen_.reserve(anzahl); }
     // Cuts the table back to rows 1 .. anzahl (no-op when it is not longer).
     void kuerzen(std::size_t anzahl) {
         if (anzahl < zeilen_.size()) zeilen_.resize(anzahl);

@@ -2,11 +2,14 @@
 
 #include <QFontMetricsF>
 
+#include "breitenmass.h"
 #include "farbe.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 namespace kalmor::forms {
@@ -224,31 +227,56 @@ QFont Labelfeld::Schrift(const Labelzeile& z)
     return f;
 }
 
+namespace {
+
+// The measures of one label font: its line height and the widths of texts in it.
+struct Schriftmass {
+    QString name;
+    double size;
+    bool bold, italic, underline;
+    platform::Breitenmass breiten;
+    double zeilenhoehe;
+
+    bool Passt(const Labelzeile& z) const
+    {
+        return size == z.FontSize && bold == z.FontBold && italic == z.FontItalic && underline == z.FontUnderline &&
+               name == z.FontName;
+    }
+};
+
+} // namespace
+
 QSizeF Labelfeld::Textgroesse(const Labelzeile& z)
 {
-    // Measuring is the costly part of placing thousands of labels; captions repeat often.
+    // Placing a hundred thousand labels measures a hundred thousand captions in one or
+    // two fonts: the fonts keep their measures, and a point number is measured from the
+    // widths of its characters and pairs of characters (Breitenmass).
     static std::mutex sperre;
-    static std::unordered_map<QString, QSizeF> cache;
-    const QString schluessel = QStringLiteral("%1|%2|%3%4%5|%6")
-                                   .arg(z.FontName)
-                                   .arg(z.FontSize)
-                                   .arg(int(z.FontBold))
-                                   .arg(int(z.FontItalic))
-                                   .arg(int(z.FontUnderline))
-                                   .arg(z.Caption);
+    static std::vector<std::unique_ptr<Schriftmass>> schriften;
     std::lock_guard lock(sperre);
-    if (auto it = cache.find(schluessel); it != cache.end())
-        return it->second;
-    const QFontMetricsF fm(Schrift(z));
+    Schriftmass* m = nullptr;
+    for (const auto& s : schriften) {
+        if (s->Passt(z)) {
+            m = s.get();
+            break;
+        }
+    }
+    if (!m) {
+        const QFontMetricsF fm(Schrift(z));
+        if (schriften.size() > 64)
+            schriften.clear();
+        schriften.push_back(std::make_unique<Schriftmass>(Schriftmass{z.FontName, z.FontSize, z.FontBold, z.FontItalic,
+                                                                      z.FontUnderline, platform::Breitenmass(fm),
+                                                                      std::ceil(fm.height())}));
+        m = schriften.back().get();
+    }
+    if (!z.Caption.contains(QLatin1Char('\r')) && !z.Caption.contains(QLatin1Char('\n')))
+        return QSizeF(std::ceil(m->breiten.Breite(z.Caption)), m->zeilenhoehe);
     const QStringList zeilen = Mit_Zeilenvorschueben(z.Caption).split(QLatin1Char('\n'));
     double breite = 0;
     for (const QString& zeile : zeilen)
-        breite = std::max(breite, fm.horizontalAdvance(zeile));
-    const QSizeF groesse(std::ceil(breite), std::ceil(fm.height()) * zeilen.size());
-    if (cache.size() > 200000)
-        cache.clear();
-    cache.emplace(schluessel, groesse);
-    return groesse;
+        breite = std::max(breite, m->breiten.Breite(zeile));
+    return QSizeF(std::ceil(breite), m->zeilenhoehe * zeilen.size());
 }
 
 void Labelfeld::Messe(Labelzeile& z) const
@@ -263,12 +291,20 @@ void Labelfeld::Markiere()
 {
     ++version_;
     gitter_gueltig_ = false;
-    if (Geaendert)
+    // One notice until the next paint: the drawing area repaints all labels anyway.
+    if (Geaendert && !meldung_offen_) {
+        meldung_offen_ = true;
         Geaendert();
+    }
 }
 
 void Labelfeld::Zeichne(QPainter& p, const QRectF& bereich) const
 {
+    meldung_offen_ = false;
+    // Rows in a row share font and colour: set them on the painter only when they change.
+    const Labelzeile* schrift_von = nullptr;
+    double oberlaenge = 0;
+    std::optional<std::int32_t> stiftfarbe;
     // The template is hidden except while it serves as the frame of a label drag.
     for (std::size_t k = 0; k < zeilen_.size(); ++k) {
         const Labelzeile& z = zeilen_[k];
@@ -281,17 +317,34 @@ void Labelfeld::Zeichne(QPainter& p, const QRectF& bereich) const
             p.fillRect(r, platform::Farbe_zu_QColor(z.BackColor));
         if (z.BorderStyle) {
             p.setPen(QPen(Qt::black, 1));
+            stiftfarbe.reset();
             p.setBrush(Qt::NoBrush);
             p.drawRect(r.adjusted(0, 0, -1, -1));
         }
         if (z.Caption.isEmpty())
             continue;
-        p.setFont(Schrift(z));
-        p.setPen(platform::Farbe_zu_QColor(z.ForeColor));
+        if (!schrift_von || schrift_von->FontSize != z.FontSize || schrift_von->FontBold != z.FontBold ||
+            schrift_von->FontItalic != z.FontItalic || schrift_von->FontUnderline != z.FontUnderline ||
+            schrift_von->FontName != z.FontName) {
+            p.setFont(Schrift(z));
+            oberlaenge = QFontMetricsF(p.font()).ascent();
+            schrift_von = &z;
+        }
+        if (stiftfarbe != z.ForeColor) {
+            p.setPen(platform::Farbe_zu_QColor(z.ForeColor));
+            stiftfarbe = z.ForeColor;
+        }
+        const bool einzeilig = !z.Caption.contains(QLatin1Char('\r')) && !z.Caption.contains(QLatin1Char('\n'));
+        if (einzeilig && z.Alignment == 0 && z.BorderStyle == 0 && z.AutoSize) {
+            // One line from the left edge of a box that fits it: the text starts on the
+            // box's corner, its baseline one ascent below; no layout of lines needed.
+            p.drawText(QPointF(r.left(), r.top() + oberlaenge), z.Caption);
+            continue;
+        }
         const int ausrichtung = (z.Alignment == 1 ? Qt::AlignRight : z.Alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
         const double rand = z.BorderStyle ? 2.0 : 0.0;
         p.drawText(r.adjusted(rand, rand, -rand, -rand), ausrichtung | Qt::AlignTop,
-                   Mit_Zeilenvorschueben(z.Caption));
+                   einzeilig ? z.Caption : Mit_Zeilenvorschueben(z.Caption));
     }
 }
 

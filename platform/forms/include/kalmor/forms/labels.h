@@ -145,6 +145,8 @@ private:
     std::vector<Labelzeile> zeilen_;
     std::vector<char> geladen_;
     std::uint64_t version_ = 0;
+    // A change was told through Geaendert and the labels were not painted since.
+    mutable bool meldung_offen_ = false;
 
     // Uniform hit-test grid, built on demand.
     static constexpr double Zellgroesse = 32.0;

@@ -1,0 +1,52 @@
+#include "breitenmass.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kalmor::platform {
+
+namespace {
+
+constexpr double kUnbekannt = std::numeric_limits<double>::quiet_NaN();
+
+constexpr bool Zerlegbar(char16_t c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z' && c != u'f') ||
+         c == u'.' || c == u'-' || c == u'/';
+}
+
+}  // namespace
+
+Breitenmass::Breitenmass(const QFontMetricsF& metrik) : metrik_(metrik) { zeichen_.fill(kUnbekannt); }
+
+double Breitenmass::Zeichen(char16_t c) {
+  double& w = zeichen_[c];
+  if (std::isnan(w)) w = metrik_.horizontalAdvance(QString(QChar(c)));
+  return w;
+}
+
+double Breitenmass::Paar(char16_t a, char16_t b) {
+  if (paare_.empty()) paare_.assign(static_cast<std::size_t>(kZeichen) * kZeichen, kUnbekannt);
+  double& k = paare_[static_cast<std::size_t>(a) * kZeichen + b];
+  if (std::isnan(k)) {
+    const QChar paar[2] = {QChar(a), QChar(b)};
+    k = metrik_.horizontalAdvance(QString(paar, 2)) - Zeichen(a) - Zeichen(b);
+  }
+  return k;
+}
+
+double Breitenmass::Breite(const QString& text) {
+  const qsizetype n = text.size();
+  if (n == 0) return metrik_.horizontalAdvance(text);
+  double summe = 0;
+  char16_t vorher = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = text[i].unicode();
+    if (c >= kZeichen || !Zerlegbar(c)) return metrik_.horizontalAdvance(text);
+    summe += Zeichen(c);
+    if (i > 0) summe += Paar(vorher, c);
+    vorher = c;
+  }
+  return summe;
+}
+
+}  // namespace kalmor::platform
