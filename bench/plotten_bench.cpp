@@ -3,7 +3,8 @@
 // same primitives (pen, fill, font, page by page) in one run with a plain painter.
 //
 //   plotten_bench                         100 000 points at 1:10 000: print and peer
-//   plotten_bench --peer DATEI            the peer of the print of DATEI (seconds on stdout)
+//   plotten_bench --peer DATEI            the peer of the print of DATEI (its wall-clock and
+//                                         processor seconds on stdout)
 //   plotten_bench --aufzeichnung DATEI A  writes what the open (map view), "Plotmodus ein"
 //                                         (plot view) and the print draw, with the label
 //                                         rows of both views, into the text file A
@@ -187,7 +188,7 @@ double Drucke_mit_Aufzeichnung(Lauf& l, const std::string& datei, platform::Aufz
 
 // The peer: the recorded primitives once more into a QPdfWriter of the printer's page,
 // one painter for the whole document, a new page where the record turns one.
-double Peer(const fs::path& ordner, const platform::Aufzeichner& papier)
+double Peer(const fs::path& ordner, const platform::Aufzeichner& papier, double* prozessor = nullptr)
 {
     platform::Druckereinstellung einstellung;
     einstellung.papier = platform::Printer().PaperSize();
@@ -241,7 +242,7 @@ double Peer(const fs::path& ordner, const platform::Aufzeichner& papier)
             }
         }
         ziel.beenden();
-    });
+    }, prozessor);
 }
 
 } // namespace
@@ -259,7 +260,9 @@ int main(int argc, char** argv)
         Lauf l;
         platform::Aufzeichner papier;
         Drucke_mit_Aufzeichnung(l, Kopie(ordner, argv[2]), papier);
-        std::printf("%.6f\n", Peer(ordner, papier));
+        double prozessor = 0;
+        const double wand = Peer(ordner, papier, &prozessor);
+        std::printf("%.6f %.6f\n", wand, prozessor);
     } else {
         const std::string datei = (ordner / "ka_bench.dat").string();
         benchnetz::Erzeuge(datei, benchnetz::kNetzpunkte, 10000);

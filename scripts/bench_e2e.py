@@ -39,8 +39,8 @@ def lies_zeiten(pfad):
                 continue
             key, wert = zeile.split("=", 1)
             if key == "Schritt":
-                sekunden, _, text = wert.partition(" ")
-                block["Schritt"].append((text, float(sekunden)))
+                sekunden, prozessor, text = wert.split(" ", 2)
+                block["Schritt"].append((text, float(sekunden), float(prozessor)))
             elif key == "Spitzenspeicher_MB":
                 block[key] = float(wert)
                 bloecke.append(block)
@@ -50,8 +50,8 @@ def lies_zeiten(pfad):
     return bloecke
 
 
-def schritt(block, anfang):
-    return sum(s for text, s in block["Schritt"] if text.startswith(anfang))
+def schritt(block, anfang, prozessor=False):
+    return sum(c if prozessor else s for text, s, c in block["Schritt"] if text.startswith(anfang))
 
 
 class Umgebung:
@@ -116,9 +116,11 @@ class Umgebung:
         return bloecke[1:]  # the first block is the start-up
 
     def peer(self, datei):
+        """Wall-clock and processor seconds of the QPdfWriter peer of the print of the file."""
         p = subprocess.run([self.plotten, "--peer", datei], capture_output=True, text=True, check=True,
                            env=dict(os.environ, QT_QPA_PLATFORM="offscreen"), timeout=3600)
-        return float(p.stdout.strip().splitlines()[-1])
+        wand, prozessor = p.stdout.strip().splitlines()[-1].split()
+        return float(wand), float(prozessor)
 
 
 def figuren(bloecke):
@@ -136,8 +138,14 @@ def figuren(bloecke):
         "plot repaint": schritt(plotbild, "snapshot"),
     }
     f["open"] = schritt_oeffnen + f["repaint"]
+    # Processor seconds beside the wall clock: a machine shared with other work
+    # stretches the wall clock, not these.
+    f["open cpu"] = schritt(oeffnen, "menu m_datei_beliebig", True) + schritt(karte, "snapshot", True)
+    f["repaint cpu"] = schritt(karte, "snapshot", True)
+    f["plot view cpu"] = schritt(plotansicht, "menu m_plotten_ein", True)
     if len(bloecke) > 4:
         f["print"] = schritt(bloecke[4], "menu m_plotten_aktuell")
+        f["print cpu"] = schritt(bloecke[4], "menu m_plotten_aktuell", True)
     return f
 
 
@@ -160,28 +168,31 @@ def main():
             auto = u.netz(n, 0)
             fest = u.netz(n, args.massstab)
             laeufe = [figuren(u.lauf(auto)) for _ in range(args.laeufe)]
-            gedruckt = [figuren(u.lauf(fest))["print"] for _ in range(args.laeufe)]
-            peer = u.peer(fest)
+            gedruckt = [figuren(u.lauf(fest)) for _ in range(args.laeufe)]
             r = {k: median(laeufe, k) for k in laeufe[0]}
-            r["print fixed"] = statistics.median(gedruckt)
-            r["peer"] = peer
+            r["print fixed"] = median(gedruckt, "print")
+            r["print fixed cpu"] = median(gedruckt, "print cpu")
+            r["peer"], r["peer cpu"] = u.peer(fest)
             ergebnis[n] = r
             mb = os.path.getsize(auto) / 1e6
             print(f"== {n} points ({mb:.0f} MB), cold, median of {args.laeufe} fresh processes")
-            print(f"  open to the drawn map view   {r['open']:8.3f} s   (read {r['read']:.3f}, part load "
-                  f"{r['part load']:.3f}, layers {r['layers']:.3f}, repaint {r['repaint']:.3f})")
-            print(f"  one full repaint (snapshot)  {r['repaint']:8.3f} s")
+            print(f"  open to the drawn map view   {r['open']:8.3f} s  processor {r['open cpu']:7.3f} s  (read "
+                  f"{r['read']:.3f}, part load {r['part load']:.3f}, layers {r['layers']:.3f}, repaint {r['repaint']:.3f})")
+            print(f"  one full repaint (snapshot)  {r['repaint']:8.3f} s  processor {r['repaint cpu']:7.3f} s")
             print(f"  peak memory after the open   {r['peak MB']:8.0f} MB")
-            print(f"  Plotmodus ein                {r['plot view']:8.3f} s   (its snapshot {r['plot repaint']:.3f} s)")
-            print(f"  print, automatic plan scale  {r['print']:8.3f} s")
-            print(f"  print at 1:{args.massstab}          {r['print fixed']:8.3f} s   ratio to the automatic "
-                  f"scale {r['print fixed'] / r['print']:.2f}")
-            print(f"  QPdfWriter peer of that print{r['peer']:8.3f} s   ratio print / peer "
-                  f"{r['print fixed'] / r['peer']:.2f}")
+            print(f"  Plotmodus ein                {r['plot view']:8.3f} s  processor {r['plot view cpu']:7.3f} s  "
+                  f"(its snapshot {r['plot repaint']:.3f} s)")
+            print(f"  print, automatic plan scale  {r['print']:8.3f} s  processor {r['print cpu']:7.3f} s")
+            print(f"  print at 1:{args.massstab:<6}          {r['print fixed']:8.3f} s  processor "
+                  f"{r['print fixed cpu']:7.3f} s  ratio to the automatic scale {r['print fixed'] / r['print']:.2f} "
+                  f"(processor {r['print fixed cpu'] / r['print cpu']:.2f})")
+            print(f"  QPdfWriter peer of that print{r['peer']:8.3f} s  processor {r['peer cpu']:7.3f} s  ratio print "
+                  f"/ peer {r['print fixed'] / r['peer']:.2f} (processor {r['print fixed cpu'] / r['peer cpu']:.2f})")
             sys.stdout.flush()
         for a_n, b_n in zip(groessen, groessen[1:]):
             print(f"== growth from {a_n} to {b_n} points, per point added")
-            for k in ("open", "read", "part load", "layers", "repaint", "plot view", "print fixed"):
+            for k in ("open", "open cpu", "read", "part load", "layers", "repaint", "plot view", "print fixed",
+                      "print fixed cpu"):
                 d = (ergebnis[b_n][k] - ergebnis[a_n][k]) / (b_n - a_n) * 1e6
                 print(f"  {k:14s} {d:8.2f} us/point  ({ergebnis[a_n][k]:.3f} s -> {ergebnis[b_n][k]:.3f} s)")
             d = (ergebnis[b_n]["peak MB"] - ergebnis[a_n]["peak MB"]) / (b_n - a_n) * 1048576

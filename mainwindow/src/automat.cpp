@@ -80,8 +80,10 @@ void Automat::Naechster_Schritt()
         // The next step is queued first, so it also runs inside a modal window's loop.
         QTimer::singleShot(0, [this] { Naechster_Schritt(); });
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = platform::Prozessorsekunden();
         programm_.reg.Geschuetzt([&] { Fuehre_aus(zeile); });
-        schrittzeiten_.emplace_back(zeile, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        schrittzeiten_.push_back({zeile, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
+                                  platform::Prozessorsekunden() - c0});
         return;
     }
 }
@@ -136,8 +138,9 @@ QString Automat::Zustand() const
 QString Automat::Zeiten()
 {
     QStringList z;
-    for (const auto& [zeile, sekunden] : schrittzeiten_)
-        z << QStringLiteral("Schritt=%1 %2").arg(QString::number(sekunden, 'f', 6), zeile);
+    for (const Schrittzeit& s : schrittzeiten_)
+        z << QStringLiteral("Schritt=%1 %2 %3")
+                 .arg(QString::number(s.sekunden, 'f', 6), QString::number(s.prozessor, 'f', 6), s.zeile);
     for (const auto& [name, sekunden] : programm_.stoppuhr().Zeiten())
         z << QStringLiteral("%1=%2").arg(QString::fromStdString(name), QString::number(sekunden, 'f', 6));
     z << QStringLiteral("Spitzenspeicher_MB=%1")

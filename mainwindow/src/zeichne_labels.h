@@ -35,9 +35,7 @@ inline void Passe_Labelfeld_an(forms::Labelfeld& feld, int anzahl)
     for (int k = feld.UBound(); k > anzahl; --k)
         if (feld.Geladen(k))
             feld.Unload(k);
-    for (int k = 1; k <= anzahl; ++k)
-        if (!feld.Geladen(k))
-            feld.Load(k);
+    feld.Load_bis(anzahl);
 }
 
 } // namespace kalmor::hauptfenster

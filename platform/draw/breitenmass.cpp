@@ -34,6 +34,14 @@ double Breitenmass::Paar(char16_t a, char16_t b) {
   return k;
 }
 
+double Breitenmass::Ganz(const QString& text) {
+  if (const auto it = ganze_.find(text); it != ganze_.end()) return it->second;
+  if (ganze_.size() >= kGanze_Hoechstzahl) ganze_.clear();
+  const double w = metrik_.horizontalAdvance(text);
+  ganze_.emplace(text, w);
+  return w;
+}
+
 double Breitenmass::Breite(const QString& text) {
   const qsizetype n = text.size();
   if (n == 0) return metrik_.horizontalAdvance(text);
@@ -41,7 +49,7 @@ double Breitenmass::Breite(const QString& text) {
   char16_t vorher = 0;
   for (qsizetype i = 0; i < n; ++i) {
     const char16_t c = text[i].unicode();
-    if (c >= kZeichen || !Zerlegbar(c)) return metrik_.horizontalAdvance(text);
+    if (c >= kZeichen || !Zerlegbar(c)) return Ganz(text);
     summe += Zeichen(c);
     if (i > 0) summe += Paar(vorher, c);
     vorher = c;

@@ -69,4 +69,15 @@ long long Spitzenspeicher_Bytes() {
 #endif
 }
 
+double Prozessorsekunden() {
+#if defined(__unix__) || defined(__APPLE__)
+  rusage nutzung{};
+  if (getrusage(RUSAGE_SELF, &nutzung) != 0) return 0;
+  const auto sekunden = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * t.tv_usec; };
+  return sekunden(nutzung.ru_utime) + sekunden(nutzung.ru_stime);
+#else
+  return 0;
+#endif
+}
+
 }  // namespace kalmor::platform

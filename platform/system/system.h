@@ -31,5 +31,8 @@ bool Starte_Programm(const QString& programm, const QStringList& argumente);
 // The most resident memory the process has held so far, in bytes (0 when the
 // system does not tell).
 long long Spitzenspeicher_Bytes();
+// The processor seconds the process has used so far (user and system), which a
+// busy machine does not stretch as it stretches the wall clock.
+double Prozessorsekunden();
 
 }  // namespace kalmor::platform

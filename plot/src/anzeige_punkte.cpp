@@ -20,10 +20,7 @@ constexpr Farbe kFuellung_Grau = kalmor::RGB(128, 128, 128);
 // unloaded row.
 void Lade_Labels(forms::Labelfeld& feld, std::size_t anzahl)
 {
-    const int n = static_cast<int>(std::min<std::size_t>(anzahl, INT32_MAX - 1));
-    for (int k = 1; k <= n; ++k)
-        if (!feld.Geladen(k))
-            feld.Load(k);
+    feld.Load_bis(static_cast<int>(std::min<std::size_t>(anzahl, INT32_MAX - 1)));
 }
 
 void Verberge(forms::Labelelement l)

@@ -124,6 +124,7 @@ void Plotte_Netzteil(Druckauftrag& a, std::int16_t& Abbruch) {
     Core& core = p.core;
     Plotzustand& zu = p.zustand;
     Beschaeftigt sanduhr(core);
+    p.Linienenden.clear();
     try {
         Bestimme_Blattgroesse(core);
         a.drucker.Orientation(a.drucker.Orientation());

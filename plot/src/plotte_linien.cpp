@@ -1,6 +1,7 @@
 // Observation lines on paper: plain lines in halves with their distance marks,
 // test-coloured lines in thirds, and the orientation directions with the name of their
 // distant target along the outer end of the stub.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -24,6 +25,38 @@ Enden Lies_Enden(const Linie& l)
 {
     const auto k = Linienschluessel_Koordinaten(l.Linie_Schluessel);
     return {k[0], k[1], k[2], k[3]};
+}
+
+// The ends of every line of the part, read once for all sheets of the part.
+const std::vector<std::array<double, 4>>& Linienenden(Papier& p)
+{
+    const Linientabelle& linien = p.core.linien.linien;
+    if (p.Linienenden.size() != linien.Anzahl()) {
+        p.Linienenden.clear();
+        p.Linienenden.reserve(linien.Anzahl());
+        for (const Linie& l : linien)
+            p.Linienenden.push_back(Linienschluessel_Koordinaten(l.Linie_Schluessel));
+    }
+    return p.Linienenden;
+}
+
+// True when nothing of a line can reach the sheet: both ends lie on one side outside
+// it by more than `rand`, the farthest its pieces, marks and dots stand off the line.
+bool Ausserhalb(const hauptfenster::Weltfenster& f, const Enden& e, double rand)
+{
+    return std::max(e.R1, e.R2) < f.Rmin - rand || std::min(e.R1, e.R2) > f.Rmax + rand ||
+           std::max(e.H1, e.H2) < f.Hmin - rand || std::min(e.H1, e.H2) > f.Hmax + rand;
+}
+
+// How far the pieces of a line, its distance mark and its end dots may stand off the
+// segment between its ends: signatures shorten a piece from its end, a mark stands
+// square to the middle, a dot is a circle at an end.
+double Linienrand(const Ebenenziel& z, double Quer, double Kreuz, double Endpunkt)
+{
+    double r = std::abs(Quer) + std::abs(Kreuz) + std::abs(Endpunkt);
+    for (float s : z.masse.Signaturradius)
+        r += std::abs(z.Welt(s));
+    return r;
 }
 
 float Signaturradius(const Ebenenziel& z, std::int32_t Punktklasse)
@@ -71,11 +104,17 @@ void Plotte_in_Haelften(Papier& p, bool Lage)
     const double s = z.Welt(z.masse.Kreuz);
     const int code_Anfang = Lage ? 1 : 11;
     const int code_Ende = Lage ? 2 : 12;
+    const auto& enden = Linienenden(p);
+    const double rand = Linienrand(z, q, s, rE);
 
+    std::size_t i = 0;
     for (const Linie& l : core.linien.linien) {
+        const auto& k = enden[i++];
         if (Lage && l.Linie_Strecke == 10)
             continue;  // orientation directions have their own layer
-        const Enden e = Lies_Enden(l);
+        const Enden e{k[0], k[1], k[2], k[3]};
+        if (Ausserhalb(z.Fenster, e, rand))
+            continue;
         const float rA = Signaturradius(z, l.Linie_Klasse_Anfang);
         const float rB = Signaturradius(z, l.Linie_Klasse_Ende);
 
@@ -125,11 +164,17 @@ void Plotte_in_Dritteln(Papier& p, bool Lage)
         const int versatz = Lage ? 0 : 10;
         // Kept from part to part, as a negative flag keeps the pen before it.
         kalmor::Stift stift{platform::vbSolid, 1, kSchwarz};
+        const auto& enden = Linienenden(p);
+        const double rand = Linienrand(z, 0, 0, rho);
 
+        std::size_t i = 0;
         for (const Linie& l : core.linien.linien) {
+            const auto& k = enden[i++];
             if (l.Linie_Strecke == 10)
                 continue;  // orientation directions: nothing, not even end dots
-            const Enden e = Lies_Enden(l);
+            const Enden e{k[0], k[1], k[2], k[3]};
+            if (Ausserhalb(z.Fenster, e, rand))
+                continue;
             const float r1 = Signaturradius(z, l.Linie_Klasse_Anfang);
             const float r2 = Signaturradius(z, l.Linie_Klasse_Ende);
             struct Teil {

@@ -162,6 +162,26 @@ void Labelfeld::Load(int k)
     Markiere();
 }
 
+void Labelfeld::Load_bis(int anzahl)
+{
+    if (anzahl < 1)
+        return;
+    const auto n = static_cast<std::size_t>(anzahl) + 1;
+    Labelzeile vorlage = zeilen_[0];
+    vorlage.Visible = false;
+    for (std::size_t k = 1; k < std::min(n, zeilen_.size()); ++k) {
+        if (!geladen_[k]) {
+            zeilen_[k] = vorlage;
+            geladen_[k] = 1;
+        }
+    }
+    if (zeilen_.size() < n) {
+        zeilen_.resize(n, vorlage);
+        geladen_.resize(n, 1);
+    }
+    Markiere();
+}
+
 void Labelfeld::Unload(int k)
 {
     if (!Geladen(k) || k == 0)

@@ -9,7 +9,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <utility>
 #include <vector>
 
 #include "kalmor/mainwindow/programm.h"
@@ -46,8 +45,13 @@ private:
     int position_ = 0;
     int fehlercode_ = 0;
     bool beendet_ = false;
-    // Each step run since the last `zeiten` with its wall-clock seconds.
-    std::vector<std::pair<QString, double>> schrittzeiten_;
+    // Each step run since the last `zeiten` with its wall-clock and processor seconds.
+    struct Schrittzeit {
+        QString zeile;
+        double sekunden = 0;
+        double prozessor = 0;
+    };
+    std::vector<Schrittzeit> schrittzeiten_;
 };
 
 } // namespace kalmor::hauptfenster

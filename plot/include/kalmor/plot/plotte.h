@@ -14,8 +14,10 @@
 // precision.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "kalmor/core.h"
 #include "kalmor/geometrie.h"
@@ -65,6 +67,9 @@ struct Papier {
     hauptfenster::Grenzspeicher* grenzen = nullptr;
     // The sheet frame's message box; nullptr writes the message to stderr.
     platform::Rueckfragen* rueckfragen = nullptr;
+    // R1, H1, R2, H2 of the part's observation lines by row, read from their keys once
+    // for all sheets; Plotte_Netzteil empties it, as the lines may be those of another part.
+    std::vector<std::array<double, 4>> Linienenden;
 
     const Blattfenster& blatt() const { return zustand.blatt; }
     // World metres per millimetre on paper at the current plan scale.

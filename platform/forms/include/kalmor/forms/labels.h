@@ -111,6 +111,8 @@ public:
 
     // Element 0 is the template and always exists; Load(k) copies it (hidden).
     void Load(int k);
+    // Loads every element 1..anzahl that is not loaded, as Load does one by one.
+    void Load_bis(int anzahl);
     void Unload(int k);
     // Unloads every element above the template.
     void Unload_alle();
