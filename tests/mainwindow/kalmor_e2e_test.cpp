@@ -213,6 +213,48 @@ TEST(Kalmor, ControlFileRunOpensTheSampleAndEndsCleanly)
     EXPECT_EQ(geschrieben.count("Punktsignatur"), Inhalt(Beispiel).count("Punktsignatur"));
 }
 
+TEST(Kalmor, TimesListStepsCorePhasesAndPeakMemory)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString datei;
+    const QString steuer = Steuerdatei_mit_Beispiel(dir, QStringLiteral("."), false, {}, datei);
+    const QString zeiten = dir.filePath("zeiten.txt");
+    const QString skript = QStringLiteral("zeiten %1\nresize 800 600\ntoolbar lupe_plus\nzeiten %1\nquit\n").arg(zeiten);
+    const Lauf l = Starte(dir, skript, {steuer});
+    ASSERT_EQ(l.exitcode, 0) << l.fehlerausgabe.toStdString();
+
+    QFile f(zeiten);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList zeilen = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    // Two blocks, each ending with the peak memory: the start-up with the control file's
+    // open, then the two steps in their order with wall-clock and processor seconds.
+    QStringList schritte;
+    int bloecke = 0;
+    bool geladen = false;
+    for (const QString& z : zeilen) {
+        const QString key = z.section('=', 0, 0), wert = z.section('=', 1);
+        if (key == "Spitzenspeicher_MB") {
+            ++bloecke;
+            EXPECT_GT(wert.toDouble(), 1.0) << z.toStdString();
+        } else if (key == "Schritt") {
+            const QStringList teile = wert.split(' ');
+            ASSERT_GE(teile.size(), 3) << z.toStdString();
+            bool a = false, b = false;
+            EXPECT_GE(teile[0].toDouble(&a), 0);
+            EXPECT_GE(teile[1].toDouble(&b), 0);
+            EXPECT_TRUE(a && b) << z.toStdString();
+            if (bloecke == 1)
+                schritte << teile.mid(2).join(' ');
+        } else if (key == "Lade_Netzteilinhalt" && bloecke == 0) {
+            geladen = wert.toDouble() > 0;
+        }
+    }
+    EXPECT_EQ(bloecke, 2);
+    EXPECT_TRUE(geladen) << "the start-up's content load is timed";
+    EXPECT_EQ(schritte, QStringList({QStringLiteral("zeiten ") + zeiten, "resize 800 600", "toolbar lupe_plus"}));
+}
+
 TEST(Kalmor, TheStartViewFillsTheMaximisedWindow)
 {
     // The control file's network is fitted before the window system has maximised the

@@ -126,3 +126,96 @@ TEST(Labelfeld, AutoSizeCountsEveryKindOfLineBreak)
         EXPECT_DOUBLE_EQ(lbl.Zeile(1).h, 2 * zeile) << QString::fromLatin1(text).toStdString();
     }
 }
+
+TEST(Labelfeld, LoadingUpToACountLoadsHiddenCopiesOfTheTemplateOnly)
+{
+    Benutzerskala s = Benutzerskala::Twips(100, 100);
+    Labelfeld lbl("lbl_pubez", s);
+    lbl(0).setFont("Arial", 12, true, false, false);
+    lbl(0).setForeColor(255);
+    lbl.Load(2);
+    lbl(2).setCaption("bleibt");
+    lbl(2).setVisible(true);
+    lbl.Load_bis(4);
+    EXPECT_EQ(lbl.UBound(), 4);
+    for (int k : {1, 3, 4}) {
+        ASSERT_TRUE(lbl.Geladen(k)) << k;
+        EXPECT_FALSE(lbl.Zeile(k).Visible);
+        EXPECT_TRUE(lbl.Zeile(k).FontBold);
+        EXPECT_EQ(lbl.Zeile(k).ForeColor, 255);
+    }
+    EXPECT_EQ(lbl.Zeile(2).Caption, "bleibt") << "a loaded element keeps what it shows";
+    EXPECT_TRUE(lbl.Zeile(2).Visible);
+    lbl.Load_bis(3);
+    EXPECT_EQ(lbl.UBound(), 4) << "loading fewer unloads nothing";
+}
+
+TEST(Labelfeld, TellsAChangeOnceUntilTheLabelsArePainted)
+{
+    Benutzerskala s = Benutzerskala::Twips(100, 100);
+    Labelfeld lbl("lbl_pubez", s);
+    int meldungen = 0;
+    lbl.Geaendert = [&] { ++meldungen; };
+    lbl.Load_bis(3);
+    lbl(1).setCaption("1");
+    lbl(2).Move(30, 30);
+    EXPECT_EQ(meldungen, 1);
+    QImage bild(100, 100, QImage::Format_RGB32);
+    {
+        QPainter p(&bild);
+        lbl.Zeichne(p, QRectF(bild.rect()));
+    }
+    const auto version = lbl.Version();
+    lbl(3).setVisible(true);
+    EXPECT_EQ(meldungen, 2) << "a change after the paint is told again";
+    EXPECT_GT(lbl.Version(), version);
+}
+
+// An auto-sized one-line caption is painted at its box's corner without a layout of
+// lines; the pixels are those of the caption laid out in the same box.
+TEST(Labelfeld, AutoSizedCaptionPaintsAsTheLaidOutText)
+{
+    struct Fall {
+        const char* schrift;
+        double groesse;
+        bool fett, kursiv;
+        const char* text;
+    };
+    for (const Fall& f : {Fall{"Arial", 9.75, false, false, "100011"}, Fall{"Arial", 12, true, false, "TP 3512/1"},
+                          Fall{"Times New Roman", 10, false, false, "AVo.-7"},
+                          Fall{"Times New Roman", 10, false, true, "AVo.-7"}, Fall{"Courier New", 8, false, false, "    "},
+                          Fall{"Arial", 20, false, false, "\xC4rger fi"}}) {
+        Benutzerskala s = Benutzerskala::Twips(200, 60);
+        Labelfeld schnell("lbl_pubez", s), gelegt("lbl_pubez", s);
+        for (Labelfeld* feld : {&schnell, &gelegt}) {
+            feld->Load(1);
+            auto e = (*feld)(1);
+            e.setFont(f.schrift, f.groesse, f.fett, f.kursiv, false);
+            e.setCaption(QString::fromLatin1(f.text));
+            e.setForeColor(65536 * 200);
+            e.Move(17.5 * 15, 11.25 * 15);
+            e.setVisible(true);
+        }
+        // The same box without AutoSize takes the laid-out path.
+        const Labelzeile z = schnell.Zeile(1);
+        gelegt(1).setWidth(z.w * 15);
+        gelegt(1).setHeight(z.h * 15);
+        QImage a(200, 60, QImage::Format_RGB32), b(200, 60, QImage::Format_RGB32);
+        a.fill(Qt::white);
+        b.fill(Qt::white);
+        {
+            QPainter p(&a);
+            schnell.Zeichne(p, QRectF(a.rect()));
+        }
+        {
+            QPainter p(&b);
+            gelegt.Zeichne(p, QRectF(b.rect()));
+        }
+        EXPECT_EQ(a, b) << f.schrift << " '" << f.text << "'";
+        int farbig = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                farbig += a.pixel(x, y) != qRgb(255, 255, 255);
+        EXPECT_EQ(farbig > 0, QString::fromLatin1(f.text).trimmed().size() > 0) << f.text;
+    }
+}

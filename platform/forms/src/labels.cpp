@@ -355,9 +355,10 @@ void Labelfeld::Zeichne(QPainter& p, const QRectF& bereich) const
             stiftfarbe = z.ForeColor;
         }
         const bool einzeilig = !z.Caption.contains(QLatin1Char('\r')) && !z.Caption.contains(QLatin1Char('\n'));
-        if (einzeilig && z.Alignment == 0 && z.BorderStyle == 0 && z.AutoSize) {
-            // One line from the left edge of a box that fits it: the text starts on the
-            // box's corner, its baseline one ascent below; no layout of lines needed.
+        if (einzeilig && z.Alignment == 0 && z.BorderStyle == 0 && z.AutoSize && !z.FontItalic) {
+            // One line from the left edge of a box that fits its advance: the text starts
+            // on the box's corner, its baseline one ascent below; no layout of lines
+            // needed. (An italic glyph may lean out of the box, where the layout clips it.)
             p.drawText(QPointF(r.left(), r.top() + oberlaenge), z.Caption);
             continue;
         }
