@@ -187,18 +187,14 @@ void Automat::Fuehre_aus(const QString& zeile)
         }
         a.ergebnis = ergebnis;
         rf_.erwarte(a);
-    } else if (befehl == QLatin1String("openfile") || befehl == QLatin1String("cancelfile")) {
+    } else if (befehl == QLatin1String("openfile") || befehl == QLatin1String("cancelfile") ||
+               befehl == QLatin1String("savefile") || befehl == QLatin1String("cancelsave")) {
+        // The open dialog and the PDF printer's save question take their answers alike.
+        const bool oeffnen = befehl == QLatin1String("openfile") || befehl == QLatin1String("cancelfile");
         platform::SkriptRueckfragen::Antwort a;
-        a.art = platform::Rueckfrageart::Datei;
-        a.titel = QStringLiteral("Graphikdatei öffnen");
-        a.ok = befehl == QLatin1String("openfile");
-        a.datei.FileName = arg(1);
-        rf_.erwarte(a);
-    } else if (befehl == QLatin1String("savefile") || befehl == QLatin1String("cancelsave")) {
-        platform::SkriptRueckfragen::Antwort a;
-        a.art = platform::Rueckfrageart::Speichern;
-        a.titel = QStringLiteral("Ausgabe in Datei");
-        a.ok = befehl == QLatin1String("savefile");
+        a.art = oeffnen ? platform::Rueckfrageart::Datei : platform::Rueckfrageart::Speichern;
+        a.titel = oeffnen ? QStringLiteral("Graphikdatei öffnen") : QStringLiteral("Ausgabe in Datei");
+        a.ok = befehl == QLatin1String("openfile") || befehl == QLatin1String("savefile");
         a.datei.FileName = arg(1);
         rf_.erwarte(a);
     } else if (befehl == QLatin1String("menu")) {

@@ -51,8 +51,9 @@ TEST(Plotte_Punktsignaturen, FuellungNachKennungUndFarbmodus)
         }
         ASSERT_EQ(kreise.size(), 1u);
         EXPECT_EQ(kreise[0].fuellung.stil, f.stil);
-        if (f.stil == platform::vbFSSolid)
+        if (f.stil == platform::vbFSSolid) {
             EXPECT_EQ(kreise[0].fuellung.farbe, f.farbe);
+        }
         EXPECT_EQ(kreise[0].stift.farbe, kSchwarz);
         EXPECT_EQ(kreise[0].stift.breite, 3);
         EXPECT_NEAR(kreise[0].radius_benutzer, 2, 1e-5);  // class 1: punsigplo 2 mm
