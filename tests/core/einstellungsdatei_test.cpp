@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -59,7 +61,9 @@ class Einstellungsdatei_Test : public ::testing::Test {
 protected:
     void SetUp() override {
         ordner_ = fs::path(::testing::TempDir()) /
-                  ("einst_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("einst_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                   // two builds may run the same test at once
+                   "_" + std::to_string(::getpid()));
         fs::remove_all(ordner_);
         fs::create_directories(ordner_);
         datei_ = ordner_ / "KALMOR.INI";

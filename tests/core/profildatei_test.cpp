@@ -107,7 +107,9 @@ class Profildateispeicher_Test : public ::testing::Test {
 protected:
     void SetUp() override {
         ordner_ = fs::path(::testing::TempDir()) /
-                  ("profil_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("profil_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                   // two builds may run the same test at once
+                   "_" + std::to_string(::getpid()));
         fs::remove_all(ordner_);
         fs::create_directories(ordner_);
     }
