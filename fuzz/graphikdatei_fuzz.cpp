@@ -221,11 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     }
     KALMOR_FUZZ_PRUEFE(teile_nachher == teile_vorher);
     KALMOR_FUZZ_PRUEFE(Gespeichert(neu.core.netz.plotblock) == block_vorher);
-    // Not yet checked: a vector scale whose field cannot stand as a field again
-    // (digits followed by a stray quote, as in 0.32118") is written back in the
-    // line's "#####0.#" pattern and so reads back as another scale. Known open
-    // fault of the close; the check returns with its mend.
-    static_cast<void>(vektoren_vorher);
+    KALMOR_FUZZ_PRUEFE(neu.core.einstellungen.Vektormassstab == vektoren_vorher);
     KALMOR_FUZZ_PRUEFE(neu.core.titelzeilen[1].getTitelText() == titel1_vorher);
     if (Stand(neu.core) != erster_teil) Zeige_Unterschied(erster_teil, Stand(neu.core));
     KALMOR_FUZZ_PRUEFE(Stand(neu.core) == erster_teil);

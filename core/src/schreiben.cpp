@@ -136,7 +136,10 @@ auto Suche_in_Zeilen(std::span<const std::string_view> zeilen, std::size_t n, Le
     return [zeilen, n, art](double modell) -> std::optional<std::string_view> {
         for (const std::string_view zeile : zeilen) {
             const Graphikzeile z(zeile);
-            const std::string_view text = z.feld(n);
+            std::string_view text = z.feld(n);
+            // A stray quote after the digits ends the number for the reader;
+            // the digits before it stand as a field of the same value.
+            if (!Feldtauglich(text)) text = text.substr(0, text.find('"'));
             if (Feldtauglich(text) && Beginnt_mit_Zahl(text) && Gelesen(text, art) == modell) return text;
         }
         return std::nullopt;
