@@ -11,12 +11,60 @@ constexpr double kUnbekannt = std::numeric_limits<double>::quiet_NaN();
 
 constexpr bool Zerlegbar(char16_t c) {
   return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z' && c != u'f') ||
-         c == u'.' || c == u'-' || c == u'/';
+         c == u'.' || c == u'-' || c == u'/' || c == u' ';
 }
 
 }  // namespace
 
-Breitenmass::Breitenmass(const QFontMetricsF& metrik) : metrik_(metrik) { zeichen_.fill(kUnbekannt); }
+constexpr quint32 kNichtGesucht = 0xFFFFFFFF;
+
+Breitenmass::Breitenmass(const QFontMetricsF& metrik) : metrik_(metrik) {
+  zeichen_.fill(kUnbekannt);
+  glyphe_.fill(kNichtGesucht);
+}
+
+Breitenmass::Breitenmass(const QFont& schrift) : Breitenmass(QFontMetricsF(schrift)) { schrift_ = schrift; }
+
+quint32 Breitenmass::Glyphe(char16_t c) {
+  quint32& g = glyphe_[c];
+  if (g == kNichtGesucht) {
+    const QChar z(c);
+    const QList<quint32> gefunden = roh_.glyphIndexesForString(QString(&z, 1));
+    g = gefunden.size() == 1 ? gefunden.front() : 0;
+  }
+  return g;
+}
+
+bool Breitenmass::Glyphen(const QString& text, std::vector<quint32>& glyphen, std::vector<QPointF>& orte) {
+  if (!schrift_) return false;
+  if (!roh_.isValid()) {
+    // The engine the painter draws the Latin text of this font with.
+    roh_ = QRawFont::fromFont(*schrift_);
+    if (!roh_.isValid()) {
+      schrift_.reset();
+      return false;
+    }
+  }
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = text[i].unicode();
+    // Glyph 0 is the missing glyph: the painter would look for the character in
+    // another font.
+    if (c >= kZeichen || !Zerlegbar(c) || Glyphe(c) == 0) return false;
+  }
+  glyphen.clear();
+  orte.clear();
+  double x = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = text[i].unicode();
+    glyphen.push_back(glyphe_[c]);
+    orte.emplace_back(x, 0.0);
+    // A kerned pair moves the second glyph, as it widens or narrows the text.
+    x += Zeichen(c);
+    if (i + 1 < n) x += Paar(c, text[i + 1].unicode());
+  }
+  return n > 0;
+}
 
 double Breitenmass::Zeichen(char16_t c) {
   double& w = zeichen_[c];

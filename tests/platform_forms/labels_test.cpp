@@ -172,7 +172,9 @@ TEST(Labelfeld, TellsAChangeOnceUntilTheLabelsArePainted)
 }
 
 // An auto-sized one-line caption is painted at its box's corner without a layout of
-// lines; the pixels are those of the caption laid out in the same box.
+// lines, a point number from its glyphs without shaping; the pixels are those of the
+// caption laid out in the same box, also where the box starts between pixels or left
+// of the picture.
 TEST(Labelfeld, AutoSizedCaptionPaintsAsTheLaidOutText)
 {
     struct Fall {
@@ -184,7 +186,10 @@ TEST(Labelfeld, AutoSizedCaptionPaintsAsTheLaidOutText)
     for (const Fall& f : {Fall{"Arial", 9.75, false, false, "100011"}, Fall{"Arial", 12, true, false, "TP 3512/1"},
                           Fall{"Times New Roman", 10, false, false, "AVo.-7"},
                           Fall{"Times New Roman", 10, false, true, "AVo.-7"}, Fall{"Courier New", 8, false, false, "    "},
-                          Fall{"Arial", 20, false, false, "\xC4rger fi"}}) {
+                          Fall{"Arial", 20, false, false, "\xC4rger fi"}, Fall{"Arial", 9.75, false, false, " 1045"},
+                          Fall{"Arial", 9.75, true, false, "10 11"}})
+    for (const QPointF ecke : {QPointF(17.5, 11.25), QPointF(-1.05, 11.3), QPointF(-3.3, 7.7), QPointF(0.49, 5.1)}) {
+        SCOPED_TRACE(testing::Message() << "at " << ecke.x() << ", " << ecke.y());
         Benutzerskala s = Benutzerskala::Twips(200, 60);
         Labelfeld schnell("lbl_pubez", s), gelegt("lbl_pubez", s);
         for (Labelfeld* feld : {&schnell, &gelegt}) {
@@ -193,7 +198,7 @@ TEST(Labelfeld, AutoSizedCaptionPaintsAsTheLaidOutText)
             e.setFont(f.schrift, f.groesse, f.fett, f.kursiv, false);
             e.setCaption(QString::fromLatin1(f.text));
             e.setForeColor(65536 * 200);
-            e.Move(17.5 * 15, 11.25 * 15);
+            e.Move(ecke.x() * 15, ecke.y() * 15);
             e.setVisible(true);
         }
         // The same box without AutoSize takes the laid-out path.

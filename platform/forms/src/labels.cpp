@@ -1,6 +1,7 @@
 #include "kalmor/forms/labels.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 
 #include "breitenmass.h"
 #include "farbe.h"
@@ -264,32 +265,46 @@ struct Schriftmass {
     }
 };
 
+// Placing a hundred thousand labels measures a hundred thousand captions in one or
+// two fonts: the fonts keep their measures, and a point number is measured from the
+// widths of its characters and pairs of characters (Breitenmass).
+class Schriftmasse {
+public:
+    std::unique_lock<std::mutex> Sperre() { return std::unique_lock(sperre_); }
+    // Under the lock; valid until the next call.
+    Schriftmass& Fuer(const Labelzeile& z)
+    {
+        for (const auto& s : schriften_) {
+            if (s->Passt(z))
+                return *s;
+        }
+        const QFont f = Labelfeld::Schrift(z);
+        if (schriften_.size() > 64)
+            schriften_.clear();
+        schriften_.push_back(std::make_unique<Schriftmass>(Schriftmass{z.FontName, z.FontSize, z.FontBold, z.FontItalic,
+                                                                       z.FontUnderline, platform::Breitenmass(f),
+                                                                       std::ceil(QFontMetricsF(f).height())}));
+        return *schriften_.back();
+    }
+
+private:
+    std::mutex sperre_;
+    std::vector<std::unique_ptr<Schriftmass>> schriften_;
+};
+
+Schriftmasse& Alle_Schriftmasse()
+{
+    static Schriftmasse masse;
+    return masse;
+}
+
 } // namespace
 
 QSizeF Labelfeld::Textgroesse(const Labelzeile& z)
 {
-    // Placing a hundred thousand labels measures a hundred thousand captions in one or
-    // two fonts: the fonts keep their measures, and a point number is measured from the
-    // widths of its characters and pairs of characters (Breitenmass).
-    static std::mutex sperre;
-    static std::vector<std::unique_ptr<Schriftmass>> schriften;
-    std::lock_guard lock(sperre);
-    Schriftmass* m = nullptr;
-    for (const auto& s : schriften) {
-        if (s->Passt(z)) {
-            m = s.get();
-            break;
-        }
-    }
-    if (!m) {
-        const QFontMetricsF fm(Schrift(z));
-        if (schriften.size() > 64)
-            schriften.clear();
-        schriften.push_back(std::make_unique<Schriftmass>(Schriftmass{z.FontName, z.FontSize, z.FontBold, z.FontItalic,
-                                                                      z.FontUnderline, platform::Breitenmass(fm),
-                                                                      std::ceil(fm.height())}));
-        m = schriften.back().get();
-    }
+    Schriftmasse& masse = Alle_Schriftmasse();
+    const auto lock = masse.Sperre();
+    Schriftmass* m = &masse.Fuer(z);
     if (!z.Caption.contains(QLatin1Char('\r')) && !z.Caption.contains(QLatin1Char('\n')))
         return QSizeF(std::ceil(m->breiten.Breite(z.Caption)), m->zeilenhoehe);
     const QStringList zeilen = Mit_Zeilenvorschueben(z.Caption).split(QLatin1Char('\n'));
@@ -324,6 +339,12 @@ void Labelfeld::Zeichne(QPainter& p, const QRectF& bereich) const
     // Rows in a row share font and colour: set them on the painter only when they change.
     const Labelzeile* schrift_von = nullptr;
     double oberlaenge = 0;
+    Schriftmasse& masse = Alle_Schriftmasse();
+    const auto lock = masse.Sperre();
+    Schriftmass* mass = nullptr;
+    std::vector<quint32> glyphen;
+    std::vector<QPointF> orte;
+    QGlyphRun lauf;
     std::optional<std::int32_t> stiftfarbe;
     // The template is hidden except while it serves as the frame of a label drag.
     for (std::size_t k = 0; k < zeilen_.size(); ++k) {
@@ -349,6 +370,7 @@ void Labelfeld::Zeichne(QPainter& p, const QRectF& bereich) const
             p.setFont(Schrift(z));
             oberlaenge = QFontMetricsF(p.font()).ascent();
             schrift_von = &z;
+            mass = nullptr;
         }
         if (stiftfarbe != z.ForeColor) {
             p.setPen(platform::Farbe_zu_QColor(z.ForeColor));
@@ -359,7 +381,21 @@ void Labelfeld::Zeichne(QPainter& p, const QRectF& bereich) const
             // One line from the left edge of a box that fits its advance: the text starts
             // on the box's corner, its baseline one ascent below; no layout of lines
             // needed. (An italic glyph may lean out of the box, where the layout clips it.)
-            p.drawText(QPointF(r.left(), r.top() + oberlaenge), z.Caption);
+            // A point number is not even shaped again: its glyphs and their places come
+            // from the font's measures.
+            const QPointF grundlinie(r.left(), r.top() + oberlaenge);
+            if (!mass)
+                mass = &masse.Fuer(z);
+            if (!z.FontUnderline && mass->breiten.Glyphen(z.Caption, glyphen, orte)) {
+                lauf.setRawFont(mass->breiten.Rohschrift());
+                lauf.setRawData(glyphen.data(), orte.data(), static_cast<int>(glyphen.size()));
+                // The painter starts a text at its x cut toward zero to whole 64ths of a
+                // pixel and places the glyphs from there; a glyph run from the same start
+                // lands on the same pixels left of the origin as well.
+                p.drawGlyphRun(QPointF(std::trunc(grundlinie.x() * 64) / 64, grundlinie.y()), lauf);
+            } else {
+                p.drawText(grundlinie, z.Caption);
+            }
             continue;
         }
         const int ausrichtung = (z.Alignment == 1 ? Qt::AlignRight : z.Alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
