@@ -342,10 +342,23 @@ void Labelfeld::Zeichne(QPainter& p, const QRectF& bereich) const
     Schriftmasse& masse = Alle_Schriftmasse();
     const auto lock = masse.Sperre();
     Schriftmass* mass = nullptr;
-    std::vector<quint32> glyphen;
-    std::vector<QPointF> orte;
-    QGlyphRun lauf;
     std::optional<std::int32_t> stiftfarbe;
+    // The glyphs of point numbers that follow each other in one font and colour go to the
+    // painter in runs of a few thousand, each glyph at the place a run of its own label
+    // would give it.
+    constexpr std::size_t kGlyphen_je_Lauf = 4096;
+    std::vector<quint32> glyphen, lauf_glyphen;
+    std::vector<QPointF> orte, lauf_orte;
+    const auto zeichne_lauf = [&] {
+        if (lauf_glyphen.empty())
+            return;
+        QGlyphRun lauf;
+        lauf.setRawFont(mass->breiten.Rohschrift());
+        lauf.setRawData(lauf_glyphen.data(), lauf_orte.data(), static_cast<int>(lauf_glyphen.size()));
+        p.drawGlyphRun(QPointF(0, 0), lauf);
+        lauf_glyphen.clear();
+        lauf_orte.clear();
+    };
     // The template is hidden except while it serves as the frame of a label drag.
     for (std::size_t k = 0; k < zeilen_.size(); ++k) {
         const Labelzeile& z = zeilen_[k];
@@ -354,9 +367,12 @@ void Labelfeld::Zeichne(QPainter& p, const QRectF& bereich) const
         const QRectF r(z.x, z.y, z.w, z.h);
         if (!r.intersects(bereich))
             continue;
-        if (z.BackStyle == 1)
+        if (z.BackStyle == 1) {
+            zeichne_lauf();
             p.fillRect(r, platform::Farbe_zu_QColor(z.BackColor));
+        }
         if (z.BorderStyle) {
+            zeichne_lauf();
             p.setPen(QPen(Qt::black, 1));
             stiftfarbe.reset();
             p.setBrush(Qt::NoBrush);
@@ -367,12 +383,14 @@ void Labelfeld::Zeichne(QPainter& p, const QRectF& bereich) const
         if (!schrift_von || schrift_von->FontSize != z.FontSize || schrift_von->FontBold != z.FontBold ||
             schrift_von->FontItalic != z.FontItalic || schrift_von->FontUnderline != z.FontUnderline ||
             schrift_von->FontName != z.FontName) {
+            zeichne_lauf();
             p.setFont(Schrift(z));
             oberlaenge = QFontMetricsF(p.font()).ascent();
             schrift_von = &z;
             mass = nullptr;
         }
         if (stiftfarbe != z.ForeColor) {
+            zeichne_lauf();
             p.setPen(platform::Farbe_zu_QColor(z.ForeColor));
             stiftfarbe = z.ForeColor;
         }
@@ -387,22 +405,28 @@ void Labelfeld::Zeichne(QPainter& p, const QRectF& bereich) const
             if (!mass)
                 mass = &masse.Fuer(z);
             if (!z.FontUnderline && mass->breiten.Glyphen(z.Caption, glyphen, orte)) {
-                lauf.setRawFont(mass->breiten.Rohschrift());
-                lauf.setRawData(glyphen.data(), orte.data(), static_cast<int>(glyphen.size()));
                 // The painter starts a text at its x cut toward zero to whole 64ths of a
-                // pixel and places the glyphs from there; a glyph run from the same start
-                // lands on the same pixels left of the origin as well.
-                p.drawGlyphRun(QPointF(std::trunc(grundlinie.x() * 64) / 64, grundlinie.y()), lauf);
+                // pixel and places the glyphs from there; glyphs placed from the same start
+                // land on the same pixels left of the origin as well.
+                const QPointF start(std::trunc(grundlinie.x() * 64) / 64, grundlinie.y());
+                lauf_glyphen.insert(lauf_glyphen.end(), glyphen.begin(), glyphen.end());
+                for (const QPointF& o : orte)
+                    lauf_orte.push_back(start + o);
+                if (lauf_glyphen.size() >= kGlyphen_je_Lauf)
+                    zeichne_lauf();
             } else {
+                zeichne_lauf();
                 p.drawText(grundlinie, z.Caption);
             }
             continue;
         }
+        zeichne_lauf();
         const int ausrichtung = (z.Alignment == 1 ? Qt::AlignRight : z.Alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
         const double rand = z.BorderStyle ? 2.0 : 0.0;
         p.drawText(r.adjusted(rand, rand, -rand, -rand), ausrichtung | Qt::AlignTop,
                    einzeilig ? z.Caption : Mit_Zeilenvorschueben(z.Caption));
     }
+    zeichne_lauf();
 }
 
 namespace {
