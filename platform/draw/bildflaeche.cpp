@@ -52,7 +52,7 @@ Bildflaeche::Bildflaeche(QWidget* parent)
       Zeichenflaeche(bildschirm(1, 1)),
       persistent_(neuesBild(1, 1, RGB(255, 255, 255))),
       anzeige_(persistent_),
-      persistent_ziel_(&persistent_, true),
+      persistent_ziel_(&persistent_),
       anzeige_ziel_(&anzeige_, true) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);

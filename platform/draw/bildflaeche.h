@@ -12,6 +12,7 @@
 // image exactly.
 #pragma once
 
+#include "bandziel.h"
 #include "painterziel.h"
 #include "zeichenflaeche.h"
 
@@ -78,7 +79,7 @@ private:
 
   QImage persistent_;
   QImage anzeige_;
-  PainterZiel persistent_ziel_;
+  Bandziel persistent_ziel_;
   PainterZiel anzeige_ziel_;
   bool anzeige_veraltet_ = true;  // the screen shows the persistent picture
 };

@@ -69,6 +69,7 @@ QPainter& PainterZiel::painter() {
     painter_->setRenderHint(QPainter::Antialiasing, false);
     painter_->setRenderHint(QPainter::TextAntialiasing, !raster_);
     painter_->setBrush(Qt::NoBrush);
+    if (beschnitt_) painter_->setClipRect(*beschnitt_);
     stift_.reset();
     fuellung_.reset();
     modus_ = vbCopyPen;

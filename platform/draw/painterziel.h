@@ -26,6 +26,8 @@ public:
   void beenden();
   // The painter, started; for device code that must paint beside the layers.
   QPainter& painter();
+  // Paints only inside these device pixels from the next start of the painter on.
+  void Beschnitt(const QRect& r) { beschnitt_ = r; }
 
   void Linie(const Herkunft& h, QPointF a, QPointF b, const Stift& s) override;
   void Rechteck(const Herkunft& h, const QRectF& r, const Stift& s, const Fuellung& f) override;
@@ -44,6 +46,7 @@ private:
   QPaintDevice* geraet_;
   bool raster_;
   std::optional<QPainter> painter_;
+  std::optional<QRect> beschnitt_;
   std::optional<Stift> stift_;
   std::optional<Fuellung> fuellung_;
   int modus_ = 13;
