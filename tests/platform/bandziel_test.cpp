@@ -19,16 +19,16 @@ namespace {
 
 using Zeichnung = std::function<void(Zeichenziel&)>;
 
-QImage Gemalt(const Zeichnung& zeichne, int baender)
+QImage Gemalt(const Zeichnung& zeichne, int maler)
 {
     QImage bild(640, 480, QImage::Format_RGB32);
     bild.fill(Qt::white);
-    if (baender == 0) {
+    if (maler == 0) {
         PainterZiel ziel(&bild, true);
         zeichne(ziel);
         ziel.beenden();
     } else {
-        Bandziel ziel(&bild, baender);
+        Bandziel ziel(&bild, maler);
         zeichne(ziel);
         ziel.beenden();
     }
@@ -112,8 +112,8 @@ TEST(Bandziel, PaintsThePictureOnePainterPaints)
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
         const QImage einer = Gemalt(f.zeichnung, 0);
-        for (int baender : {2, 3, 7}) {
-            EXPECT_EQ(Gemalt(f.zeichnung, baender), einer) << baender << " bands";
+        for (int maler : {1, 2, 3, 7}) {
+            EXPECT_EQ(Gemalt(f.zeichnung, maler), einer) << maler << " painting threads";
         }
     }
 }
