@@ -183,10 +183,10 @@ std::optional<std::array<Linienindex::Centende, 2>> Linienindex::Enden_des_Schlu
     return std::array<Centende, 2>{Centende{k[0], k[1]}, Centende{k[2], k[3]}};
 }
 
-void Linienindex::Baue(const Linientabelle& linien) {
+void Linienindex::Baue(const Linientabelle& linien, std::size_t weitere) {
     cent_.leeren();
     texte_.clear();
-    cent_.reservieren(linien.Anzahl());
+    cent_.reservieren(linien.Anzahl() + weitere);
     for (std::size_t i = 1; i <= linien.Anzahl(); ++i) Trage_ein(linien[i].Linie_Schluessel, i);
 }
 
@@ -339,10 +339,11 @@ struct Beobachtungslauf {
     Beobachtungslauf(Core& c, std::uint32_t auswahl)
         : core(c), stndwert(c.einstellungen.stndwert), klassen(c.graphikpuffer.indizes.klassen),
           linien(c.graphikpuffer.indizes.linien) {
-        c.linien.linien.reservieren(c.linien.linien.Anzahl() + Anzahl_Zeilen_des_Teils(c, auswahl));
+        const std::size_t zeilen = Anzahl_Zeilen_des_Teils(c, auswahl);
+        c.linien.linien.reservieren(c.linien.linien.Anzahl() + zeilen);
         // Only the part's own points give end classes (see Setze_Endpunktklasse).
         klassen.Baue_Klassen(c.teil.punkte, std::min(c.teil.Anzahl_Signaturpunkte, c.teil.Anzahl_Punkte()));
-        linien.Baue(c.linien.linien);
+        linien.Baue(c.linien.linien, zeilen);
     }
     Core& core;
     double stndwert;

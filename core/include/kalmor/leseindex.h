@@ -56,7 +56,9 @@ public:
     // One end of a line: easting and northing of its key fields in hundredths.
     using Centende = std::array<std::int64_t, 2>;
 
-    void Baue(const Linientabelle& linien);
+    // Enters the table's lines, with room for `weitere` lines more, so the index is
+    // made once for a reader that knows its record count.
+    void Baue(const Linientabelle& linien, std::size_t weitere = 0);
     // The row of the line between the two ends: +row when the row's end 1
     // is `a`, -row when it is `b`; 0 when there is none.
     std::int64_t Suche(const Centende& a, const Centende& b) const;
