@@ -81,6 +81,9 @@ bool Lade_Netzteilinhalt(Core& core, bool melden) {
     bool gelesen = Lies_Punkte(core);
     gelesen = Lies_Beobachtungen(core) && gelesen;
     gelesen = Lies_Ergebnisvektoren(core) && gelesen;
+    // The lookups of a large part take tens of megabytes; the layout and the
+    // drawing that follow need the memory more than the next load its reuse.
+    core.graphikpuffer.indizes = {};
     // The layout measures everything just read.
     Bestimme_Plotmassstab(core);
     Bestimme_Meridianstreifen(core);

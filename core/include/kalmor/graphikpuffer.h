@@ -130,7 +130,7 @@ public:
         }
     }
 
-    // The readers' lookups, kept with the copy so their memory is reused.
+    // The readers' lookups while a part's content is read; emptied after it.
     Leseindizes indizes;
 
 private:

@@ -1,7 +1,7 @@
 // The lookups of the readers: points by exact position, observation lines by
 // their ends. Each gives the same answer as a scan of the table for the last
-// matching row, in constant time. The copy in use keeps one of each
-// (Graphikpuffer::indizes), so that their memory serves every content load.
+// matching row, in constant time. The copy in use holds one of each
+// (Graphikpuffer::indizes) while a part's content is read.
 #pragma once
 
 #include <array>
