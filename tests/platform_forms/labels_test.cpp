@@ -188,7 +188,7 @@ TEST(Labelfeld, AutoSizedCaptionPaintsAsTheLaidOutText)
                           Fall{"Times New Roman", 10, false, true, "AVo.-7"}, Fall{"Courier New", 8, false, false, "    "},
                           Fall{"Arial", 20, false, false, "\xC4rger fi"}, Fall{"Arial", 9.75, false, false, " 1045"},
                           Fall{"Arial", 9.75, true, false, "10 11"}})
-    for (const QPointF ecke : {QPointF(17.5, 11.25), QPointF(-1.05, 11.3), QPointF(-3.3, 7.7), QPointF(0.49, 5.1)}) {
+    for (const QPointF ecke : {QPointF(17.5, 11.25), QPointF(-1.05, 11.3), QPointF(-3.3, 7.7), QPointF(0.49, 5.1), QPointF(20.25, -4.6), QPointF(2.5, -10.2775), QPointF(0.86, -11.2775)}) {
         SCOPED_TRACE(testing::Message() << "at " << ecke.x() << ", " << ecke.y());
         Benutzerskala s = Benutzerskala::Twips(200, 60);
         Labelfeld schnell("lbl_pubez", s), gelegt("lbl_pubez", s);
@@ -217,6 +217,8 @@ TEST(Labelfeld, AutoSizedCaptionPaintsAsTheLaidOutText)
             gelegt.Zeichne(p, QRectF(b.rect()));
         }
         EXPECT_EQ(a, b) << f.schrift << " '" << f.text << "'";
+        if (ecke.y() < 0)
+            continue;  // the caption may lie wholly above the picture
         int farbig = 0;
         for (int y = 0; y < a.height(); ++y)
             for (int x = 0; x < a.width(); ++x)

@@ -401,7 +401,9 @@ void Labelfeld::Zeichne(QPainter& p, const QRectF& bereich) const
             // needed. (An italic glyph may lean out of the box, where the layout clips it.)
             // A point number is not even shaped again: its glyphs and their places come
             // from the font's measures.
-            const QPointF grundlinie(r.left(), r.top() + oberlaenge);
+            // A laid-out line starts at the box's top cut toward zero to whole 64ths of
+            // a pixel; its baseline lies one ascent below that.
+            const QPointF grundlinie(r.left(), std::trunc(r.top() * 64) / 64 + oberlaenge);
             if (!mass)
                 mass = &masse.Fuer(z);
             if (!z.FontUnderline && mass->breiten.Glyphen(z.Caption, glyphen, orte)) {
