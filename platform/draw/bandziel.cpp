@@ -19,7 +19,7 @@ constexpr std::size_t kWenige = 256;
 constexpr int kHoechste_Malerzahl = 8;
 // Bands are handed out one by one, several to a painter, so that painters whose
 // bands hold little drawing take more of them.
-constexpr int kBaender_je_Maler = 2;
+constexpr int kBaender_je_Maler = 4;
 constexpr int kMindesthoehe_Band = 16;
 // Beyond a pen's width, how far a primitive's pixels may reach (caps, joins).
 constexpr double kZugabe = 2.0;
