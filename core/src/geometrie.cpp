@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "kalmor/hilfen.h"
 #include "kalmor/teilinhalt.h"
@@ -10,7 +11,43 @@ namespace kalmor {
 
 // ---------------------------------------------------------- Kurze_Punktnummer
 
+namespace {
+
+// Up to 15 digits without a leading zero: the texts a Double gives back as
+// they are, so the rules below reduce to integer arithmetic on the digits.
+bool Schlichte_Ziffern(std::string_view s) {
+    if (s.empty() || s.size() > 15 || (s.size() > 1 && s[0] == '0')) return false;
+    for (const char c : s) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+std::int64_t Ziffernwert(std::string_view s) {
+    std::int64_t v = 0;
+    for (const char c : s) v = 10 * v + (c - '0');
+    return v;
+}
+
+}  // namespace
+
 Text Kurze_Punktnummer(std::string_view s) {
+    if (Schlichte_Ziffern(s)) {
+        // The same rules as below for the usual point number, without formatting
+        // each part of it as a Double (a network labels every point with one).
+        const std::size_t n = s.size();
+        if ((n == 9 || n == 10) && s[n - 6] == '0') {
+            if (const std::int64_t k = Ziffernwert(s.substr(n - 5, 3)); k != 0) {
+                Text kurz = std::to_string(k);
+                if (s[n - 2] != '0' || s[n - 1] != '0') {
+                    kurz += '.';
+                    kurz += s.substr(n - 2, 2);
+                }
+                return kurz;
+            }
+        }
+        return std::to_string(Ziffernwert(s.substr(n > 5 ? n - 5 : 0)));
+    }
     const std::string_view getrimmt = Trimme(s);
     if (getrimmt.empty()) return Text(s);
     // A plain number is one that formats back to exactly its own text: letters,
