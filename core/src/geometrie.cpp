@@ -14,7 +14,7 @@ namespace kalmor {
 namespace {
 
 // Up to 15 digits without a leading zero: the texts a Double gives back as
-// they are, so the rules below reduce to integer arithmetic on the digits.
+// they are, so they are plain numbers without formatting them.
 bool Schlichte_Ziffern(std::string_view s) {
     if (s.empty() || s.size() > 15 || (s.size() > 1 && s[0] == '0')) return false;
     for (const char c : s) {
@@ -23,50 +23,40 @@ bool Schlichte_Ziffern(std::string_view s) {
     return true;
 }
 
-std::int64_t Ziffernwert(std::string_view s) {
+// The value of a part of a plain number: digits, a minus sign only in front.
+std::int64_t Ganzzahl(std::string_view s) {
+    const bool negativ = !s.empty() && s[0] == '-';
     std::int64_t v = 0;
-    for (const char c : s) v = 10 * v + (c - '0');
-    return v;
+    for (const char c : s.substr(negativ ? 1 : 0)) v = 10 * v + (c - '0');
+    return negativ ? -v : v;
 }
 
 }  // namespace
 
 Text Kurze_Punktnummer(std::string_view s) {
-    if (Schlichte_Ziffern(s)) {
-        // The same rules as below for the usual point number, without formatting
-        // each part of it as a Double (a network labels every point with one).
-        const std::size_t n = s.size();
-        if ((n == 9 || n == 10) && s[n - 6] == '0') {
-            if (const std::int64_t k = Ziffernwert(s.substr(n - 5, 3)); k != 0) {
-                Text kurz = std::to_string(k);
-                if (s[n - 2] != '0' || s[n - 1] != '0') {
-                    kurz += '.';
-                    kurz += s.substr(n - 2, 2);
-                }
-                return kurz;
-            }
-        }
-        return std::to_string(Ziffernwert(s.substr(n > 5 ? n - 5 : 0)));
-    }
-    const std::string_view getrimmt = Trimme(s);
-    if (getrimmt.empty()) return Text(s);
     // A plain number is one that formats back to exactly its own text: letters,
-    // decimals, leading zeros or blanks around it make it an ordinary label.
-    const Text als_zahl = Text(Trimme(Formatiere_Zahl(Zahlwert(s), "#############0", "")));
-    if (als_zahl != s) return Text(getrimmt);
-
+    // decimals, leading zeros or blanks around it make it an ordinary label. The
+    // usual point number is told by its digits (a network labels every point with one).
+    if (!Schlichte_Ziffern(s)) {
+        const std::string_view getrimmt = Trimme(s);
+        if (getrimmt.empty()) return Text(s);
+        const Text als_zahl = Text(Trimme(Formatiere_Zahl(Zahlwert(s), "#############0", "")));
+        if (als_zahl != s) return Text(getrimmt);
+    }
+    // Now s is digits, with a minus sign at most in front; the parts taken below
+    // are whole numbers of at most five digits, the sign only in a short one.
     const std::size_t n = s.size();
     if ((n == 9 || n == 10) && s[n - 6] == '0') {
-        const double k = Zahlwert(s.substr(n - 5, 3));
-        if (k != 0) {
-            const double d = Zahlwert(s.substr(n - 2, 2));
-            Text kurz = Formatiere_Zahl(k, "#####0", "");
-            if (d != 0) kurz += '.' + Formatiere_Zahl(d, "#0", "0");
+        if (const std::int64_t k = Ganzzahl(s.substr(n - 5, 3)); k != 0) {
+            Text kurz = std::to_string(k);
+            if (const std::int64_t d = Ganzzahl(s.substr(n - 2, 2)); d != 0) {
+                kurz += '.';
+                kurz += s.substr(n - 2, 2);  // two digits, as "#0" with "0" writes d
+            }
             return kurz;
         }
     }
-    const std::size_t anfang = n > 5 ? n - 5 : 0;
-    return Formatiere_Zahl(Zahlwert(s.substr(anfang)), "#####0", "");
+    return std::to_string(Ganzzahl(s.substr(n > 5 ? n - 5 : 0)));
 }
 
 // ---------------------------------------------------------- Schneide_Linie_ab

@@ -14,9 +14,9 @@ constexpr bool Zerlegbar(char16_t c) {
          c == u'.' || c == u'-' || c == u'/' || c == u' ';
 }
 
-}  // namespace
-
 constexpr quint32 kNichtGesucht = 0xFFFFFFFF;
+
+}  // namespace
 
 Breitenmass::Breitenmass(const QFontMetricsF& metrik) : metrik_(metrik) {
   zeichen_.fill(kUnbekannt);

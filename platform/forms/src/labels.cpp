@@ -250,13 +250,15 @@ QFont Labelfeld::Schrift(const Labelzeile& z)
 
 namespace {
 
-// The measures of one label font: its line height and the widths of texts in it.
+// One label font with its measures: line height, ascent and the widths of texts in it.
 struct Schriftmass {
     QString name;
     double size;
     bool bold, italic, underline;
+    QFont schrift;
     platform::Breitenmass breiten;
     double zeilenhoehe;
+    double oberlaenge;
 
     bool Passt(const Labelzeile& z) const
     {
@@ -279,11 +281,12 @@ public:
                 return *s;
         }
         const QFont f = Labelfeld::Schrift(z);
+        const QFontMetricsF fm(f);
         if (schriften_.size() > 64)
             schriften_.clear();
         schriften_.push_back(std::make_unique<Schriftmass>(Schriftmass{z.FontName, z.FontSize, z.FontBold, z.FontItalic,
-                                                                       z.FontUnderline, platform::Breitenmass(f),
-                                                                       std::ceil(QFontMetricsF(f).height())}));
+                                                                       z.FontUnderline, f, platform::Breitenmass(f),
+                                                                       std::ceil(fm.height()), fm.ascent()}));
         return *schriften_.back();
     }
 
@@ -337,11 +340,9 @@ void Labelfeld::Zeichne(QPainter& p, const QRectF& bereich) const
 {
     meldung_offen_ = false;
     // Rows in a row share font and colour: set them on the painter only when they change.
-    const Labelzeile* schrift_von = nullptr;
-    double oberlaenge = 0;
     Schriftmasse& masse = Alle_Schriftmasse();
     const auto lock = masse.Sperre();
-    Schriftmass* mass = nullptr;
+    Schriftmass* mass = nullptr;  // the painter's font
     std::optional<std::int32_t> stiftfarbe;
     // The glyphs of point numbers that follow each other in one font and colour go to the
     // painter in runs of a few thousand, each glyph at the place a run of its own label
@@ -380,14 +381,10 @@ void Labelfeld::Zeichne(QPainter& p, const QRectF& bereich) const
         }
         if (z.Caption.isEmpty())
             continue;
-        if (!schrift_von || schrift_von->FontSize != z.FontSize || schrift_von->FontBold != z.FontBold ||
-            schrift_von->FontItalic != z.FontItalic || schrift_von->FontUnderline != z.FontUnderline ||
-            schrift_von->FontName != z.FontName) {
+        if (!mass || !mass->Passt(z)) {
             zeichne_lauf();
-            p.setFont(Schrift(z));
-            oberlaenge = QFontMetricsF(p.font()).ascent();
-            schrift_von = &z;
-            mass = nullptr;
+            mass = &masse.Fuer(z);
+            p.setFont(mass->schrift);
         }
         if (stiftfarbe != z.ForeColor) {
             zeichne_lauf();
@@ -397,15 +394,12 @@ void Labelfeld::Zeichne(QPainter& p, const QRectF& bereich) const
         const bool einzeilig = !z.Caption.contains(QLatin1Char('\r')) && !z.Caption.contains(QLatin1Char('\n'));
         if (einzeilig && z.Alignment == 0 && z.BorderStyle == 0 && z.AutoSize && !z.FontItalic) {
             // One line from the left edge of a box that fits its advance: the text starts
-            // on the box's corner, its baseline one ascent below; no layout of lines
-            // needed. (An italic glyph may lean out of the box, where the layout clips it.)
-            // A point number is not even shaped again: its glyphs and their places come
-            // from the font's measures.
-            // A laid-out line starts at the box's top cut toward zero to whole 64ths of
-            // a pixel; its baseline lies one ascent below that.
-            const QPointF grundlinie(r.left(), std::trunc(r.top() * 64) / 64 + oberlaenge);
-            if (!mass)
-                mass = &masse.Fuer(z);
+            // on the box's corner, its baseline one ascent below the top, which a laid-out
+            // line cuts toward zero to whole 64ths of a pixel; no layout of lines needed.
+            // (An italic glyph may lean out of the box, where the layout clips it.) A point
+            // number is not even shaped again: its glyphs and their places come from the
+            // font's measures.
+            const QPointF grundlinie(r.left(), std::trunc(r.top() * 64) / 64 + mass->oberlaenge);
             if (!z.FontUnderline && mass->breiten.Glyphen(z.Caption, glyphen, orte)) {
                 // The painter starts a text at its x cut toward zero to whole 64ths of a
                 // pixel and places the glyphs from there; glyphs placed from the same start
