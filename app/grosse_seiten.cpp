@@ -5,9 +5,10 @@
 // page fault per 4 KiB, and on a virtual machine each fault costs several
 // microseconds: about a quarter of the open went into faults. Blocks of 2 MiB
 // and more are therefore aligned to 2 MiB and advised as huge pages, which
-// cuts their faults by 512. Smaller blocks take the usual path. Only the
-// program links this; libraries and tests keep the standard allocator, and
-// the default operator delete frees both kinds with free().
+// cuts their faults by 512. Smaller blocks take the usual path. The program
+// and the benchmarks that stand in for it link this; libraries and tests keep
+// the standard allocator, and the default operator delete frees both kinds
+// with free().
 #include <cstdlib>
 #include <new>
 
