@@ -303,9 +303,11 @@ std::vector<Profileintrag> Einstellungseintraege(const Core& core) {
     return eintraege;
 }
 
-bool Schreibe_Einstellungen(Core& core) {
+bool Schreibe_Einstellungen(Core& core, const std::vector<Profileintrag>& dazu) {
     core.dienste.ui.setBusy(true);
-    return core.dienste.profile.writeAll(core.programm.Einstellungsdatei_Pfad, Einstellungseintraege(core));
+    std::vector<Profileintrag> eintraege = Einstellungseintraege(core);
+    eintraege.insert(eintraege.end(), dazu.begin(), dazu.end());
+    return core.dienste.profile.writeAll(core.programm.Einstellungsdatei_Pfad, eintraege);
 }
 
 }  // namespace kalmor

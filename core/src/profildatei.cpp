@@ -226,7 +226,7 @@ bool Profildateispeicher::writeAll(const Text& datei, const std::vector<Profilei
 
     // Through a symbolic link to its target, never over a file the user may
     // not write, synced with its folder around the rename.
-    if (!Schreibe_Datei_sicher(Pfad_nativ(datei), inhalt.Als_Bytes(), false).gut) {
+    if (!Schreibe_Datei_sicher(Pfad_nativ(datei), inhalt.Als_Bytes(), false, stoerung_).gut) {
         zuletzt_.reset();
         return false;
     }

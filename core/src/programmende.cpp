@@ -80,21 +80,21 @@ void Beende_Programm(Core& core, const Rueckschreibung& rueckschreibung) {
         if (rueckschreibung.Schreibe_Datei_und_Schliesse) rueckschreibung.Schreibe_Datei_und_Schliesse(core);
     });
 
-    // 3. and 4. The settings, then in normal mode START and GRAPHIKDATEIEN;
-    // one message when the file could not be written.
+    // 3. and 4. The settings and, in normal mode, START and GRAPHIKDATEIEN in
+    // one save of the file: a kill leaves the old file or the new one, never
+    // the new settings beside the old list. One message when it failed.
     bool gespeichert = true;
-    Schritt_ausfuehren(core, [&] { gespeichert = Schreibe_Einstellungen(core); });
-    if (core.programm.Kommandozeile.empty()) {
-        Schritt_ausfuehren(core, [&] {
-            std::vector<Profileintrag> eintraege{{"START", "Bestaetigung", core.programm.Bestaetigung}};
+    Schritt_ausfuehren(core, [&] {
+        std::vector<Profileintrag> start_und_liste;
+        if (core.programm.Kommandozeile.empty()) {
+            start_und_liste.push_back({"START", "Bestaetigung", core.programm.Bestaetigung});
             for (int k = 1; k <= kDateilisteLaenge; ++k) {
-                eintraege.push_back(
+                start_und_liste.push_back(
                     {"GRAPHIKDATEIEN", "Graphikdatei_" + std::to_string(k), core.programm.Letzte_Graphikdateien[k]});
             }
-            gespeichert = core.dienste.profile.writeAll(core.programm.Einstellungsdatei_Pfad, eintraege) &&
-                          gespeichert;
-        });
-    }
+        }
+        gespeichert = Schreibe_Einstellungen(core, start_und_liste);
+    });
     if (!gespeichert) {
         ui.showMessage(kEinstellungenTitel, "Die Einstellungen konnten nicht in die Datei " +
                                                 core.programm.Einstellungsdatei_Pfad +

@@ -2,13 +2,16 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -486,8 +489,51 @@ std::optional<std::string> Lies_Datei_ganz(const std::filesystem::path& pfad, co
     return inhalt;
 }
 
+namespace {
+
+// The program's temporary files are named "<target>.kalmor.<unique part>.tmp";
+// earlier versions used "<target>.kalmor.tmp" alone, and what their killed
+// writes left is cleaned the same way.
+constexpr std::string_view kMuster = ".kalmor.";
+constexpr std::string_view kMusterende = "tmp";
+constexpr std::size_t kEigenteil = 12;
+constexpr std::string_view kEigenzeichen = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+// A part of a name that no earlier write chose: from the kernel's random
+// source, or (where it has none) from the clock, the process and a count.
+std::string Eigenteil() {
+    std::array<unsigned char, kEigenteil> zufall{};
+    if (::getrandom(zufall.data(), zufall.size(), GRND_NONBLOCK) != static_cast<ssize_t>(zufall.size())) {
+        static std::atomic<std::uint64_t> zaehler{0};
+        std::uint64_t x = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                          (static_cast<std::uint64_t>(::getpid()) << 40) ^ (++zaehler * 0x9E3779B97F4A7C15ULL);
+        for (unsigned char& b : zufall) {
+            x = x * 6364136223846793005ULL + 1442695040888963407ULL;  // Knuth's MMIX step
+            b = static_cast<unsigned char>(x >> 56);
+        }
+    }
+    std::string teil;
+    for (const unsigned char b : zufall) teil += kEigenzeichen[b % kEigenzeichen.size()];
+    return teil;
+}
+
+// True when `name` (a file name) is one of the program's temporary names for
+// the file named `ziel`.
+bool Ist_Temporaerer_Name(std::string_view name, std::string_view ziel) {
+    if (name.size() <= ziel.size() + kMuster.size() || name.substr(0, ziel.size()) != ziel ||
+        name.substr(ziel.size(), kMuster.size()) != kMuster) {
+        return false;
+    }
+    const std::string_view rest = name.substr(ziel.size() + kMuster.size());
+    if (rest == kMusterende) return true;
+    return rest.size() == kEigenteil + 1 + kMusterende.size() && rest.substr(kEigenteil) == ".tmp" &&
+           rest.substr(0, kEigenteil).find_first_not_of(kEigenzeichen) == std::string_view::npos;
+}
+
+}  // namespace
+
 std::filesystem::path Temporaerer_Name(const std::filesystem::path& ziel) {
-    return std::filesystem::path(ziel.native() + ".kalmor.tmp");
+    return std::filesystem::path(ziel.native() + std::string(kMuster) + Eigenteil() + "." + std::string(kMusterende));
 }
 
 namespace {
@@ -538,38 +584,49 @@ bool Haelt_genau(int fd, std::string_view bytes) {
     return true;
 }
 
-// The temporary file beside the target has one fixed name (Temporaerer_Name),
-// so that what a killed write left is taken over by the next write of the
-// same target: opened, locked, emptied, and then renamed over the target or
-// removed. The lock keeps a second program that writes the same target at the
-// same moment out instead of letting the two mix their bytes.
+// Network file systems without a lock service answer a lock with one of these;
+// the save then goes on without the lock rather than never succeeding there.
+bool Keine_Sperren_verfuegbar(int fehler) {
+    return fehler == ENOLCK || fehler == EOPNOTSUPP || fehler == ENOTSUP || fehler == ENOSYS || fehler == EINVAL;
+}
+
+bool Gleiche_Datei(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// A temporary file of this write alone beside the target: created new and
+// exclusive under a fresh name, never through a link, so nothing another user
+// or program left at a name of the pattern is ever opened or written. It is
+// locked while it is written (the cleaning of leftovers leaves locked files
+// alone) and removed again unless it was renamed over the target.
 class Temporaerdatei {
 public:
-    explicit Temporaerdatei(const std::filesystem::path& ziel) : pfad_(Temporaerer_Name(ziel)) {
-        constexpr int kVersuche = 3;
-        for (int versuch = 0; versuch < kVersuche && fd_ < 0; ++versuch) {
-            const int fd = ::open(pfad_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-            if (fd < 0) return;
-            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    Temporaerdatei(const std::filesystem::path& ziel, mode_t modus, const Schreibstoerung& stoerung) {
+        constexpr int kVersuche = 16;  // a name taken is tried afresh; sixteen taken ones mean something else
+        for (int versuch = 0; versuch < kVersuche; ++versuch) {
+            std::filesystem::path name = Temporaerer_Name(ziel);
+            if (stoerung && stoerung(Schreibschritt::Anlegen, name)) return;
+            const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, modus);
+            if (fd < 0) {
+                if (errno == EEXIST) continue;
+                return;
+            }
+            if (::fstat(fd, &eigen_) != 0) {
+                ::unlink(name.c_str());
                 ::close(fd);
                 return;
             }
-            // Another writer may have renamed the file of this name away
-            // between the open and the lock: then try the name again.
-            struct stat offen {}, unter_dem_namen {};
-            if (::fstat(fd, &offen) == 0 && ::lstat(pfad_.c_str(), &unter_dem_namen) == 0 &&
-                offen.st_dev == unter_dem_namen.st_dev && offen.st_ino == unter_dem_namen.st_ino &&
-                S_ISREG(offen.st_mode) && ::ftruncate(fd, 0) == 0) {
-                fd_ = fd;
-            } else {
-                ::close(fd);
-            }
+            fd_ = fd;
+            pfad_ = std::move(name);
+            return;
         }
     }
     ~Temporaerdatei() {
-        if (fd_ < 0) return;
-        if (!umbenannt_) ::unlink(pfad_.c_str());  // still locked: nobody else holds this file
-        ::close(fd_);
+        if (fd_ >= 0) ::close(fd_);
+        // Only while the name still holds this file: in a folder others may
+        // write, another file may have been put there meanwhile.
+        struct stat st {};
+        if (!pfad_.empty() && !umbenannt_ && ::lstat(pfad_.c_str(), &st) == 0 && Gleiche_Datei(st, eigen_)) {
+            ::unlink(pfad_.c_str());
+        }
     }
     Temporaerdatei(const Temporaerdatei&) = delete;
     Temporaerdatei& operator=(const Temporaerdatei&) = delete;
@@ -577,33 +634,125 @@ public:
     bool angelegt() const noexcept { return fd_ >= 0; }
     int fd() const noexcept { return fd_; }
     const std::filesystem::path& pfad() const noexcept { return pfad_; }
-    bool umbenennen(const std::filesystem::path& ziel) {
-        umbenannt_ = ::rename(pfad_.c_str(), ziel.c_str()) == 0;
-        return umbenannt_;
+    const struct stat& eigen() const noexcept { return eigen_; }
+
+    bool sperren(const Schreibstoerung& stoerung) {
+        if (stoerung && stoerung(Schreibschritt::Sperren, pfad_)) {
+            errno = ENOLCK;
+        } else if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+            return true;
+        }
+        return Keine_Sperren_verfuegbar(errno);
+    }
+    // A network file system may report a failed write only here.
+    bool schliessen(bool gestoert = false) {
+        const int fd = std::exchange(fd_, -1);
+        const bool gut = ::close(fd) == 0 || errno == EINTR;  // Linux has closed it even then
+        return gut && !gestoert;
+    }
+    // Puts this file under the target's name. Where the file system can
+    // exchange two names, the file it replaces waits under the temporary name
+    // until the save is known to be on the disk (behalte_neue) or is taken
+    // back (zuruecknehmen).
+    bool umbenennen(const std::filesystem::path& ziel, bool ersetzt) {
+        if (ersetzt && ::renameat2(AT_FDCWD, pfad_.c_str(), AT_FDCWD, ziel.c_str(), RENAME_EXCHANGE) == 0) {
+            getauscht_ = true;
+        } else if (::rename(pfad_.c_str(), ziel.c_str()) != 0) {
+            return false;
+        }
+        umbenannt_ = true;
+        return true;
+    }
+    // The target as it was before umbenennen; false where the file system
+    // could not keep the file it replaced.
+    bool zuruecknehmen(const std::filesystem::path& ziel, bool ersetzt) {
+        const bool gut =
+            getauscht_ ? ::renameat2(AT_FDCWD, pfad_.c_str(), AT_FDCWD, ziel.c_str(), RENAME_EXCHANGE) == 0
+                       : !ersetzt && ::rename(ziel.c_str(), pfad_.c_str()) == 0;
+        if (gut) umbenannt_ = getauscht_ = false;
+        return gut;
+    }
+    // The replaced file that waited under the temporary name goes.
+    void behalte_neue() {
+        struct stat st {};
+        if (getauscht_ && ::lstat(pfad_.c_str(), &st) == 0 && !Gleiche_Datei(st, eigen_)) ::unlink(pfad_.c_str());
+        getauscht_ = false;
     }
 
 private:
     int fd_ = -1;
     std::filesystem::path pfad_;
+    struct stat eigen_ {};
     bool umbenannt_ = false;
+    bool getauscht_ = false;
 };
 
-// The temporary file a killed write of the target left, taken over and removed.
-void Entferne_Temporaerdatei(const std::filesystem::path& ziel_angegeben) {
-    const std::filesystem::path ziel = Ziel_der_Verknuepfung(ziel_angegeben);
-    struct stat st {};
-    if (::lstat(Temporaerer_Name(ziel).c_str(), &st) != 0) return;
-    const Temporaerdatei uebernommen(ziel);
+// fsync of the folder, so that the rename reaches the disk. False only when
+// the sync itself reports a failure: a folder that cannot be opened for it
+// (write and search rights only) or a file system that does not sync folders
+// loses nothing by it.
+bool Sichere_Ordner(const std::filesystem::path& ordner, const Schreibstoerung& stoerung) {
+    if (stoerung && stoerung(Schreibschritt::Ordner_sichern, ordner)) return false;
+    const int fd = ::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return true;
+    const bool gut = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP || errno == EOPNOTSUPP;
+    ::close(fd);
+    return gut;
 }
 
-void Sichere_Ordner(const std::filesystem::path& ordner) {
-    const int fd = ::open(ordner.empty() ? "." : ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);  // the rename reaches the disk; a failure here loses nothing
-    ::close(fd);
+// Killed writes leave temporary files of the pattern; one is removed only when
+// it is surely such a leftover: a regular file (not a link) of this user with
+// no second name, untouched for a while and not locked by a write in progress.
+// Files that only look alike, or belong to someone else, stay.
+void Entferne_Reste(const std::filesystem::path& ziel) {
+    namespace fs = std::filesystem;
+    constexpr std::chrono::minutes kMindestalter{10};  // far longer than any write takes
+    const fs::path ordner = ziel.parent_path().empty() ? fs::path(".") : ziel.parent_path();
+    const std::string name = ziel.filename().native();
+    const auto jetzt = std::chrono::system_clock::now();
+    std::error_code ec;
+    for (fs::directory_iterator it(ordner, ec), ende; !ec && it != ende; it.increment(ec)) {
+        const fs::path rest = it->path();
+        if (!Ist_Temporaerer_Name(rest.filename().native(), name)) continue;
+        struct stat st {};
+        if (::lstat(rest.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1) {
+            continue;
+        }
+        const auto geaendert = std::chrono::system_clock::time_point(
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::seconds(st.st_mtim.tv_sec)));
+        if (jetzt - geaendert < kMindestalter) continue;
+        const int fd = ::open(rest.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat offen {};
+        const bool frei = ::fstat(fd, &offen) == 0 && Gleiche_Datei(offen, st) &&
+                          (::flock(fd, LOCK_EX | LOCK_NB) == 0 || Keine_Sperren_verfuegbar(errno));
+        if (frei) ::unlink(rest.c_str());  // one that stays loses nothing
+        ::close(fd);
+    }
+}
+
+enum class Zugang { Frei, Keine_Datei, Schreibgeschuetzt };
+
+// Whether the target (a native path, links resolved) may be replaced: a
+// regular file or none, and the user may write it and its folder. The rename
+// would otherwise replace a file the user may not write (and give it to the user).
+Zugang Pruefe_Zugang(const std::filesystem::path& ziel, struct stat* alt, bool* gibt_es) {
+    struct stat st {};
+    const bool da = ::stat(ziel.c_str(), &st) == 0;
+    if (alt != nullptr) *alt = st;
+    if (gibt_es != nullptr) *gibt_es = da;
+    if (da && !S_ISREG(st.st_mode)) return Zugang::Keine_Datei;
+    if (da && ::access(ziel.c_str(), W_OK) != 0) return Zugang::Schreibgeschuetzt;
+    const std::filesystem::path ordner = ziel.parent_path().empty() ? "." : ziel.parent_path();
+    if (::access(ordner.c_str(), W_OK | X_OK) != 0) return Zugang::Schreibgeschuetzt;
+    return Zugang::Frei;
 }
 
 }  // namespace
+
+bool Darf_ersetzen(const std::filesystem::path& ziel) {
+    return Pruefe_Zugang(Ziel_der_Verknuepfung(ziel), nullptr, nullptr) == Zugang::Frei;
+}
 
 Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegeben, std::string_view bytes,
                                       bool gleiche_auslassen, const Schreibstoerung& stoerung) {
@@ -613,40 +762,44 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
     const std::filesystem::path ziel = Ziel_der_Verknuepfung(ziel_angegeben);
 
     struct stat alt {};
-    const bool gibt_es = ::stat(ziel.c_str(), &alt) == 0;
-    if (gibt_es && !S_ISREG(alt.st_mode)) return {};
+    bool gibt_es = false;
+    switch (Pruefe_Zugang(ziel, &alt, &gibt_es)) {
+    case Zugang::Keine_Datei: return {};
+    case Zugang::Schreibgeschuetzt: return {false, false, true};
+    case Zugang::Frei: break;
+    }
     if (gleiche_auslassen && gibt_es) {
         if (const auto bisher = Lies_Datei_ganz(ziel); bisher && *bisher == bytes) return {true, true};
     }
-    // The rename would replace a file the user may not write (and give it
-    // to the user): ask the file itself, and its folder, first.
-    if (gibt_es && ::access(ziel.c_str(), W_OK) != 0) return {false, false, true};
-    const std::filesystem::path ordner = ziel.parent_path().empty() ? "." : ziel.parent_path();
-    if (::access(ordner.c_str(), W_OK | X_OK) != 0) return {false, false, true};
 
-    if (gestoert(Schreibschritt::Anlegen, ziel)) return {};
-    Temporaerdatei temp(ziel);
-    if (!temp.angelegt()) return {};
-    // The replacement keeps the target's permission bits and owner; a new
-    // file gets 0666 less the umask instead of the temporary file's 0600.
-    mode_t modus = 0;
+    // A new file is created with the mode the folder gives new files (the
+    // creation mask, or a default ACL); a replacement starts private and then
+    // takes the owner (where the user may give it: otherwise the group) and
+    // the permission bits of the file it replaces.
+    Temporaerdatei temp(ziel, gibt_es ? 0600 : 0666, stoerung);
+    if (!temp.angelegt() || !temp.sperren(stoerung)) return {};
     if (gibt_es) {
-        modus = alt.st_mode & 07777;
-        // Only root may give a file away; anyone else replaces a file they
-        // may write, which is then theirs.
-        [[maybe_unused]] const int besitzer = ::fchown(temp.fd(), alt.st_uid, alt.st_gid);
-    } else {
-        const mode_t maske = ::umask(0);
-        ::umask(maske);
-        modus = 0666 & ~maske;
+        if (::fchown(temp.fd(), alt.st_uid, alt.st_gid) != 0) {
+            [[maybe_unused]] const int gruppe = ::fchown(temp.fd(), static_cast<uid_t>(-1), alt.st_gid);
+        }
+        // A file system without permission bits refuses this; the file then
+        // has the bits that file system shows for every file.
+        [[maybe_unused]] const int modus = ::fchmod(temp.fd(), alt.st_mode & 07777);
     }
-    ::fchmod(temp.fd(), modus);
 
     if (gestoert(Schreibschritt::Schreiben, temp.pfad()) || !Schreibe_alles(temp.fd(), bytes)) return {};
     if (gestoert(Schreibschritt::Sichern, temp.pfad()) || ::fsync(temp.fd()) != 0) return {};
     if (gestoert(Schreibschritt::Umbenennen, temp.pfad()) || !Haelt_genau(temp.fd(), bytes)) return {};
-    if (!temp.umbenennen(ziel)) return {};
-    Sichere_Ordner(ziel.parent_path());
+    if (!temp.schliessen(gestoert(Schreibschritt::Schliessen, temp.pfad()))) return {};
+    if (!temp.umbenennen(ziel, gibt_es)) return {};
+    if (!Sichere_Ordner(ziel.parent_path().empty() ? "." : ziel.parent_path(), stoerung)) {
+        // Not known to be on the disk: the target goes back to what it was
+        // (where the file system could exchange the two names).
+        temp.zuruecknehmen(ziel, gibt_es);
+        return {};
+    }
+    temp.behalte_neue();
+    Entferne_Reste(ziel);
     return {true, false};
 }
 
@@ -842,7 +995,7 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
             }
             // What killed writes of this file left: their temporary files and
             // more than one backup.
-            for (const char* suffix : {"", "_1", "_2"}) Entferne_Temporaerdatei(Pfad_nativ(datei + suffix));
+            for (const char* suffix : {"_1", "_2"}) Entferne_Reste(Pfad_nativ(datei + suffix));
             Behalte_eine_Sicherung(datei, false);
             pz.Graphikdatei_Suffix.clear();
         }

@@ -1,12 +1,10 @@
 #include "kalmor/textdatei.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 #include <system_error>
+#include <utility>
+
+#include "kalmor/schreiben.h"
 
 namespace kalmor {
 
@@ -45,53 +43,19 @@ bool Zeilenleser::naechste(std::string& zeile) {
 
 Textdateischreiber::Textdateischreiber(std::string_view ziel) : Textdateischreiber(Pfad_nativ(ziel)) {}
 
-Textdateischreiber::Textdateischreiber(const std::filesystem::path& natives_ziel) : ziel_(natives_ziel) {
-    std::string muster = ziel_.native() + ".XXXXXX";
-    const int fd = ::mkstemp(muster.data());
-    if (fd < 0) return;
-    temp_ = muster;
-    // Keep the permissions of the file we replace; a new file gets the usual
-    // ones (0666 less the umask) instead of mkstemp's 0600.
-    struct stat alt {};
-    mode_t modus = 0;
-    if (::stat(ziel_.c_str(), &alt) == 0) {
-        modus = alt.st_mode & 07777;
-    } else {
-        const mode_t maske = ::umask(0);
-        ::umask(maske);
-        modus = 0666 & ~maske;
-    }
-    ::fchmod(fd, modus);
-    datei_ = ::fdopen(fd, "wb");
-    if (datei_ == nullptr) {
-        ::close(fd);
-        ::unlink(temp_.c_str());
-    }
-}
-
-Textdateischreiber::~Textdateischreiber() {
-    if (datei_ != nullptr) {
-        std::fclose(datei_);
-        ::unlink(temp_.c_str());
-    }
-}
+Textdateischreiber::Textdateischreiber(const std::filesystem::path& natives_ziel)
+    : ziel_(natives_ziel), offen_(Darf_ersetzen(natives_ziel)) {}
 
 void Textdateischreiber::zeile(std::string_view text) {
-    if (datei_ == nullptr || fehler_) return;
-    if (std::fwrite(text.data(), 1, text.size(), datei_) != text.size() ||
-        std::fwrite("\r\n", 1, 2, datei_) != 2) {
-        fehler_ = true;
-    }
+    if (!offen_) return;
+    inhalt_ += text;
+    inhalt_ += "\r\n";
 }
 
 bool Textdateischreiber::abschliessen() {
-    if (datei_ == nullptr) return false;
-    bool gut = !fehler_ && std::fflush(datei_) == 0 && ::fsync(::fileno(datei_)) == 0;
-    gut = (std::fclose(datei_) == 0) && gut;
-    datei_ = nullptr;
-    if (gut) gut = ::rename(temp_.c_str(), ziel_.c_str()) == 0;
-    if (!gut) ::unlink(temp_.c_str());
-    return gut;
+    if (!offen_) return false;
+    offen_ = false;
+    return Schreibe_Datei_sicher(ziel_, std::exchange(inhalt_, {}), false).gut;
 }
 
 }  // namespace kalmor

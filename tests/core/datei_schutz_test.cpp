@@ -1,17 +1,26 @@
 // What the program does with files that are not what it expects: records whose
 // coordinates cannot be read enter no table, are told once with their line
 // numbers and stay in the file byte for byte; a file that is no result file, or
-// could not be read, is never written.
+// could not be read, is never written. And saving in folders that others
+// write, or on file systems without locks.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "dateibytes.h"
+#include "ohne_rechte.h"
 #include "kalmor/fakes/testkern.h"
 #include "kalmor/netzteil_laden.h"
 #include "kalmor/netzteile_lesen.h"
+#include "kalmor/profildatei.h"
 #include "kalmor/schreiben.h"
 
 namespace kalmor {
@@ -184,6 +193,147 @@ TEST(Keine_Ergebnisdatei, Eine_Datei_die_nicht_gelesen_werden_kann) {
     Schreibe_Bytes(datei, Crlf({"Netzteil A"}));
     ASSERT_TRUE(Lies_Netzteile_und_Massstaebe(k.core));
     EXPECT_FALSE(k.core.programm.Lesefehler);
+}
+
+// ------------------------------------------------------------ shared folders
+
+std::vector<std::string> Namen(const fs::path& ordner) {
+    std::vector<std::string> n;
+    for (const auto& e : fs::directory_iterator(ordner)) n.push_back(e.path().filename().string());
+    std::sort(n.begin(), n.end());
+    return n;
+}
+
+TEST(Gemeinsamer_Ordner, Was_unter_dem_Namen_der_Temporaerdatei_liegt_bleibt_unberuehrt) {
+    // Users A and B write one folder, with and without the sticky bit. When A
+    // saves, something already lies at the very name the save tries first,
+    // and has lain there for an hour like the leftover of a killed write: a
+    // file of B's open to all, a private file of B's, or a hard or symbolic
+    // link of A's to another file of A's. The save is done under another
+    // name, the file keeps owner and mode, and what lay there stays as it was.
+    const Zwei_Nutzer nutzer;
+    if (!nutzer.moeglich()) GTEST_SKIP() << nutzer.grund();
+    enum class Art { Offen_von_B, Privat_von_B, Harter_Link, Symbolischer_Link };
+    const struct Fall {
+        const char* name;
+        Art art;
+    } faelle[] = {{"0666 von B", Art::Offen_von_B},
+                  {"0600 von B", Art::Privat_von_B},
+                  {"harter Link", Art::Harter_Link},
+                  {"symbolischer Link", Art::Symbolischer_Link}};
+    const timespec vor_einer_Stunde{::time(nullptr) - 3600, 0};
+    const timespec zeiten[2] = {vor_einer_Stunde, vor_einer_Stunde};
+    const fs::path basis = Testordner();
+    int nummer = 0;
+    for (const mode_t ordnermodus : {mode_t{01777}, mode_t{0777}}) {
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(f.name) + (ordnermodus == 01777 ? ", sticky" : ""));
+            const fs::path ordner = basis / std::to_string(++nummer);
+            fs::create_directories(ordner);
+            ASSERT_EQ(::chmod(ordner.c_str(), ordnermodus), 0);
+            const fs::path datei = ordner / "ka.dat";
+            const fs::path andere = ordner / "andere.dat";
+            Schreibe_Bytes(datei, Crlf({"Netzteil A", "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\""}));
+            Schreibe_Bytes(andere, "Daten von A");
+            for (const fs::path& p : {datei, andere}) ASSERT_EQ(::chown(p.c_str(), Zwei_Nutzer::kA, Zwei_Nutzer::kA), 0);
+            ASSERT_EQ(::chmod(datei.c_str(), 0640), 0);
+            ASSERT_EQ(::utimensat(AT_FDCWD, andere.c_str(), zeiten, 0), 0);
+
+            // Run by the save, as A, at the name it is about to create.
+            const auto lege = [&](const fs::path& name) {
+                switch (f.art) {
+                case Art::Offen_von_B:
+                case Art::Privat_von_B:
+                    return Zwei_Nutzer::Als_B([&] {
+                        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+                        const bool gut = fd >= 0 && ::write(fd, "von B", 5) == 5 &&
+                                         ::fchmod(fd, f.art == Art::Offen_von_B ? 0666 : 0600) == 0 &&
+                                         ::futimens(fd, zeiten) == 0;
+                        return ::close(fd) == 0 && gut;
+                    });
+                case Art::Harter_Link: return ::link(andere.c_str(), name.c_str()) == 0;
+                case Art::Symbolischer_Link:
+                    return ::symlink("andere.dat", name.c_str()) == 0 &&
+                           ::utimensat(AT_FDCWD, name.c_str(), zeiten, AT_SYMLINK_NOFOLLOW) == 0;
+                }
+                return false;
+            };
+            const auto gespeichert = nutzer.Als_A([&] {
+                bool gelegt = false;
+                const Schreibstoerung stoerung = [&](Schreibschritt s, const fs::path& p) {
+                    if (s == Schreibschritt::Anlegen && !gelegt && p.filename().string().rfind("ka.dat.", 0) == 0) {
+                        gelegt = lege(p);
+                    }
+                    return false;
+                };
+                Testkern k;
+                Oeffne(k, datei);
+                k.core.titelzeilen[2].setTitelText("von A");
+                return Schreibe_Netzteildaten_mit(k.core, stoerung) &&
+                       Schreibe_Datei_und_Schliesse_mit(k.core, stoerung) && gelegt && Meldungen(k).empty();
+            });
+            ASSERT_TRUE(gespeichert.has_value());
+            EXPECT_TRUE(*gespeichert) << "saved without a message";
+            EXPECT_NE(Lies_Bytes(datei).find("\r\nTitel2 von A\r\n"), std::string::npos);
+            EXPECT_EQ(Ohne_Rechte::Besitzer(datei), Zwei_Nutzer::kA);
+            EXPECT_EQ(Ohne_Rechte::Modus(datei), 0640u);
+            EXPECT_EQ(Lies_Bytes(andere), "Daten von A");
+
+            // What lay there is all that is left beside the two files.
+            const auto namen = Namen(ordner);
+            ASSERT_EQ(namen.size(), 3u) << ::testing::PrintToString(namen);
+            const fs::path gelegt = ordner / namen[2];
+            EXPECT_EQ(namen[2].rfind("ka.dat.kalmor.", 0), 0u) << namen[2];
+            struct stat st {}, st_andere {};
+            ASSERT_EQ(::lstat(gelegt.c_str(), &st), 0);
+            ASSERT_EQ(::lstat(andere.c_str(), &st_andere), 0);
+            switch (f.art) {
+            case Art::Offen_von_B:
+            case Art::Privat_von_B:
+                EXPECT_EQ(Lies_Bytes(gelegt), "von B");
+                EXPECT_EQ(st.st_uid, Zwei_Nutzer::kB);
+                EXPECT_EQ(st.st_mode & 07777, f.art == Art::Offen_von_B ? 0666u : 0600u);
+                break;
+            case Art::Harter_Link:
+                EXPECT_EQ(st.st_ino, st_andere.st_ino);
+                EXPECT_EQ(st_andere.st_nlink, 2u);
+                break;
+            case Art::Symbolischer_Link:
+                EXPECT_TRUE(S_ISLNK(st.st_mode));
+                EXPECT_EQ(fs::read_symlink(gelegt), "andere.dat");
+                break;
+            }
+        }
+    }
+}
+
+// ------------------------------------------------------- without file locks
+
+TEST(Ohne_Dateisperren, Wird_ohne_Sperre_gespeichert_und_nichts_bleibt_liegen) {
+    // A network file system without a lock service refuses every lock (ENOLCK).
+    const Schreibstoerung ohne_sperren = [](Schreibschritt s, const fs::path&) { return s == Schreibschritt::Sperren; };
+    const fs::path ordner = Testordner();
+    {
+        SCOPED_TRACE("Graphikdatei");
+        const fs::path datei = ordner / "ka.dat";
+        Schreibe_Bytes(datei, Crlf({"Netzteil A", "Punktsignatur 4512000.000 5712000.000 1 0 1"}));
+        Testkern k;
+        Oeffne(k, datei);
+        k.core.titelzeilen[2].setTitelText("ohne Sperre");
+        EXPECT_TRUE(Schreibe_Netzteildaten_mit(k.core, ohne_sperren));
+        EXPECT_TRUE(Schreibe_Datei_und_Schliesse_mit(k.core, ohne_sperren));
+        EXPECT_NE(Lies_Bytes(datei).find("\r\nTitel2 ohne Sperre\r\n"), std::string::npos);
+        EXPECT_TRUE(Meldungen(k).empty());
+    }
+    {
+        SCOPED_TRACE("KALMOR.INI");
+        const Text datei = (ordner / "KALMOR.INI").string();
+        Profildateispeicher profile(ohne_sperren);
+        EXPECT_TRUE(profile.writeAll(datei, {{"START", "Bestaetigung", "Ja"}}));  // created
+        EXPECT_TRUE(profile.writeAll(datei, {{"GRAPHIKDATEIEN", "Graphikdatei_1", "/daten/ka.dat"}}));  // replaced
+        EXPECT_EQ(Lies_Bytes(datei), "[START]\r\nBestaetigung=Ja\r\n\r\n[GRAPHIKDATEIEN]\r\nGraphikdatei_1=/daten/ka.dat\r\n");
+    }
+    EXPECT_EQ(Namen(ordner), (std::vector<std::string>{"KALMOR.INI", "ka.dat"}));
 }
 
 }  // namespace

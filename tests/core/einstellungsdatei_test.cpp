@@ -38,7 +38,7 @@ public:
     }
 };
 
-// A core over the real profile files, in its start-up state.
+// A core over the real profile files (or over `speicher`), in its start-up state.
 struct Kern {
     Fenster ui;
     fakes::FakePrinterService drucker;
@@ -46,9 +46,10 @@ struct Kern {
     fakes::FakeCoordLib koordinaten;
     Profildateispeicher profile;
     fakes::FakePlatformFolders ordner;
-    Core core{Dienste{ui, drucker, textmass, koordinaten, profile, ordner}};
+    Core core;
 
-    explicit Kern(const fs::path& datei) {
+    explicit Kern(const fs::path& datei, ProfileStore* speicher = nullptr)
+        : core{Dienste{ui, drucker, textmass, koordinaten, speicher ? *speicher : profile, ordner}} {
         ui.core = &core;
         Initialisiere_Core(core);
         core.programm.Einstellungsdatei_Pfad = datei.string();
@@ -491,6 +492,46 @@ TEST_F(Einstellungsdatei_Test, TheExitWritesTheSettingsWhetherTheWriteBackOfTheF
         EXPECT_FALSE(k.ui.aktiv_beim_Entladen);
         EXPECT_EQ(a.back(), "unloadOtherWindows");
     }
+}
+
+// The real files, but the program is killed right after its first save of a
+// file: later saves never reach the disk.
+class Stirbt_nach_dem_ersten_Speichern : public ProfileStore {
+public:
+    Text read(const Text& datei, const Text& abschnitt, const Text& schluessel) override {
+        return echt_.read(datei, abschnitt, schluessel);
+    }
+    bool write(const Text& datei, const Text& abschnitt, const Text& schluessel, const Text& wert) override {
+        return writeAll(datei, {{abschnitt, schluessel, wert}});
+    }
+    bool writeAll(const Text& datei, const std::vector<Profileintrag>& eintraege) override {
+        return ++speicherungen_ == 1 && echt_.writeAll(datei, eintraege);
+    }
+
+private:
+    Profildateispeicher echt_;
+    int speicherungen_ = 0;
+};
+
+TEST_F(Einstellungsdatei_Test, AKillDuringTheExitNeverLeavesNewSettingsBesideTheOldList) {
+    {
+        Kern frueher(datei_);
+        frueher.core.programm.Letzte_Graphikdateien[1] = "/daten/alt.dat";
+        Beende_Programm(frueher.core, kOhne_Datei);
+    }
+    Stirbt_nach_dem_ersten_Speichern speicher;
+    Kern k(datei_, &speicher);
+    Lies_Einstellungen(k.core);
+    k.core.einstellungen.pubfon = "Courier New";
+    k.core.programm.Letzte_Graphikdateien[1] = "/daten/neu.dat";
+    k.core.programm.Letzte_Graphikdateien[2] = "/daten/alt.dat";
+    Beende_Programm(k.core, kOhne_Datei);
+    // Settings and list reached the file in the one save.
+    const std::string danach = Lies_Bytes(datei_);
+    EXPECT_NE(danach.find("\r\npubfon=Courier New\r\n"), std::string::npos);
+    EXPECT_NE(danach.find("\r\nGraphikdatei_1=/daten/neu.dat\r\nGraphikdatei_2=/daten/alt.dat\r\n"),
+              std::string::npos)
+        << danach;
 }
 
 TEST(Beende_Programm, AFailedSettingsWriteIsReportedOnceAndTheExitGoesOn) {

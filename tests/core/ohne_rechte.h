@@ -112,4 +112,44 @@ private:
     std::string grund_;
 };
 
+// Two ordinary users, A and B, sharing a folder: only as root. A piece runs as
+// A in a child process that keeps root as its saved user id, so that it can
+// step over to B for a moment (to leave files there as B would) and come back;
+// as A it has no special rights.
+class Zwei_Nutzer {
+public:
+    // Ids that no account of the system holds.
+    static constexpr uid_t kA = 64901, kB = 64902;
+
+    bool moeglich() const noexcept { return ::geteuid() == 0; }
+    static const char* grund() { return "two users need root to become them"; }
+
+    // Runs f as A; nothing when the child could not start or did not end normally.
+    std::optional<bool> Als_A(const std::function<bool()>& f) const {
+        const pid_t kind = ::fork();
+        if (kind < 0) return std::nullopt;
+        if (kind == 0) {
+            const bool gewechselt = ::setgroups(0, nullptr) == 0 && ::setresgid(kA, kA, 0) == 0 &&
+                                    ::setresuid(kA, kA, 0) == 0;
+            ::_exit(!gewechselt ? 3 : f() ? 0 : 1);
+        }
+        int status = 0;
+        if (::waitpid(kind, &status, 0) != kind || !WIFEXITED(status) || WEXITSTATUS(status) > 1) return std::nullopt;
+        return WEXITSTATUS(status) == 0;
+    }
+    // Inside Als_A: runs g as B, then is A again.
+    static bool Als_B(const std::function<bool()>& g) {
+        if (!Werde(kB)) return false;
+        const bool r = g();
+        return Werde(kA) && r;
+    }
+
+private:
+    static bool Werde(uid_t wer) {
+        const uid_t bleibt = static_cast<uid_t>(-1);
+        return ::setresuid(bleibt, 0, bleibt) == 0 && ::setresgid(bleibt, wer, bleibt) == 0 &&
+               ::setresuid(bleibt, wer, bleibt) == 0;
+    }
+};
+
 }  // namespace kalmor

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -169,11 +170,13 @@ TEST_F(Profildateispeicher_Test, TheNextWriteRemovesWhatAKilledWriteLeft) {
     // A write killed before its rename left the full-size temporary file.
     const Text datei = Pfad("KALMOR.INI");
     Schreibe_Bytes(datei, "[A]\r\nx=1\r\n");
-    Schreibe_Bytes(Temporaerer_Name(fs::path(datei)), std::string(1 << 16, 'x'));
+    const fs::path rest = Temporaerer_Name(fs::path(datei));
+    Schreibe_Bytes(rest, std::string(1 << 16, 'x'));
+    fs::last_write_time(rest, fs::file_time_type::clock::now() - std::chrono::hours(1));
     Schreibe_Bytes(Pfad("KALMOR.INI.alt"), "not ours to remove");
     ASSERT_TRUE(speicher_.write(datei, "A", "x", "2"));
     EXPECT_EQ(Lies_Bytes(datei), "[A]\r\nx=2\r\n");
-    EXPECT_FALSE(fs::exists(Temporaerer_Name(fs::path(datei))));
+    EXPECT_FALSE(fs::exists(rest));
     EXPECT_TRUE(fs::exists(Pfad("KALMOR.INI.alt")));
 }
 

@@ -510,8 +510,10 @@ TEST(Schreibe_Netzteildaten, Ohne_offene_Datei_nichts) {
 
 // ------------------------------------------------------------ failures
 
-const std::vector<Schreibschritt> kSchritte{Schreibschritt::Lesen, Schreibschritt::Anlegen, Schreibschritt::Schreiben,
-                                            Schreibschritt::Sichern, Schreibschritt::Umbenennen};
+const std::vector<Schreibschritt> kSchritte{Schreibschritt::Lesen,      Schreibschritt::Anlegen,
+                                            Schreibschritt::Schreiben,  Schreibschritt::Sichern,
+                                            Schreibschritt::Umbenennen, Schreibschritt::Schliessen,
+                                            Schreibschritt::Ordner_sichern};
 
 TEST(Schreibfehler, In_jedem_Schritt_bleibt_die_Datei_und_die_Kopie_in_Gebrauch) {
     for (const Schreibschritt schritt : kSchritte) {
@@ -601,8 +603,21 @@ TEST(Schreibfehler, Reste_abgebrochener_Laeufe_nimmt_der_naechste_Schreibvorgang
         Schreibe_Bytes(datei.string() + rest, rest);
         fs::last_write_time(datei.string() + rest, jetzt - std::chrono::minutes(alter--));
     }
-    for (const char* rest : {"", "_1", "_2"}) Schreibe_Bytes(datei.string() + rest + ".kalmor.tmp", original);
-    for (const char* fremd : {"_1.alt0", "_1.alt1001", "_3.alt", ".alt.txt", ".tmp"}) Schreibe_Bytes(datei.string() + fremd, "x");
+    // Leftovers of the fixed name of earlier versions and of the present
+    // pattern; one written a moment ago may be a write in progress and stays.
+    std::vector<fs::path> reste;
+    for (const char* rest : {"", "_1", "_2"}) reste.push_back(datei.string() + rest + ".kalmor.tmp");
+    reste.push_back(Temporaerer_Name(fs::path(datei.string() + "_1")));
+    for (const fs::path& rest : reste) {
+        Schreibe_Bytes(rest, original);
+        fs::last_write_time(rest, jetzt - std::chrono::hours(1));
+    }
+    const fs::path laufend = Temporaerer_Name(datei);
+    Schreibe_Bytes(laufend, "in Arbeit");
+    for (const char* fremd : {"_1.alt0", "_1.alt1001", "_3.alt", ".alt.txt", ".tmp", ".kalmor.tmp.1", ".kalmor.x.tmp"}) {
+        Schreibe_Bytes(datei.string() + fremd, "x");
+        fs::last_write_time(datei.string() + fremd, jetzt - std::chrono::hours(1));
+    }
     Testkern k;
     Oeffne(k, datei);
     k.core.titelzeilen[2].setTitelText("neu");
@@ -610,10 +625,12 @@ TEST(Schreibfehler, Reste_abgebrochener_Laeufe_nimmt_der_naechste_Schreibvorgang
     ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
     EXPECT_NE(Lies_Bytes(datei).find("Titel2 neu\r\n"), std::string::npos);
     EXPECT_EQ(Lies_Bytes(datei.string() + ".alt"), "_2.alt3") << "the newest backup stays, as the only one";
-    EXPECT_EQ(Dateien(ordner),
-              (std::vector<fs::path>{"ka_beispiel.dat", "ka_beispiel.dat.alt", "ka_beispiel.dat.alt.txt",
-                                     "ka_beispiel.dat.tmp", "ka_beispiel.dat_1.alt0", "ka_beispiel.dat_1.alt1001",
-                                     "ka_beispiel.dat_3.alt"}));
+    std::vector<fs::path> bleiben{"ka_beispiel.dat",       "ka_beispiel.dat.alt",          "ka_beispiel.dat.alt.txt",
+                                  "ka_beispiel.dat.tmp",   "ka_beispiel.dat.kalmor.tmp.1", "ka_beispiel.dat.kalmor.x.tmp",
+                                  laufend.filename(),      "ka_beispiel.dat_1.alt0",       "ka_beispiel.dat_1.alt1001",
+                                  "ka_beispiel.dat_3.alt"};
+    std::sort(bleiben.begin(), bleiben.end());
+    EXPECT_EQ(Dateien(ordner), bleiben);
 }
 
 TEST(Schreibfehler, Schreibgeschuetzte_Datei_oder_Ordner_bleibt_wie_sie_war) {

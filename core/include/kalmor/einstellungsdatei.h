@@ -26,10 +26,10 @@ void Lies_Einstellungen(Core& core);
 // The keys of the seven sections in their written form and order.
 std::vector<Profileintrag> Einstellungseintraege(const Core& core);
 
-// Writes every key of the seven sections (current values, not the copies) in
-// one save of the file. Sets the hourglass and leaves it. False when the file
-// could not be written; the old file is then unchanged.
-bool Schreibe_Einstellungen(Core& core);
+// Writes every key of the seven sections (current values, not the copies),
+// then the keys `dazu`, in one save of the file. Sets the hourglass and leaves
+// it. False when the file could not be written; the old file is then unchanged.
+bool Schreibe_Einstellungen(Core& core, const std::vector<Profileintrag>& dazu = {});
 
 // Parses a datum-shift parameter line: field 1 into dB, 2 into dL, 3 into mB,
 // 4 into mL, 5 into Rot; missing fields give 0. Status 0 five numbers, 1 four
@@ -57,8 +57,8 @@ struct Rueckschreibung {
 };
 
 // The program exit: the default-printer question, the write-back of the shown
-// Graphikdatei, the settings file, in normal mode START and GRAPHIKDATEIEN,
-// Programm_aktiv := False, the other windows unloaded. Each step runs even
+// Graphikdatei, the settings file with (in normal mode) START and
+// GRAPHIKDATEIEN in one save, Programm_aktiv := False, the other windows unloaded. Each step runs even
 // when an earlier one failed (or threw); a failed settings write is reported
 // once. Runs only once: after it Programm_aktiv is False and a second call
 // does nothing.

@@ -28,9 +28,11 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "kalmor/profile_store.h"
+#include "kalmor/schreiben.h"
 #include "kalmor/text.h"
 
 namespace kalmor {
@@ -70,6 +72,9 @@ public:
     // never written over.
     static constexpr std::uintmax_t kGroesste_Datei = 16U * 1024U * 1024U;
 
+    // `stoerung` lets tests make a step of the save fail (kalmor/schreiben.h).
+    explicit Profildateispeicher(Schreibstoerung stoerung = {}) : stoerung_(std::move(stoerung)) {}
+
     Text read(const Text& datei, const Text& abschnitt, const Text& schluessel) override;
     bool write(const Text& datei, const Text& abschnitt, const Text& schluessel, const Text& wert) override;
     bool writeAll(const Text& datei, const std::vector<Profileintrag>& eintraege) override;
@@ -88,6 +93,7 @@ private:
     const Profildatei* Lade(const Text& datei);
     void Merke(const Text& datei, Profildatei inhalt);
 
+    Schreibstoerung stoerung_;
     std::optional<Zwischenstand> zuletzt_;
     Profildatei leer_ = Profildatei::Aus_Bytes({});
 };

@@ -40,15 +40,19 @@ bool Schreibe_Datei_und_Schliesse(Core& core);
 
 // The steps of writing a file, for tests that make one of them fail.
 enum class Schreibschritt {
-    Lesen,       // reading the copy in use
-    Anlegen,     // creating the temporary file
-    Schreiben,   // writing its bytes
-    Sichern,     // flushing it to the disk
-    Umbenennen,  // just before the check and the rename over the target
-    Loeschen,    // deleting a copy after the close
+    Lesen,           // reading the copy in use
+    Anlegen,         // creating the temporary file (with the name tried)
+    Sperren,         // locking it
+    Schreiben,       // writing its bytes
+    Sichern,         // flushing it to the disk
+    Umbenennen,      // just before the check and the rename over the target
+    Schliessen,      // closing it
+    Ordner_sichern,  // syncing the folder after the rename
+    Loeschen,        // deleting a copy after the close
 };
 // Called before each step with the path it works on; true makes the step
-// fail as a full disk or a read-only folder would.
+// fail as a full disk or a read-only folder would, and the lock as on a
+// network file system without a lock service (ENOLCK).
 using Schreibstoerung = std::function<bool(Schreibschritt, const std::filesystem::path&)>;
 
 bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung);
@@ -81,16 +85,24 @@ struct Schreibergebnis {
     bool unveraendert = false;    // the target already held these bytes: not rewritten
     bool schreibgeschuetzt = false;  // the user may not write the target or its folder
 };
-// The one name of the temporary file beside a target (a native path): a
-// write that was killed leaves nothing under any other name, and the next
-// write of that target takes it over.
+// A fresh name of the program's pattern for a temporary file beside a target
+// (a native path): "<target>.kalmor.<unique part>.tmp".
 std::filesystem::path Temporaerer_Name(const std::filesystem::path& ziel);
-// Writes the bytes to the target (a native path) through a temporary file in
-// the target's folder, synced with the folder around the rename. A symbolic
-// link is followed to the file it names; the target's permission bits (and,
-// where allowed, owner) are kept. A target the user may not write, or whose
-// folder the user may not write, is not touched. With
-// `gleiche_auslassen` a target that already holds the bytes is left alone.
+// Whether Schreibe_Datei_sicher may replace the target (a native path, links
+// followed): a regular file or none, which the user may write, in a folder the
+// user may write.
+bool Darf_ersetzen(const std::filesystem::path& ziel);
+// Writes the bytes to the target (a native path) through a temporary file of
+// its own in the target's folder (created new and exclusive, never through a
+// link, locked where the file system has locks), synced, closed and renamed,
+// then the folder synced; every one of these steps is checked, and a failure
+// leaves the target as it was and no temporary file behind. A symbolic link
+// is followed to the file it names; the target's permission bits and, where
+// the user may give it, owner are kept. A target the user may not write, or
+// whose folder the user may not write, is not touched. After a save the
+// leftovers of killed writes of the target (the user's own files of the
+// pattern, not written for a while) are removed. With `gleiche_auslassen` a
+// target that already holds the bytes is left alone.
 Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel, std::string_view bytes,
                                       bool gleiche_auslassen, const Schreibstoerung& stoerung = {});
 // The whole file (a native path), nothing when it cannot be read.

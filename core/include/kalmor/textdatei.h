@@ -2,12 +2,11 @@
 //
 // Files are bytes: a line is handed out as its 1252 bytes without the line
 // end. The reader accepts CR LF, LF and a lone CR as line ends; the writer
-// writes CR LF. A file the user owns is written to a temporary file in the
-// same folder and renamed over the target only when it is complete, so a
-// failed write never loses the old file.
+// writes CR LF. A file is written to a temporary file in the same folder and
+// renamed over the target only when it is complete, so a failed write never
+// loses the old file.
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -35,28 +34,26 @@ private:
     bool fehler_ = false;
 };
 
+// Collects the lines of a file and saves them at once through
+// Schreibe_Datei_sicher (kalmor/schreiben.h), so every text file the program
+// writes is saved the same safe way.
 class Textdateischreiber {
 public:
-    // Prepares a temporary file beside the target (a 1252 path).
+    // For the target (a 1252 path); offen() tells whether it may be written.
     explicit Textdateischreiber(std::string_view ziel);
     explicit Textdateischreiber(const std::filesystem::path& natives_ziel);
-    ~Textdateischreiber();
-    Textdateischreiber(const Textdateischreiber&) = delete;
-    Textdateischreiber& operator=(const Textdateischreiber&) = delete;
 
-    bool offen() const noexcept { return datei_ != nullptr; }
-    // Writes the bytes and CR LF.
+    bool offen() const noexcept { return offen_; }
+    // Adds the bytes and CR LF.
     void zeile(std::string_view text);
-    // Flushes, syncs and renames the temporary file over the target; true when
-    // all of it succeeded. Without it (or when it fails) the temporary file is
-    // removed and the target stays as it was.
+    // Saves the lines over the target; true when all of it succeeded. Without
+    // it (or when it fails) the target stays as it was.
     bool abschliessen();
 
 private:
     std::filesystem::path ziel_;
-    std::filesystem::path temp_;
-    std::FILE* datei_ = nullptr;
-    bool fehler_ = false;
+    std::string inhalt_;
+    bool offen_ = false;
 };
 
 }  // namespace kalmor
