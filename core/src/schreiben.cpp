@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <set>
 #include <unordered_map>
@@ -538,6 +539,10 @@ std::filesystem::path Temporaerer_Name(const std::filesystem::path& ziel) {
 
 namespace {
 
+std::filesystem::path Ordner_von(const std::filesystem::path& datei) {
+    return datei.parent_path().empty() ? std::filesystem::path(".") : datei.parent_path();
+}
+
 // The file a path names, through any chain of symbolic links (a link that
 // points nowhere gives the path it points to, which the write then creates).
 std::filesystem::path Ziel_der_Verknuepfung(std::filesystem::path pfad) {
@@ -706,21 +711,17 @@ bool Sichere_Ordner(const std::filesystem::path& ordner, const Schreibstoerung& 
 // Files that only look alike, or belong to someone else, stay.
 void Entferne_Reste(const std::filesystem::path& ziel) {
     namespace fs = std::filesystem;
-    constexpr std::chrono::minutes kMindestalter{10};  // far longer than any write takes
-    const fs::path ordner = ziel.parent_path().empty() ? fs::path(".") : ziel.parent_path();
+    constexpr std::time_t kMindestalter = 10 * 60;  // seconds; far longer than any write takes
     const std::string name = ziel.filename().native();
-    const auto jetzt = std::chrono::system_clock::now();
     std::error_code ec;
-    for (fs::directory_iterator it(ordner, ec), ende; !ec && it != ende; it.increment(ec)) {
+    for (fs::directory_iterator it(Ordner_von(ziel), ec), ende; !ec && it != ende; it.increment(ec)) {
         const fs::path rest = it->path();
         if (!Ist_Temporaerer_Name(rest.filename().native(), name)) continue;
         struct stat st {};
         if (::lstat(rest.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1) {
             continue;
         }
-        const auto geaendert = std::chrono::system_clock::time_point(
-            std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::seconds(st.st_mtim.tv_sec)));
-        if (jetzt - geaendert < kMindestalter) continue;
+        if (std::time(nullptr) - st.st_mtim.tv_sec < kMindestalter) continue;
         const int fd = ::open(rest.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat offen {};
@@ -733,25 +734,31 @@ void Entferne_Reste(const std::filesystem::path& ziel) {
 
 enum class Zugang { Frei, Keine_Datei, Schreibgeschuetzt };
 
+struct Zielzustand {
+    Zugang zugang = Zugang::Frei;
+    bool gibt_es = false;
+    struct stat st {};  // of the target, when it exists
+};
+
 // Whether the target (a native path, links resolved) may be replaced: a
 // regular file or none, and the user may write it and its folder. The rename
 // would otherwise replace a file the user may not write (and give it to the user).
-Zugang Pruefe_Zugang(const std::filesystem::path& ziel, struct stat* alt, bool* gibt_es) {
-    struct stat st {};
-    const bool da = ::stat(ziel.c_str(), &st) == 0;
-    if (alt != nullptr) *alt = st;
-    if (gibt_es != nullptr) *gibt_es = da;
-    if (da && !S_ISREG(st.st_mode)) return Zugang::Keine_Datei;
-    if (da && ::access(ziel.c_str(), W_OK) != 0) return Zugang::Schreibgeschuetzt;
-    const std::filesystem::path ordner = ziel.parent_path().empty() ? "." : ziel.parent_path();
-    if (::access(ordner.c_str(), W_OK | X_OK) != 0) return Zugang::Schreibgeschuetzt;
-    return Zugang::Frei;
+Zielzustand Pruefe_Ziel(const std::filesystem::path& ziel) {
+    Zielzustand z;
+    z.gibt_es = ::stat(ziel.c_str(), &z.st) == 0;
+    if (z.gibt_es && !S_ISREG(z.st.st_mode)) {
+        z.zugang = Zugang::Keine_Datei;
+    } else if ((z.gibt_es && ::access(ziel.c_str(), W_OK) != 0) ||
+               ::access(Ordner_von(ziel).c_str(), W_OK | X_OK) != 0) {
+        z.zugang = Zugang::Schreibgeschuetzt;
+    }
+    return z;
 }
 
 }  // namespace
 
 bool Darf_ersetzen(const std::filesystem::path& ziel) {
-    return Pruefe_Zugang(Ziel_der_Verknuepfung(ziel), nullptr, nullptr) == Zugang::Frei;
+    return Pruefe_Ziel(Ziel_der_Verknuepfung(ziel)).zugang == Zugang::Frei;
 }
 
 Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegeben, std::string_view bytes,
@@ -761,13 +768,14 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
     };
     const std::filesystem::path ziel = Ziel_der_Verknuepfung(ziel_angegeben);
 
-    struct stat alt {};
-    bool gibt_es = false;
-    switch (Pruefe_Zugang(ziel, &alt, &gibt_es)) {
+    const Zielzustand vorher = Pruefe_Ziel(ziel);
+    switch (vorher.zugang) {
     case Zugang::Keine_Datei: return {};
     case Zugang::Schreibgeschuetzt: return {false, false, true};
     case Zugang::Frei: break;
     }
+    const bool gibt_es = vorher.gibt_es;
+    const struct stat& alt = vorher.st;
     if (gleiche_auslassen && gibt_es) {
         if (const auto bisher = Lies_Datei_ganz(ziel); bisher && *bisher == bytes) return {true, true};
     }
@@ -792,7 +800,7 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
     if (gestoert(Schreibschritt::Umbenennen, temp.pfad()) || !Haelt_genau(temp.fd(), bytes)) return {};
     if (!temp.schliessen(gestoert(Schreibschritt::Schliessen, temp.pfad()))) return {};
     if (!temp.umbenennen(ziel, gibt_es)) return {};
-    if (!Sichere_Ordner(ziel.parent_path().empty() ? "." : ziel.parent_path(), stoerung)) {
+    if (!Sichere_Ordner(Ordner_von(ziel), stoerung)) {
         // Not known to be on the disk: the target goes back to what it was
         // (where the file system could exchange the two names).
         temp.zuruecknehmen(ziel, gibt_es);
