@@ -495,8 +495,8 @@ namespace {
 // The program's temporary files are named "<target>.kalmor.<unique part>.tmp";
 // earlier versions used "<target>.kalmor.tmp" alone, and what their killed
 // writes left is cleaned the same way.
-constexpr std::string_view kMuster = ".kalmor.";
-constexpr std::string_view kMusterende = "tmp";
+constexpr std::string_view kMuster = ".kalmor";
+constexpr std::string_view kMusterende = ".tmp";
 constexpr std::size_t kEigenteil = 12;
 constexpr std::string_view kEigenzeichen = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
@@ -521,20 +521,20 @@ std::string Eigenteil() {
 // True when `name` (a file name) is one of the program's temporary names for
 // the file named `ziel`.
 bool Ist_Temporaerer_Name(std::string_view name, std::string_view ziel) {
-    if (name.size() <= ziel.size() + kMuster.size() || name.substr(0, ziel.size()) != ziel ||
-        name.substr(ziel.size(), kMuster.size()) != kMuster) {
+    const std::size_t rahmen = ziel.size() + kMuster.size() + kMusterende.size();
+    if (name.size() < rahmen || name.substr(0, ziel.size()) != ziel ||
+        name.substr(ziel.size(), kMuster.size()) != kMuster || !name.ends_with(kMusterende)) {
         return false;
     }
-    const std::string_view rest = name.substr(ziel.size() + kMuster.size());
-    if (rest == kMusterende) return true;
-    return rest.size() == kEigenteil + 1 + kMusterende.size() && rest.substr(kEigenteil) == ".tmp" &&
-           rest.substr(0, kEigenteil).find_first_not_of(kEigenzeichen) == std::string_view::npos;
+    const std::string_view mitte = name.substr(ziel.size() + kMuster.size(), name.size() - rahmen);
+    return mitte.empty() || (mitte.size() == 1 + kEigenteil && mitte.front() == '.' &&
+                             mitte.substr(1).find_first_not_of(kEigenzeichen) == std::string_view::npos);
 }
 
 }  // namespace
 
 std::filesystem::path Temporaerer_Name(const std::filesystem::path& ziel) {
-    return std::filesystem::path(ziel.native() + std::string(kMuster) + Eigenteil() + "." + std::string(kMusterende));
+    return std::filesystem::path(ziel.native() + std::string(kMuster) + "." + Eigenteil() + std::string(kMusterende));
 }
 
 namespace {
@@ -639,7 +639,6 @@ public:
     bool angelegt() const noexcept { return fd_ >= 0; }
     int fd() const noexcept { return fd_; }
     const std::filesystem::path& pfad() const noexcept { return pfad_; }
-    const struct stat& eigen() const noexcept { return eigen_; }
 
     bool sperren(const Schreibstoerung& stoerung) {
         if (stoerung && stoerung(Schreibschritt::Sperren, pfad_)) {
