@@ -1,5 +1,6 @@
 #include "kalmor/schreiben.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <memory>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -709,24 +711,25 @@ bool Sichere_Ordner(const std::filesystem::path& ordner, const Schreibstoerung& 
 // no second name, untouched for a while and not locked by a write in progress.
 // Files that only look alike, or belong to someone else, stay.
 void Entferne_Reste(const std::filesystem::path& ziel) {
-    namespace fs = std::filesystem;
     constexpr std::time_t kMindestalter = 10 * 60;  // seconds; far longer than any write takes
     const std::string name = ziel.filename().native();
-    std::error_code ec;
-    for (fs::directory_iterator it(Ordner_von(ziel), ec), ende; !ec && it != ende; it.increment(ec)) {
-        const fs::path rest = it->path();
-        if (!Ist_Temporaerer_Name(rest.filename().native(), name)) continue;
+    const std::unique_ptr<DIR, int (*)(DIR*)> ordner(::opendir(Ordner_von(ziel).c_str()), ::closedir);
+    if (!ordner) return;
+    const int ordner_fd = ::dirfd(ordner.get());
+    while (const dirent* eintrag = ::readdir(ordner.get())) {
+        const char* rest = eintrag->d_name;
+        if (!Ist_Temporaerer_Name(rest, name)) continue;
         struct stat st {};
-        if (::lstat(rest.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1) {
+        if (::fstatat(ordner_fd, rest, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid() || st.st_nlink != 1 || std::time(nullptr) - st.st_mtim.tv_sec < kMindestalter) {
             continue;
         }
-        if (std::time(nullptr) - st.st_mtim.tv_sec < kMindestalter) continue;
-        const int fd = ::open(rest.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int fd = ::openat(ordner_fd, rest, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat offen {};
         const bool frei = ::fstat(fd, &offen) == 0 && Gleiche_Datei(offen, st) &&
                           (::flock(fd, LOCK_EX | LOCK_NB) == 0 || Keine_Sperren_verfuegbar(errno));
-        if (frei) ::unlink(rest.c_str());  // one that stays loses nothing
+        if (frei) ::unlinkat(ordner_fd, rest, 0);  // one that stays loses nothing
         ::close(fd);
     }
 }
