@@ -103,6 +103,17 @@ QString Steuerdatei_mit_Beispiel(const QTemporaryDir& dir, const QString& ordner
     return steuer;
 }
 
+// A virtual PDF printer "PDF Test" as the run's printers (KALMOR_DRUCKER), with further
+// lines of its section; returns the configuration file in dir.
+QString Drucker_in(const QTemporaryDir& dir, const QByteArray& weitere_zeilen = {})
+{
+    const QString pfad = dir.filePath("drucker.ini");
+    QFile f(pfad);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Drucker]\nName=PDF Test\nDatei=plot.pdf\nStandard=1\n" + weitere_zeilen);
+    return pfad;
+}
+
 } // namespace
 
 TEST(Kalmor, ControlFileRunOpensTheSampleAndEndsCleanly)
@@ -438,12 +449,7 @@ TEST(Kalmor, PlotDialogsOpenAndAPrinterFailureIsShownInTheProgram)
     ASSERT_TRUE(dir.isValid());
     QString datei;
     const QString steuer = Steuerdatei_mit_Beispiel(dir, QStringLiteral("."), false, {}, datei);
-    const QString drucker = dir.filePath("drucker.ini");
-    {
-        QFile f(drucker);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[Drucker]\nName=PDF Test\nDatei=plot.pdf\nFehler_nach_Seiten=0\nStandard=1\n");
-    }
+    const QString drucker = Drucker_in(dir, "Fehler_nach_Seiten=0\n");
     const QString d = dir.path() + '/';
     const QString skript = QStringLiteral(
         "resize 1000 700\n"
@@ -688,12 +694,7 @@ TEST(Kalmor, EveryModalDialogAfterThePlotSettingsLeavesTheMainWindowUsable)
                 ASSERT_TRUE(dir.isValid());
                 QString datei;
                 const QString steuer = Steuerdatei_mit_Beispiel(dir, QStringLiteral("."), false, {}, datei);
-                const QString drucker = dir.filePath("drucker.ini");
-                {
-                    QFile f(drucker);
-                    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-                    f.write("[Drucker]\nName=PDF Test\nDatei=plot.pdf\nStandard=1\n");
-                }
+                const QString drucker = Drucker_in(dir);
                 const QString d = dir.path() + '/';
                 const QString skript =
                     QString(netzteile_offen ? "" : "menu m_ansicht_netzteile\n") +
