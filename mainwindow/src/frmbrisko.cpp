@@ -39,7 +39,11 @@ std::filesystem::path Vorhandener_Ordner(const Text& datei)
         return {};
     const std::filesystem::path ordner = Pfad_im_System(Text(pfad)).parent_path();
     std::error_code fehler;
-    return !ordner.empty() && std::filesystem::is_directory(ordner, fehler) ? ordner : std::filesystem::path();
+    if (ordner.empty() || !std::filesystem::is_directory(ordner, fehler))
+        return {};
+    // A relative entry names its folder from the working folder of this run.
+    const std::filesystem::path absolut = std::filesystem::absolute(ordner, fehler);
+    return fehler ? ordner : absolut;
 }
 
 } // namespace
