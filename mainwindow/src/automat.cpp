@@ -129,9 +129,14 @@ QString Automat::Zustand() const
         z << QStringLiteral("Menue_abhakbar=%1").arg(QStringList(abhakbar.begin(), abhakbar.end()).join(','));
     }
     int meldungen = 0;
-    for (const auto& r : rf_.protokoll())
+    QString dateidialog_ordner;
+    for (const auto& r : rf_.protokoll()) {
         meldungen += r.art == platform::Rueckfrageart::MsgBox && r.erwartet ? 1 : 0;
+        if (r.art == platform::Rueckfrageart::Datei || r.art == platform::Rueckfrageart::Speichern)
+            dateidialog_ordner = r.ordner;
+    }
     z << QStringLiteral("Meldungen=%1").arg(meldungen);
+    z << QStringLiteral("Dateidialog_Ordner=%1").arg(dateidialog_ordner);
     return z.join('\n') + '\n';
 }
 

@@ -31,6 +31,21 @@ Text Profilwert(Core& core, const Text& datei, const char* abschnitt, const Text
     return Text(Trimme(core.dienste.profile.read(datei, abschnitt, schluessel)));
 }
 
+// The folder of a file path when that folder exists, else an empty path.
+std::filesystem::path Vorhandener_Ordner(const Text& datei)
+{
+    const std::string_view pfad = Trimme(datei);
+    if (pfad.empty())
+        return {};
+    const std::filesystem::path ordner = Pfad_im_System(Text(pfad)).parent_path();
+    std::error_code fehler;
+    if (ordner.empty() || !std::filesystem::is_directory(ordner, fehler))
+        return {};
+    // A relative entry names its folder from the working folder of this run.
+    const std::filesystem::path absolut = std::filesystem::absolute(ordner, fehler);
+    return fehler ? ordner : absolut;
+}
+
 } // namespace
 
 QString Undo_Text(int Art)
@@ -452,12 +467,27 @@ void frmBrisko::m_datei_beliebig_Click()
     d.Filter = QStringLiteral("Graphikdateien (ka*.dat)|") + Muster_ohne_Gross_Klein(QStringLiteral("ka*.dat")).join(';') +
                QStringLiteral("|Alle Dateien (*.*)|*.*");
     d.Flags = platform::cdlOFNFileMustExist;
+    d.InitDir = Startordner_Oeffnen();
     if (!rueckfragen_.ShowOpen(d))
         return;
     const QString name = d.FileName;
     if (name.isEmpty())
         return;
     Oeffne_Datei(Pfad_als_Text(name.trimmed()));
+}
+
+QString frmBrisko::Startordner_Oeffnen() const
+{
+    // The folder of the file opened last in this run; before that, of the most recent file
+    // of the list whose folder still exists; else the user's documents folder. The process's
+    // working folder means nothing to a user who started the program from a menu.
+    std::vector<Text> dateien{zustand_.Zuletzt_geoeffnet};
+    for (const Text& eintrag : core_.programm.Letzte_Graphikdateien)
+        dateien.push_back(eintrag);
+    for (const Text& datei : dateien)
+        if (const std::filesystem::path ordner = Vorhandener_Ordner(datei); !ordner.empty())
+            return Pfad_anzeigen(Pfad_als_Text(ordner));
+    return Pfad_anzeigen(Spezialordner(core_.dienste.ordner, CSIDL_PERSONAL));
 }
 
 void frmBrisko::m_datei_alt_Click(int Index)
@@ -485,6 +515,7 @@ void frmBrisko::m_datei_alt_Click(int Index)
 
 void frmBrisko::Oeffne_Datei(const Text& Pfad)
 {
+    zustand_.Zuletzt_geoeffnet = Pfad;
     // A file that exists but cannot be read must not cost the file that is open:
     // test it before anything is written back or closed.
     if (!Datei_vorhanden(Pfad)) {

@@ -37,6 +37,7 @@ public:
     int stil = 0;
     int ergebnis = 0;      // MsgBox result, or 1 OK / 0 Cancel for dialogs
     bool erwartet = true;
+    QString ordner;        // ShowOpen, ShowSave: the folder the dialog opened in
   };
 
   // Expect a message box and answer it.

@@ -7,8 +7,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QSignalBlocker>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "kalmor/ausdehnung.h"
@@ -66,6 +68,15 @@ std::int32_t Getippte_Blattzahl(const QString& text, bool& begrenzt)
         return kBlaetter_Hoechstzahl;
     }
     return n;
+}
+
+// The number and normalised text of a scale box's text; false when the
+// number is no usable plan scale (not positive, or so small that 1/M is no
+// number).
+bool Lies_Massstab(const QString& text, Text& normiert, double& M)
+{
+    Normiere_Massstabszahl(Von_Utf8_ersetzend(text.toStdString()), normiert, M);
+    return M > 0 && std::isfinite(1 / M);
 }
 
 }  // namespace
@@ -140,6 +151,35 @@ void Massstabsbox::keyPressEvent(QKeyEvent* e)
         return;
     }
     forms::ComboBox::keyPressEvent(e);
+}
+
+void Massstabsbox::showPopup()
+{
+    // The box's text is set from the value, not by choosing a row, so the row chosen last
+    // (the first one after loading) would otherwise open the list. Nearest by ratio, as
+    // scales go; the text stays as it is and no Click runs.
+    const QString text = currentText();
+    kalmor::Text normiert;
+    double M = 0;
+    int zeile = findText(text);
+    if (zeile < 0 && Lies_Massstab(text, normiert, M)) {
+        double abstand = std::numeric_limits<double>::infinity();
+        for (int i = 0; i < count(); ++i) {
+            kalmor::Text eintrag;
+            double Mi = 0;
+            if (!Lies_Massstab(itemText(i), eintrag, Mi)) continue;
+            if (const double d = std::abs(std::log(Mi / M)); d < abstand) {
+                abstand = d;
+                zeile = i;
+            }
+        }
+    }
+    if (zeile >= 0 && zeile != currentIndex()) {
+        const QSignalBlocker still(this);
+        setCurrentIndex(zeile);
+        setEditText(text);
+    }
+    forms::ComboBox::showPopup();
 }
 
 void Massstabsbox::focusOutEvent(QFocusEvent* e)
@@ -423,19 +463,6 @@ void frmPlotten::Zaehle_nach_Ursprungsregel()
     else
         Berechne_Blattanzahl(b.Plotternull_R, b.Plotternull_H, a.Rmax, a.Hmax);
 }
-
-namespace {
-
-// The number and normalised text of a scale box's text; false when the
-// number is no usable plan scale (not positive, or so small that 1/M is no
-// number).
-bool Lies_Massstab(const QString& text, Text& normiert, double& M)
-{
-    Normiere_Massstabszahl(Von_Utf8_ersetzend(text.toStdString()), normiert, M);
-    return M > 0 && std::isfinite(1 / M);
-}
-
-}  // namespace
 
 void frmPlotten::Uebernimm_Massstab()
 {

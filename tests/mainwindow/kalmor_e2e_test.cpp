@@ -103,6 +103,17 @@ QString Steuerdatei_mit_Beispiel(const QTemporaryDir& dir, const QString& ordner
     return steuer;
 }
 
+// A virtual PDF printer "PDF Test" as the run's printers (KALMOR_DRUCKER), with further
+// lines of its section; returns the configuration file in dir.
+QString Drucker_in(const QTemporaryDir& dir, const QByteArray& weitere_zeilen = {})
+{
+    const QString pfad = dir.filePath("drucker.ini");
+    QFile f(pfad);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Drucker]\nName=PDF Test\nDatei=plot.pdf\nStandard=1\n" + weitere_zeilen);
+    return pfad;
+}
+
 } // namespace
 
 TEST(Kalmor, ControlFileRunOpensTheSampleAndEndsCleanly)
@@ -438,12 +449,7 @@ TEST(Kalmor, PlotDialogsOpenAndAPrinterFailureIsShownInTheProgram)
     ASSERT_TRUE(dir.isValid());
     QString datei;
     const QString steuer = Steuerdatei_mit_Beispiel(dir, QStringLiteral("."), false, {}, datei);
-    const QString drucker = dir.filePath("drucker.ini");
-    {
-        QFile f(drucker);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[Drucker]\nName=PDF Test\nDatei=plot.pdf\nFehler_nach_Seiten=0\nStandard=1\n");
-    }
+    const QString drucker = Drucker_in(dir, "Fehler_nach_Seiten=0\n");
     const QString d = dir.path() + '/';
     const QString skript = QStringLiteral(
         "resize 1000 700\n"
@@ -660,4 +666,113 @@ TEST(Kalmor, DamagedRecordsAreToldKeptAndNotDrawn)
         EXPECT_TRUE(geschrieben.contains(z + '\n')) << z.constData();
     for (const QByteArray& z : teil2)
         EXPECT_TRUE(geschrieben.contains(z + '\n')) << z.constData();
+}
+
+// ------------------------------------------------------------------ windows and dialogs
+
+TEST(Kalmor, EveryModalDialogAfterThePlotSettingsLeavesTheMainWindowUsable)
+{
+    // frmPlotten stays loaded and hidden behind Abbrechen and OK. The modal dialog opened
+    // next returns, when it closes, to a window that is shown: returning to the hidden
+    // frmPlotten ran its Activate, which disables the main window for good. Each row is one
+    // run, with the network-part window of the sample open or closed by its menu item (OK
+    // of frmPlotten loads a closed one again, hidden, to select its row).
+    struct Dialog {
+        const char* menue;
+        const char* fenster;
+    };
+    const Dialog zweite[] = {{"m_optionen_legende", "frmLegende"},
+                             {"m_optionen_drucker", "frmDrucker"},
+                             {"m_brisko_objekte", "frmObjekte"},
+                             {"m_optionen_darstellungen", "frmDarstellungen"}};
+    for (const Dialog& zweiter : zweite)
+        for (const char* schliessen : {"cmd_abbrechen", "cmd_ok"})
+            for (const bool netzteile_offen : {true, false}) {
+                SCOPED_TRACE(std::string(zweiter.fenster) + " after frmPlotten." + schliessen +
+                             (netzteile_offen ? ", frmNetzteile open" : ", frmNetzteile closed"));
+                QTemporaryDir dir;
+                ASSERT_TRUE(dir.isValid());
+                QString datei;
+                const QString steuer = Steuerdatei_mit_Beispiel(dir, QStringLiteral("."), false, {}, datei);
+                const QString drucker = Drucker_in(dir);
+                const QString d = dir.path() + '/';
+                const QString skript =
+                    QString(netzteile_offen ? "" : "menu m_ansicht_netzteile\n") +
+                    QStringLiteral("menu m_plotten_ein\n"
+                                   "menu m_plotten_einstellungen\n"
+                                   "click frmPlotten.%1\n"
+                                   "menu %2\n"
+                                   "click %3.cmd_ok\n"
+                                   "dump %4zustand.txt\n"
+                                   "quit\n")
+                        .arg(QString::fromLatin1(schliessen), QString::fromLatin1(zweiter.menue), QString::fromLatin1(zweiter.fenster), d);
+                const Lauf l = Starte(dir, skript, {steuer}, drucker);
+                ASSERT_EQ(l.exitcode, 0) << l.fehlerausgabe.toStdString();
+                auto z = Zustand(d + "zustand.txt");
+                EXPECT_EQ(z["Hauptfenster_bedienbar"], "1");
+                EXPECT_EQ(z["Anzeigemodus"], "1") << "the plot view stays";
+            }
+}
+
+TEST(Kalmor, TheOpenDialogStartsWhereTheUserWorksNotInTheWorkingFolder)
+{
+    // Normal mode in a home folder with a documents folder; the settings file lists the
+    // recent files. The open dialog starts in the folder of the newest recent file whose
+    // folder exists (the file itself may be gone), else in the documents folder; once a
+    // file has been opened in this run, in that file's folder.
+    struct Fall {
+        const char* name;
+        QStringList letzte;   // recent files 1..4, below the home folder
+        QString schritte;     // steps before the dialog that is checked (%1: the home folder)
+        const char* ordner;   // where that dialog starts, below the home folder
+    };
+    const Fall faelle[] = {
+        {"newest recent folder that exists", {"fehlt/ka1.dat", "b/ka_weg.dat", "c/ka_netz.dat"}, {}, "b"},
+        {"no recent folder exists", {"fehlt/ka1.dat", "", "fehlt/auch/ka2.dat"}, {}, "Documents"},
+        {"the folder used last in the run",
+         {"b/ka_netz.dat"},
+         QStringLiteral("cancelfile\n"
+                        "menu m_datei_beliebig\n"
+                        "expect Dateidialog_Ordner %1b\n"
+                        "openfile %1c/ka_netz.dat\n"
+                        "menu m_datei_beliebig\n"),
+         "c"},
+        {"the folder used last, also for a file that could not be opened",
+         {"b/ka_netz.dat"},
+         QStringLiteral("openfile %1c/ka_fehlt.dat\n"
+                        "msgbox OK \"KALMOR - Datei öffnen\" \"kann nicht gelesen werden\"\n"
+                        "menu m_datei_beliebig\n"
+                        "expect Datei_offen 0\n"),
+         "c"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString d = dir.path() + '/';
+        for (const char* ordner : {"Documents/Kelvaro AG", "b", "c"})
+            ASSERT_TRUE(QDir(dir.path()).mkpath(QString::fromLatin1(ordner)));
+        ASSERT_TRUE(QFile::copy(Beispiel, d + "b/ka_netz.dat"));
+        ASSERT_TRUE(QFile::copy(Beispiel, d + "c/ka_netz.dat"));
+        {
+            QFile ini(d + "Documents/Kelvaro AG/KALMOR.INI");
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            QByteArray inhalt = "[GRAPHIKDATEIEN]\r\n";
+            for (int k = 0; k < fall.letzte.size(); ++k)
+                inhalt += QStringLiteral("Graphikdatei_%1=%2\r\n")
+                              .arg(k + 1)
+                              .arg(fall.letzte[k].isEmpty() ? QString() : d + fall.letzte[k])
+                              .toUtf8();
+            ini.write(inhalt);
+        }
+        const QString skript = Ohne_Startbox + (fall.schritte.isEmpty() ? QString() : fall.schritte.arg(d)) +
+                               QStringLiteral("cancelfile\n"
+                                              "menu m_datei_beliebig\n"
+                                              "dump %1zustand.txt\n"
+                                              "quit\n")
+                                   .arg(d);
+        const Lauf l = Starte(dir, skript, {});
+        ASSERT_EQ(l.exitcode, 0) << l.fehlerausgabe.toStdString();
+        EXPECT_EQ(Zustand(d + "zustand.txt")["Dateidialog_Ordner"], d + fall.ordner);
+    }
 }

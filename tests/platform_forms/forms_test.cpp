@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 #include <stdexcept>
 #include <string>
@@ -39,6 +40,11 @@ struct frmZwei : Form {
     void Form_Unload(bool&) override { protokoll.push_back("Zwei.Unload"); }
 };
 
+struct frmDrei : Form {
+    explicit frmDrei(Formregister& r) : Form(r, QStringLiteral("frmDrei")) {}
+    void Form_Activate() override { protokoll.push_back("Drei.Activate"); }
+};
+
 struct Fixture : ::testing::Test {
     Formregister reg;
     void SetUp() override
@@ -46,6 +52,18 @@ struct Fixture : ::testing::Test {
         protokoll.clear();
         reg.Registriere<frmEins>([this] { return std::make_unique<frmEins>(reg); });
         reg.Registriere<frmZwei>([this] { return std::make_unique<frmZwei>(reg); });
+        reg.Registriere<frmDrei>([this] { return std::make_unique<frmDrei>(reg); });
+    }
+    // Shows the window modal with that owner and hides it from inside its loop.
+    template <class F>
+    void Modal_bis_verborgen(F& f, Form* owner = nullptr, const std::function<void()>& vorher = {})
+    {
+        QTimer::singleShot(0, &f, [&f, vorher] {
+            if (vorher)
+                vorher();
+            f.Hide();
+        });
+        f.Show(true, owner);
     }
 };
 
@@ -162,6 +180,41 @@ TEST_F(Fixture, EveryShowRaisesActivateAndNestedModalWindowsReturnInOrder)
     eins.Show(true);
     EXPECT_EQ(protokoll, (std::vector<std::string>{"Eins.Activate", "Zwei.Activate", "Eins.Activate", "Zwei zurueck"}));
     EXPECT_FALSE(eins.Modal_offen());
+}
+
+TEST_F(Fixture, AHiddenWindowIsNeverActivatedAndAModalWindowReturnsToAShownOne)
+{
+    // frmEins stands for the main window. A modeless window that was active closes; a modal
+    // window without an owner is hidden by its buttons and stays loaded; the next modal
+    // window without an owner then returns to the one the user sees, never to the hidden one.
+    frmEins& eins = reg.Hole<frmEins>();
+    eins.Show();
+    reg.Hole<frmZwei>().Show();
+    ASSERT_TRUE(reg.Unload(reg.Hole<frmZwei>()));
+    frmDrei& drei = reg.Hole<frmDrei>();
+    protokoll.clear();
+    Modal_bis_verborgen(drei);
+    EXPECT_TRUE(reg.Geladen<frmDrei>());
+    Modal_bis_verborgen(reg.Hole<frmZwei>());
+    EXPECT_EQ(protokoll, (std::vector<std::string>{"Drei.Activate", "Eins.Activate", "Zwei.Load", "Zwei.Activate",
+                                                   "Eins.Activate"}));
+    EXPECT_EQ(reg.Aktive_Form(), &eins);
+
+    // The owner of a modal window is hidden while that window is open: it returns to the
+    // window shown and active most recently.
+    frmZwei& zwei = reg.Hole<frmZwei>();
+    zwei.Show();
+    protokoll.clear();
+    Modal_bis_verborgen(drei, &zwei, [&] { zwei.Hide(); });
+    EXPECT_EQ(protokoll, (std::vector<std::string>{"Drei.Activate", "Eins.Activate"}));
+
+    // Nor does an explicit activation reach a hidden window.
+    protokoll.clear();
+    zwei.Aktivieren();
+    eins.Hide();
+    eins.Aktivieren();
+    EXPECT_TRUE(protokoll.empty());
+    EXPECT_EQ(reg.Aktive_Form(), nullptr);
 }
 
 TEST_F(Fixture, UserEventsRunUnderTheGuard)

@@ -223,6 +223,39 @@ TEST_F(PlottenTest, ListenwahlVerlassenUndEnterWirkenGleich)
     EXPECT_DOUBLE_EQ(b.Grundrissfaktor, 1.0 / 500);
 }
 
+TEST_F(PlottenTest, MassstabslisteOeffnetBeimMassstabImFeld)
+{
+    // The list opens at the scale in the box, whether the dialog filled it from the block or
+    // the user typed it, and at the standard scale nearest by ratio to one the list lacks;
+    // opening it changes neither the text nor the block. The list shows ten of its 25 rows
+    // at a time, so the row must also be scrolled into view.
+    struct Fall {
+        const char* getippt;   // nullptr: the scale of the block as the dialog opens
+        double M;
+        const char* text;
+        const char* zeile;
+    };
+    for (const Fall& fall : {Fall{nullptr, 2500, "2 500", "2 500"}, Fall{nullptr, 100, "100", "100"},
+                             Fall{nullptr, 5000000, "5 000 000", "5 000 000"}, Fall{nullptr, 2345, "2 345", "2 500"},
+                             Fall{nullptr, 3e7, "30 000 000", "5 000 000"}, Fall{"1250", 1250, "1 250", "1 250"},
+                             Fall{"2100", 2100, "2 100", "2 000"}}) {
+        SCOPED_TRACE(fall.text);
+        b.Grundrissfaktor = fall.getippt ? 1.0 / 1000 : 1 / fall.M;
+        frmPlotten& f = Oeffne();
+        if (fall.getippt) Tippe_Massstab(f, fall.getippt);
+        Massstabsbox& box = *f.cbo_grundriss_mass;
+        box.showPopup();
+        const QModelIndex zeile = box.view()->currentIndex();
+        EXPECT_EQ(zeile.data().toString().toStdString(), fall.zeile);
+        EXPECT_TRUE(box.view()->viewport()->rect().contains(box.view()->visualRect(zeile).center()));
+        EXPECT_EQ(box.Text().toStdString(), fall.text);
+        EXPECT_DOUBLE_EQ(b.Grundrissfaktor, 1 / fall.M);
+        box.hidePopup();
+        f.cmd_abbrechen->Druecken();
+    }
+    EXPECT_TRUE(rueckfragen.protokoll().empty());
+}
+
 TEST_F(PlottenTest, BlattanzahlNachUrsprungsregel)
 {
     const double M = 1000;

@@ -138,9 +138,10 @@ TEST(TextePassen, JedeBeschriftungJederPostenUndJedeKarteInJedemFenster)
         std::make_unique<kalmor::plot::Plotdienste_Qt>(p.core(), p.reg, p.kern(), p.zustand, t.rueckfragen));
     t.Starte();
     p.reg.Lade_alle();
-    // Activation fills the dialogs from the settings and draws their samples.
+    // The activate handlers fill the dialogs from the settings and draw their samples (the
+    // windows stay hidden, and the layer activates no hidden window).
     for (forms::Form* f : p.reg.Geladene())
-        f->Aktivieren();
+        f->Form_Activate();
     EXPECT_TRUE(t.fehler.empty()) << t.fehler.front().toStdString();
 
     Pruefung pruefung;

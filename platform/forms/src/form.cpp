@@ -29,8 +29,7 @@ Form::~Form()
 {
     if (loop_)
         loop_->quit();
-    if (reg_.aktiv_ == this)
-        reg_.aktiv_ = nullptr;
+    reg_.Vergiss_Aktivierung(*this);
 }
 
 // A call of the layer into a window that stays on the stack while events run (a modal
@@ -70,8 +69,8 @@ void Form::Show(bool modal, Form* owner)
     }
     if (modal) {
         setWindowModality(Qt::ApplicationModal);
-        Form* zurueck = owner ? owner : reg_.aktiv_;
-        QPointer<Form> zurueck_ptr(zurueck == this ? nullptr : zurueck);
+        // The window this one returns to: its owner, else the window that was active.
+        QPointer<Form> zurueck(owner && owner != this ? owner : reg_.Aktive_Form(this));
         show();
         raise();
         Aktivieren();
@@ -82,8 +81,11 @@ void Form::Show(bool modal, Form* owner)
             loop_ = nullptr;
         }
         setWindowModality(Qt::NonModal);
-        if (zurueck_ptr && zurueck_ptr->geladen_ && !zurueck_ptr->entladen_)
-            zurueck_ptr->Aktivieren();
+        // A window hidden or unloaded meanwhile is not returned to (its Activate would act
+        // for a window nobody sees); the visible window active most recently takes over.
+        Form* ziel = zurueck && zurueck->Aktivierbar() ? zurueck.data() : reg_.Aktive_Form(this);
+        if (ziel)
+            ziel->Aktivieren();
         return;
     }
     show();
@@ -96,13 +98,17 @@ void Form::Hide()
     hide();
 }
 
+bool Form::Aktivierbar() const { return geladen_ && !entladen_ && isVisible(); }
+
 void Form::Aktivieren()
 {
-    if (entladen_)
+    // The window system activates only a window that is shown.
+    if (entladen_ || !isVisible())
         return;
     const Aufruf aufruf(*this);
     activateWindow();
-    reg_.aktiv_ = this;
+    reg_.Vergiss_Aktivierung(*this);
+    reg_.aktivierungen_.emplace_back(this);
     Form_Activate();
 }
 
@@ -224,8 +230,7 @@ bool Formregister::Unload(Form& f)
             break;
         }
     std::erase_if(reihenfolge_, [&](const QPointer<Form>& p) { return !p || p == &f; });
-    if (aktiv_ == &f)
-        aktiv_ = nullptr;
+    Vergiss_Aktivierung(f);
     f.hide();
     if (f.loop_)
         f.loop_->quit();
@@ -248,6 +253,19 @@ std::vector<Form*> Formregister::Geladene() const
         if (p && !p->entladen_)
             liste.push_back(p.data());
     return liste;
+}
+
+Form* Formregister::Aktive_Form(const Form* ausser) const
+{
+    for (auto it = aktivierungen_.rbegin(); it != aktivierungen_.rend(); ++it)
+        if (*it && it->data() != ausser && (*it)->Aktivierbar())
+            return it->data();
+    return nullptr;
+}
+
+void Formregister::Vergiss_Aktivierung(const Form& f)
+{
+    std::erase_if(aktivierungen_, [&](const QPointer<Form>& p) { return !p || p == &f; });
 }
 
 void Formregister::Lade_alle()

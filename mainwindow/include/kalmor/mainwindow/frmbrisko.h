@@ -34,6 +34,7 @@ struct Hauptfensterzustand {
     Text Fenstertitel;
     Text Windowsverzeichnis;               // the configurable folder of old settings files
     Text Versionstext;                     // "Version erstellt am ..." for the start-up box
+    Text Zuletzt_geoeffnet;                // the file opened last in this run (its folder starts the open dialog)
     std::int32_t Netzteile_Position_gesetzt = 0;
     std::int32_t Netzteile_Left = 0;
     std::int32_t Netzteile_Top = 0;
@@ -87,6 +88,8 @@ public:
     // Commands.
     void m_datei_beliebig_Click();
     void m_datei_alt_Click(int Index);
+    // The folder the open dialog starts in.
+    QString Startordner_Oeffnen() const;
     void m_datei_beenden_Click();
     void m_ansicht_netzteile_Click();
     void m_ansicht_original_Click();

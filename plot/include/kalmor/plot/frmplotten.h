@@ -77,6 +77,8 @@ public:
     Massstabsbox(const QString& name, QWidget* parent);
     std::function<void()> LostFocus;
     std::function<void(int& KeyCode, int Shift)> KeyDown;
+    // The list opens at the scale in the box, or at the standard scale nearest to it.
+    void showPopup() override;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

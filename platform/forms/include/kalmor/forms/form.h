@@ -3,8 +3,10 @@
 // The Formregister creates it on first use and runs its load handler; Show runs
 // the activate handler itself (window activation is unreliable offscreen, and the
 // windows rely on Activate running again after a modal child has closed); a modal
-// Show runs a nested event loop that returns when the window hides or unloads;
-// the close box unloads the window through its unload handler.
+// Show runs a nested event loop that returns when the window hides or unloads and
+// then activates the window it came from, or, when that one is hidden or unloaded
+// by then, the visible window active most recently: a hidden window is never
+// activated. The close box unloads the window through its unload handler.
 #include <QEventLoop>
 #include <QPointer>
 #include <QString>
@@ -30,14 +32,18 @@ public:
     Formregister& Register() const { return reg_; }
 
     // Shows the window; modal runs a nested event loop until the window hides or unloads.
-    // The owner of a modal window is activated again when it returns.
+    // When it returns, the owner (without one: the window active before) is activated
+    // again if it is still shown, else the visible window active most recently.
     void Show(bool modal = false, Form* owner = nullptr);
     void Hide();
     bool Modal_offen() const { return loop_ != nullptr; }
     bool Beim_Entladen() const { return entladen_; }
 
-    // Runs Form_Activate, as the window system would on activation.
+    // Runs Form_Activate, as the window system would on activation; a hidden or
+    // unloaded window is not activated.
     void Aktivieren();
+    // Loaded, not unloaded and shown: a window that activation may reach.
+    bool Aktivierbar() const;
 
     // Outer frame position and client size in twips.
     int Left() const;
@@ -128,7 +134,8 @@ public:
     // Creates and loads every registered window not loaded yet (checks over all windows).
     void Lade_alle();
 
-    Form* Aktive_Form() const { return aktiv_; }
+    // The visible window activated most recently (other than `ausser`), or none.
+    Form* Aktive_Form(const Form* ausser = nullptr) const;
 
     // Runs an event handler; an exception becomes one German message and is dropped.
     void Geschuetzt(const std::function<void()>& handler) const;
@@ -142,11 +149,13 @@ public:
 private:
     friend class Form;
     Form& Lade(std::type_index typ);
+    void Vergiss_Aktivierung(const Form& f);
     std::map<std::type_index, std::function<std::unique_ptr<Form>()>> fabriken_;
     std::map<std::type_index, QPointer<Form>> geladen_;
     std::vector<QPointer<Form>> reihenfolge_;
     std::vector<QPointer<Form>> alle_;
-    Form* aktiv_ = nullptr;
+    // Activated windows, least recent first, each once.
+    std::vector<QPointer<Form>> aktivierungen_;
 };
 
 // Wraps a handler for a Qt connection: runs it under the registry's guard.
