@@ -21,6 +21,7 @@
 #include "kalmor/mainwindow/frmmassstab.h"
 #include "kalmor/mainwindow/frmnetzteile.h"
 #include "kalmor/mainwindow/pfade.h"
+#include "bandziel.h"
 #include "dorvalix_bibliothek.h"
 #include "system.h"
 
@@ -281,9 +282,14 @@ Programm::Programm(Startumgebung umgebung, platform::Rueckfragen& rueckfragen, P
             std::fprintf(stderr, "%s\n", text.toUtf8().constData());
         }
     };
+    // A picture that could not be painted whole is told like any unexpected failure.
+    platform::Setze_Malfehlermeldung([this](const QString& text) {
+        if (reg.Fehlermeldung)
+            reg.Fehlermeldung(text);
+    });
 }
 
-Programm::~Programm() = default;
+Programm::~Programm() { platform::Setze_Malfehlermeldung({}); }
 
 void Programm::Setze_Plotdienste(std::unique_ptr<Plotdienste> plot)
 {

@@ -1,8 +1,16 @@
 #include "bandziel.h"
 
+#include "malerzahl.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <new>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -16,7 +24,6 @@ namespace {
 constexpr std::size_t kHoechstzahl = 1 << 16;
 // Fewer primitives are painted at once by the calling thread.
 constexpr std::size_t kWenige = 256;
-constexpr int kHoechste_Malerzahl = 8;
 // Bands are handed out one by one, several to a painter, so that painters whose
 // bands hold little drawing take more of them.
 constexpr int kBaender_je_Maler = 4;
@@ -32,18 +39,53 @@ std::int32_t Zeile(double y) { return static_cast<std::int32_t>(std::clamp(y, -1
 
 const Herkunft kKeineHerkunft{};
 
+std::mutex malfehler_sperre;
+std::function<void(const QString&)> malfehlermeldung;
+
+// The program's message for a failure, from the event loop: the failure may come
+// from a paint event or a destructor, where no message box belongs.
+void Malfehler_melden(const QString& text) {
+  const auto melde = [text] {
+    std::function<void(const QString&)> meldung;
+    {
+      const std::lock_guard lock(malfehler_sperre);
+      meldung = malfehlermeldung;
+    }
+    if (meldung)
+      meldung(text);
+    else
+      std::fprintf(stderr, "kalmor: %s\n", text.toUtf8().constData());
+  };
+  if (QCoreApplication* app = QCoreApplication::instance())
+    QMetaObject::invokeMethod(app, melde, Qt::QueuedConnection);
+  else
+    melde();
+}
+
+std::unique_ptr<Zeichenziel> Painter_fuer_Band(QImage& ansicht, const QRect& band) {
+  auto ziel = std::make_unique<PainterZiel>(&ansicht, true);
+  if (band != ansicht.rect()) ziel->Beschnitt(band);
+  return ziel;
+}
+
 }  // namespace
 
-Bandziel::Bandziel(QImage* bild, int maler)
+void Setze_Malfehlermeldung(std::function<void(const QString&)> meldung) {
+  const std::lock_guard lock(malfehler_sperre);
+  malfehlermeldung = std::move(meldung);
+}
+
+Bandziel::Bandziel(QImage* bild, int maler, Meldung meldung, Bandmaler bandmaler)
     : bild_(bild),
-      maler_(maler > 0 ? maler
-                       : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kHoechste_Malerzahl)) {}
+      maler_(maler > 0 ? maler : Malerzahl()),
+      meldung_(meldung ? std::move(meldung) : Meldung(Malfehler_melden)),
+      bandmaler_(bandmaler ? std::move(bandmaler) : Bandmaler(Painter_fuer_Band)) {}
 
 Bandziel::~Bandziel() {
   try {
     beenden();
   } catch (...) {
-    // A picture that could not be painted is dropped with its sink.
+    // beenden() tells its failures and throws nothing; a destructor never lets one out.
   }
 }
 
@@ -52,6 +94,7 @@ void Bandziel::Neu(Grundart art, const Stift& s, const Fuellung& f, std::span<co
   Stapel& n = neu_;
   if (n.stifte.empty() || !(n.stifte.back() == s)) n.stifte.push_back(s);
   if (n.fuellungen.empty() || !(n.fuellungen.back() == f)) n.fuellungen.push_back(f);
+  n.umkehrend = n.umkehrend || s.modus != vbCopyPen;
   Auftrag a{art,
             static_cast<std::uint32_t>(n.stifte.size() - 1),
             static_cast<std::uint32_t>(n.fuellungen.size() - 1),
@@ -123,9 +166,10 @@ void Bandziel::Stapel::Leeren() {
   stifte.clear();
   fuellungen.clear();
   texte.clear();
+  umkehrend = false;
 }
 
-void Bandziel::Stapel::Male(PainterZiel& ziel, std::int32_t oben, std::int32_t unten) const {
+void Bandziel::Stapel::Male(Zeichenziel& ziel, std::int32_t oben, std::int32_t unten) const {
   for (const Auftrag& a : auftraege) {
     if (a.unten < oben || a.oben > unten) continue;
     const Stift& s = stifte[a.stift];
@@ -148,9 +192,51 @@ void Bandziel::Stapel::Male(PainterZiel& ziel, std::int32_t oben, std::int32_t u
   }
 }
 
+void Bandziel::Male(const QRect& band) const {
+  // An image of its own over the same pixels for every band, so that painters stay apart.
+  QImage ansicht(pixel_.daten, pixel_.breite, pixel_.hoehe, pixel_.zeilenlaenge, pixel_.format);
+  const std::unique_ptr<Zeichenziel> ziel = bandmaler_(ansicht, band);
+  laufend_.Male(*ziel, band.top(), band.bottom());
+}
+
+void Bandziel::Male_hier(const QRect& band) {
+  try {
+    Male(band);
+  } catch (...) {
+    if (!fehler_) fehler_ = std::current_exception();
+  }
+}
+
 void Bandziel::Warte() {
   laeufe_.clear();  // joins
-  if (fehler_) std::rethrow_exception(std::exchange(fehler_, nullptr));
+  // The calling thread paints what the painters could not, from the pixels the band
+  // had where painting it twice would invert or XOR it back.
+  for (const Fehlband& f : std::exchange(fehlbaender_, {})) {
+    if (!f.vorher.isNull()) {
+      for (int y = 0; y < f.vorher.height(); ++y)
+        std::memcpy(pixel_.daten + (f.band.top() + y) * pixel_.zeilenlaenge, f.vorher.constScanLine(y),
+                    static_cast<std::size_t>(f.vorher.bytesPerLine()));
+    }
+    Male_hier(f.band);
+  }
+}
+
+void Bandziel::Melde() {
+  if (!fehler_) return;
+  QString was = QStringLiteral("unbekannte Ausnahme");
+  try {
+    std::rethrow_exception(std::exchange(fehler_, nullptr));
+  } catch (const std::exception& e) {
+    was = QString::fromUtf8(e.what());
+  } catch (...) {
+  }
+  try {
+    meldung_(QStringLiteral("Ein Teil der Zeichnung konnte nicht gemalt werden (%1).\n"
+                            "Die Bearbeitung wird fortgesetzt; Ihre Daten bleiben erhalten.")
+                 .arg(was));
+  } catch (...) {
+    // Telling failed as well: the picture still goes on.
+  }
 }
 
 void Bandziel::Abgeben() {
@@ -158,47 +244,61 @@ void Bandziel::Abgeben() {
   if (neu_.auftraege.empty()) return;
   std::swap(neu_, laufend_);
   neu_.Leeren();
-  const int hoehe = bild_->height();
+  pixel_ = {bild_->bits(), bild_->width(), bild_->height(), bild_->bytesPerLine(), bild_->format()};
+  const int hoehe = pixel_.hoehe;
   const int baender = std::min(maler_ * kBaender_je_Maler, hoehe / kMindesthoehe_Band);
   // Fonts are not shared between painters of several threads: a batch with texts
   // is painted by the calling thread, as is a small one.
-  if (maler_ <= 1 || baender <= 1 || laufend_.auftraege.size() < kWenige || !laufend_.texte.empty()) {
-    PainterZiel ziel(bild_, true);
-    laufend_.Male(ziel, kGanzOben, kGanzUnten);
-    ziel.beenden();
+  bool hier = maler_ <= 1 || baender <= 1 || laufend_.auftraege.size() < kWenige || !laufend_.texte.empty();
+  if (!hier) {
+    try {
+      fehlbaender_.reserve(static_cast<std::size_t>(baender));
+      laeufe_.reserve(static_cast<std::size_t>(maler_));
+    } catch (...) {
+      hier = true;  // no room to keep the painters' failures
+    }
+  }
+  if (hier) {
+    Male_hier(bild_->rect());
     laufend_.Leeren();
     return;
   }
-  // Each band paints through an image of its own over the same pixels, so that the
-  // painters stay apart; the clip keeps each to its rows.
-  uchar* daten = bild_->bits();
-  const int breite = bild_->width();
-  const qsizetype zeilenlaenge = bild_->bytesPerLine();
-  const QImage::Format format = bild_->format();
   naechstes_band_ = 0;
   const auto maler = [=, this] {
-    try {
-      for (int i = naechstes_band_++; i < baender; i = naechstes_band_++) {
-        const int y0 = static_cast<int>(static_cast<std::int64_t>(hoehe) * i / baender);
-        const int y1 = static_cast<int>(static_cast<std::int64_t>(hoehe) * (i + 1) / baender);
-        QImage ansicht(daten, breite, hoehe, zeilenlaenge, format);
-        PainterZiel ziel(&ansicht, true);
-        ziel.Beschnitt(QRect(0, y0, breite, y1 - y0));
-        laufend_.Male(ziel, y0, y1 - 1);
-        ziel.beenden();
+    for (int i = naechstes_band_++; i < baender; i = naechstes_band_++) {
+      const int y0 = static_cast<int>(static_cast<std::int64_t>(hoehe) * i / baender);
+      const int y1 = static_cast<int>(static_cast<std::int64_t>(hoehe) * (i + 1) / baender);
+      const QRect band(0, y0, pixel_.breite, y1 - y0);
+      Fehlband f{band, {}};
+      try {
+        if (laufend_.umkehrend) {
+          f.vorher = QImage(pixel_.daten + y0 * pixel_.zeilenlaenge, pixel_.breite, y1 - y0, pixel_.zeilenlaenge,
+                            pixel_.format)
+                         .copy();
+          if (f.vorher.isNull()) throw std::bad_alloc();  // nothing painted yet
+        }
+        Male(band);
+      } catch (...) {
+        const std::lock_guard lock(fehler_sperre_);
+        fehlbaender_.push_back(std::move(f));  // reserved: does not allocate
       }
-    } catch (...) {
-      const std::lock_guard lock(fehler_sperre_);
-      if (!fehler_) fehler_ = std::current_exception();
     }
   };
-  laeufe_.reserve(static_cast<std::size_t>(maler_));
-  for (int i = 0; i < maler_; ++i) laeufe_.emplace_back(maler);
+  for (int i = 0; i < maler_; ++i) {
+    try {
+      laeufe_.emplace_back(maler);
+    } catch (...) {
+      // No more threads to be had: the calling thread paints what is left.
+      maler();
+      break;
+    }
+  }
 }
 
 void Bandziel::beenden() {
   Abgeben();
   Warte();
+  Melde();
 }
 
 }  // namespace kalmor::platform

@@ -6,6 +6,10 @@
 // can reach its rows, clipped to those rows: each pixel receives the same
 // operations from the same painter code as from one painter over the whole
 // image, so the picture is the same to the bit, raster operations included.
+//
+// A band whose painter fails is painted again by the calling thread (from the
+// pixels it had, where the batch inverts or XORs); what fails there too is told
+// once, at the next completion, and the picture goes on. Nothing is thrown.
 #pragma once
 
 #include "painterziel.h"
@@ -13,26 +17,42 @@
 
 #include <QFont>
 #include <QImage>
+#include <QString>
 
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace kalmor::platform {
 
+// Where pictures tell a failure that the calling thread could not make good: the
+// program's message, set at start-up (nothing resets it); without one the text goes
+// to stderr. The message comes from the event loop, never from inside a paint,
+// an event handler or a destructor.
+void Setze_Malfehlermeldung(std::function<void(const QString&)> meldung);
+
 class Bandziel final : public Zeichenziel {
 public:
+  // Paints primitives into the picture (a view of its pixels), only inside the
+  // rows of the band; the default is a PainterZiel. Tests hand in one that fails.
+  using Bandmaler = std::function<std::unique_ptr<Zeichenziel>(QImage& ansicht, const QRect& band)>;
+  using Meldung = std::function<void(const QString&)>;
+
   // bild: the picture, which outlives this sink; it may be replaced or read
-  // after beenden(). maler: how many threads paint; 0 as many as the machine
-  // has cores (up to 8).
-  explicit Bandziel(QImage* bild, int maler = 0);
+  // after beenden(). maler: how many threads paint; 0 as many as this process
+  // may use CPUs (Malerzahl). meldung: where a failure goes; by default through
+  // the program's message (Setze_Malfehlermeldung).
+  explicit Bandziel(QImage* bild, int maler = 0, Meldung meldung = {}, Bandmaler bandmaler = {});
   ~Bandziel() override;
 
   // Paints every kept primitive and waits for the painters; the picture is
-  // then complete. Rethrows what a painter threw.
+  // then complete, but for bands that could not be painted at all, which are
+  // told once.
   void beenden();
 
   void Linie(const Herkunft& h, QPointF a, QPointF b, const Stift& s) override;
@@ -66,8 +86,22 @@ private:
     std::vector<Stift> stifte;
     std::vector<Fuellung> fuellungen;
     std::vector<Textzeile> texte;
+    bool umkehrend = false;  // has primitives that invert or XOR what lies below
     void Leeren();
-    void Male(PainterZiel& ziel, std::int32_t oben, std::int32_t unten) const;
+    void Male(Zeichenziel& ziel, std::int32_t oben, std::int32_t unten) const;
+  };
+  // The pixels of the picture, as the painters of a batch share them.
+  struct Pixel {
+    uchar* daten = nullptr;
+    int breite = 0, hoehe = 0;
+    qsizetype zeilenlaenge = 0;
+    QImage::Format format = QImage::Format_Invalid;
+  };
+  // A band a painter could not paint, with its pixels from before when the batch
+  // would not paint the same again over what it painted.
+  struct Fehlband {
+    QRect band;
+    QImage vorher;
   };
 
   // reichweite: how far beyond its points the primitive paints, besides its pen.
@@ -75,16 +109,26 @@ private:
            double reichweite, double radius = 0.0);
   // Hands the batch being kept to the painters.
   void Abgeben();
+  // Waits for the painters and paints again what they could not.
   void Warte();
+  // Paints the batch being painted into one band; throws what the painting threw.
+  void Male(const QRect& band) const;
+  // Paints on the calling thread; a failure is kept to be told.
+  void Male_hier(const QRect& band);
+  void Melde();
 
   QImage* bild_;
   int maler_;
+  Meldung meldung_;
+  Bandmaler bandmaler_;
+  Pixel pixel_;
   Stapel neu_;       // being kept
   Stapel laufend_;   // being painted
   std::atomic<int> naechstes_band_{0};
   std::mutex fehler_sperre_;
-  std::exception_ptr fehler_;
-  std::vector<std::jthread> laeufe_;  // last: joined before the batches go
+  std::vector<Fehlband> fehlbaender_;  // under fehler_sperre_ while the painters run
+  std::exception_ptr fehler_;          // the first failure not told yet
+  std::vector<std::jthread> laeufe_;   // last: joined before the batches go
 };
 
 }  // namespace kalmor::platform

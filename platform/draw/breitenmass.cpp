@@ -1,5 +1,6 @@
 #include "breitenmass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -20,6 +21,7 @@ constexpr quint32 kNichtGesucht = 0xFFFFFFFF;
 
 Breitenmass::Breitenmass(const QFontMetricsF& metrik) : metrik_(metrik) {
   zeichen_.fill(kUnbekannt);
+  ueberhang_.fill(kUnbekannt);
   glyphe_.fill(kNichtGesucht);
 }
 
@@ -103,6 +105,17 @@ double Breitenmass::Breite(const QString& text) {
     vorher = c;
   }
   return summe;
+}
+
+double Breitenmass::Breite_mit_Ueberhang(const QString& text) {
+  const double breite = Breite(text);
+  if (text.isEmpty()) return breite;
+  const QChar letztes = text.back();
+  const auto ueberhang = [&] { return std::max(0.0, -metrik_.rightBearing(letztes)); };
+  if (letztes.unicode() >= kZeichen) return breite + ueberhang();
+  double& u = ueberhang_[letztes.unicode()];
+  if (std::isnan(u)) u = ueberhang();
+  return breite + u;
 }
 
 }  // namespace kalmor::platform

@@ -34,6 +34,9 @@ public:
   explicit Breitenmass(const QFont& schrift);
   const QFontMetricsF& Metrik() const { return metrik_; }
   double Breite(const QString& text);
+  // The width a laid-out line of the text takes: its advance and the ink of its last
+  // glyph beyond that advance.
+  double Breite_mit_Ueberhang(const QString& text);
 
   // The glyphs of the text and their places from the start of its baseline; false
   // (and nothing to draw from) for a text that is not measured glyph by glyph, for a
@@ -56,6 +59,7 @@ private:
   QRawFont roh_;                          // made from schrift_ at the first Glyphen
   std::array<quint32, kZeichen> glyphe_;  // all ones until looked up
   std::array<double, kZeichen> zeichen_;  // NaN until measured
+  std::array<double, kZeichen> ueberhang_;  // ink right of the advance; NaN until measured
   std::vector<double> paare_;             // kZeichen x kZeichen, NaN until measured
   std::unordered_map<QString, double> ganze_;
 };

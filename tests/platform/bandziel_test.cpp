@@ -1,17 +1,28 @@
 // The picture painted in bands side by side is the picture one painter paints,
 // to the bit: pens of every width and style, fills and hatches, raster
 // operations, primitives that cross bands and the picture's edges, a clear in
-// between, texts, and more primitives than are kept at once.
+// between, texts, and more primitives than are kept at once. A painter that
+// fails leaves its bands to the calling thread; what fails there too is told
+// once, from the event loop when the program tells it, and nothing is thrown.
 #include "bandziel.h"
 #include "painterziel.h"
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <QCoreApplication>
 #include <QFont>
 #include <QImage>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <random>
+#include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace kalmor::platform {
@@ -116,6 +127,190 @@ TEST(Bandziel, PaintsThePictureOnePainterPaints)
             EXPECT_EQ(Gemalt(f.zeichnung, maler), einer) << maler << " painting threads";
         }
     }
+}
+
+// Paints as the picture's own painter does and, where told, fails after a few
+// primitives, so a failed band is partly painted.
+class Versagendes_Ziel final : public Zeichenziel {
+public:
+    Versagendes_Ziel(QImage& ansicht, const QRect& band, bool versagt) : ziel_(&ansicht, true), versagt_(versagt)
+    {
+        if (band != ansicht.rect())
+            ziel_.Beschnitt(band);
+    }
+    void Linie(const Herkunft& h, QPointF a, QPointF b, const Stift& s) override { Pruefe(), ziel_.Linie(h, a, b, s); }
+    void Rechteck(const Herkunft& h, const QRectF& r, const Stift& s, const Fuellung& f) override
+    {
+        Pruefe(), ziel_.Rechteck(h, r, s, f);
+    }
+    void Kreis(const Herkunft& h, QPointF m, double r, const Stift& s, const Fuellung& f) override
+    {
+        Pruefe(), ziel_.Kreis(h, m, r, s, f);
+    }
+    void Text(const Herkunft& h, const Textauftrag& t, const QFont& schrift, Farbwert farbe) override
+    {
+        Pruefe(), ziel_.Text(h, t, schrift, farbe);
+    }
+    void Polygon(const Herkunft& h, std::span<const QPointF> punkte, const Stift& s, const Fuellung& f) override
+    {
+        Pruefe(), ziel_.Polygon(h, punkte, s, f);
+    }
+    void Punkt(const Herkunft& h, QPointF p, const Stift& s) override { Pruefe(), ziel_.Punkt(h, p, s); }
+    void Loeschen(Farbwert hintergrund) override { Pruefe(), ziel_.Loeschen(hintergrund); }
+
+private:
+    void Pruefe()
+    {
+        if (versagt_ && ++gemalt_ > 40)
+            throw std::runtime_error("Pinsel gebrochen");
+    }
+    PainterZiel ziel_;
+    bool versagt_;
+    int gemalt_ = 0;
+};
+
+// Where the painting fails: by band and by whether the calling thread paints it.
+using Versagen = std::function<bool(const QRect& band, bool im_aufrufer)>;
+
+struct Bandprotokoll {
+    std::mutex sperre;
+    std::vector<QRect> versagt_im_aufrufer;
+    std::vector<std::thread::id> maler;
+};
+
+Bandziel::Bandmaler Versagender_Maler(Versagen versagen, Bandprotokoll& protokoll)
+{
+    const std::thread::id aufrufer = std::this_thread::get_id();
+    return [=, &protokoll](QImage& ansicht, const QRect& band) {
+        const bool hier = std::this_thread::get_id() == aufrufer;
+        const bool versagt = versagen(band, hier);
+        {
+            const std::lock_guard lock(protokoll.sperre);
+            protokoll.maler.push_back(std::this_thread::get_id());
+            if (versagt && hier)
+                protokoll.versagt_im_aufrufer.push_back(band);
+        }
+        return std::make_unique<Versagendes_Ziel>(ansicht, band, versagt);
+    };
+}
+
+// Rows that differ outside the given bands.
+int Abweichende_Zeilen(const QImage& a, const QImage& b, const std::vector<QRect>& ausser)
+{
+    int zeilen = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const bool ausgenommen = std::any_of(ausser.begin(), ausser.end(), [&](const QRect& r) {
+            return y >= r.top() && y <= r.bottom();
+        });
+        zeilen += !ausgenommen && std::memcmp(a.constScanLine(y), b.constScanLine(y), a.bytesPerLine()) != 0;
+    }
+    return zeilen;
+}
+
+TEST(Bandziel, AFailingPainterLeavesItsBandsToTheCallingThreadAndIsToldOnce)
+{
+    struct Fall {
+        const char* was;
+        Zeichnung zeichnung;
+        Versagen versagen;
+        int meldungen;  // what the calling thread could not paint either is told once
+    };
+    const Fall faelle[] = {
+        {"every band on the painting threads", Zufaellig(3, 70000, false),
+         [](const QRect&, bool hier) { return !hier; }, 0},
+        {"every other band on the painting threads", Zufaellig(1, 6000, false),
+         [](const QRect& band, bool hier) { return !hier && band.top() % 2 == 0; }, 0},
+        {"on the painting threads, with inverting and XOR pens and no clear",
+         [](Zeichenziel& z) {
+             const Herkunft h;
+             Stift s;
+             for (int i = 0; i < 3000; ++i) {
+                 s.modus = i % 2 ? vbXorPen : vbInvert;
+                 s.farbe = RGB(i % 256, 40, 200);
+                 s.breite = 1 + i % 3;
+                 z.Rechteck(h, QRectF((i * 7) % 600, (i * 13) % 460, 30, 20), s, Fuellung{vbFSSolid, s.farbe});
+                 z.Linie(h, QPointF(0, i % 480), QPointF(639, (i * 3) % 480), s);
+             }
+         },
+         [](const QRect&, bool hier) { return !hier; }, 0},
+        {"one band on every thread, in every batch", Zufaellig(3, 70000, false),
+         [](const QRect& band, bool) { return band.contains(5, 240); }, 1},
+        {"a batch with texts on the calling thread", Zufaellig(2, 3000, true),
+         [](const QRect&, bool hier) { return hier; }, 1},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const QImage einer = Gemalt(f.zeichnung, 0);
+        for (const bool beim_abbau : {false, true}) {
+            SCOPED_TRACE(beim_abbau ? "finished as the sink goes" : "finished by beenden");
+            QImage bild(640, 480, QImage::Format_RGB32);
+            bild.fill(Qt::white);
+            Bandprotokoll protokoll;
+            std::vector<QString> meldungen;
+            {
+                Bandziel ziel(&bild, 3, [&](const QString& t) { meldungen.push_back(t); },
+                              Versagender_Maler(f.versagen, protokoll));
+                f.zeichnung(ziel);
+                if (!beim_abbau)
+                    ziel.beenden();
+            }
+            ASSERT_EQ(static_cast<int>(meldungen.size()), f.meldungen);
+            if (f.meldungen > 0) {
+                EXPECT_TRUE(meldungen.front().contains(QLatin1String("Pinsel gebrochen"))) << meldungen.front().toStdString();
+            }
+            EXPECT_EQ(Abweichende_Zeilen(bild, einer, protokoll.versagt_im_aufrufer), 0);
+            if (f.meldungen == 0) {
+                EXPECT_EQ(bild, einer);
+            }
+        }
+    }
+}
+
+TEST(Bandziel, TellsTheProgramFromTheEventLoop)
+{
+    std::vector<QString> meldungen;
+    Setze_Malfehlermeldung([&](const QString& t) { meldungen.push_back(t); });
+    QImage bild(640, 480, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    Bandprotokoll protokoll;
+    {
+        Bandziel ziel(&bild, 3, {}, Versagender_Maler([](const QRect&, bool) { return true; }, protokoll));
+        Zufaellig(5, 5000, false)(ziel);
+    }
+    EXPECT_TRUE(meldungen.empty()) << "not from inside the destructor";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(meldungen.size(), 1u);
+    EXPECT_TRUE(meldungen.front().contains(QLatin1String("Pinsel gebrochen")));
+    Setze_Malfehlermeldung({});
+}
+
+// The number of painters follows the CPUs this thread may run on, as new threads
+// inherit them: on one CPU the calling thread paints every band itself.
+TEST(Bandziel, OneAllowedCpuLeavesThePaintingToTheCallingThread)
+{
+    cpu_set_t vorher;
+    ASSERT_EQ(sched_getaffinity(0, sizeof vorher, &vorher), 0);
+    int erste = 0;
+    while (erste < CPU_SETSIZE && !CPU_ISSET(erste, &vorher))
+        ++erste;
+    cpu_set_t eine;
+    CPU_ZERO(&eine);
+    CPU_SET(erste, &eine);
+    ASSERT_EQ(sched_setaffinity(0, sizeof eine, &eine), 0);
+    const Zeichnung zeichnung = Zufaellig(1, 6000, false);
+    QImage bild(640, 480, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    Bandprotokoll protokoll;
+    {
+        Bandziel ziel(&bild, 0, {}, Versagender_Maler([](const QRect&, bool) { return false; }, protokoll));
+        zeichnung(ziel);
+        ziel.beenden();
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof vorher, &vorher), 0);
+    ASSERT_FALSE(protokoll.maler.empty());
+    for (const std::thread::id maler : protokoll.maler)
+        EXPECT_EQ(maler, std::this_thread::get_id());
+    EXPECT_EQ(bild, Gemalt(zeichnung, 0));
 }
 
 }  // namespace

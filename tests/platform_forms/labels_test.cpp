@@ -174,7 +174,9 @@ TEST(Labelfeld, TellsAChangeOnceUntilTheLabelsArePainted)
 // An auto-sized one-line caption is painted at its box's corner without a layout of
 // lines, a point number from its glyphs without shaping; the pixels are those of the
 // caption laid out in the same box, also where the box starts between pixels or left
-// of the picture.
+// of the picture, where the ink of the last glyph reaches beyond the box (the layout
+// clips it there) and where a character is missing from the font (another font's
+// glyph, on a line as high as that font needs).
 TEST(Labelfeld, AutoSizedCaptionPaintsAsTheLaidOutText)
 {
     struct Fall {
@@ -186,8 +188,12 @@ TEST(Labelfeld, AutoSizedCaptionPaintsAsTheLaidOutText)
     for (const Fall& f : {Fall{"Arial", 9.75, false, false, "100011"}, Fall{"Arial", 12, true, false, "TP 3512/1"},
                           Fall{"Times New Roman", 10, false, false, "AVo.-7"},
                           Fall{"Times New Roman", 10, false, true, "AVo.-7"}, Fall{"Courier New", 8, false, false, "    "},
-                          Fall{"Arial", 20, false, false, "\xC4rger fi"}, Fall{"Arial", 9.75, false, false, " 1045"},
-                          Fall{"Arial", 9.75, true, false, "10 11"}})
+                          Fall{"Arial", 20, false, false, "\xC3\x84rger fi"}, Fall{"Arial", 9.75, false, false, " 1045"},
+                          Fall{"Arial", 9.75, true, false, "10 11"}, Fall{"Arial", 9.75, false, false, "w"},
+                          Fall{"Arial", 12, true, false, "_"}, Fall{"Times New Roman", 9.75, false, false, "Y"},
+                          Fall{"Times New Roman", 12, true, false, "T"}, Fall{"Times New Roman", 9.75, false, false, "w "},
+                          Fall{"Courier New", 8, false, false, "P\xE2\x88\x80" "1"},
+                          Fall{"Times New Roman", 12, false, false, "\xE2\x98\x85 17"}})
     for (const QPointF ecke : {QPointF(17.5, 11.25), QPointF(-1.05, 11.3), QPointF(-3.3, 7.7), QPointF(0.49, 5.1), QPointF(20.25, -4.6), QPointF(2.5, -10.2775), QPointF(0.86, -11.2775)}) {
         SCOPED_TRACE(testing::Message() << "at " << ecke.x() << ", " << ecke.y());
         Benutzerskala s = Benutzerskala::Twips(200, 60);
@@ -196,7 +202,7 @@ TEST(Labelfeld, AutoSizedCaptionPaintsAsTheLaidOutText)
             feld->Load(1);
             auto e = (*feld)(1);
             e.setFont(f.schrift, f.groesse, f.fett, f.kursiv, false);
-            e.setCaption(QString::fromLatin1(f.text));
+            e.setCaption(QString::fromUtf8(f.text));
             e.setForeColor(65536 * 200);
             e.Move(ecke.x() * 15, ecke.y() * 15);
             e.setVisible(true);
@@ -223,6 +229,6 @@ TEST(Labelfeld, AutoSizedCaptionPaintsAsTheLaidOutText)
         for (int y = 0; y < a.height(); ++y)
             for (int x = 0; x < a.width(); ++x)
                 farbig += a.pixel(x, y) != qRgb(255, 255, 255);
-        EXPECT_EQ(farbig > 0, QString::fromLatin1(f.text).trimmed().size() > 0) << f.text;
+        EXPECT_EQ(farbig > 0, QString::fromUtf8(f.text).trimmed().size() > 0) << f.text;
     }
 }

@@ -392,27 +392,32 @@ void Labelfeld::Zeichne(QPainter& p, const QRectF& bereich) const
             stiftfarbe = z.ForeColor;
         }
         const bool einzeilig = !z.Caption.contains(QLatin1Char('\r')) && !z.Caption.contains(QLatin1Char('\n'));
-        if (einzeilig && z.Alignment == 0 && z.BorderStyle == 0 && z.AutoSize && !z.FontItalic) {
-            // One line from the left edge of a box that fits its advance: the text starts
-            // on the box's corner, its baseline one ascent below the top, which a laid-out
-            // line cuts toward zero to whole 64ths of a pixel; no layout of lines needed.
-            // (An italic glyph may lean out of the box, where the layout clips it.) A point
-            // number is not even shaped again: its glyphs and their places come from the
-            // font's measures.
-            const QPointF grundlinie(r.left(), std::trunc(r.top() * 64) / 64 + mass->oberlaenge);
-            if (!z.FontUnderline && mass->breiten.Glyphen(z.Caption, glyphen, orte)) {
-                // The painter starts a text at its x cut toward zero to whole 64ths of a
-                // pixel and places the glyphs from there; glyphs placed from the same start
-                // land on the same pixels left of the origin as well.
-                const QPointF start(std::trunc(grundlinie.x() * 64) / 64, grundlinie.y());
-                lauf_glyphen.insert(lauf_glyphen.end(), glyphen.begin(), glyphen.end());
-                for (const QPointF& o : orte)
-                    lauf_orte.push_back(start + o);
-                if (lauf_glyphen.size() >= kGlyphen_je_Lauf)
-                    zeichne_lauf();
-            } else {
+        if (einzeilig && z.Alignment == 0 && z.BorderStyle == 0 && z.AutoSize && !z.FontItalic && !z.FontUnderline &&
+            mass->breiten.Glyphen(z.Caption, glyphen, orte)) {
+            // One line from the left edge of a box that fits its advance, whose glyphs and
+            // their places come from the font's measures: no layout, no shaping. The text
+            // starts on the box's corner, its baseline one ascent below the top, both cut
+            // toward zero to whole 64ths of a pixel as the painter cuts a laid-out line's
+            // start; glyphs placed from the same start land on the same pixels, also left of
+            // the origin. (An italic glyph may lean out of the box; a character the font
+            // lacks comes from another font with other measures: both are laid out.)
+            const QPointF start(std::trunc(r.left() * 64) / 64, std::trunc(r.top() * 64) / 64 + mass->oberlaenge);
+            // A laid-out line is clipped to the box when it is wider than the box, the ink of
+            // its last glyph beyond the advance included. Its height, one line of the font,
+            // always fits the box.
+            const bool beschnitten = mass->breiten.Breite_mit_Ueberhang(z.Caption) > r.width();
+            if (beschnitten)
                 zeichne_lauf();
-                p.drawText(grundlinie, z.Caption);
+            lauf_glyphen.insert(lauf_glyphen.end(), glyphen.begin(), glyphen.end());
+            for (const QPointF& o : orte)
+                lauf_orte.push_back(start + o);
+            if (beschnitten) {
+                p.save();
+                p.setClipRect(r, Qt::IntersectClip);
+                zeichne_lauf();
+                p.restore();
+            } else if (lauf_glyphen.size() >= kGlyphen_je_Lauf) {
+                zeichne_lauf();
             }
             continue;
         }
