@@ -26,34 +26,29 @@ bool Ist_doppelt(std::size_t k) { return k % 400 == 9; }
 
 struct Teilart {
     const char* zeile;   // the part's MAßSTABGRUNDRISS line, nullptr: none
-    Netzteil erwartet;   // its row as the file gives it (name and mark apart)
+    Netzteil erwartet;   // its row as the file gives it (name and mark apart); a field
+                         // not named has the value of a NETZTEIL line alone (the second kind)
 };
-
-Netzteil Zeile(double faktor, int ausrichtung, int heftrand, int legende, bool automatisch, int rechts, int hoch,
-               double R, double H)
-{
-    Netzteil n;
-    n.Netzteil_Grundrissfaktor = faktor;
-    n.Netzteil_Ausrichtung = ausrichtung;
-    n.Netzteil_Heftrand = heftrand;
-    n.Netzteil_Legendenposition = legende;
-    n.Netzteil_Blatt_Auto = automatisch;
-    n.Netzteil_Blaetter_Rechts = rechts;
-    n.Netzteil_Blaetter_Hoch = hoch;
-    n.Netzteil_Plotternull_R = R;
-    n.Netzteil_Plotternull_H = H;
-    return n;
-}
 
 // Part k is of kind (k - 1) % 4. Code 6 = Querformat, margin 1 (oben), legend 0 -> 4;
 // code 49 = Hochformat, margin 0, legend 3.
 const std::vector<Teilart>& Arten()
 {
     static const std::vector<Teilart> arten{
-        {"MA\xDFSTABGRUNDRISS 2500 4512000 5712000 6 1 2 3", Zeile(1.0 / 2500, 2, 1, 4, false, 2, 3, 4512000, 5712000)},
-        {nullptr, Zeile(-99, -99, 2, 4, true, 1, 1, 0, 0)},
-        {"MA\xDFSTABGRUNDRISS 1000", Zeile(1.0 / 1000, -99, 2, 4, true, 0, 0, 0, 0)},
-        {"MA\xDFSTABGRUNDRISS 5000 4500000 5600000 49", Zeile(1.0 / 5000, 1, 0, 3, true, 0, 0, 4500000, 5600000)},
+        {"MA\xDFSTABGRUNDRISS 2500 4512000 5712000 6 1 2 3",
+         {.Netzteil_Grundrissfaktor = 1.0 / 2500, .Netzteil_Ausrichtung = 2, .Netzteil_Heftrand = 1,
+          .Netzteil_Blatt_Auto = false, .Netzteil_Blaetter_Rechts = 2, .Netzteil_Blaetter_Hoch = 3,
+          .Netzteil_Plotternull_R = 4512000, .Netzteil_Plotternull_H = 5712000}},
+        {nullptr,
+         {.Netzteil_Grundrissfaktor = -99, .Netzteil_Ausrichtung = -99, .Netzteil_Heftrand = 2,
+          .Netzteil_Legendenposition = 4, .Netzteil_Blatt_Auto = true, .Netzteil_Blaetter_Rechts = 1,
+          .Netzteil_Blaetter_Hoch = 1, .Netzteil_Plotternull_R = 0, .Netzteil_Plotternull_H = 0}},
+        {"MA\xDFSTABGRUNDRISS 1000",
+         {.Netzteil_Grundrissfaktor = 1.0 / 1000, .Netzteil_Blaetter_Rechts = 0, .Netzteil_Blaetter_Hoch = 0}},
+        {"MA\xDFSTABGRUNDRISS 5000 4500000 5600000 49",
+         {.Netzteil_Grundrissfaktor = 1.0 / 5000, .Netzteil_Ausrichtung = 1, .Netzteil_Heftrand = 0,
+          .Netzteil_Legendenposition = 3, .Netzteil_Blaetter_Rechts = 0, .Netzteil_Blaetter_Hoch = 0,
+          .Netzteil_Plotternull_R = 4500000, .Netzteil_Plotternull_H = 5600000}},
     };
     return arten;
 }
@@ -80,15 +75,6 @@ std::string Dateiinhalt()
         f << "PUNKTSIGNATUR " << static_cast<long long>(Punkt_R(k)) << " 5600000 1 0 1 P" << k << "\r\n";
     }
     return f.str();
-}
-
-platform::SkriptRueckfragen::Antwort Dateiwahl(const std::string& pfad)
-{
-    platform::SkriptRueckfragen::Antwort a;
-    a.art = platform::Rueckfrageart::Datei;
-    a.titel = QStringLiteral("Graphikdatei öffnen");
-    a.datei.FileName = QString::fromStdString(pfad);
-    return a;
 }
 
 struct VieleNetzteile : ::testing::Test {
@@ -126,12 +112,8 @@ struct VieleNetzteile : ::testing::Test {
             throw std::runtime_error("frmNetzteile is not loaded");
         return *n;
     }
-    // Datei > Öffnen of the file: the write-back of the file open before, then the read.
-    void Oeffne()
-    {
-        rueckfragen.erwarte(Dateiwahl(datei));
-        ASSERT_TRUE(h->menue["m_datei_beliebig"].Ausloesen());
-    }
+    // The open sequence of Datei > Öffnen: the write-back of the file open before, then the read.
+    void Oeffne() { h->Oeffne_Datei(datei); }
     // The window's rows and the table against the kinds, with the marks given.
     void Pruefe_Teile(const std::vector<bool>& marken, const char* wann)
     {
@@ -228,7 +210,5 @@ TEST_F(VieleNetzteile, ListNamesAndPlotBlocksHoldThroughMarksSwitchesAndTheWrite
     ASSERT_EQ(teile.size(), kTeile);
     for (std::size_t k = 1; k <= kTeile; ++k)
         ASSERT_EQ(teile[k - 1], Name(k)) << "part " << k;
-    for (const auto& p : rueckfragen.protokoll())
-        EXPECT_EQ(p.art, platform::Rueckfrageart::Datei) << "no message: " << p.text.toStdString();
-    EXPECT_TRUE(rueckfragen.unbenutzt().empty());
+    EXPECT_TRUE(rueckfragen.protokoll().empty()) << "no message: " << rueckfragen.protokoll()[0].text.toStdString();
 }
