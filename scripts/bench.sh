@@ -2,7 +2,8 @@
 # Builds the benchmarks in Release and runs the one named (or all of them); kalmor_start
 # times the README's run command; "e2e" (or no name) also runs the end-to-end figures of
 # the program itself, one fresh process per run (scripts/bench_e2e.py; its options follow
-# the name: e2e --groessen 10000,100000).
+# the name: e2e --groessen 10000,100000); "netzteile" (or no name) times files of many
+# network parts beside one part of as many points (scripts/bench_netzteile.py, options alike).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -47,4 +48,8 @@ if [ $# -eq 0 ]; then kalmor_start; fi
 if [ $# -eq 0 ] || [ "$1" = "e2e" ]; then
   echo "== end to end (kalmor through its automation entry)"
   python3 scripts/bench_e2e.py "$build" "${@:2}"
+fi
+if [ $# -eq 0 ] || [ "$1" = "netzteile" ]; then
+  echo "== network parts (kalmor through its automation entry)"
+  python3 scripts/bench_netzteile.py "$build" "${@:2}"
 fi

@@ -112,6 +112,7 @@ void Graphikpuffer::Vergiss() {
     vorspann_ende_ = 0;
     vorspann_marken_ = 0;
     abschnitte_.clear();
+    erster_namens_.clear();
     marken_.clear();
     marken_.shrink_to_fit();
 }
@@ -138,6 +139,7 @@ std::uint32_t Schluesselmaske(std::string_view token) noexcept {
 
 void Graphikpuffer::Indexiere() {
     abschnitte_.clear();
+    erster_namens_.clear();
     marken_.clear();
     vorspann_ende_ = inhalt_.size();
     const std::string_view alles = inhalt_;
@@ -182,6 +184,15 @@ void Graphikpuffer::Indexiere() {
     } else {
         abschnitte_.back().ende = alles.size();
         abschnitte_.back().marken_ende = marken_.size();
+    }
+    // Chains the sections of one name backwards, so each chain runs in file order.
+    erster_namens_.reserve(abschnitte_.size());
+    for (std::size_t k = abschnitte_.size(); k-- > 0;) {
+        const auto [it, neu] = erster_namens_.try_emplace(abschnitte_[k].name, k);
+        if (!neu) {
+            abschnitte_[k].naechster_gleichnamig = it->second;
+            it->second = k;
+        }
     }
 }
 

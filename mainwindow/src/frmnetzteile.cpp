@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include <cmath>
+#include <vector>
 
 #include "kalmor/mainwindow/pfade.h"
 #include "kalmor/netzteile_lesen.h"
@@ -92,10 +93,17 @@ void frmNetzteile::Form_Load()
 
     Liste_bereit = 0;
     const std::size_t n = core_.netz.Anzahl_Netzteile();
-    for (std::size_t i = 1; i <= n; ++i) {
-        lst_netzteile->AddItem(Anzeige(core_.netz.netzteile[i].Netzteil_Name));
-        lst_netzteile->setSelected(static_cast<int>(i) - 1, core_.netz.netzteile[i].Netzteil_Plotten);
+    // One row a part, selected when marked; all at once, so a file of many parts
+    // fills the list in time linear in their number.
+    QStringList namen;
+    std::vector<bool> markiert;
+    namen.reserve(static_cast<qsizetype>(n));
+    markiert.reserve(n);
+    for (const Netzteil& teil : core_.netz.netzteile) {
+        namen.append(Anzeige(teil.Netzteil_Name));
+        markiert.push_back(teil.Netzteil_Plotten);
     }
+    lst_netzteile->AddItems(namen, markiert);
     const std::size_t aktuell = core_.netz.Aktuelles_Netzteil;
     if (aktuell >= 1 && aktuell <= n)
         lst_netzteile->setListIndex(static_cast<int>(aktuell) - 1);

@@ -14,10 +14,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "kalmor/graphikformat.h"
@@ -91,6 +93,8 @@ struct Netzteilabschnitt {
     std::size_t ende = 0;    // start of the next NETZTEIL line, or the end of the file
     std::size_t erste_marke = 0;
     std::size_t marken_ende = 0;
+    // The index of the next section of the same name; past the end when none.
+    std::size_t naechster_gleichnamig = SIZE_MAX;
 };
 
 class Graphikpuffer {
@@ -114,6 +118,17 @@ public:
     std::size_t vorspann_marken() const noexcept { return vorspann_marken_; }
     // The sections in file order; one per NETZTEIL line.
     const std::vector<Netzteilabschnitt>& abschnitte() const noexcept { return abschnitte_; }
+    // Calls f(abschnitt) for the sections whose name equals the name exactly,
+    // in file order. Found by the name, not by a walk over all sections: a
+    // job over every part of a file of many parts stays linear.
+    template <class F>
+    void Fuer_Abschnitte_namens(std::string_view name, F&& f) const {
+        const auto it = erster_namens_.find(name);
+        if (it == erster_namens_.end()) return;
+        for (std::size_t k = it->second; k < abschnitte_.size(); k = abschnitte_[k].naechster_gleichnamig) {
+            f(abschnitte_[k]);
+        }
+    }
     // The lines with a keyword, in file order. Lines whose keyword matches
     // nothing (and lines without one) are skipped by every reader and have
     // no mark.
@@ -147,6 +162,12 @@ private:
     std::size_t vorspann_ende_ = 0;
     std::size_t vorspann_marken_ = 0;
     std::vector<Netzteilabschnitt> abschnitte_;
+    // Per section name the index of its first section (the rest are chained).
+    struct Namenshash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<Text, std::size_t, Namenshash, std::equal_to<>> erster_namens_;
     std::vector<Zeilenmarke> marken_;
 };
 

@@ -33,9 +33,9 @@ bool Fuer_Zeilen_des_Teils(Core& core, std::uint32_t auswahl, F&& f) {
     const std::string_view name =
         aktuell == 0 ? std::string_view{} : std::string_view(core.netz.netzteile[aktuell].Netzteil_Name);
     if (aktuell == 0) puffer.Fuer_Marken(0, puffer.vorspann_marken(), auswahl, f);
-    for (const Netzteilabschnitt& a : puffer.abschnitte()) {
-        if (a.name == name) puffer.Fuer_Marken(a.erste_marke, a.marken_ende, auswahl, f);
-    }
+    puffer.Fuer_Abschnitte_namens(name, [&](const Netzteilabschnitt& a) {
+        puffer.Fuer_Marken(a.erste_marke, a.marken_ende, auswahl, f);
+    });
     return true;
 }
 

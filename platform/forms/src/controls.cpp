@@ -1,9 +1,12 @@
 #include "kalmor/forms/controls.h"
 
+#include <QItemSelection>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
+
+#include <algorithm>
 
 namespace kalmor::forms {
 
@@ -233,6 +236,32 @@ void ListBox::AddItem(const QString& text)
     programm_ = true;
     addItem(text);
     programm_ = false;
+}
+
+void ListBox::AddItems(const QStringList& texte, const std::vector<bool>& auswahl)
+{
+    const int erste = count();
+    programm_ = true;
+    addItems(texte);
+    // Runs of selected rows as ranges, so the selection holds as few as it can.
+    QItemSelection neu;
+    const int n = static_cast<int>(std::min<std::size_t>(auswahl.size(), static_cast<std::size_t>(texte.size())));
+    for (int i = 0; i < n;) {
+        if (!auswahl[static_cast<std::size_t>(i)]) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j + 1 < n && auswahl[static_cast<std::size_t>(j) + 1])
+            ++j;
+        neu.select(model()->index(erste + i, 0), model()->index(erste + j, 0));
+        i = j + 1;
+    }
+    if (!neu.isEmpty())
+        selectionModel()->select(neu, QItemSelectionModel::Select);
+    programm_ = false;
+    if (!neu.isEmpty() && Click)
+        Click();
 }
 
 void ListBox::Clear()

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "kalmor/forms/form.h"
 
@@ -113,6 +114,10 @@ class ListBox : public QListWidget {
 public:
     ListBox(const QString& name, int multiselect, QWidget* parent);
     void AddItem(const QString& text);
+    // Appends the rows with their selections in one change of the model and one of the
+    // selection (raising Click once when a row is selected). Row by row, each row's
+    // selection costs time in the number of rows before it.
+    void AddItems(const QStringList& texte, const std::vector<bool>& auswahl);
     void Clear();
     int ListCount() const { return count(); }
     QString List(int row) const;
