@@ -72,7 +72,8 @@ Gitterpunkt GKKABB_Ebene_zu_Gitter(const Koordinatensystem& System, double y, do
 double GEOABB_absolut(const Koordinatensystem& System, double Laenge_relativ, int32_t Zonennummer);
 // `GEOABB` mode 0: absolute longitude -> relative to the given zone, in [-180, 180).
 double GEOABB_relativ(const Koordinatensystem& System, double Laenge_absolut, int32_t Zonennummer);
-// `GEOABB` mode > 0: zone chosen from the longitude (halves go east), then relative.
+// `GEOABB` mode > 0: zone chosen from the longitude (halves away from zone 0: east of
+// Greenwich they go east, west of it west), then relative.
 // A non-finite longitude gives zone 0 and a NaN relative longitude.
 struct Zone_und_Laenge {
     int32_t Zonennummer;
