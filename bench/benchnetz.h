@@ -135,8 +135,8 @@ inline void Erzeuge(const std::string& pfad, int punkte = kNetzpunkte, double pl
         zeile("H\xD6HEN\xC4NDERUNG " + p.first + " " + p.second + " " + Zahl(aenderung(zufall), 2) + ap + " \"2024\"");
         if (!schwer) continue;
         if (zweite_epoche) zeile("N\xC4" "CHSTEEPOCHE " + Zahl(aenderung(zufall), 2) + " \"2025\"");
-        zeile("H\xD6HENRESTKLAFFUNGEN " + p.first + " " + p.second + " " + Zahl(aenderung(zufall), 2) + ap +
-              tests({1.0, 3.0}));
+        const std::string rest = Zahl(aenderung(zufall), 2);
+        zeile("H\xD6HENRESTKLAFFUNGEN " + p.first + " " + p.second + " " + rest + ap + tests({1.0, 3.0}));
         zeile("H\xD6HENFEHLER " + p.first + " " + p.second + " " + Zahl(halbachse(zufall), 2));
     }
 }
