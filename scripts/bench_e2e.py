@@ -35,6 +35,17 @@ import tempfile
 import time
 
 
+# The program runs as its start script and desktop entry start it: glibc's heap on huge
+# pages (bench/README.md). The peer of the print gets the same.
+GROSSE_SEITEN = "glibc.malloc.hugetlb=1"
+
+
+def mit_grossen_seiten(env):
+    alt = env.get("GLIBC_TUNABLES")
+    env["GLIBC_TUNABLES"] = f"{alt}:{GROSSE_SEITEN}" if alt else GROSSE_SEITEN
+    return env
+
+
 def lies_zeiten(pfad):
     """The blocks of `zeiten`: a list of dicts, one per block, steps under 'Schritt'."""
     bloecke = []
@@ -115,6 +126,7 @@ class Umgebung:
             "KALMOR_AUTOMATION": skript,
             "KALMOR_DRUCKER": os.path.join(lauf, "drucker.ini"),
         })
+        mit_grossen_seiten(env)
         p = subprocess.run([self.kalmor], env=env, cwd=lauf, capture_output=True, text=True, timeout=3600)
         if p.returncode != 0:
             sys.exit(f"kalmor failed ({p.returncode}) on {datei}:\n{p.stderr}")
@@ -125,7 +137,7 @@ class Umgebung:
     def peer(self, datei, papier):
         """Wall-clock and processor seconds of the QPdfWriter peer of the print of the file."""
         p = subprocess.run([self.plotten, "--peer", datei, str(papier)], capture_output=True, text=True, check=True,
-                           env=dict(os.environ, QT_QPA_PLATFORM="offscreen"), timeout=3600)
+                           env=mit_grossen_seiten(dict(os.environ, QT_QPA_PLATFORM="offscreen")), timeout=3600)
         wand, prozessor = p.stdout.strip().splitlines()[-1].split()
         return float(wand), float(prozessor)
 
