@@ -2,6 +2,3 @@
 # from the open command to the drawn map-view frame, with the time of every step.
 add_executable(mainwindow_bench ${CMAKE_CURRENT_LIST_DIR}/mainwindow_bench.cpp)
 target_link_libraries(mainwindow_bench PRIVATE kalmor_mainwindow)
-if(TARGET kalmor_grosse_seiten)
-  target_link_libraries(mainwindow_bench PRIVATE kalmor_grosse_seiten)  # the program's allocator
-endif()

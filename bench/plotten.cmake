@@ -4,6 +4,3 @@
 find_package(Qt6 REQUIRED COMPONENTS Gui Widgets)
 add_executable(plotten_bench ${CMAKE_CURRENT_LIST_DIR}/plotten_bench.cpp)
 target_link_libraries(plotten_bench PRIVATE kalmor_mainwindow kalmor_plot kalmor_printing kalmor_draw Qt6::Gui Qt6::Widgets)
-if(TARGET kalmor_grosse_seiten)
-  target_link_libraries(plotten_bench PRIVATE kalmor_grosse_seiten)  # the program's allocator
-endif()

@@ -3,13 +3,14 @@
 // same primitives (pen, fill, font, page by page) in one run with a plain painter.
 //
 //   plotten_bench                         100 000 points at 1:10 000: print and peer
-//   plotten_bench --peer DATEI            the peer of the print of DATEI (its wall-clock and
+//   plotten_bench --peer DATEI [PAPIER]   the peer of the print of DATEI on the paper code
+//                                         PAPIER (default 8, A3; its wall-clock and
 //                                         processor seconds on stdout)
 //   plotten_bench --aufzeichnung DATEI A  writes what the open (map view), "Plotmodus ein"
 //                                         (plot view) and the print draw, with the label
 //                                         rows of both views, into the text file A
 //
-// The printer is a virtual PDF printer (A3, 600 dpi) written into a temporary folder.
+// The printer is a virtual PDF printer (A3 unless given, 600 dpi) written into a temporary folder.
 // The recorded text compares the drawing of two builds of the program line by line.
 #include <QApplication>
 #include <QFile>
@@ -70,7 +71,7 @@ struct Lauf {
     void Menue(const char* name) { programm->reg.Geschuetzt([&] { h->menue[name].Ausloesen(); }); }
 };
 
-void Bereite_Umgebung_vor(const fs::path& ordner)
+void Bereite_Umgebung_vor(const fs::path& ordner, int papier)
 {
     fs::create_directories(ordner / "home");
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -78,7 +79,7 @@ void Bereite_Umgebung_vor(const fs::path& ordner)
     setenv("XDG_CONFIG_HOME", (ordner / "home").c_str(), 1);
     setenv("KALMOR_WINDOWSORDNER", (ordner / "windows").c_str(), 1);
     const fs::path ini = ordner / "drucker.ini";
-    std::ofstream(ini) << "[Drucker]\nName=PDF Benchmark\nDatei=plot.pdf\nPapier=" << kPapier_A3
+    std::ofstream(ini) << "[Drucker]\nName=PDF Benchmark\nDatei=plot.pdf\nPapier=" << papier
                        << "\nAufloesung=600\nStandard=1\n";
     setenv("KALMOR_DRUCKER", ini.c_str(), 1);
 }
@@ -250,9 +251,10 @@ double Peer(const fs::path& ordner, const platform::Aufzeichner& papier, double*
 int main(int argc, char** argv)
 {
     const fs::path ordner = fs::temp_directory_path() / ("kalmor_plotten_bench_" + std::to_string(::getpid()));
-    Bereite_Umgebung_vor(ordner);
-    QApplication app(argc, argv);
     const std::string art = argc > 1 ? argv[1] : "";
+    const int papiercode = art == "--peer" && argc > 3 ? std::atoi(argv[3]) : kPapier_A3;
+    Bereite_Umgebung_vor(ordner, papiercode);
+    QApplication app(argc, argv);
     int rc = 0;
     if (art == "--aufzeichnung" && argc > 3) {
         rc = Aufzeichnung(ordner, argv[2], QString::fromLocal8Bit(argv[3]));

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and runs the one named (or all of them); kalmor_start
 # times the README's run command; "e2e" (or no name) also runs the end-to-end figures of
-# the program itself, one fresh process per run (scripts/bench_e2e.py; its options follow
-# the name: e2e --groessen 10000,100000); "netzteile" (or no name) times files of many
-# network parts beside one part of as many points (scripts/bench_netzteile.py, options alike).
+# the program itself, one fresh process per run, on a light and a heavy network of each
+# size (scripts/bench_e2e.py; its options follow the name: e2e --groessen 10000,100000);
+# "netzteile" (or no name) times files of many network parts beside one part of as many
+# points (scripts/bench_netzteile.py, options alike).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

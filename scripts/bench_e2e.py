@@ -2,21 +2,28 @@
 """End-to-end figures of the program kalmor through its automation entry.
 
 Every run is a fresh process (cold: no tables, caches or label measures of an earlier
-open) on the generated network of bench/benchnetz.h, which the program opens through
+open) on a generated network of bench/benchnetz.h, which the program opens through
 Datei > Öffnen. The script of a run opens the file, saves a snapshot (one full repaint
 with every label), switches "Plotmodus ein", saves a snapshot of the plot view and
-prints the current part into a virtual PDF printer (A3, 600 dpi); the step `zeiten`
-after each step gives its seconds, the core's phases and the peak memory.
+prints the current part into a virtual PDF printer (600 dpi); the step `zeiten` after
+each step gives its seconds, the core's phases and the peak memory.
 
-Per size it prints the median of the runs of: the open (read: first pass and maxima,
-part load, layers: the window's drawing, repaint: the snapshot), the peak memory after
-the open, the plot view, the print of the file without a plan scale (the automatic
-scale: one sheet or few) and the print at a fixed plan scale (all sheets), with the
-QPdfWriter peer of that print (plotten_bench --peer) and their ratios; then how each
-figure grows from one size to the next, per point.
+Two networks of each size: the light one (point labels, changes, two observation kinds;
+printed on A3) and the heavy one (point, epoch and distant-target labels, two title
+lines, four plan observation kinds with GPS and test colours, and every result and
+observation record in the file; printed on A4, so many more sheets). Their runs take
+turns, so a machine that gets busier slows both alike.
+
+Per size and network it prints the median of the runs of: the open (read: first pass
+and maxima, part load, layers: the window's drawing, repaint: the snapshot), the peak
+memory after the open, the plot view, the print of the file without a plan scale (the
+automatic scale: one sheet or few) and the print at a fixed plan scale (all sheets),
+with the QPdfWriter peer of that print (plotten_bench --peer) and their ratios; then
+the heavy network's figures as multiples of the light one's, and how each figure grows
+from one size to the next, per point.
 
 usage: bench_e2e.py BUILD_DIR [--groessen 10000,100000,300000] [--laeufe 3]
-                               [--massstab 10000]
+                               [--massstab 10000] [--netze leicht,schwer]
 """
 import argparse
 import os
@@ -26,6 +33,17 @@ import subprocess
 import sys
 import tempfile
 import time
+
+
+# The program runs as its start script and desktop entry start it: glibc's heap on huge
+# pages (bench/README.md). The peer of the print gets the same.
+GROSSE_SEITEN = "glibc.malloc.hugetlb=1"
+
+
+def mit_grossen_seiten(env):
+    alt = env.get("GLIBC_TUNABLES")
+    env["GLIBC_TUNABLES"] = f"{alt}:{GROSSE_SEITEN}" if alt else GROSSE_SEITEN
+    return env
 
 
 def lies_zeiten(pfad):
@@ -62,14 +80,14 @@ class Umgebung:
         self.plotten = os.path.join(self.build, "bin", "plotten_bench")
         self.ordner = tempfile.mkdtemp(prefix="kalmor_bench_e2e_")
 
-    def netz(self, punkte, massstab):
-        name = f"ka_{punkte}" + (f"_{massstab}" if massstab else "") + ".dat"
+    def netz(self, art, punkte, massstab):
+        name = f"ka_{art}_{punkte}" + (f"_{massstab}" if massstab else "") + ".dat"
         pfad = os.path.join(self.ordner, name)
         if not os.path.exists(pfad):
-            subprocess.run([self.benchnetz, pfad, str(punkte), str(massstab or 0)], check=True)
+            subprocess.run([self.benchnetz, pfad, str(punkte), str(massstab or 0), art], check=True)
         return pfad
 
-    def lauf(self, datei, drucken=True):
+    def lauf(self, datei, papier, drucken=True):
         """One fresh program: open, snapshot, plot view, snapshot, print. Returns the blocks."""
         lauf = tempfile.mkdtemp(dir=self.ordner)
         kopie = os.path.join(lauf, os.path.basename(datei))
@@ -77,7 +95,7 @@ class Umgebung:
         for unter in ("home", "config", "windows"):
             os.makedirs(os.path.join(lauf, unter))
         with open(os.path.join(lauf, "drucker.ini"), "w") as f:
-            f.write("[Drucker]\nName=PDF Benchmark\nDatei=plot.pdf\nPapier=8\nAufloesung=600\nStandard=1\n")
+            f.write(f"[Drucker]\nName=PDF Benchmark\nDatei=plot.pdf\nPapier={papier}\nAufloesung=600\nStandard=1\n")
         zeiten = os.path.join(lauf, "zeiten.txt")
         schritte = [
             "resize 1280 900",
@@ -108,6 +126,7 @@ class Umgebung:
             "KALMOR_AUTOMATION": skript,
             "KALMOR_DRUCKER": os.path.join(lauf, "drucker.ini"),
         })
+        mit_grossen_seiten(env)
         p = subprocess.run([self.kalmor], env=env, cwd=lauf, capture_output=True, text=True, timeout=3600)
         if p.returncode != 0:
             sys.exit(f"kalmor failed ({p.returncode}) on {datei}:\n{p.stderr}")
@@ -115,10 +134,10 @@ class Umgebung:
         shutil.rmtree(lauf, ignore_errors=True)
         return bloecke[1:]  # the first block is the start-up
 
-    def peer(self, datei):
+    def peer(self, datei, papier):
         """Wall-clock and processor seconds of the QPdfWriter peer of the print of the file."""
-        p = subprocess.run([self.plotten, "--peer", datei], capture_output=True, text=True, check=True,
-                           env=dict(os.environ, QT_QPA_PLATFORM="offscreen"), timeout=3600)
+        p = subprocess.run([self.plotten, "--peer", datei, str(papier)], capture_output=True, text=True, check=True,
+                           env=mit_grossen_seiten(dict(os.environ, QT_QPA_PLATFORM="offscreen")), timeout=3600)
         wand, prozessor = p.stdout.strip().splitlines()[-1].split()
         return float(wand), float(prozessor)
 
@@ -153,52 +172,89 @@ def median(laeufe, key):
     return statistics.median(l[key] for l in laeufe)
 
 
+# The two networks: benchnetz kind, name in the output, paper code of the virtual printer.
+NETZE = {
+    "leicht": ("light network (point labels, changes, two observation kinds; A3)", 8),
+    "schwer": ("heavy network (every label kind, four observation kinds with GPS, test colours; A4)", 9),
+}
+
+
+def zeige(n, datei, laeufe, titel, r, massstab):
+    mb = os.path.getsize(datei) / 1e6
+    print(f"== {n} points, {titel}, {mb:.0f} MB, cold, median of {laeufe} fresh processes")
+    print(f"  open to the drawn map view   {r['open']:8.3f} s  processor {r['open cpu']:7.3f} s  (read "
+          f"{r['read']:.3f}, part load {r['part load']:.3f}, layers {r['layers']:.3f}, repaint {r['repaint']:.3f})")
+    print(f"  one full repaint (snapshot)  {r['repaint']:8.3f} s  processor {r['repaint cpu']:7.3f} s")
+    print(f"  peak memory after the open   {r['peak MB']:8.0f} MB")
+    print(f"  Plotmodus ein                {r['plot view']:8.3f} s  processor {r['plot view cpu']:7.3f} s  "
+          f"(its snapshot {r['plot repaint']:.3f} s)")
+    print(f"  print, automatic plan scale  {r['print']:8.3f} s  processor {r['print cpu']:7.3f} s")
+    print(f"  print at 1:{massstab:<6}          {r['print fixed']:8.3f} s  processor "
+          f"{r['print fixed cpu']:7.3f} s  ratio to the automatic scale {r['print fixed'] / r['print']:.2f} "
+          f"(processor {r['print fixed cpu'] / r['print cpu']:.2f})")
+    print(f"  QPdfWriter peer of that print{r['peer']:8.3f} s  processor {r['peer cpu']:7.3f} s  ratio print "
+          f"/ peer {r['print fixed'] / r['peer']:.2f} (processor {r['print fixed cpu'] / r['peer cpu']:.2f})")
+    sys.stdout.flush()
+
+
 def main():
     a = argparse.ArgumentParser()
     a.add_argument("build")
     a.add_argument("--groessen", default="10000,100000,300000")
     a.add_argument("--laeufe", type=int, default=3)
     a.add_argument("--massstab", type=int, default=10000)
+    a.add_argument("--netze", default="leicht,schwer")
     args = a.parse_args()
     u = Umgebung(args.build)
     groessen = [int(g) for g in args.groessen.split(",")]
-    ergebnis = {}
+    netze = args.netze.split(",")
+    for art in netze:
+        if art not in NETZE:
+            sys.exit(f"unknown network {art}: leicht or schwer")
+    ergebnis = {art: {} for art in netze}
     try:
         for n in groessen:
-            auto = u.netz(n, 0)
-            fest = u.netz(n, args.massstab)
-            laeufe = [figuren(u.lauf(auto)) for _ in range(args.laeufe)]
-            gedruckt = [figuren(u.lauf(fest)) for _ in range(args.laeufe)]
-            r = {k: median(laeufe, k) for k in laeufe[0]}
-            r["print fixed"] = median(gedruckt, "print")
-            r["print fixed cpu"] = median(gedruckt, "print cpu")
-            r["peer"], r["peer cpu"] = u.peer(fest)
-            ergebnis[n] = r
-            mb = os.path.getsize(auto) / 1e6
-            print(f"== {n} points ({mb:.0f} MB), cold, median of {args.laeufe} fresh processes")
-            print(f"  open to the drawn map view   {r['open']:8.3f} s  processor {r['open cpu']:7.3f} s  (read "
-                  f"{r['read']:.3f}, part load {r['part load']:.3f}, layers {r['layers']:.3f}, repaint {r['repaint']:.3f})")
-            print(f"  one full repaint (snapshot)  {r['repaint']:8.3f} s  processor {r['repaint cpu']:7.3f} s")
-            print(f"  peak memory after the open   {r['peak MB']:8.0f} MB")
-            print(f"  Plotmodus ein                {r['plot view']:8.3f} s  processor {r['plot view cpu']:7.3f} s  "
-                  f"(its snapshot {r['plot repaint']:.3f} s)")
-            print(f"  print, automatic plan scale  {r['print']:8.3f} s  processor {r['print cpu']:7.3f} s")
-            print(f"  print at 1:{args.massstab:<6}          {r['print fixed']:8.3f} s  processor "
-                  f"{r['print fixed cpu']:7.3f} s  ratio to the automatic scale {r['print fixed'] / r['print']:.2f} "
-                  f"(processor {r['print fixed cpu'] / r['print cpu']:.2f})")
-            print(f"  QPdfWriter peer of that print{r['peer']:8.3f} s  processor {r['peer cpu']:7.3f} s  ratio print "
-                  f"/ peer {r['print fixed'] / r['peer']:.2f} (processor {r['print fixed cpu'] / r['peer cpu']:.2f})")
-            sys.stdout.flush()
-        for a_n, b_n in zip(groessen, groessen[1:]):
-            print(f"== growth from {a_n} to {b_n} points, per point added")
-            for k in ("open", "open cpu", "read", "part load", "layers", "repaint", "plot view", "print fixed",
-                      "print fixed cpu"):
-                d = (ergebnis[b_n][k] - ergebnis[a_n][k]) / (b_n - a_n) * 1e6
-                print(f"  {k:14s} {d:8.2f} us/point  ({ergebnis[a_n][k]:.3f} s -> {ergebnis[b_n][k]:.3f} s)")
-            d = (ergebnis[b_n]["peak MB"] - ergebnis[a_n]["peak MB"]) / (b_n - a_n) * 1048576
-            print(f"  {'peak memory':14s} {d:8.0f} bytes/point")
+            dateien = {art: (u.netz(art, n, 0), u.netz(art, n, args.massstab)) for art in netze}
+            laeufe = {art: [] for art in netze}
+            gedruckt = {art: [] for art in netze}
+            for _ in range(args.laeufe):
+                for art in netze:
+                    auto, fest = dateien[art]
+                    papier = NETZE[art][1]
+                    laeufe[art].append(figuren(u.lauf(auto, papier)))
+                    gedruckt[art].append(figuren(u.lauf(fest, papier)))
+            for art in netze:
+                r = {k: median(laeufe[art], k) for k in laeufe[art][0]}
+                r["print fixed"] = median(gedruckt[art], "print")
+                r["print fixed cpu"] = median(gedruckt[art], "print cpu")
+                r["peer"], r["peer cpu"] = u.peer(dateien[art][1], NETZE[art][1])
+                ergebnis[art][n] = r
+                zeige(n, dateien[art][0], args.laeufe, NETZE[art][0], r, args.massstab)
+            if "leicht" in netze and "schwer" in netze:
+                l, s = ergebnis["leicht"][n], ergebnis["schwer"][n]
+                print(f"== {n} points, heavy network / light network")
+                for k in ("open", "read", "part load", "layers", "repaint", "peak MB", "plot view", "print",
+                          "print fixed"):
+                    print(f"  {k:14s} {s[k] / l[k]:6.2f}x  ({l[k]:.3f} -> {s[k]:.3f})")
+                print(f"  {'print / peer':14s} {s['print fixed'] / s['peer']:6.2f}  (light "
+                      f"{l['print fixed'] / l['peer']:.2f})")
+                sys.stdout.flush()
+        for art in netze:
+            for a_n, b_n in zip(groessen, groessen[1:]):
+                e = ergebnis[art]
+                print(f"== growth from {a_n} to {b_n} points, {art_name(art)}, per point added")
+                for k in ("open", "open cpu", "read", "part load", "layers", "repaint", "plot view", "print fixed",
+                          "print fixed cpu"):
+                    d = (e[b_n][k] - e[a_n][k]) / (b_n - a_n) * 1e6
+                    print(f"  {k:14s} {d:8.2f} us/point  ({e[a_n][k]:.3f} s -> {e[b_n][k]:.3f} s)")
+                d = (e[b_n]["peak MB"] - e[a_n]["peak MB"]) / (b_n - a_n) * 1048576
+                print(f"  {'peak memory':14s} {d:8.0f} bytes/point")
     finally:
         shutil.rmtree(u.ordner, ignore_errors=True)
+
+
+def art_name(art):
+    return NETZE[art][0].split(" (")[0]
 
 
 if __name__ == "__main__":

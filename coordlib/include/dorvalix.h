@@ -49,9 +49,11 @@ void DEFSYSTEM(const int32_t* Systemnummer, const int32_t* Ellipsoidcode, const 
 void GKGGEG(const int32_t* Systemnummer, const double* Rechtswert, const double* Hochwert, int32_t* Zonennummer,
             double* Breite, double* Laenge, const int32_t* Modus, int32_t* Fehlercode);
 
-/* GEGGKO: geographic -> grid. Modus 2: the zone is chosen from Laenge (the meridian
- * halfway between two zones goes east) and written to Zonennummer; Modus 3: Zonennummer
- * in. Fehlercode 0, 1, 4, 6. */
+/* GEGGKO: geographic -> grid. Modus 2: the zone is chosen from Laenge and written to
+ * Zonennummer; the zone value is rounded half away from zero, so the meridian halfway
+ * between two central meridians goes east where zone numbers are positive and west where
+ * they are negative, which Gauss-Krueger zone numbers are west of Greenwich (7.5 E gives
+ * zone 3, 1.5 W gives zone -1). Modus 3: Zonennummer in. Fehlercode 0, 1, 4, 6. */
 void GEGGKO(const int32_t* Systemnummer, const double* Breite, const double* Laenge, int32_t* Zonennummer,
             double* Rechtswert, double* Hochwert, const int32_t* Modus, int32_t* Fehlercode);
 

@@ -251,7 +251,8 @@ Zone_und_Laenge GEOABB_Zone_waehlen(const Koordinatensystem& System, double Laen
     const double z = (L - P.Abb_Mittelmeridian) / P.Abb_Streifenbreite + 1.0;
     if (!(std::fabs(z) < Groesste_Zonennummer))
         return {0, NaN};
-    // Round half away from zero: the meridian halfway between two zones goes east.
+    // Round half away from zero: the meridian halfway between two zones goes east where
+    // zone numbers are positive, west where they are negative.
     const int32_t zone = z >= 0.0 ? static_cast<int32_t>(z + 0.5) : static_cast<int32_t>(z - 0.5);
     return {zone, L - (static_cast<double>(zone) - 1.0) * P.Abb_Streifenbreite - P.Abb_Mittelmeridian};
 }

@@ -72,7 +72,9 @@ Gitterpunkt GKKABB_Ebene_zu_Gitter(const Koordinatensystem& System, double y, do
 double GEOABB_absolut(const Koordinatensystem& System, double Laenge_relativ, int32_t Zonennummer);
 // `GEOABB` mode 0: absolute longitude -> relative to the given zone, in [-180, 180).
 double GEOABB_relativ(const Koordinatensystem& System, double Laenge_absolut, int32_t Zonennummer);
-// `GEOABB` mode > 0: zone chosen from the longitude (halves go east), then relative.
+// `GEOABB` mode > 0: zone chosen from the longitude (halves rounded away from zero: east
+// where zone numbers are positive, west where they are negative, as Gauss-Krueger zone
+// numbers are west of Greenwich), then relative.
 // A non-finite longitude gives zone 0 and a NaN relative longitude.
 struct Zone_und_Laenge {
     int32_t Zonennummer;
