@@ -46,6 +46,43 @@ def mit_grossen_seiten(env):
     return env
 
 
+def programmlauf(kalmor, ordner, dateien, papier, schritte):
+    """One fresh program, started as the start script starts it, in a folder of its own with
+    copies of the files, a settings folder and a virtual PDF printer of the paper size.
+    `schritte(kopien, lauf, zeiten)` gives the automation lines; the run ends with `quit`.
+    Returns the blocks of `zeiten` after the start-up."""
+    lauf = tempfile.mkdtemp(dir=ordner)
+    kopien = []
+    for datei in dateien:
+        kopien.append(os.path.join(lauf, os.path.basename(datei)))
+        shutil.copyfile(datei, kopien[-1])
+    for unter in ("home", "config", "windows"):
+        os.makedirs(os.path.join(lauf, unter))
+    with open(os.path.join(lauf, "drucker.ini"), "w") as f:
+        f.write(f"[Drucker]\nName=PDF Benchmark\nDatei=plot.pdf\nPapier={papier}\nAufloesung=600\nStandard=1\n")
+    zeiten = os.path.join(lauf, "zeiten.txt")
+    skript = os.path.join(lauf, "skript.txt")
+    with open(skript, "w", encoding="utf-8") as f:
+        f.write("\n".join(schritte(kopien, lauf, zeiten) + ["quit"]) + "\n")
+    env = dict(os.environ)
+    env.update({
+        "QT_QPA_PLATFORM": "offscreen",
+        "HOME": os.path.join(lauf, "home"),
+        "XDG_CONFIG_HOME": os.path.join(lauf, "config"),
+        "XDG_RUNTIME_DIR": lauf,
+        "KALMOR_WINDOWSORDNER": os.path.join(lauf, "windows"),
+        "KALMOR_AUTOMATION": skript,
+        "KALMOR_DRUCKER": os.path.join(lauf, "drucker.ini"),
+    })
+    mit_grossen_seiten(env)
+    p = subprocess.run([kalmor], env=env, cwd=lauf, capture_output=True, text=True, timeout=3600)
+    if p.returncode != 0:
+        sys.exit(f"kalmor failed ({p.returncode}) on {dateien[0]}:\n{p.stderr}")
+    bloecke = lies_zeiten(zeiten)
+    shutil.rmtree(lauf, ignore_errors=True)
+    return bloecke[1:]  # the first block is the start-up
+
+
 def lies_zeiten(pfad):
     """The blocks of `zeiten`: a list of dicts, one per block, steps under 'Schritt'."""
     bloecke = []
@@ -89,50 +126,24 @@ class Umgebung:
 
     def lauf(self, datei, papier, drucken=True):
         """One fresh program: open, snapshot, plot view, snapshot, print. Returns the blocks."""
-        lauf = tempfile.mkdtemp(dir=self.ordner)
-        kopie = os.path.join(lauf, os.path.basename(datei))
-        shutil.copyfile(datei, kopie)
-        for unter in ("home", "config", "windows"):
-            os.makedirs(os.path.join(lauf, unter))
-        with open(os.path.join(lauf, "drucker.ini"), "w") as f:
-            f.write(f"[Drucker]\nName=PDF Benchmark\nDatei=plot.pdf\nPapier={papier}\nAufloesung=600\nStandard=1\n")
-        zeiten = os.path.join(lauf, "zeiten.txt")
-        schritte = [
-            "resize 1280 900",
-            f"zeiten {zeiten}",
-            f'openfile "{kopie}"',
-            "menu m_datei_beliebig",
-            f"zeiten {zeiten}",
-            f"snapshot {os.path.join(lauf, 'karte.png')}",
-            f"zeiten {zeiten}",
-            "menu m_plotten_ein",
-            f"zeiten {zeiten}",
-            f"snapshot {os.path.join(lauf, 'plot.png')}",
-            f"zeiten {zeiten}",
-        ]
-        if drucken:
-            schritte += ["menu m_plotten_aktuell", f"zeiten {zeiten}"]
-        schritte.append("quit")
-        skript = os.path.join(lauf, "skript.txt")
-        with open(skript, "w", encoding="utf-8") as f:
-            f.write("\n".join(schritte) + "\n")
-        env = dict(os.environ)
-        env.update({
-            "QT_QPA_PLATFORM": "offscreen",
-            "HOME": os.path.join(lauf, "home"),
-            "XDG_CONFIG_HOME": os.path.join(lauf, "config"),
-            "XDG_RUNTIME_DIR": lauf,
-            "KALMOR_WINDOWSORDNER": os.path.join(lauf, "windows"),
-            "KALMOR_AUTOMATION": skript,
-            "KALMOR_DRUCKER": os.path.join(lauf, "drucker.ini"),
-        })
-        mit_grossen_seiten(env)
-        p = subprocess.run([self.kalmor], env=env, cwd=lauf, capture_output=True, text=True, timeout=3600)
-        if p.returncode != 0:
-            sys.exit(f"kalmor failed ({p.returncode}) on {datei}:\n{p.stderr}")
-        bloecke = lies_zeiten(zeiten)
-        shutil.rmtree(lauf, ignore_errors=True)
-        return bloecke[1:]  # the first block is the start-up
+        def schritte(kopien, lauf, zeiten):
+            zeilen = [
+                "resize 1280 900",
+                f"zeiten {zeiten}",
+                f'openfile "{kopien[0]}"',
+                "menu m_datei_beliebig",
+                f"zeiten {zeiten}",
+                f"snapshot {os.path.join(lauf, 'karte.png')}",
+                f"zeiten {zeiten}",
+                "menu m_plotten_ein",
+                f"zeiten {zeiten}",
+                f"snapshot {os.path.join(lauf, 'plot.png')}",
+                f"zeiten {zeiten}",
+            ]
+            if drucken:
+                zeilen += ["menu m_plotten_aktuell", f"zeiten {zeiten}"]
+            return zeilen
+        return programmlauf(self.kalmor, self.ordner, [datei], papier, schritte)
 
     def peer(self, datei, papier):
         """Wall-clock and processor seconds of the QPdfWriter peer of the print of the file."""

@@ -15,12 +15,11 @@ import argparse
 import os
 import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from bench_e2e import lies_zeiten, schritt  # noqa: E402
+from bench_e2e import programmlauf, schritt  # noqa: E402
 
 
 def schreibe_netz(pfad, n, teile):
@@ -40,41 +39,14 @@ def schreibe_netz(pfad, n, teile):
 
 def lauf(kalmor, ordner, datei, klein, teile):
     """One fresh program over a copy of the file; returns the blocks of `zeiten`."""
-    lauf = tempfile.mkdtemp(dir=ordner)
-    kopie = os.path.join(lauf, os.path.basename(datei))
-    shutil.copyfile(datei, kopie)
-    klein_kopie = os.path.join(lauf, "ka_klein.dat")
-    shutil.copyfile(klein, klein_kopie)
-    for unter in ("home", "config", "windows"):
-        os.makedirs(os.path.join(lauf, unter))
-    with open(os.path.join(lauf, "drucker.ini"), "w") as f:
-        f.write("[Drucker]\nName=PDF Benchmark\nDatei=plot.pdf\nPapier=8\nAufloesung=600\nStandard=1\n")
-    zeiten = os.path.join(lauf, "zeiten.txt")
-    schritte = ["resize 1280 900", f"zeiten {zeiten}", f'openfile "{kopie}"', "menu m_datei_beliebig",
-                f"zeiten {zeiten}"]
-    if teile:
-        schritte += [f"select lst_netzteile {teile // 2}", "click cmd_anzeigen", f"zeiten {zeiten}",
-                     "click cmd_nicht_plotten", f"zeiten {zeiten}"]
-    schritte += [f'openfile "{klein_kopie}"', "menu m_datei_beliebig", f"zeiten {zeiten}", "quit"]
-    skript = os.path.join(lauf, "skript.txt")
-    with open(skript, "w", encoding="utf-8") as f:
-        f.write("\n".join(schritte) + "\n")
-    env = dict(os.environ)
-    env.update({
-        "QT_QPA_PLATFORM": "offscreen",
-        "HOME": os.path.join(lauf, "home"),
-        "XDG_CONFIG_HOME": os.path.join(lauf, "config"),
-        "XDG_RUNTIME_DIR": lauf,
-        "KALMOR_WINDOWSORDNER": os.path.join(lauf, "windows"),
-        "KALMOR_AUTOMATION": skript,
-        "KALMOR_DRUCKER": os.path.join(lauf, "drucker.ini"),
-    })
-    p = subprocess.run([kalmor], env=env, cwd=lauf, capture_output=True, text=True, timeout=3600)
-    if p.returncode != 0:
-        sys.exit(f"kalmor failed ({p.returncode}) on {datei}:\n{p.stderr}")
-    bloecke = lies_zeiten(zeiten)
-    shutil.rmtree(lauf, ignore_errors=True)
-    return bloecke[1:]  # the first block is the start-up
+    def schritte(kopien, lauf, zeiten):
+        zeilen = ["resize 1280 900", f"zeiten {zeiten}", f'openfile "{kopien[0]}"', "menu m_datei_beliebig",
+                  f"zeiten {zeiten}"]
+        if teile:
+            zeilen += [f"select lst_netzteile {teile // 2}", "click cmd_anzeigen", f"zeiten {zeiten}",
+                       "click cmd_nicht_plotten", f"zeiten {zeiten}"]
+        return zeilen + [f'openfile "{kopien[1]}"', "menu m_datei_beliebig", f"zeiten {zeiten}"]
+    return programmlauf(kalmor, ordner, [datei, klein], 8, schritte)
 
 
 def figuren(bloecke, teile):
