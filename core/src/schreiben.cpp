@@ -332,6 +332,8 @@ bool Schreibt_der_Block_neu(const Feldzeile& z, const std::set<std::pair<double,
 }  // namespace
 
 std::string Inhalt_Netzteildaten(const Core& core, std::string_view eingabe) {
+    const std::string_view marke = eingabe.substr(0, Laenge_Utf8_Marke(eingabe));
+    eingabe.remove_prefix(marke.size());
     const std::size_t aktuell = core.netz.Aktuelles_Netzteil;
     const bool gibt_teil = aktuell >= 1 && aktuell <= core.netz.Anzahl_Netzteile();
     const Text name = gibt_teil ? core.netz.netzteile[aktuell].Netzteil_Name : Text{};
@@ -343,7 +345,9 @@ std::string Inhalt_Netzteildaten(const Core& core, std::string_view eingabe) {
     Feldzeile z;
     {
         bool innen = ohne_teile;
+        Schadenspruefung pruefung;
         Fuer_jede_Zeile(eingabe, [&](std::string_view zeile) {
+            if (pruefung.Ist_beschaedigt(zeile)) return;
             z.zerlege(zeile);
             if (z.Anzahl_Felder() == 0) return;
             if (Passt_Schluessel(z.Schluessel(), schluessel::NETZTEIL)) {
@@ -381,12 +385,18 @@ std::string Inhalt_Netzteildaten(const Core& core, std::string_view eingabe) {
         for (const Numbezoffset& n : core.teil.numbezoffsets) Schreibe_Zeile(aus, NumbezOffsetzeile(n, originale));
     };
 
+    aus += marke;
     bool innen = false;
     if (ohne_teile) {
         block();
         innen = true;
     }
+    Schadenspruefung pruefung;
     Fuer_jede_Zeile(eingabe, [&](std::string_view zeile) {
+        if (pruefung.Ist_beschaedigt(zeile)) {
+            Schreibe_Zeile(aus, zeile);
+            return;
+        }
         z.zerlege(zeile);
         if (z.Anzahl_Felder() == 0) return;  // lines without a keyword are left out
         if (Passt_Schluessel(z.Schluessel(), schluessel::NETZTEIL)) {
@@ -404,12 +414,16 @@ std::string Inhalt_Netzteildaten(const Core& core, std::string_view eingabe) {
 std::string Inhalt_Datei(const Core& core, std::string_view eingabe) {
     const Netzteilmodell& netz = core.netz;
     Feldzeile z;
+    const std::string_view marke = eingabe.substr(0, Laenge_Utf8_Marke(eingabe));
+    eingabe.remove_prefix(marke.size());
 
     // The scale lines the model was read from, per section (0 = before the
     // first NETZTEIL line), for the texts of their numbers.
     std::vector<std::vector<std::string_view>> grundriss(1);
     std::vector<std::string_view> vektoren;
+    Schadenspruefung pruefung;
     Fuer_jede_Zeile(eingabe, [&](std::string_view zeile) {
+        if (pruefung.Ist_beschaedigt(zeile)) return;
         z.zerlege(zeile);
         if (z.Anzahl_Felder() == 0) return;
         const auto k = Erstes_Schluesselwort(z.Schluessel(), reihenfolge::Datei_und_Schliesse);
@@ -424,6 +438,7 @@ std::string Inhalt_Datei(const Core& core, std::string_view eingabe) {
 
     std::string aus;
     aus.reserve(eingabe.size() + 256 + 96 * netz.Anzahl_Netzteile());
+    aus += marke;
     Schreibe_Zeile(aus, Zeile_VerfahrenLegende(Ohne_Steuerzeichen(core.titelzeilen[1].getTitelText())));
     Schreibe_Zeile(aus, Schreibe_MassstabVektoren(core.einstellungen.Vektormassstab, vektoren));
     if (netz.Aktuelles_Netzteil == 0) {
@@ -431,7 +446,12 @@ std::string Inhalt_Datei(const Core& core, std::string_view eingabe) {
     }
 
     std::size_t teil = 0;
+    pruefung = {};
     Fuer_jede_Zeile(eingabe, [&](std::string_view zeile) {
+        if (pruefung.Ist_beschaedigt(zeile)) {
+            Schreibe_Zeile(aus, zeile);
+            return;
+        }
         z.zerlege(zeile);
         if (z.Anzahl_Felder() == 0) return;
         const auto k = Erstes_Schluesselwort(z.Schluessel(), reihenfolge::Datei_und_Schliesse);
@@ -784,7 +804,7 @@ bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung) {
         return false;
     }
     const auto eingabe = Lies_Datei_ganz(Pfad_nativ(quelle), stoerung);
-    if (!eingabe) {
+    if (!eingabe || Ist_Unicodetext(*eingabe)) {
         Melde_Netzteildatenfehler(core, "Die Datei " + quelle + " kann nicht gelesen werden.");
         return false;
     }
@@ -816,7 +836,7 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
     const Text quelle = Aktueller_Dateiname(core);
     const Text& datei = pz.Graphikdatei_Pfad;
     bool gut = false;
-    if (const auto eingabe = Lies_Datei_ganz(Pfad_nativ(quelle), stoerung); !eingabe) {
+    if (const auto eingabe = Lies_Datei_ganz(Pfad_nativ(quelle), stoerung); !eingabe || Ist_Unicodetext(*eingabe)) {
         core.dienste.ui.showMessage(kMeldungstitel, "Die Datei " + quelle + " kann nicht gelesen werden.\nDie Datei " +
                                                         datei + " bleibt unver\xE4ndert.");
     } else {
