@@ -467,7 +467,8 @@ bool Ist_Unicodetext(std::string_view bytes) noexcept {
     for (const std::string_view marke : {"\xFF\xFE"sv, "\xFE\xFF"sv, "\0\0\xFE\xFF"sv}) {
         if (bytes.starts_with(marke)) return true;
     }
-    const std::size_t anfang = bytes.find_first_not_of("\r\n");
+    // Lines of blanks alone hold nothing: the writers leave them out.
+    const std::size_t anfang = bytes.find_first_not_of(" \r\n");
     if (anfang == std::string_view::npos) return false;
     const std::size_t ende = bytes.find_first_of("\r\n", anfang);
     return bytes.substr(anfang, ende == std::string_view::npos ? ende : ende - anfang).find('\0') != std::string_view::npos;

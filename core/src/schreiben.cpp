@@ -36,6 +36,23 @@ void Schreibe_Zeile(std::string& aus, std::string_view zeile) {
     aus += kZeilenende;
 }
 
+// Calls f(zeile) for every line of the content in file order, and
+// beschaedigt(zeile) in its place for a damaged line, which no writer reads.
+template <class B, class F>
+void Fuer_jede_Zeile_ausser_Schaden(std::string_view eingabe, B&& beschaedigt, F&& f) {
+    Schadenspruefung pruefung;
+    Fuer_jede_Zeile(eingabe, [&](std::string_view zeile) {
+        if (pruefung.Ist_beschaedigt(zeile)) {
+            beschaedigt(zeile);
+        } else {
+            f(zeile);
+        }
+    });
+}
+// What the sweeps do with a damaged line: pass it over when they only read,
+// copy it as it stands when they write.
+constexpr auto kUebergehen = [](std::string_view) {};
+
 // CR, LF and NUL inside a text would break its line or its fields when read
 // again; they become blanks.
 Text Ohne_Steuerzeichen(std::string_view text) {
@@ -345,9 +362,7 @@ std::string Inhalt_Netzteildaten(const Core& core, std::string_view eingabe) {
     Feldzeile z;
     {
         bool innen = ohne_teile;
-        Schadenspruefung pruefung;
-        Fuer_jede_Zeile(eingabe, [&](std::string_view zeile) {
-            if (pruefung.Ist_beschaedigt(zeile)) return;
+        Fuer_jede_Zeile_ausser_Schaden(eingabe, kUebergehen, [&](std::string_view zeile) {
             z.zerlege(zeile);
             if (z.Anzahl_Felder() == 0) return;
             if (Passt_Schluessel(z.Schluessel(), schluessel::NETZTEIL)) {
@@ -391,12 +406,8 @@ std::string Inhalt_Netzteildaten(const Core& core, std::string_view eingabe) {
         block();
         innen = true;
     }
-    Schadenspruefung pruefung;
-    Fuer_jede_Zeile(eingabe, [&](std::string_view zeile) {
-        if (pruefung.Ist_beschaedigt(zeile)) {
-            Schreibe_Zeile(aus, zeile);
-            return;
-        }
+    const auto kopieren = [&aus](std::string_view zeile) { Schreibe_Zeile(aus, zeile); };
+    Fuer_jede_Zeile_ausser_Schaden(eingabe, kopieren, [&](std::string_view zeile) {
         z.zerlege(zeile);
         if (z.Anzahl_Felder() == 0) return;  // lines without a keyword are left out
         if (Passt_Schluessel(z.Schluessel(), schluessel::NETZTEIL)) {
@@ -421,9 +432,7 @@ std::string Inhalt_Datei(const Core& core, std::string_view eingabe) {
     // first NETZTEIL line), for the texts of their numbers.
     std::vector<std::vector<std::string_view>> grundriss(1);
     std::vector<std::string_view> vektoren;
-    Schadenspruefung pruefung;
-    Fuer_jede_Zeile(eingabe, [&](std::string_view zeile) {
-        if (pruefung.Ist_beschaedigt(zeile)) return;
+    Fuer_jede_Zeile_ausser_Schaden(eingabe, kUebergehen, [&](std::string_view zeile) {
         z.zerlege(zeile);
         if (z.Anzahl_Felder() == 0) return;
         const auto k = Erstes_Schluesselwort(z.Schluessel(), reihenfolge::Datei_und_Schliesse);
@@ -446,12 +455,8 @@ std::string Inhalt_Datei(const Core& core, std::string_view eingabe) {
     }
 
     std::size_t teil = 0;
-    pruefung = {};
-    Fuer_jede_Zeile(eingabe, [&](std::string_view zeile) {
-        if (pruefung.Ist_beschaedigt(zeile)) {
-            Schreibe_Zeile(aus, zeile);
-            return;
-        }
+    const auto kopieren = [&aus](std::string_view zeile) { Schreibe_Zeile(aus, zeile); };
+    Fuer_jede_Zeile_ausser_Schaden(eingabe, kopieren, [&](std::string_view zeile) {
         z.zerlege(zeile);
         if (z.Anzahl_Felder() == 0) return;
         const auto k = Erstes_Schluesselwort(z.Schluessel(), reihenfolge::Datei_und_Schliesse);

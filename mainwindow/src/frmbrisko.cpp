@@ -521,7 +521,8 @@ void frmBrisko::Zeichne_Gesamtansicht()
     if (core_.programm.Lesefehler) {
         const QString meldung = core_.programm.Fremde_Kodierung
                                     ? QStringLiteral("Die Datei\r%1\rist keine Graphikdatei: Sie ist als Unicode "
-                                                     "(UTF-16 oder UTF-32) gespeichert oder beginnt mit Nullbytes.\r"
+                                                     "(UTF-16 oder UTF-32) gespeichert oder enthält schon in der ersten "
+                                                     "Zeile Nullbytes.\r"
                                                      "Sie wird nicht geöffnet und bleibt unverändert.")
                                     : QStringLiteral("Die Datei\r%1\rkann nicht gelesen werden.");
         rueckfragen_.MsgBox(meldung.arg(Pfad_anzeigen(core_.programm.Graphikdatei_Pfad)),

@@ -279,8 +279,9 @@ private:
 // and the writers keep it at the start.
 std::size_t Laenge_Utf8_Marke(std::string_view bytes) noexcept;
 // True for text saved as UTF-16 or UTF-32: a byte-order mark of either, or,
-// without one, NUL bytes in the first line that holds anything (every line of
-// such text has them). Such a file is no Graphikdatei and is never written.
+// without one, NUL bytes in the first line that holds more than blanks (every
+// line of such text has them). Such a file is no Graphikdatei and is never
+// written.
 bool Ist_Unicodetext(std::string_view bytes) noexcept;
 
 }  // namespace kalmor
