@@ -279,10 +279,17 @@ void Speichere_Plotblock(const Plotblock& b, Netzteil& t) {
 
 std::optional<Text> Schreibe_MassstabGrundriss(const Plotblock& block, std::span<const std::string_view> originale) {
     if (block.Grundrissfaktor == kNicht_gesetzt) return std::nullopt;
+    // A scale or a plotter origin beyond any grid comes from a drawing extent
+    // blown up (a label dragged far off its point): no setting to keep, the
+    // next open computes it afresh. An origin alone goes with its orientation.
+    const auto im_raster = [](double v) { return std::isfinite(v) && std::fabs(v) <= kGroesster_Wert; };
+    if (!im_raster(1.0 / block.Grundrissfaktor)) return std::nullopt;
+    const bool mit_lage = (block.Ausrichtung == 1 || block.Ausrichtung == 2) && im_raster(block.Plotternull_R) &&
+                          im_raster(block.Plotternull_H);
     Text z = Text(geschrieben::MassstabGrundriss) + ' ';
     z += Zahltext(block.Grundrissfaktor, Lesart::Kehrwert, "###########0",
                   Suche_in_Zeilen(originale, 2, Lesart::Kehrwert), false);
-    if (block.Ausrichtung == 1 || block.Ausrichtung == 2) {
+    if (mit_lage) {
         constexpr std::string_view kUrsprung = "##########0.000";
         Haenge_Spalte_an(z,
                          Zahltext(block.Plotternull_R, Lesart::Wert, kUrsprung,

@@ -43,6 +43,18 @@ std::vector<std::string> Meldungen(const Testkern& k) {
 
 // ------------------------------------------------------------ damaged records
 
+// No number the writers derive from what they read blows up a written line:
+// every line is short but the damaged one kept as it stands (and title line 1,
+// the file's path here).
+void Pruefe_kurze_Zeilen(std::string_view geschrieben, std::string_view beschaedigt) {
+    for (std::size_t pos = 0, ende; (ende = geschrieben.find("\r\n", pos)) != std::string::npos; pos = ende + 2) {
+        const std::string_view zeile = geschrieben.substr(pos, ende - pos);
+        if (zeile != beschaedigt && !zeile.starts_with("VerfahrenLegende ")) {
+            EXPECT_LT(zeile.size(), 120u) << zeile.substr(0, 120);
+        }
+    }
+}
+
 TEST(Beschaedigte_Datensaetze, Gehen_in_keine_Tabelle_werden_gemeldet_und_bleiben_stehen) {
     // Each case is the same part with one record (line 5) that cannot be read
     // as it stands, under display switches that read its kind.
@@ -124,18 +136,34 @@ TEST(Beschaedigte_Datensaetze, Gehen_in_keine_Tabelle_werden_gemeldet_und_bleibe
         ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
         const std::string geschrieben = Lies_Bytes(datei);
         EXPECT_NE(geschrieben.find("\r\n" + f.zeile + "\r\n"), std::string::npos);
-        for (std::size_t pos = 0, ende; (ende = geschrieben.find("\r\n", pos)) != std::string::npos; pos = ende + 2) {
-            const std::string_view zeile(geschrieben.data() + pos, ende - pos);
-            // (title line 1 is the file's path here)
-            if (zeile != f.zeile && !zeile.starts_with("VerfahrenLegende ")) {
-                EXPECT_LT(zeile.size(), 120u) << zeile.substr(0, 120);
-            }
-        }
+        Pruefe_kurze_Zeilen(geschrieben, f.zeile);
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.zeile.substr(0, 80));
         pruefe(f);
     }
+}
+
+TEST(Beschaedigte_Datensaetze, Ein_Etikett_weit_ab_gibt_keinen_Plotblock_jenseits_jedes_Rasters) {
+    // A label offset within the bound, but so far off its point that no scale
+    // fits its label on a sheet: the plan scale and origin computed from that
+    // extent are not written, and the next open computes them afresh.
+    const fs::path datei = Testordner() / "ka.dat";
+    Schreibe_Bytes(datei, Crlf({"Netzteil A", "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\"",
+                                "Punktsignatur 4512100.000 5712000.000 1 0 1 \"P2\" 5623709.324 1"}));
+    Testkern k;
+    Oeffne(k, datei);
+    ASSERT_EQ(k.core.teil.Anzahl_Punkte(), 2u);
+    EXPECT_TRUE(Meldungen(k).empty());
+    ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+    ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+    const std::string geschrieben = Lies_Bytes(datei);
+    Pruefe_kurze_Zeilen(geschrieben, {});
+    Testkern wieder;
+    Oeffne(wieder, datei);
+    EXPECT_EQ(wieder.core.teil.Anzahl_Punkte(), 2u);
+    EXPECT_TRUE(Meldungen(wieder).empty());
+    EXPECT_EQ(wieder.core.teil.punkte[2].Punkt_Offset_Rechts, 5623709.324);
 }
 
 TEST(Beschaedigte_Datensaetze, Die_ersten_zehn_Zeilen_jedes_Teils_und_dann_Auslassung) {
