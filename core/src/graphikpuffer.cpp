@@ -318,18 +318,13 @@ bool Jenseits_der_Grenze(std::string_view t) {
     // the bound at a glance; anything else (more digits, an exponent, a hex
     // number, blanks that Zahlwert skips) is converted and compared.
     static_assert(kGroesster_Wert == 1e9, "nine digits stay below the bound");
+    const auto ziffer = [](char c) { return static_cast<unsigned char>(c - '0') <= 9; };
     std::size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
-    std::size_t stellen = 0;
-    bool trenner = false;
-    for (; i < t.size(); ++i) {
-        const char c = t[i];
-        if (c >= '0' && c <= '9') {
-            if (!trenner && (stellen > 0 || c != '0')) ++stellen;
-        } else if ((c == '.' || c == ',') && !trenner) {
-            trenner = true;
-        } else {
-            break;
-        }
+    const std::size_t anfang = i;
+    while (i < t.size() && ziffer(t[i])) ++i;
+    const std::size_t stellen = i - anfang;  // leading zeros counted: never too few
+    if (i < t.size() && (t[i] == '.' || t[i] == ',')) {
+        for (++i; i < t.size() && ziffer(t[i]);) ++i;
     }
     if (i == t.size() && stellen <= 9) return false;
     return std::fabs(Feldzeile::Feldzahl(t)) > kGroesster_Wert;
@@ -376,83 +371,90 @@ bool Schadenspruefung::Ist_beschaedigter_Datensatz(std::string_view zeile, std::
         Schluesselauswahl(Schluesselbits(reihenfolge::Lagebeobachtungen_Arten)) |
         Schluesselauswahl(Schluesselbits(reihenfolge::Hoehenbeobachtungen_Arten)) |
         Schluesselbit(schluessel::GPS_RAUMVEKTOR);
-    enum : std::size_t { kGrundriss = 2, kVektoren = 3 };                       // first pass
-    enum : std::size_t { kPunktsignatur = 1, kNumbezoffset = 2 };               // point reader
-    enum : std::size_t { kLageaenderung = 0, kLagerest, kEllipse, kHoehenaenderung, kHoehenrest, kHoehenfehler,
-                         kNaechsteEpoche };                                      // results
+    enum : std::size_t { kGrundriss = 2, kVektoren = 3 };          // first pass
+    enum : std::size_t { kPunktsignatur = 1, kNumbezoffset = 2 };  // point reader
+    enum : std::size_t { kLageaenderung, kLagerest, kEllipse, kHoehenaenderung, kHoehenrest, kHoehenfehler,
+                         kNaechsteEpoche };  // results
+
+    // The fields to check: coordinates (there, beginning with a number,
+    // within the bound) and values (within the bound where they are there).
+    // Labels, names and flags are no numbers.
+    struct Bereich {
+        std::size_t von, bis;
+        bool koordinaten;
+    };
+    std::array<Bereich, 10> bereiche{};
+    std::size_t n_bereiche = 0;
+    const auto pruefe = [&](std::size_t von, std::size_t bis, bool koordinaten = false) {
+        bereiche[n_bereiche++] = {von, bis, koordinaten};
+    };
+    bool punktsignatur = false;  // a point line needs its coordinates, at least
     const auto d = Erstes_Schluesselbit(maske, erster_durchgang);
+    if (d == kGrundriss) pruefe(2, 8);
+    if (d == kVektoren) pruefe(2, 7);
     const auto p = Erstes_Schluesselbit(maske, punkte);
-    const auto e = Erstes_Schluesselbit(maske, ergebnisse);
-    const bool beobachtung = (maske & beobachtungen) != 0;
-
-    // Fields up to the 14th, the last a reader takes as a number.
-    constexpr std::size_t kFelder = 14;
-    std::array<std::string_view, kFelder + 1> feld{};
-    std::size_t anzahl = 0;
-    std::size_t pos = 0;
-    while (anzahl < kFelder) {
-        const auto f = Naechstes_Feld(zeile, pos);
-        if (!f) break;
-        feld[++anzahl] = zeile.substr(f->start, f->laenge);
-        pos = f->weiter;
-    }
-    // Coordinates: there, beginning with a number, within the bound.
-    const auto lesbar = [&](std::size_t von, std::size_t bis) {
-        for (std::size_t n = von; n <= bis; ++n) {
-            if (n > anzahl || !Beginnt_mit_Zahl(feld[n]) || Jenseits_der_Grenze(feld[n])) return false;
-        }
-        return true;
-    };
-    // Values: within the bound where they are there.
-    const auto in_grenzen = [&](std::size_t von, std::size_t bis) {
-        for (std::size_t n = von; n <= bis && n <= anzahl; ++n) {
-            if (Jenseits_der_Grenze(feld[n])) return false;
-        }
-        return true;
-    };
-
-    bool gut = true;
-    if (d == kGrundriss) gut = gut && in_grenzen(2, 8);
-    if (d == kVektoren) gut = gut && in_grenzen(2, 7);
-    if (p == kPunktsignatur) {
-        // A line of six fields or more is a point; one of fewer than six is
-        // no point record, but one without its coordinates is surely damaged.
-        if (anzahl <= 2) return true;
-        if (anzahl >= 6) gut = gut && lesbar(2, 3) && in_grenzen(8, 9);
-    }
-    if (p == kNumbezoffset && anzahl >= 2) {
-        const bool mit_art = feld[2] == "L" || feld[2] == "C";
-        const std::size_t R = mit_art ? 4 : 3;
-        if (anzahl >= R + 1) gut = gut && lesbar(R, R + 1);
-    }
-    if (beobachtung) {
-        gut = gut && lesbar(2, 5);
+    if (p == kPunktsignatur) punktsignatur = true;
+    if (maske & beobachtungen) {
+        pruefe(2, 5, true);
         // An orientation direction's sixth field is the distant target's name.
         if (!(maske & Schluesselbit(schluessel::ORIENTIERUNGSRICHTUNG))) {
-            gut = gut && in_grenzen(6, (maske & Schluesselbit(schluessel::GPS_RAUMVEKTOR)) ? 14 : 8);
+            pruefe(6, (maske & Schluesselbit(schluessel::GPS_RAUMVEKTOR)) ? 14 : 8);
         }
     }
-    if (e) {
-        // Labels and flags are no numbers; every other field is.
+    if (const auto e = Erstes_Schluesselbit(maske, ergebnisse)) {
         switch (*e) {
-        case kLageaenderung: gut = gut && lesbar(2, 3) && in_grenzen(4, 5) && in_grenzen(8, 9); break;
-        case kLagerest: gut = gut && lesbar(2, 3) && in_grenzen(4, 5) && in_grenzen(7, 10); break;
-        case kEllipse: gut = gut && lesbar(2, 3) && in_grenzen(4, 6); break;
-        case kHoehenaenderung: gut = gut && lesbar(2, 3) && in_grenzen(4, 4) && in_grenzen(7, 8); break;
-        case kHoehenrest: gut = gut && lesbar(2, 3) && in_grenzen(4, 4) && in_grenzen(6, 7); break;
-        case kHoehenfehler: gut = gut && lesbar(2, 3) && in_grenzen(4, 4); break;
+        case kLageaenderung: pruefe(2, 3, true), pruefe(4, 5), pruefe(8, 9); break;
+        case kLagerest: pruefe(2, 3, true), pruefe(4, 5), pruefe(7, 10); break;
+        case kEllipse: pruefe(2, 3, true), pruefe(4, 6); break;
+        case kHoehenaenderung: pruefe(2, 3, true), pruefe(4, 4), pruefe(7, 8); break;
+        case kHoehenrest: pruefe(2, 3, true), pruefe(4, 4), pruefe(6, 7); break;
+        case kHoehenfehler: pruefe(2, 3, true), pruefe(4, 4); break;
         case kNaechsteEpoche:
             // Field 3 is a change after a position change, a label after a height change.
-            if (epochen_ == Epochen::Lage) gut = gut && in_grenzen(2, 3) && in_grenzen(5, 6);
-            else if (epochen_ == Epochen::Hoehe) gut = gut && in_grenzen(2, 2) && in_grenzen(4, 5);
-            else gut = gut && in_grenzen(2, 2);
+            if (epochen_ == Epochen::Lage) pruefe(2, 3), pruefe(5, 6);
+            else if (epochen_ == Epochen::Hoehe) pruefe(2, 2), pruefe(4, 5);
+            else pruefe(2, 2);
             break;
         default: break;
         }
         if (*e == kLageaenderung) epochen_ = Epochen::Lage;
         if (*e == kHoehenaenderung) epochen_ = Epochen::Hoehe;
     }
-    return !gut;
+    if (n_bereiche == 0 && !punktsignatur && p != kNumbezoffset) return false;
+
+    // The fields, as far as any check goes.
+    constexpr std::size_t kFelder = 14;
+    std::size_t bis = punktsignatur ? 9 : (p == kNumbezoffset ? 5 : 0);
+    for (std::size_t i = 0; i < n_bereiche; ++i) bis = std::max(bis, bereiche[i].bis);
+    std::array<std::string_view, kFelder + 1> feld{};
+    std::size_t anzahl = 0;
+    for (std::size_t pos = 0; anzahl < bis;) {
+        const auto f = Naechstes_Feld(zeile, pos);
+        if (!f) break;
+        feld[++anzahl] = zeile.substr(f->start, f->laenge);
+        pos = f->weiter;
+    }
+    if (punktsignatur) {
+        // Fewer than six fields are no point record, but one without its
+        // coordinates is surely a damaged one.
+        if (anzahl <= 2) return true;
+        if (anzahl >= 6) pruefe(2, 3, true), pruefe(8, 9);
+    }
+    if (p == kNumbezoffset && anzahl >= 2) {
+        const std::size_t R = (feld[2] == "L" || feld[2] == "C") ? 4 : 3;
+        if (anzahl > R) pruefe(R, R + 1, true);
+    }
+    for (std::size_t i = 0; i < n_bereiche; ++i) {
+        const Bereich& b = bereiche[i];
+        for (std::size_t n = b.von; n <= b.bis; ++n) {
+            if (n > anzahl) {
+                if (b.koordinaten) return true;
+                break;
+            }
+            if ((b.koordinaten && !Beginnt_mit_Zahl(feld[n])) || Jenseits_der_Grenze(feld[n])) return true;
+        }
+    }
+    return false;
 }
 
 // ------------------------------------------------------ foreign encodings
