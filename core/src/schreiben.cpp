@@ -165,15 +165,19 @@ auto Suche_in_Zeilen(std::span<const std::string_view> zeilen, std::size_t n, Le
 
 // ------------------------------------------------------------ block lines
 
+// A text that reads back as itself written bare: one field without blanks
+// that does not begin with a double quote (one later in it is part of it).
+bool Steht_bar(std::string_view t) {
+    return Feldtauglich(t.substr(0, 1)) && t.find(' ') == std::string_view::npos;
+}
+
 // A label in its field: double quotes keep a label with blanks together. A
 // label cannot hold a double quote inside quotes, so one with a quote is
 // written bare when it needs no quotes (it reads back the same), and
 // otherwise its quotes become apostrophes rather than break the line.
 Text Bezeichnung_als_Feld(std::string_view bezeichnung) {
     if (bezeichnung.find('"') == std::string_view::npos) return '"' + Text(bezeichnung) + '"';
-    if (Feldtauglich(bezeichnung.substr(0, 1)) && bezeichnung.find(' ') == std::string_view::npos) {
-        return Text(bezeichnung);
-    }
+    if (Steht_bar(bezeichnung)) return Text(bezeichnung);
     Text kopie(bezeichnung);
     for (char& c : kopie) {
         if (c == '"') c = '\'';
@@ -183,11 +187,11 @@ Text Bezeichnung_als_Feld(std::string_view bezeichnung) {
 
 // A district name in its field. "L 4512" and "C 4512" are written as they
 // are (the reader joins a field L or C and the next one); any other name that
-// is not one plain field is quoted, so that the name reads back whole.
+// would not read back bare is quoted, so that the name reads back whole.
 Text Name_als_Feld(std::string_view name) {
     const Text n = Text(Trimme(Ohne_Steuerzeichen(name)));
-    if (n.size() >= 3 && (n[0] == 'L' || n[0] == 'C') && n[1] == ' ' && Feldtauglich(n.substr(2))) return n;
-    if (Feldtauglich(n)) return n;
+    if (n.size() >= 3 && (n[0] == 'L' || n[0] == 'C') && n[1] == ' ' && Steht_bar(n.substr(2))) return n;
+    if (Steht_bar(n)) return n;
     Text kopie = n;
     for (char& c : kopie) {
         if (c == '"') c = '\'';

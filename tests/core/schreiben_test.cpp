@@ -247,11 +247,13 @@ TEST(Inhalt_Netzteildaten, Felder_bleiben_getrennt_und_Texte_einzeilig) {
     c.teil.punkte.anfuegen({.Punkt_R = 7, .Punkt_H = 8, .Punkt_Kennung = 1});
     c.teil.numbezoffsets.anfuegen({std::string("n\r1", 3), 5, 6});
     c.teil.numbezoffsets.anfuegen({"", 7, 8});
+    c.teil.numbezoffsets.anfuegen({"351\"", 9, 10});
+    c.teil.numbezoffsets.anfuegen({"L 45\"12", 11, 12});
 
     const std::string aus = Inhalt_Netzteildaten(c, "");
     std::vector<std::string> zeilen;
     Fuer_jede_Zeile(aus, [&](std::string_view z) { zeilen.emplace_back(z); });
-    ASSERT_EQ(zeilen.size(), 9u) << aus;
+    ASSERT_EQ(zeilen.size(), 11u) << aus;
     EXPECT_EQ(aus.find('\0'), std::string::npos);
     EXPECT_EQ(zeilen[0], "Titel2 zwei  Zeilen Ende");
 
@@ -296,6 +298,13 @@ TEST(Inhalt_Netzteildaten, Felder_bleiben_getrennt_und_Texte_einzeilig) {
     ASSERT_EQ(n2.Anzahl_Felder(), 4u) << zeilen[8];
     EXPECT_EQ(n2.feld(2), "");
     EXPECT_EQ(n2.zahl(3), 7);
+    // A double quote after the first character reads back as it stands.
+    const Graphikzeile n3(zeilen[9]);
+    ASSERT_EQ(n3.Anzahl_Felder(), 4u) << zeilen[9];
+    EXPECT_EQ(n3.feld(2), "351\"");
+    const Graphikzeile n4(zeilen[10]);
+    ASSERT_EQ(n4.Anzahl_Felder(), 5u) << zeilen[10];
+    EXPECT_EQ(n4.feld(3), "45\"12");
 }
 
 // The GUI runs in the user's locale, where "," is the decimal separator of
