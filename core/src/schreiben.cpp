@@ -90,7 +90,7 @@ Text Zahltext(double modell, Lesart art, std::string_view muster, Original&& ori
     const double wert = art == Lesart::Wert ? modell : (modell != 0 ? 1.0 / modell : 0.0);
     Text text = Formatiere_Zahl(wert, muster, "");
     if (!std::isfinite(modell) || Gelesen(text, art) == modell) return text;
-    if (const std::optional<std::string_view> aus_datei = original(modell)) return Text(*aus_datei);
+    if (const auto aus_datei = original(modell)) return Text(*aus_datei);
     if (exakt_noetig) {
         // to_chars writes "." whatever locale the GUI has set.
         for (int stellen = 15; stellen <= 17; ++stellen) {
@@ -118,6 +118,13 @@ void Haenge_Ganzzahl_an(Text& zeile, std::int32_t wert, std::string_view muster)
     Haenge_Spalte_an(zeile, Formatiere_Zahl(wert, muster, ""), muster);
 }
 
+// The shortest text that reads back as the value; to_chars writes "."
+// whatever locale the GUI has set.
+Text Kuerzester_Text(double wert) {
+    char puffer[32];
+    return Text(puffer, std::to_chars(puffer, puffer + sizeof puffer, wert).ptr);
+}
+
 // Texts of numbers the file gave, by the value they read as (for the block
 // lines of one part, where many rows are looked up). A field that reads as a
 // number but cannot stand as a field again (a stray quote after the digits)
@@ -131,9 +138,7 @@ public:
         }
         const double wert = Zahlwert(text);
         if (text.empty() || !std::isfinite(wert) || texte_.contains(wert)) return;
-        char puffer[32];  // to_chars writes "." whatever locale the GUI has set
-        const auto ende = std::to_chars(puffer, puffer + sizeof puffer, wert).ptr;
-        const Text& eigen = eigene_.emplace_back(puffer, ende);
+        const Text& eigen = eigene_.emplace_back(Kuerzester_Text(wert));
         if (Zahlwert(eigen) == wert) texte_.emplace(wert, eigen);
     }
     std::optional<std::string_view> operator()(double wert) const {
@@ -150,14 +155,20 @@ private:
 // The text of field n of one of the lines that reads as `modell` (for the few
 // scale lines of a file).
 auto Suche_in_Zeilen(std::span<const std::string_view> zeilen, std::size_t n, Lesart art) {
-    return [zeilen, n, art](double modell) -> std::optional<std::string_view> {
+    return [zeilen, n, art](double modell) -> std::optional<Text> {
         for (const std::string_view zeile : zeilen) {
             const Graphikzeile z(zeile);
-            std::string_view text = z.feld(n);
+            const std::string_view feld = z.feld(n);
             // A stray quote after the digits ends the number for the reader;
             // the digits before it stand as a field of the same value.
-            if (!Feldtauglich(text)) text = text.substr(0, text.find('"'));
-            if (Feldtauglich(text) && Beginnt_mit_Zahl(text) && Gelesen(text, art) == modell) return text;
+            const std::string_view text = Feldtauglich(feld) ? feld : feld.substr(0, feld.find('"'));
+            if (Feldtauglich(text) && Beginnt_mit_Zahl(text) && Gelesen(text, art) == modell) return Text(text);
+            // A quoted field with blanks, which the number skips: the shortest
+            // text of the value it reads as.
+            if (Beginnt_mit_Zahl(feld) && Gelesen(feld, art) == modell) {
+                Text eigen = Kuerzester_Text(Zahlwert(feld));
+                if (Gelesen(eigen, art) == modell) return eigen;
+            }
         }
         return std::nullopt;
     };
