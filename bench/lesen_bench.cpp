@@ -35,6 +35,9 @@ int Grosse_Datei(const std::string& pfad) {
     {
         std::mt19937_64 zufall(99);
         std::ofstream f(pfad, std::ios::binary | std::ios::trunc);
+        // A first line without NUL bytes: with them the file would be taken
+        // for UTF-16 text and not read at all.
+        f << "VERFAHRENLEGENDE Grosse Datei\r\n";
         std::string block(1 << 20, '\0');
         const char* const zeilen[] = {"NETZTEIL Teil\r\n", "PUNKTSIGNATUR 1 2 3 4 1 \"x\r\n",
                                       "DISTANZ 1e308 -1e308 7 8 0.5 1 2\r\n", "LAGE\xC4NDERUNG 1 2 3 4 11 a\r\n",

@@ -7,7 +7,10 @@
 // it held before (points, switches, district-label positions, title lines,
 // observation lines); the file written at the close opens with the same parts
 // and plot settings, vector scales and title line 1, and its first part
-// reads as it read before the close.
+// reads as it read before the close; every line of the input that is no
+// record the writers write anew is in the closed file byte for byte (damaged
+// lines above all), and a UTF-8 byte-order mark stays at its start. A file
+// that is no result file is never written, so it is only opened.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -16,11 +19,14 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "fuzzhilfen.h"
 #include "kalmor/core.h"
 #include "kalmor/einstellungen.h"
+#include "kalmor/graphikpuffer.h"
 #include "kalmor/fakes/fake_platform_folders.h"
 #include "kalmor/fakes/fake_printer_service.h"
 #include "kalmor/fakes/fake_profile_store.h"
@@ -143,6 +149,43 @@ void Zeige_Teile(const char* wann, const std::vector<Teil_im_File>& teile) {
         std::fprintf(stderr, "%s: \"%s\" %s\n", wann, t.name.c_str(), t.grundriss.value_or("-").c_str());
 }
 
+// The lines of the input that every write must keep: damaged lines, and every
+// line with a keyword none of the writers writes anew. A line without a field
+// goes, and so may one whose keyword abbreviates a keyword the writers write.
+std::vector<std::string_view> Bleibende_Zeilen(std::string_view datei) {
+    static constexpr std::array kNeu_geschrieben{
+        schluessel::VERFAHRENLEGENDE, schluessel::TITEL1,        schluessel::TITEL2,
+        schluessel::TITEL3,           schluessel::TITEL4,        schluessel::MASSSTABGRUNDRISS,
+        schluessel::MASSSTABVEKTOREN, schluessel::OBJEKTE,       schluessel::PUNKTSIGNATUR,
+        schluessel::NUMBEZOFFSET};
+    static constexpr std::uint32_t neu = Schluesselauswahl(Schluesselbits(kNeu_geschrieben));
+    datei.remove_prefix(Laenge_Utf8_Marke(datei));
+    Schadenspruefung pruefung;
+    std::vector<std::string_view> zeilen;
+    Fuer_jede_Zeile(datei, [&](std::string_view zeile) {
+        if (!pruefung.Ist_beschaedigt(zeile) && (!Naechstes_Feld(zeile, 0) || (Zeilenmaske(zeile) & neu))) return;
+        zeilen.push_back(zeile);
+    });
+    return zeilen;
+}
+
+// True when every line of `zeilen` stands in the file (each as often as it is named).
+bool Steht_alles_in(const std::vector<std::string_view>& zeilen, std::string_view datei) {
+    std::unordered_map<std::string_view, std::size_t> anzahl;
+    datei.remove_prefix(Laenge_Utf8_Marke(datei));
+    Fuer_jede_Zeile(datei, [&](std::string_view zeile) { ++anzahl[zeile]; });
+    for (const std::string_view zeile : zeilen) {
+        auto& n = anzahl[zeile];
+        if (n == 0) {
+            std::fprintf(stderr, "line lost: \"%.*s\"\n", static_cast<int>(std::min<std::size_t>(zeile.size(), 200)),
+                         zeile.data());
+            return false;
+        }
+        --n;
+    }
+    return true;
+}
+
 // The open of a file (frmBrisko's order), the bytes held as the file itself.
 void Oeffne(Core& c, std::string_view bytes) {
     c.programm.Graphikdatei_Pfad = kPfad;
@@ -171,6 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     Kern k;
     Core& c = k.core;
     Oeffne(c, datei);
+    if (!Ist_Ergebnisdatei(c)) return 0;
 
     std::string kopie(datei);
     const std::size_t teile = std::min(c.netz.Anzahl_Netzteile(), kHoechstens_Teile);
@@ -207,6 +251,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         Kopiere_in_Netzteil(c.netz.plotblock, c.netz.netzteile[c.netz.Aktuelles_Netzteil]);
     }
     const std::string geschlossen = Inhalt_Datei(c, kopie);
+    KALMOR_FUZZ_PRUEFE(Steht_alles_in(Bleibende_Zeilen(datei), geschlossen));
+    KALMOR_FUZZ_PRUEFE(Laenge_Utf8_Marke(geschlossen) == Laenge_Utf8_Marke(datei));
     const auto teile_vorher = Wie_gespeichert(c.netz.netzteile);
     const auto block_vorher = Gespeichert(c.netz.plotblock);
     const auto vektoren_vorher = c.einstellungen.Vektormassstab;

@@ -76,12 +76,14 @@ bool Lies_Ergebnisvektoren(Core& core) {
     if (a.Hoehenart == 1) anfuegend |= bits[2];
     if (anfuegend != 0) anfuegend |= bits[3];
     if (anfuegend != 0) teil.punkte.reservieren(teil.punkte.Anzahl() + Anzahl_Zeilen_des_Teils(core, anfuegend));
-    const bool gelesen = Fuer_Zeilen_des_Teils(core, Schluesselauswahl(bits), [&](std::string_view zeile, std::uint32_t maske) {
+    // Damaged records too: a damaged change record ends the chain.
+    const std::uint32_t auswahl = Schluesselauswahl(bits) | kBeschaedigt;
+    const bool gelesen = Fuer_Zeilen_des_Teils(core, auswahl, [&](std::string_view zeile, std::uint32_t maske) {
         const auto k = Erstes_Schluesselbit(maske, bits);
         if (!k || *k == 0) return;
         z.zerlege(zeile);
         constexpr std::size_t kNaechsteEpoche = 3;
-        if (*k != kNaechsteEpoche && !Koordinaten_lesbar(z, 2, 3)) {
+        if ((maske & kBeschaedigt) || (*k != kNaechsteEpoche && !Koordinaten_lesbar(z, 2, 3))) {
             if (*k == 1 || *k == 2) L = 0;  // its epochs continue no change
             return;
         }

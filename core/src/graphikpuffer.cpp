@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -48,7 +50,7 @@ void Setze_Schluessel(Text& schluessel, std::string_view feld1) {
 // ------------------------------------------------------------- Graphikpuffer
 
 bool Graphikpuffer::Lade(std::string_view pfad) {
-    if (im_speicher_ && pfad_ == pfad) return true;
+    if (im_speicher_ && pfad_ == pfad) return !fremde_kodierung_;
     const auto nativ = Pfad_nativ(pfad);
     struct stat info {};
     if (pfad.empty() || ::stat(nativ.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -72,12 +74,15 @@ bool Graphikpuffer::Lade(std::string_view pfad) {
         const std::size_t gelesen = std::fread(daten_.get(), 1, static_cast<std::size_t>(groesse), datei.get());
         // A file that shrank meanwhile gives what was there; one that grew is
         // read again next time, because its size no longer matches.
-        inhalt_ = std::string_view(daten_.get(), gelesen);
         if (std::ferror(datei.get())) {
             Vergiss();
             return false;
         }
-        Indexiere();
+        if (!Nimm_Inhalt(std::string_view(daten_.get(), gelesen))) {
+            Vergiss();
+            fremde_kodierung_ = true;
+            return false;
+        }
     } catch (const std::bad_alloc&) {
         Vergiss();
         return false;
@@ -94,16 +99,26 @@ void Graphikpuffer::Halte_Inhalt(std::string_view pfad, std::string_view bytes) 
     Vergiss();
     daten_ = std::make_unique_for_overwrite<char[]>(bytes.size() + 1);
     std::copy(bytes.begin(), bytes.end(), daten_.get());
-    inhalt_ = std::string_view(daten_.get(), bytes.size());
-    Indexiere();
+    fremde_kodierung_ = !Nimm_Inhalt(std::string_view(daten_.get(), bytes.size()));
     pfad_ = Text(pfad);
     geladen_ = true;
     im_speicher_ = true;
 }
 
+bool Graphikpuffer::Nimm_Inhalt(std::string_view bytes) {
+    if (Ist_Unicodetext(bytes)) {
+        inhalt_ = {};
+        return false;
+    }
+    inhalt_ = bytes.substr(Laenge_Utf8_Marke(bytes));
+    Indexiere();
+    return true;
+}
+
 void Graphikpuffer::Vergiss() {
     geladen_ = false;
     im_speicher_ = false;
+    fremde_kodierung_ = false;
     pfad_.clear();
     groesse_ = 0;
     aenderung_ns_ = 0;
@@ -144,15 +159,24 @@ void Graphikpuffer::Indexiere() {
     vorspann_ende_ = inhalt_.size();
     const std::string_view alles = inhalt_;
     constexpr std::uint32_t kNetzteil = Schluesselbit(schluessel::NETZTEIL);
-    Text schluessel;
+    Schadenspruefung pruefung;
+    // The next NUL byte of the content (almost never one), so that lines are
+    // not searched for it one by one.
+    const char* const ende = alles.data() + alles.size();
+    const char* nul = static_cast<const char*>(std::memchr(alles.data(), '\0', alles.size()));
     Fuer_jede_Zeile(alles, [&](std::string_view zeile) {
-        const auto feld1 = Naechstes_Feld(zeile, 0);
-        if (!feld1 || feld1->laenge > kMax_Schluessellaenge) return;
-        Setze_Schluessel(schluessel, zeile.substr(feld1->start, feld1->laenge));
-        const std::uint32_t maske = Schluesselmaske(schluessel);
-        if (maske == 0) return;
+        if (nul && nul < zeile.data()) {
+            nul = static_cast<const char*>(std::memchr(zeile.data(), '\0', static_cast<std::size_t>(ende - zeile.data())));
+        }
+        const bool mit_nul = nul && nul < zeile.data() + zeile.size();
+        const std::uint32_t maske = Zeilenmaske(zeile);
+        if (maske == 0 && !mit_nul) return;
         const auto zeilenanfang = static_cast<std::size_t>(zeile.data() - alles.data());
         const auto laenge = static_cast<std::uint32_t>(std::min<std::size_t>(zeile.size(), UINT32_MAX));
+        if (pruefung.Ist_beschaedigt(zeile, maske, mit_nul)) {
+            marken_.push_back({zeilenanfang, laenge, (maske & ~kNetzteil) | kBeschaedigt});
+            return;
+        }
         marken_.push_back({zeilenanfang, laenge, maske});
         if (!(maske & kNetzteil)) return;
 
@@ -166,7 +190,7 @@ void Graphikpuffer::Indexiere() {
             abschnitte_.back().marken_ende = marken_.size() - 1;
         }
         Netzteilabschnitt a;
-        const std::size_t rest = feld1->weiter + 1;
+        const std::size_t rest = Naechstes_Feld(zeile, 0)->weiter + 1;
         if (rest < zeile.size()) a.name = Text(Trimme(zeile.substr(rest)));
         // The section starts after this line's end, whichever it is.
         std::size_t anfang = zeilenende;
@@ -300,6 +324,23 @@ bool Beginnt_mit_Zahl(std::string_view t) noexcept {
     return i < t.size() && t[i] >= '0' && t[i] <= '9';
 }
 
+bool Jenseits_der_Grenze(std::string_view t) {
+    // A plain decimal of up to nine digits before its separator is within
+    // the bound at a glance; anything else (more digits, an exponent, a hex
+    // number, blanks that Zahlwert skips) is converted and compared.
+    static_assert(kGroesster_Wert == 1e9, "nine digits stay below the bound");
+    const auto ziffer = [](char c) { return static_cast<unsigned char>(c - '0') <= 9; };
+    std::size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
+    const std::size_t anfang = i;
+    while (i < t.size() && ziffer(t[i])) ++i;
+    const std::size_t stellen = i - anfang;  // leading zeros counted: never too few
+    if (i < t.size() && (t[i] == '.' || t[i] == ',')) {
+        for (++i; i < t.size() && ziffer(t[i]);) ++i;
+    }
+    if (i == t.size() && stellen <= 9) return false;
+    return std::fabs(Feldzeile::Feldzahl(t)) > kGroesster_Wert;
+}
+
 bool Koordinaten_lesbar(const Feldzeile& z, std::size_t von, std::size_t bis) noexcept {
     for (std::size_t n = von; n <= bis; ++n) {
         if (!Beginnt_mit_Zahl(z.feld(n))) return false;
@@ -307,40 +348,143 @@ bool Koordinaten_lesbar(const Feldzeile& z, std::size_t von, std::size_t bis) no
     return true;
 }
 
-bool Ist_beschaedigter_Datensatz(std::string_view zeile, std::uint32_t maske) noexcept {
-    // The keyword as each reader takes it: PUNKTSIGNATUR for the point reader
-    // (when it has six fields), an observation of any kind, or a result.
+std::uint32_t Zeilenmaske(std::string_view zeile) noexcept {
+    static const Grossbuchstabentafel gross;
+    const auto feld1 = Naechstes_Feld(zeile, 0);
+    if (!feld1 || feld1->laenge > kMax_Schluessellaenge) return 0;
+    std::array<char, kMax_Schluessellaenge> schluessel{};
+    for (std::size_t i = 0; i < feld1->laenge; ++i) {
+        schluessel[i] = gross.tafel[static_cast<unsigned char>(zeile[feld1->start + i])];
+    }
+    return Schluesselmaske(std::string_view(schluessel.data(), feld1->laenge));
+}
+
+// ---------------------------------------------------------- Schadenspruefung
+
+bool Schadenspruefung::Ist_beschaedigt(std::string_view zeile) {
+    const bool mit_nul = zeile.find('\0') != std::string_view::npos;
+    return Ist_beschaedigt(zeile, mit_nul ? 0 : Zeilenmaske(zeile), mit_nul);
+}
+
+bool Schadenspruefung::Ist_beschaedigt(std::string_view zeile, std::uint32_t maske, bool mit_nul) {
+    if (mit_nul) return true;
+    if (maske == 0 || (maske & Schluesselbit(schluessel::NETZTEIL))) return false;
+    return Ist_beschaedigter_Datensatz(zeile, maske);
+}
+
+bool Schadenspruefung::Ist_beschaedigter_Datensatz(std::string_view zeile, std::uint32_t maske) {
+    // The keyword as each reader takes it: the first pass, the point reader,
+    // an observation of any kind, or a result (the maxima pass's order).
+    static constexpr auto erster_durchgang = Schluesselbits(reihenfolge::Erster_Durchgang);
     static constexpr auto punkte = Schluesselbits(reihenfolge::Punkte);
     static constexpr auto ergebnisse = Schluesselbits(reihenfolge::Maxima_Ergebnisse);
     static constexpr std::uint32_t beobachtungen =
         Schluesselauswahl(Schluesselbits(reihenfolge::Lagebeobachtungen_Arten)) |
         Schluesselauswahl(Schluesselbits(reihenfolge::Hoehenbeobachtungen_Arten)) |
         Schluesselbit(schluessel::GPS_RAUMVEKTOR);
-    constexpr std::size_t kPunktsignatur = 1;
-    constexpr std::size_t kNaechsteEpoche = 6;
-    const bool punkt = Erstes_Schluesselbit(maske, punkte) == kPunktsignatur;
-    const auto e = Erstes_Schluesselbit(maske, ergebnisse);
-    const bool ergebnis = e && *e != kNaechsteEpoche;
-    const bool beobachtung = (maske & beobachtungen) != 0;
-    if (!punkt && !ergebnis && !beobachtung) return false;
+    enum : std::size_t { kGrundriss = 2, kVektoren = 3 };          // first pass
+    enum : std::size_t { kPunktsignatur = 1, kNumbezoffset = 2 };  // point reader
+    enum : std::size_t { kLageaenderung, kLagerest, kEllipse, kHoehenaenderung, kHoehenrest, kHoehenfehler,
+                         kNaechsteEpoche };  // results
 
-    // Fields up to the sixth: a point line of fewer than six is no point record.
-    std::array<std::string_view, 7> feld{};
+    // The fields to check: coordinates (there, beginning with a number,
+    // within the bound) and values (within the bound where they are there).
+    // Labels, names and flags are no numbers.
+    struct Bereich {
+        std::size_t von, bis;
+        bool koordinaten;
+    };
+    std::array<Bereich, 10> bereiche{};
+    std::size_t n_bereiche = 0;
+    const auto pruefe = [&](std::size_t von, std::size_t bis, bool koordinaten = false) {
+        bereiche[n_bereiche++] = {von, bis, koordinaten};
+    };
+    bool punktsignatur = false;  // a point line needs its coordinates, at least
+    const auto d = Erstes_Schluesselbit(maske, erster_durchgang);
+    if (d == kGrundriss) pruefe(2, 8);
+    if (d == kVektoren) pruefe(2, 7);
+    const auto p = Erstes_Schluesselbit(maske, punkte);
+    if (p == kPunktsignatur) punktsignatur = true;
+    if (maske & beobachtungen) {
+        pruefe(2, 5, true);
+        // An orientation direction's sixth field is the distant target's name.
+        if (!(maske & Schluesselbit(schluessel::ORIENTIERUNGSRICHTUNG))) {
+            pruefe(6, (maske & Schluesselbit(schluessel::GPS_RAUMVEKTOR)) ? 14 : 8);
+        }
+    }
+    if (const auto e = Erstes_Schluesselbit(maske, ergebnisse)) {
+        switch (*e) {
+        case kLageaenderung: pruefe(2, 3, true), pruefe(4, 5), pruefe(8, 9); break;
+        case kLagerest: pruefe(2, 3, true), pruefe(4, 5), pruefe(7, 10); break;
+        case kEllipse: pruefe(2, 3, true), pruefe(4, 6); break;
+        case kHoehenaenderung: pruefe(2, 3, true), pruefe(4, 4), pruefe(7, 8); break;
+        case kHoehenrest: pruefe(2, 3, true), pruefe(4, 4), pruefe(6, 7); break;
+        case kHoehenfehler: pruefe(2, 3, true), pruefe(4, 4); break;
+        case kNaechsteEpoche:
+            // Field 3 is a change after a position change, a label after a height change.
+            if (epochen_ == Epochen::Lage) pruefe(2, 3), pruefe(5, 6);
+            else if (epochen_ == Epochen::Hoehe) pruefe(2, 2), pruefe(4, 5);
+            else pruefe(2, 2);
+            break;
+        default: break;
+        }
+        if (*e == kLageaenderung) epochen_ = Epochen::Lage;
+        if (*e == kHoehenaenderung) epochen_ = Epochen::Hoehe;
+    }
+    if (n_bereiche == 0 && !punktsignatur && p != kNumbezoffset) return false;
+
+    // The fields, as far as any check goes.
+    constexpr std::size_t kFelder = 14;
+    std::size_t bis = punktsignatur ? 9 : (p == kNumbezoffset ? 5 : 0);
+    for (std::size_t i = 0; i < n_bereiche; ++i) bis = std::max(bis, bereiche[i].bis);
+    std::array<std::string_view, kFelder + 1> feld{};
     std::size_t anzahl = 0;
-    std::size_t pos = 0;
-    while (anzahl < 6) {
+    for (std::size_t pos = 0; anzahl < bis;) {
         const auto f = Naechstes_Feld(zeile, pos);
         if (!f) break;
         feld[++anzahl] = zeile.substr(f->start, f->laenge);
         pos = f->weiter;
     }
-    const auto unlesbar = [&](std::size_t bis) {
-        for (std::size_t n = 2; n <= bis; ++n) {
-            if (n > anzahl || !Beginnt_mit_Zahl(feld[n])) return true;
+    if (punktsignatur) {
+        // Fewer than six fields are no point record, but one without its
+        // coordinates is surely a damaged one.
+        if (anzahl <= 2) return true;
+        if (anzahl >= 6) pruefe(2, 3, true), pruefe(8, 9);
+    }
+    if (p == kNumbezoffset && anzahl >= 2) {
+        const std::size_t R = (feld[2] == "L" || feld[2] == "C") ? 4 : 3;
+        if (anzahl > R) pruefe(R, R + 1, true);
+    }
+    for (std::size_t i = 0; i < n_bereiche; ++i) {
+        const Bereich& b = bereiche[i];
+        for (std::size_t n = b.von; n <= b.bis; ++n) {
+            if (n > anzahl) {
+                if (b.koordinaten) return true;
+                break;
+            }
+            if ((b.koordinaten && !Beginnt_mit_Zahl(feld[n])) || Jenseits_der_Grenze(feld[n])) return true;
         }
-        return false;
-    };
-    return (beobachtung && unlesbar(5)) || (ergebnis && unlesbar(3)) || (punkt && anzahl >= 6 && unlesbar(3));
+    }
+    return false;
+}
+
+// ------------------------------------------------------ foreign encodings
+
+std::size_t Laenge_Utf8_Marke(std::string_view bytes) noexcept {
+    return bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+}
+
+bool Ist_Unicodetext(std::string_view bytes) noexcept {
+    using namespace std::string_view_literals;
+    // UTF-16 little and big endian; UTF-32 little endian begins as UTF-16 does.
+    for (const std::string_view marke : {"\xFF\xFE"sv, "\xFE\xFF"sv, "\0\0\xFE\xFF"sv}) {
+        if (bytes.starts_with(marke)) return true;
+    }
+    // Lines of blanks alone hold nothing: the writers leave them out.
+    const std::size_t anfang = bytes.find_first_not_of(" \r\n");
+    if (anfang == std::string_view::npos) return false;
+    const std::size_t ende = bytes.find_first_of("\r\n", anfang);
+    return bytes.substr(anfang, ende == std::string_view::npos ? ende : ende - anfang).find('\0') != std::string_view::npos;
 }
 
 }  // namespace kalmor

@@ -26,6 +26,7 @@ void Vergiss_Datei(Core& core) {
     p.Graphikdatei_Pfad.clear();
     p.Graphikdatei_Suffix.clear();
     p.Lesefehler = false;
+    p.Fremde_Kodierung = false;
     p.Netzteildaten_Fehler_gemeldet = false;
     core.graphikpuffer.Vergiss();
     core.netz.netzteile.leeren();
@@ -49,7 +50,10 @@ void Melde_beschaedigte_Zeilen(Core& core) {
     if (netz.Aktuelles_Netzteil == 0) {
         if (!je_abschnitt.empty()) zeilen = je_abschnitt.front();
     } else if (netz.Aktuelles_Netzteil <= netz.Anzahl_Netzteile()) {
-        // Every section of the part's name is the part's (the readers join them).
+        // Every section of the part's name is the part's (the readers join
+        // them), and the lines before the first part count for every part
+        // (the scale lines there are the whole file's).
+        if (!je_abschnitt.empty()) zeilen = je_abschnitt.front();
         const Text& name = netz.netzteile[netz.Aktuelles_Netzteil].Netzteil_Name;
         for (std::size_t k = 1; k <= netz.Anzahl_Netzteile() && k < je_abschnitt.size(); ++k) {
             if (netz.netzteile[k].Netzteil_Name == name) {

@@ -119,7 +119,7 @@ std::vector<std::vector<std::size_t>> Beschaedigte_Zeilen(const Graphikpuffer& p
     std::vector<std::pair<std::uint64_t, std::size_t>> gefunden;  // position, section
     const auto pruefe = [&](std::size_t von, std::size_t bis, std::size_t abschnitt) {
         for (std::size_t i = von; i < bis && i < marken.size(); ++i) {
-            if (Ist_beschaedigter_Datensatz(puffer.zeile(marken[i]), marken[i].maske)) {
+            if (marken[i].maske & kBeschaedigt) {
                 gefunden.emplace_back(marken[i].anfang, abschnitt);
             }
         }
@@ -204,6 +204,7 @@ bool Lies_Netzteile_und_Massstaebe(Core& core) {
         }
     }
     core.programm.Lesefehler = !gelesen;
+    core.programm.Fremde_Kodierung = !gelesen && puffer.fremde_kodierung();
     netz.beschaedigte_Zeilen = gelesen ? Beschaedigte_Zeilen(puffer) : std::vector<std::vector<std::size_t>>(1);
 
     const bool hat_teile = netz.Anzahl_Netzteile() >= 1;
@@ -245,13 +246,14 @@ bool Ermittle_Maxima(Core& core) {
     bool kette_ap = false;
     Feldzeile z;
     static constexpr auto bits = Schluesselbits(reihenfolge::Maxima_Ergebnisse);
-    puffer.Fuer_Marken(0, puffer.marken().size(), Schluesselauswahl(bits), [&](std::string_view zeile,
-                                                                                std::uint32_t maske) {
+    // Damaged records too: a damaged change record ends the chain.
+    const std::uint32_t auswahl = Schluesselauswahl(bits) | kBeschaedigt;
+    puffer.Fuer_Marken(0, puffer.marken().size(), auswahl, [&](std::string_view zeile, std::uint32_t maske) {
         const auto k = Erstes_Schluesselbit(maske, bits);
         if (!k) return;
         z.zerlege(zeile);
         constexpr std::size_t kNaechsteEpoche = 6;
-        if (*k != kNaechsteEpoche && !Koordinaten_lesbar(z, 2, 3)) {
+        if ((maske & kBeschaedigt) || (*k != kNaechsteEpoche && !Koordinaten_lesbar(z, 2, 3))) {
             if (*k == 0 || *k == 3) kette = 0;  // its epochs continue no change
             return;
         }

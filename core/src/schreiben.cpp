@@ -42,6 +42,23 @@ void Schreibe_Zeile(std::string& aus, std::string_view zeile) {
     aus += kZeilenende;
 }
 
+// Calls f(zeile) for every line of the content in file order, and
+// beschaedigt(zeile) in its place for a damaged line, which no writer reads.
+template <class B, class F>
+void Fuer_jede_Zeile_ausser_Schaden(std::string_view eingabe, B&& beschaedigt, F&& f) {
+    Schadenspruefung pruefung;
+    Fuer_jede_Zeile(eingabe, [&](std::string_view zeile) {
+        if (pruefung.Ist_beschaedigt(zeile)) {
+            beschaedigt(zeile);
+        } else {
+            f(zeile);
+        }
+    });
+}
+// What the sweeps do with a damaged line: pass it over when they only read,
+// copy it as it stands when they write.
+constexpr auto kUebergehen = [](std::string_view) {};
+
 // CR, LF and NUL inside a text would break its line or its fields when read
 // again; they become blanks.
 Text Ohne_Steuerzeichen(std::string_view text) {
@@ -79,7 +96,7 @@ Text Zahltext(double modell, Lesart art, std::string_view muster, Original&& ori
     const double wert = art == Lesart::Wert ? modell : (modell != 0 ? 1.0 / modell : 0.0);
     Text text = Formatiere_Zahl(wert, muster, "");
     if (!std::isfinite(modell) || Gelesen(text, art) == modell) return text;
-    if (const std::optional<std::string_view> aus_datei = original(modell)) return Text(*aus_datei);
+    if (const auto aus_datei = original(modell)) return Text(*aus_datei);
     if (exakt_noetig) {
         // to_chars writes "." whatever locale the GUI has set.
         for (int stellen = 15; stellen <= 17; ++stellen) {
@@ -107,6 +124,13 @@ void Haenge_Ganzzahl_an(Text& zeile, std::int32_t wert, std::string_view muster)
     Haenge_Spalte_an(zeile, Formatiere_Zahl(wert, muster, ""), muster);
 }
 
+// The shortest text that reads back as the value; to_chars writes "."
+// whatever locale the GUI has set.
+Text Kuerzester_Text(double wert) {
+    char puffer[32];
+    return Text(puffer, std::to_chars(puffer, puffer + sizeof puffer, wert).ptr);
+}
+
 // Texts of numbers the file gave, by the value they read as (for the block
 // lines of one part, where many rows are looked up). A field that reads as a
 // number but cannot stand as a field again (a stray quote after the digits)
@@ -120,9 +144,7 @@ public:
         }
         const double wert = Zahlwert(text);
         if (text.empty() || !std::isfinite(wert) || texte_.contains(wert)) return;
-        char puffer[32];  // to_chars writes "." whatever locale the GUI has set
-        const auto ende = std::to_chars(puffer, puffer + sizeof puffer, wert).ptr;
-        const Text& eigen = eigene_.emplace_back(puffer, ende);
+        const Text& eigen = eigene_.emplace_back(Kuerzester_Text(wert));
         if (Zahlwert(eigen) == wert) texte_.emplace(wert, eigen);
     }
     std::optional<std::string_view> operator()(double wert) const {
@@ -139,14 +161,20 @@ private:
 // The text of field n of one of the lines that reads as `modell` (for the few
 // scale lines of a file).
 auto Suche_in_Zeilen(std::span<const std::string_view> zeilen, std::size_t n, Lesart art) {
-    return [zeilen, n, art](double modell) -> std::optional<std::string_view> {
+    return [zeilen, n, art](double modell) -> std::optional<Text> {
         for (const std::string_view zeile : zeilen) {
             const Graphikzeile z(zeile);
-            std::string_view text = z.feld(n);
+            const std::string_view feld = z.feld(n);
             // A stray quote after the digits ends the number for the reader;
             // the digits before it stand as a field of the same value.
-            if (!Feldtauglich(text)) text = text.substr(0, text.find('"'));
-            if (Feldtauglich(text) && Beginnt_mit_Zahl(text) && Gelesen(text, art) == modell) return text;
+            const std::string_view text = Feldtauglich(feld) ? feld : feld.substr(0, feld.find('"'));
+            if (Feldtauglich(text) && Beginnt_mit_Zahl(text) && Gelesen(text, art) == modell) return Text(text);
+            // A quoted field with blanks, which the number skips: the shortest
+            // text of the value it reads as.
+            if (Beginnt_mit_Zahl(feld) && Gelesen(feld, art) == modell) {
+                Text eigen = Kuerzester_Text(Zahlwert(feld));
+                if (Gelesen(eigen, art) == modell) return eigen;
+            }
         }
         return std::nullopt;
     };
@@ -154,15 +182,19 @@ auto Suche_in_Zeilen(std::span<const std::string_view> zeilen, std::size_t n, Le
 
 // ------------------------------------------------------------ block lines
 
+// A text that reads back as itself written bare: one field without blanks
+// that does not begin with a double quote (one later in it is part of it).
+bool Steht_bar(std::string_view t) {
+    return Feldtauglich(t.substr(0, 1)) && t.find(' ') == std::string_view::npos;
+}
+
 // A label in its field: double quotes keep a label with blanks together. A
 // label cannot hold a double quote inside quotes, so one with a quote is
 // written bare when it needs no quotes (it reads back the same), and
 // otherwise its quotes become apostrophes rather than break the line.
 Text Bezeichnung_als_Feld(std::string_view bezeichnung) {
     if (bezeichnung.find('"') == std::string_view::npos) return '"' + Text(bezeichnung) + '"';
-    if (Feldtauglich(bezeichnung.substr(0, 1)) && bezeichnung.find(' ') == std::string_view::npos) {
-        return Text(bezeichnung);
-    }
+    if (Steht_bar(bezeichnung)) return Text(bezeichnung);
     Text kopie(bezeichnung);
     for (char& c : kopie) {
         if (c == '"') c = '\'';
@@ -172,11 +204,11 @@ Text Bezeichnung_als_Feld(std::string_view bezeichnung) {
 
 // A district name in its field. "L 4512" and "C 4512" are written as they
 // are (the reader joins a field L or C and the next one); any other name that
-// is not one plain field is quoted, so that the name reads back whole.
+// would not read back bare is quoted, so that the name reads back whole.
 Text Name_als_Feld(std::string_view name) {
     const Text n = Text(Trimme(Ohne_Steuerzeichen(name)));
-    if (n.size() >= 3 && (n[0] == 'L' || n[0] == 'C') && n[1] == ' ' && Feldtauglich(n.substr(2))) return n;
-    if (Feldtauglich(n)) return n;
+    if (n.size() >= 3 && (n[0] == 'L' || n[0] == 'C') && n[1] == ' ' && Steht_bar(n.substr(2))) return n;
+    if (Steht_bar(n)) return n;
     Text kopie = n;
     for (char& c : kopie) {
         if (c == '"') c = '\'';
@@ -268,10 +300,17 @@ void Speichere_Plotblock(const Plotblock& b, Netzteil& t) {
 
 std::optional<Text> Schreibe_MassstabGrundriss(const Plotblock& block, std::span<const std::string_view> originale) {
     if (block.Grundrissfaktor == kNicht_gesetzt) return std::nullopt;
+    // A scale or a plotter origin beyond any grid comes from a drawing extent
+    // blown up (a label dragged far off its point): no setting to keep, the
+    // next open computes it afresh. An origin alone goes with its orientation.
+    const auto im_raster = [](double v) { return std::isfinite(v) && std::fabs(v) <= kGroesster_Wert; };
+    if (!im_raster(1.0 / block.Grundrissfaktor)) return std::nullopt;
+    const bool mit_lage = (block.Ausrichtung == 1 || block.Ausrichtung == 2) && im_raster(block.Plotternull_R) &&
+                          im_raster(block.Plotternull_H);
     Text z = Text(geschrieben::MassstabGrundriss) + ' ';
     z += Zahltext(block.Grundrissfaktor, Lesart::Kehrwert, "###########0",
                   Suche_in_Zeilen(originale, 2, Lesart::Kehrwert), false);
-    if (block.Ausrichtung == 1 || block.Ausrichtung == 2) {
+    if (mit_lage) {
         constexpr std::string_view kUrsprung = "##########0.000";
         Haenge_Spalte_an(z,
                          Zahltext(block.Plotternull_R, Lesart::Wert, kUrsprung,
@@ -338,6 +377,8 @@ bool Schreibt_der_Block_neu(const Feldzeile& z, const std::set<std::pair<double,
 }  // namespace
 
 std::string Inhalt_Netzteildaten(const Core& core, std::string_view eingabe) {
+    const std::string_view marke = eingabe.substr(0, Laenge_Utf8_Marke(eingabe));
+    eingabe.remove_prefix(marke.size());
     const std::size_t aktuell = core.netz.Aktuelles_Netzteil;
     const bool gibt_teil = aktuell >= 1 && aktuell <= core.netz.Anzahl_Netzteile();
     const Text name = gibt_teil ? core.netz.netzteile[aktuell].Netzteil_Name : Text{};
@@ -349,7 +390,7 @@ std::string Inhalt_Netzteildaten(const Core& core, std::string_view eingabe) {
     Feldzeile z;
     {
         bool innen = ohne_teile;
-        Fuer_jede_Zeile(eingabe, [&](std::string_view zeile) {
+        Fuer_jede_Zeile_ausser_Schaden(eingabe, kUebergehen, [&](std::string_view zeile) {
             z.zerlege(zeile);
             if (z.Anzahl_Felder() == 0) return;
             if (Passt_Schluessel(z.Schluessel(), schluessel::NETZTEIL)) {
@@ -387,12 +428,14 @@ std::string Inhalt_Netzteildaten(const Core& core, std::string_view eingabe) {
         for (const Numbezoffset& n : core.teil.numbezoffsets) Schreibe_Zeile(aus, NumbezOffsetzeile(n, originale));
     };
 
+    aus += marke;
     bool innen = false;
     if (ohne_teile) {
         block();
         innen = true;
     }
-    Fuer_jede_Zeile(eingabe, [&](std::string_view zeile) {
+    const auto kopieren = [&aus](std::string_view zeile) { Schreibe_Zeile(aus, zeile); };
+    Fuer_jede_Zeile_ausser_Schaden(eingabe, kopieren, [&](std::string_view zeile) {
         z.zerlege(zeile);
         if (z.Anzahl_Felder() == 0) return;  // lines without a keyword are left out
         if (Passt_Schluessel(z.Schluessel(), schluessel::NETZTEIL)) {
@@ -410,12 +453,14 @@ std::string Inhalt_Netzteildaten(const Core& core, std::string_view eingabe) {
 std::string Inhalt_Datei(const Core& core, std::string_view eingabe) {
     const Netzteilmodell& netz = core.netz;
     Feldzeile z;
+    const std::string_view marke = eingabe.substr(0, Laenge_Utf8_Marke(eingabe));
+    eingabe.remove_prefix(marke.size());
 
     // The scale lines the model was read from, per section (0 = before the
     // first NETZTEIL line), for the texts of their numbers.
     std::vector<std::vector<std::string_view>> grundriss(1);
     std::vector<std::string_view> vektoren;
-    Fuer_jede_Zeile(eingabe, [&](std::string_view zeile) {
+    Fuer_jede_Zeile_ausser_Schaden(eingabe, kUebergehen, [&](std::string_view zeile) {
         z.zerlege(zeile);
         if (z.Anzahl_Felder() == 0) return;
         const auto k = Erstes_Schluesselwort(z.Schluessel(), reihenfolge::Datei_und_Schliesse);
@@ -430,6 +475,7 @@ std::string Inhalt_Datei(const Core& core, std::string_view eingabe) {
 
     std::string aus;
     aus.reserve(eingabe.size() + 256 + 96 * netz.Anzahl_Netzteile());
+    aus += marke;
     Schreibe_Zeile(aus, Zeile_VerfahrenLegende(Ohne_Steuerzeichen(core.titelzeilen[1].getTitelText())));
     Schreibe_Zeile(aus, Schreibe_MassstabVektoren(core.einstellungen.Vektormassstab, vektoren));
     if (netz.Aktuelles_Netzteil == 0) {
@@ -437,7 +483,8 @@ std::string Inhalt_Datei(const Core& core, std::string_view eingabe) {
     }
 
     std::size_t teil = 0;
-    Fuer_jede_Zeile(eingabe, [&](std::string_view zeile) {
+    const auto kopieren = [&aus](std::string_view zeile) { Schreibe_Zeile(aus, zeile); };
+    Fuer_jede_Zeile_ausser_Schaden(eingabe, kopieren, [&](std::string_view zeile) {
         z.zerlege(zeile);
         if (z.Anzahl_Felder() == 0) return;
         const auto k = Erstes_Schluesselwort(z.Schluessel(), reihenfolge::Datei_und_Schliesse);
@@ -947,7 +994,7 @@ bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung) {
         return false;
     }
     const auto eingabe = Lies_Datei_ganz(Pfad_nativ(quelle), stoerung);
-    if (!eingabe) {
+    if (!eingabe || Ist_Unicodetext(*eingabe)) {
         Melde_Netzteildatenfehler(core, "Die Datei " + quelle + " kann nicht gelesen werden.");
         return false;
     }
@@ -979,7 +1026,7 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
     const Text quelle = Aktueller_Dateiname(core);
     const Text& datei = pz.Graphikdatei_Pfad;
     bool gut = false;
-    if (const auto eingabe = Lies_Datei_ganz(Pfad_nativ(quelle), stoerung); !eingabe) {
+    if (const auto eingabe = Lies_Datei_ganz(Pfad_nativ(quelle), stoerung); !eingabe || Ist_Unicodetext(*eingabe)) {
         core.dienste.ui.showMessage(kMeldungstitel, "Die Datei " + quelle + " kann nicht gelesen werden.\nDie Datei " +
                                                         datei + " bleibt unver\xE4ndert.");
     } else {

@@ -550,8 +550,13 @@ void frmBrisko::Zeichne_Gesamtansicht()
     // A file that could not be read whole is closed unread: writing it back
     // from what was read would cut it short.
     if (core_.programm.Lesefehler) {
-        rueckfragen_.MsgBox(QStringLiteral("Die Datei\r%1\rkann nicht gelesen werden.")
-                                .arg(Pfad_anzeigen(core_.programm.Graphikdatei_Pfad)),
+        const QString meldung = core_.programm.Fremde_Kodierung
+                                    ? QStringLiteral("Die Datei\r%1\rist keine Graphikdatei: Sie ist als Unicode "
+                                                     "(UTF-16 oder UTF-32) gespeichert oder enthält schon in der ersten "
+                                                     "Zeile Nullbytes.\r"
+                                                     "Sie wird nicht geöffnet und bleibt unverändert.")
+                                    : QStringLiteral("Die Datei\r%1\rkann nicht gelesen werden.");
+        rueckfragen_.MsgBox(meldung.arg(Pfad_anzeigen(core_.programm.Graphikdatei_Pfad)),
                             platform::vbOKOnly | platform::vbExclamation, QStringLiteral("KALMOR - Datei öffnen"));
         Schliesse_ohne_Rueckschreiben();
         return;

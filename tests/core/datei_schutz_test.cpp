@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,14 +52,28 @@ std::vector<std::string> Meldungen(const Testkern& k) {
 
 // ------------------------------------------------------------ damaged records
 
+// No number the writers derive from what they read blows up a written line:
+// every line is short but the damaged one kept as it stands (and title line 1,
+// the file's path here).
+void Pruefe_kurze_Zeilen(std::string_view geschrieben, std::string_view beschaedigt) {
+    for (std::size_t pos = 0, ende; (ende = geschrieben.find("\r\n", pos)) != std::string::npos; pos = ende + 2) {
+        const std::string_view zeile = geschrieben.substr(pos, ende - pos);
+        if (zeile != beschaedigt && !zeile.starts_with("VerfahrenLegende ")) {
+            EXPECT_LT(zeile.size(), 120u) << zeile.substr(0, 120);
+        }
+    }
+}
+
 TEST(Beschaedigte_Datensaetze, Gehen_in_keine_Tabelle_werden_gemeldet_und_bleiben_stehen) {
-    // Each case is the same part with one record (line 5) whose coordinates
-    // do not begin with a number, under display switches that read its kind.
+    // Each case is the same part with one record (line 5) that cannot be read
+    // as it stands, under display switches that read its kind.
     struct Fall {
-        const char* zeile;
+        std::string zeile;
         int darstellungsart, beobachtungsart;
     };
+    using namespace std::string_literals;
     const Fall faelle[] = {
+        // coordinates that do not begin with a number
         {"Punktsignatur abc def 1 0 1 \"kaputt\"", 0, 1},
         {"P 4512000.000 x5712000 1 0 1", 0, 1},
         {"Distanz 4512000.000 5712000.000 abc 5712000.000 3.1", 0, 1},
@@ -69,9 +85,27 @@ TEST(Beschaedigte_Datensaetze, Gehen_in_keine_Tabelle_werden_gemeldet_und_bleibe
         {"Lage\xC4nderung R H 1.0 2.0 1 \"E\"", 1, 1},
         {"H\xF6henfehler 4512000.000 .x 2.0", 8, 1},
         {"Lagerestklaffungen +x 5712000.000 1.0 2.0 1", 4, 1},
+        // NUL bytes: a block a crash left, and one inside a record
+        {std::string(12, '\0'), 0, 1},
+        {"Punktsignatur 4512200.000 5712000.000 1 0 1 \"P\0X\""s, 0, 1},
+        // coordinates and values beyond any grid, or too large for a double
+        {"Punktsignatur 1e999 -1e999 1 0 1 \"Fern\"", 0, 1},
+        {"Punktsignatur 4512200.000 1e300 1 0 1 \"Fern\"", 0, 1},
+        {"Punktsignatur 4512200.000 " + std::string(10'000'000, '9') + " 1 0 1", 0, 1},
+        {"Punktsignatur 4512200.000 5712000.000 1 0 1 \"P3\" 1e300 0", 0, 1},
+        {"Distanz 4512000.000 5712000.000 1e999 5712000.000 3.1", 0, 1},
+        {"Distanz 4512000.000 5712000.000 4512100.000 5712000.000 -1e300", 0, 1},
+        {"GPS-Raumvektor 4512000.000 5712000.000 4512100.000 5712000.000 1 1 1 1 1 1 1 1 9e99", 0, 3},
+        {"Lage\xC4nderung 4512000.000 5712000.000 1e300 2.0 1 \"E\"", 1, 1},
+        {"H\xF6henfehler 4512300.000 5712000.000 1e12", 8, 1},
+        {"NumbezOffset 4512 1e300 5712000.000", 0, 1},
+        {"Ma\xDF" "stabGrundriss 1000 1e300 5712000.000 22", 0, 1},
+        // a point line without its coordinates
+        {"Punktsignatur", 0, 1},
+        {"Punktsignatur 4512000.000", 0, 1},
     };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.zeile);
+    // Each case to its end, so that a failed assertion ends only its own.
+    const auto pruefe = [](const Fall& f) {
         const fs::path datei = Testordner() / "ka.dat";
         const std::string objekte = "Objekte 1 1 " + std::to_string(f.darstellungsart) + " 0 1 1 3 " +
                                     std::to_string(f.beobachtungsart) + " 0 1 1 1 1";
@@ -85,8 +119,16 @@ TEST(Beschaedigte_Datensaetze, Gehen_in_keine_Tabelle_werden_gemeldet_und_bleibe
         Oeffne(k, datei);
         EXPECT_EQ(k.core.programm.Datei_offen, 1);
         EXPECT_EQ(k.core.teil.Anzahl_Punkte(), 2u);
-        for (const Punkt& p : k.core.teil.punkte) EXPECT_GT(p.Punkt_R, 4e6) << "nothing at 0,0";
+        for (const Punkt& p : k.core.teil.punkte) {
+            EXPECT_GT(p.Punkt_R, 4e6) << "nothing at 0,0";
+            EXPECT_LT(p.Punkt_H, 1e7) << "nothing beyond the grid";
+            EXPECT_EQ(p.Punkt_Offset_Rechts, 0.0);
+        }
         EXPECT_EQ(k.core.linien.Anzahl_Linien(), 0u);
+        EXPECT_EQ(k.core.teil.numbezoffsets.Anzahl(), 0u);
+        EXPECT_LT(std::fabs(k.core.netz.plotblock.Plotternull_R) + std::fabs(k.core.netz.plotblock.Plotternull_H), 1e8);
+        const Ausdehnung& a = k.core.layout.ausdehnung;
+        EXPECT_LT(a.Rmax - a.Rmin + a.Hmax - a.Hmin, 1e4) << "the view spans the two points";
         for (int e = 1; e <= 6; ++e) {
             EXPECT_NE(k.core.netz.maxima.Maximum_AP_R[e], 0.0);
             EXPECT_NE(k.core.netz.maxima.Maximum_NP_R[e], 0.0);
@@ -97,11 +139,40 @@ TEST(Beschaedigte_Datensaetze, Gehen_in_keine_Tabelle_werden_gemeldet_und_bleibe
         EXPECT_NE(m[0].find(datei.string()), std::string::npos) << m[0];
         EXPECT_NE(m[0].find("Zeile 5 kann nicht gelesen werden und bleibt unver\xE4ndert."), std::string::npos) << m[0];
 
-        // Kept byte for byte through a part write-back and the close.
+        // Kept byte for byte through a part write-back and the close, and
+        // nothing derived from it in any written line.
         ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
         ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
-        EXPECT_NE(Lies_Bytes(datei).find(std::string("\r\n") + f.zeile + "\r\n"), std::string::npos);
+        const std::string geschrieben = Lies_Bytes(datei);
+        EXPECT_NE(geschrieben.find("\r\n" + f.zeile + "\r\n"), std::string::npos);
+        Pruefe_kurze_Zeilen(geschrieben, f.zeile);
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.zeile.substr(0, 80));
+        pruefe(f);
     }
+}
+
+TEST(Beschaedigte_Datensaetze, Ein_Etikett_weit_ab_gibt_keinen_Plotblock_jenseits_jedes_Rasters) {
+    // A label offset within the bound, but so far off its point that no scale
+    // fits its label on a sheet: the plan scale and origin computed from that
+    // extent are not written, and the next open computes them afresh.
+    const fs::path datei = Testordner() / "ka.dat";
+    Schreibe_Bytes(datei, Crlf({"Netzteil A", "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\"",
+                                "Punktsignatur 4512100.000 5712000.000 1 0 1 \"P2\" 5623709.324 1"}));
+    Testkern k;
+    Oeffne(k, datei);
+    ASSERT_EQ(k.core.teil.Anzahl_Punkte(), 2u);
+    EXPECT_TRUE(Meldungen(k).empty());
+    ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+    ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+    const std::string geschrieben = Lies_Bytes(datei);
+    Pruefe_kurze_Zeilen(geschrieben, {});
+    Testkern wieder;
+    Oeffne(wieder, datei);
+    EXPECT_EQ(wieder.core.teil.Anzahl_Punkte(), 2u);
+    EXPECT_TRUE(Meldungen(wieder).empty());
+    EXPECT_EQ(wieder.core.teil.punkte[2].Punkt_Offset_Rechts, 5623709.324);
 }
 
 TEST(Beschaedigte_Datensaetze, Die_ersten_zehn_Zeilen_jedes_Teils_und_dann_Auslassung) {
@@ -137,20 +208,50 @@ TEST(Beschaedigte_Datensaetze, Die_ersten_zehn_Zeilen_jedes_Teils_und_dann_Ausla
 
 // --------------------------------------------------------- no result file
 
+// A text in UTF-16 or UTF-32, as an editor saves it when asked for "Unicode".
+enum class Kodierung { UTF16LE, UTF16BE, UTF32LE, UTF32BE };
+std::string Kodiere(std::string_view text, Kodierung art, bool mit_marke) {
+    const std::size_t breite = art == Kodierung::UTF32LE || art == Kodierung::UTF32BE ? 4 : 2;
+    const bool le = art == Kodierung::UTF16LE || art == Kodierung::UTF32LE;
+    std::string aus;
+    const auto zeichen = [&](std::uint32_t code) {
+        for (std::size_t i = 0; i < breite; ++i) {
+            const std::size_t stelle = le ? i : breite - 1 - i;
+            aus += static_cast<char>((code >> (8 * stelle)) & 0xFF);
+        }
+    };
+    if (mit_marke) zeichen(0xFEFF);
+    for (const char c : text) zeichen(static_cast<unsigned char>(c));
+    return aus;
+}
+
 TEST(Keine_Ergebnisdatei, Wird_nie_geschrieben) {
     // The files differ only in their bytes: nothing to draw and no network
-    // part means no result file; any network part, or anything to draw, means one.
+    // part means no result file; any network part, or anything to draw, means
+    // one. Text in UTF-16 or UTF-32 is none whatever it says, and the open
+    // tells why (the window shows it; the core adds no message of its own).
     struct Fall {
         const char* name;
         std::string bytes;
         bool ergebnisdatei;
+        bool fremd;
     };
+    const std::string netz = Crlf({"VerfahrenLegende Netz", "Netzteil A", "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\""});
     const Fall faelle[] = {
-        {"binaer", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\xFF\xFE\n\r\x01P abc", 21), false},
-        {"leer", "", false},
-        {"Text", "Hallo Welt\nnoch eine Zeile\n", false},
-        {"Teil ohne Inhalt", "Netzteil A\n", true},
-        {"Punkte ohne Teil", "Punktsignatur 4512000.000 5712000.000 1 0 1\n", true},
+        {"binaer", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\xFF\xFE\n\r\x01P abc", 21), false, true},
+        {"leer", "", false, false},
+        {"Text", "Hallo Welt\nnoch eine Zeile\n", false, false},
+        {"Teil ohne Inhalt", "Netzteil A\n", true, false},
+        {"Punkte ohne Teil", "Punktsignatur 4512000.000 5712000.000 1 0 1\n", true, false},
+        {"UTF-16LE mit Marke", Kodiere(netz, Kodierung::UTF16LE, true), false, true},
+        {"UTF-16BE mit Marke", Kodiere(netz, Kodierung::UTF16BE, true), false, true},
+        {"UTF-16LE ohne Marke", Kodiere(netz, Kodierung::UTF16LE, false), false, true},
+        {"UTF-16BE ohne Marke", Kodiere(netz, Kodierung::UTF16BE, false), false, true},
+        {"UTF-32LE mit Marke", Kodiere(netz, Kodierung::UTF32LE, true), false, true},
+        {"UTF-32BE mit Marke", Kodiere(netz, Kodierung::UTF32BE, true), false, true},
+        {"UTF-32BE ohne Marke", Kodiere(netz, Kodierung::UTF32BE, false), false, true},
+        {"Nullbytes am Anfang", std::string(512, '\0') + netz, false, true},
+        {"Nullbytes am Ende", netz + std::string(512, '\0'), true, false},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -160,6 +261,11 @@ TEST(Keine_Ergebnisdatei, Wird_nie_geschrieben) {
         Testkern k;
         Oeffne(k, datei);
         EXPECT_EQ(Ist_Ergebnisdatei(k.core), f.ergebnisdatei);
+        EXPECT_EQ(k.core.programm.Fremde_Kodierung, f.fremd);
+        if (f.fremd) {
+            EXPECT_TRUE(k.core.programm.Lesefehler);
+            EXPECT_TRUE(Meldungen(k).empty());
+        }
         if (!f.ergebnisdatei) {
             Vergiss_Datei(k.core);
             EXPECT_TRUE(k.core.programm.Graphikdatei_Pfad.empty());
@@ -173,6 +279,60 @@ TEST(Keine_Ergebnisdatei, Wird_nie_geschrieben) {
             EXPECT_EQ(Lies_Bytes(datei), f.bytes);
             EXPECT_EQ(std::distance(fs::directory_iterator(ordner), fs::directory_iterator()), 1);
         }
+    }
+}
+
+TEST(Keine_Ergebnisdatei, Als_Unicode_gespeichert_waehrend_sie_offen_ist) {
+    // The file is saved again as UTF-16 while the program shows it: neither
+    // the part write-back nor the close (nor so the exit) writes it.
+    const fs::path ordner = Testordner();
+    const fs::path datei = ordner / "ka.dat";
+    const std::string netz = Crlf({"Netzteil A", "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\""});
+    Schreibe_Bytes(datei, netz);
+    Testkern k;
+    Oeffne(k, datei);
+    ASSERT_EQ(k.core.programm.Datei_offen, 1);
+    const std::string unicode = Kodiere(netz, Kodierung::UTF16LE, true);
+    Schreibe_Bytes(datei, unicode);
+    EXPECT_FALSE(Schreibe_Netzteildaten(k.core));
+    EXPECT_FALSE(Schreibe_Datei_und_Schliesse(k.core));
+    EXPECT_EQ(Lies_Bytes(datei), unicode);
+    EXPECT_EQ(std::distance(fs::directory_iterator(ordner), fs::directory_iterator()), 1);
+    for (const std::string& m : Meldungen(k)) EXPECT_EQ(m.find('\0'), std::string::npos);
+}
+
+TEST(Utf8_Marke, Wird_beim_Lesen_uebergangen_und_beim_Schreiben_behalten) {
+    // Many editors put the mark before the first line on saving.
+    struct Fall {
+        const char* name;
+        std::vector<std::string> zeilen;  // the first one after the mark
+    };
+    const Fall faelle[] = {
+        {"Titel zuerst", {"VerfahrenLegende Netz Nord", "Netzteil A", "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\""}},
+        {"ohne Teile", {"VerfahrenLegende Netz Nord", "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\""}},
+        {"Teil zuerst", {"Netzteil A", "VerfahrenLegende Netz Nord", "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\""}},
+    };
+    const std::string marke = "\xEF\xBB\xBF";
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const fs::path datei = Testordner() / "ka.dat";
+        Schreibe_Bytes(datei, marke + Crlf(f.zeilen));
+        Testkern k;
+        Oeffne(k, datei);
+        EXPECT_EQ(k.core.titelzeilen[1].getTitelText(), "Netz Nord");
+        EXPECT_EQ(k.core.teil.Anzahl_Punkte(), 1u);
+        EXPECT_TRUE(Meldungen(k).empty());
+        ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+        ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+        const std::string geschrieben = Lies_Bytes(datei);
+        EXPECT_EQ(geschrieben.rfind(marke + "VerfahrenLegende Netz Nord\r\n", 0), 0u) << geschrieben;
+        EXPECT_EQ(geschrieben.find("VerfahrenLegende", 3 + 16), std::string::npos) << geschrieben;
+        EXPECT_EQ(geschrieben.find(marke, 1), std::string::npos) << geschrieben;
+        // and it reads again as it did
+        Testkern wieder;
+        Oeffne(wieder, datei);
+        EXPECT_EQ(wieder.core.titelzeilen[1].getTitelText(), "Netz Nord");
+        EXPECT_EQ(wieder.core.teil.Anzahl_Punkte(), 1u);
     }
 }
 

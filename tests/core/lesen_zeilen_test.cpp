@@ -90,7 +90,8 @@ TEST_F(Lesen, PunktsignaturZeilen) {
         {"Dezimalkomma", "PUNKTSIGNATUR 1,5 2 3 4 1 A1", 1, 1.5, "A1", 1, 3},
         {"Bezeichnung mit Blanks", "PUNKTSIGNATUR 1 2 3 4 1 \"TP 1/2\" 10 20", 1, 1, "TP 1/2", 1, 3, 10},
         {"Offset ohne Feld 9", "PUNKTSIGNATUR 1 2 3 4 1 A1 10", 1, 1, "A1", 1, 3, 0},
-        {"NUL trennt", "PUNKTSIGNATUR\0"s "1 2 3 4 1 A1", 1, 1, "A1", 1, 3},
+        // A line with a NUL byte is damaged, whatever else it holds.
+        {"NUL trennt", "PUNKTSIGNATUR\0"s "1 2 3 4 1 A1", 0},
         {"Tab trennt nicht", "PUNKTSIGNATUR\t1 2 3 4 1 A1", 0},
         {"Anfuehrung am Zeilenende", "PUNKTSIGNATUR 1 2 3 4 1 \"", 1, 1, "", 1, 3},
         {"offene Anfuehrung", "PUNKTSIGNATUR 1 2 3 4 1 \"TP 5 10 20", 1, 1, "TP 5 10 20", 1, 3, 0},
@@ -98,12 +99,12 @@ TEST_F(Lesen, PunktsignaturZeilen) {
         {"Signatur ausserhalb", "PUNKTSIGNATUR 1 2 12 4 1 A1", 1, 1, "A1", 1, 0},
         {"Blanks vorn", "    P 1 2 3 4 1 A1", 1, 1, "A1", 1, 3},
         {"Signatur 2,5 halb auf gerade", "PUNKTSIGNATUR 1 2 2,5 4 1 A1", 1, 1, "A1", 1, 2},
-        // A NUL in a quoted label is a blank of the file, as the write-back writes it.
-        {"NUL in Bezeichnung", "PUNKTSIGNATUR 1 2 3 4 1 \"\0TP\0" "1\0\" 10"s, 1, 1, "TP 1", 1, 3, 0},
+        {"NUL in Bezeichnung", "PUNKTSIGNATUR 1 2 3 4 1 \"\0TP\0" "1\0\" 10"s, 0},
     };
     for (const Punktfall& f : faelle) {
         SCOPED_TRACE(f.name);
-        Punkte({f.zeile});
+        // (a file whose first line holds a NUL byte is no Graphikdatei at all)
+        Punkte({"Titel2 Punkte", f.zeile});
         ASSERT_EQ(c.teil.Anzahl_Punkte(), f.anzahl);
         if (f.anzahl == 0) continue;
         const Punkt& p = c.teil.punkte[1];
@@ -565,15 +566,17 @@ TEST_F(Lesen, SchluesselBreiterAlsElfSpalten) {
     EXPECT_EQ(xy[2], 3.0);
     EXPECT_EQ(xy[3], -98765432.25);
 
-    Linien({"DISTANZ 1234567890.5 2 3 4 0.6", "DISTANZ 1234567890.51 2 3 4 0.7", "RICHTUNG 3 4 1234567890.5 2 0.8",
-            "DISTANZ 1e300 0 0 0", "DISTANZ 1e300 0 0 0 0.9"},
+    // Read from the file, coordinates of up to 1e9 m widen their key; one
+    // beyond that is a damaged record and gives no line.
+    Linien({"DISTANZ 123456789.5 2 3 4 0.6", "DISTANZ 123456789.51 2 3 4 0.7", "RICHTUNG 3 4 123456789.5 2 0.8",
+            "DISTANZ 999999999.5 0 0 0 0.9", "DISTANZ 1e300 0 0 0", "DISTANZ 1e300 0 0 0 0.9"},
            1);
     ASSERT_EQ(c.linien.Anzahl_Linien(), 3u);
     EXPECT_EQ(c.linien.linien[1].Linie_Richtung_Rueck, 11);
     EXPECT_EQ(c.linien.linien[1].Linie_EV_Strecke, 0.6);
     EXPECT_EQ(c.linien.linien[2].Linie_EV_Strecke, 0.7);
     EXPECT_EQ(c.linien.linien[3].Linie_EV_Strecke, 0.9);
-    EXPECT_EQ(Linienschluessel_Koordinaten(c.linien.linien[3].Linie_Schluessel)[0], 1e300);
+    EXPECT_EQ(Linienschluessel_Koordinaten(c.linien.linien[3].Linie_Schluessel)[0], 999999999.5);
 }
 
 TEST(Linienschluessel, FeldWieFormatiereZahl) {

@@ -247,11 +247,13 @@ TEST(Inhalt_Netzteildaten, Felder_bleiben_getrennt_und_Texte_einzeilig) {
     c.teil.punkte.anfuegen({.Punkt_R = 7, .Punkt_H = 8, .Punkt_Kennung = 1});
     c.teil.numbezoffsets.anfuegen({std::string("n\r1", 3), 5, 6});
     c.teil.numbezoffsets.anfuegen({"", 7, 8});
+    c.teil.numbezoffsets.anfuegen({"351\"", 9, 10});
+    c.teil.numbezoffsets.anfuegen({"L 45\"12", 11, 12});
 
     const std::string aus = Inhalt_Netzteildaten(c, "");
     std::vector<std::string> zeilen;
     Fuer_jede_Zeile(aus, [&](std::string_view z) { zeilen.emplace_back(z); });
-    ASSERT_EQ(zeilen.size(), 9u) << aus;
+    ASSERT_EQ(zeilen.size(), 11u) << aus;
     EXPECT_EQ(aus.find('\0'), std::string::npos);
     EXPECT_EQ(zeilen[0], "Titel2 zwei  Zeilen Ende");
 
@@ -296,6 +298,13 @@ TEST(Inhalt_Netzteildaten, Felder_bleiben_getrennt_und_Texte_einzeilig) {
     ASSERT_EQ(n2.Anzahl_Felder(), 4u) << zeilen[8];
     EXPECT_EQ(n2.feld(2), "");
     EXPECT_EQ(n2.zahl(3), 7);
+    // A double quote after the first character reads back as it stands.
+    const Graphikzeile n3(zeilen[9]);
+    ASSERT_EQ(n3.Anzahl_Felder(), 4u) << zeilen[9];
+    EXPECT_EQ(n3.feld(2), "351\"");
+    const Graphikzeile n4(zeilen[10]);
+    ASSERT_EQ(n4.Anzahl_Felder(), 5u) << zeilen[10];
+    EXPECT_EQ(n4.feld(3), "45\"12");
 }
 
 // The GUI runs in the user's locale, where "," is the decimal separator of
@@ -328,8 +337,9 @@ TEST(Inhalt_Netzteildaten, Zahlen_mit_Punkt_auch_im_deutschen_Gebietsschema) {
 
 // A file whose numbers have more decimals than the written columns.
 const std::string kGenaue_Datei =
-    Crlf({"VerfahrenLegende Genau", // A stray quote after a scale's digits: it reads 0.32118 and keeps it.
-          "Ma\xDF" "stabVektoren 2.25 0.32118\" 2 2 2 2", "Netzteil A",
+    Crlf({"VerfahrenLegende Genau", // A stray quote after a scale's digits: it reads 0.32118 and keeps it;
+          // a quoted one with a blank inside reads 20991.2564 and keeps that value.
+          "Ma\xDF" "stabVektoren 2.25 0.32118\" \"2 0991.2564\" 2 2 2", "Netzteil A",
           "Ma\xDF" "stabGrundriss 2500.5 4512000.1234 5712000.5678 6", "Objekte 1 1 1 0 1 1 3 1 0 1 1 1 1 3 0",
           "Punktsignatur 3512000.12345 5714000.6789 1 0 1 \"101\" 12.34 -5.67",
           "Punktsignatur 3512001,5 5714001.25 1 0 1 \"102\"",
@@ -347,6 +357,7 @@ TEST(Schreibe_Netzteildaten, Werte_mit_mehr_Dezimalen_behalten_ihren_Text) {
     const auto block_vorher = k.core.netz.plotblock;
     const double vektor_vorher = k.core.einstellungen.Vektormassstab[1];
     const double vektor2_vorher = k.core.einstellungen.Vektormassstab[2];
+    const double vektor3_vorher = k.core.einstellungen.Vektormassstab[3];
     ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
     ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
 
@@ -369,6 +380,7 @@ TEST(Schreibe_Netzteildaten, Werte_mit_mehr_Dezimalen_behalten_ihren_Text) {
     EXPECT_EQ(k.core.netz.plotblock, block_vorher);
     EXPECT_EQ(k.core.einstellungen.Vektormassstab[1], vektor_vorher);
     EXPECT_EQ(k.core.einstellungen.Vektormassstab[2], vektor2_vorher);
+    EXPECT_EQ(k.core.einstellungen.Vektormassstab[3], vektor3_vorher);
     EXPECT_EQ(Suche_Punkt(k.core, Zahlwert("3512000.12345"), Zahlwert("5714000.6789")), 1u);
     EXPECT_EQ(k.core.teil.Anzahl_Punkte(), 3u);
 }

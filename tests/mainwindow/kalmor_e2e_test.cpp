@@ -539,14 +539,29 @@ TEST(Kalmor, AFileThatIsNoResultFileIsNeverWrittenByAnyPath)
 {
     // The files differ only in their bytes; each is opened from the dialog, left by the
     // next open, opened again from the recent-file list and left by one of the exits.
+    // Each open tells why in one message: nothing to draw, or text saved as UTF-16 or UTF-32
+    // (what an editor writes when asked for "Unicode"), with or without its byte-order mark.
     struct Datei {
         const char* name;
         QByteArray bytes;
+        QString meldung;
     };
+    const QString leer = QStringLiteral("msgbox OK \" Fehler \" \"Datei enthält keine darzustellenden Objekte\"\n");
+    const QString unicode = QStringLiteral("msgbox OK \"KALMOR - Datei öffnen\" \"ist keine Graphikdatei: Sie ist als "
+                                           "Unicode (UTF-16 oder UTF-32) gespeichert\"\n");
+    const QString netz = QStringLiteral("VerfahrenLegende Netz\r\nNetzteil A\r\n"
+                                        "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\"\r\n");
+    QByteArray utf16le("\xFF\xFE");
+    utf16le.append(reinterpret_cast<const char*>(netz.utf16()), netz.size() * 2);
+    QByteArray utf16be;
+    for (const QChar c : netz)
+        utf16be.append(static_cast<char>(c.unicode() >> 8)).append(static_cast<char>(c.unicode() & 0xFF));
     const Datei dateien[] = {
-        {"binaer", QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0\xFF\xFE\n\r\x01P abc def 1 0 1", 29)},
-        {"leer", QByteArray()},
-        {"Text", QByteArray("Hallo Welt\nzweite Zeile ohne Schl\xFCssel\n")},
+        {"binaer", QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0\xFF\xFE\n\r\x01P abc def 1 0 1", 29), unicode},
+        {"leer", QByteArray(), leer},
+        {"Text", QByteArray("Hallo Welt\nzweite Zeile ohne Schl\xFCssel\n"), leer},
+        {"UTF16LE_mit_Marke", utf16le, unicode},
+        {"UTF16BE_ohne_Marke", utf16be, unicode},
     };
     const QString ausgaenge[] = {QStringLiteral("menu m_datei_beenden"), QStringLiteral("toolbar beenden"),
                                  QStringLiteral("close frmBrisko")};
@@ -565,16 +580,15 @@ TEST(Kalmor, AFileThatIsNoResultFileIsNeverWrittenByAnyPath)
             }
             const QString beispiel = d + "daten/ka_netz.dat";
             ASSERT_TRUE(QFile::copy(Beispiel, beispiel));
-            const QString leer_meldung = QStringLiteral("msgbox OK \" Fehler \" \"Datei enthält keine darzustellenden Objekte\"\n");
             const QString skript = Ohne_Startbox + QStringLiteral("dump %1start.txt\n"
                                                                   "openfile %2\n").arg(d, pfad) +
-                                   leer_meldung +
+                                   datei.meldung +
                                    QStringLiteral("menu m_datei_beliebig\n"
                                                   "dump %1offen.txt\n"
                                                   "openfile %2\n"
                                                   "menu m_datei_beliebig\n"
                                                   "expect Datei_offen 1\n").arg(d, beispiel) +
-                                   leer_meldung +
+                                   datei.meldung +
                                    QStringLiteral("menu m_datei_alt(2)\n"
                                                   "dump %1liste.txt\n").arg(d) +
                                    ausgang + '\n';

@@ -76,13 +76,19 @@ std::optional<std::size_t> Erstes_Schluesselbit(std::uint32_t maske, const std::
 // The bits of every keyword that the (upper-case) token abbreviates.
 std::uint32_t Schluesselmaske(std::string_view token) noexcept;
 
+// The mark of a damaged line (see Schadenspruefung below): its keyword bits
+// stay, without NETZTEIL so that it starts no section, and the readers skip
+// it unless they ask for it.
+inline constexpr std::uint32_t kBeschaedigt = std::uint32_t{1} << 31;
+static_assert(kAlle_Schluessel.size() < 31, "the keyword bits must leave the damage bit free");
+
 // ----------------------------------------------------------------- the copy
 
 // A line whose keyword abbreviates at least one keyword of the file.
 struct Zeilenmarke {
     std::uint64_t anfang = 0;  // first byte of the line
     std::uint32_t laenge = 0;  // without the line end
-    std::uint32_t maske = 0;   // keyword bits
+    std::uint32_t maske = 0;   // keyword bits, and kBeschaedigt for a damaged line
 };
 
 // The lines after one NETZTEIL line up to the next: bytes [anfang, ende),
@@ -110,6 +116,9 @@ public:
     void Halte_Inhalt(std::string_view pfad, std::string_view bytes);
     // Forgets the content (the next Lade reads the file again).
     void Vergiss();
+    // True when the last Lade or Halte_Inhalt met text saved as UTF-16 or
+    // UTF-32 (Ist_Unicodetext): the buffer then holds nothing and Lade gives false.
+    bool fremde_kodierung() const noexcept { return fremde_kodierung_; }
 
     std::string_view inhalt() const noexcept { return inhalt_; }
     // End of the lines before the first NETZTEIL line (the whole file when
@@ -129,19 +138,20 @@ public:
             f(abschnitte_[k]);
         }
     }
-    // The lines with a keyword, in file order. Lines whose keyword matches
-    // nothing (and lines without one) are skipped by every reader and have
-    // no mark.
+    // The lines with a keyword, and the damaged lines, in file order. Lines
+    // whose keyword matches nothing (and lines without one) are skipped by
+    // every reader and have no mark. A UTF-8 byte-order mark at the start is
+    // no part of the content.
     const std::vector<Zeilenmarke>& marken() const noexcept { return marken_; }
     std::string_view zeile(const Zeilenmarke& m) const noexcept { return inhalt_.substr(m.anfang, m.laenge); }
 
     // Calls f(zeile, maske) for the marks [von, bis) whose keyword bits meet
-    // the selection.
+    // the selection; damaged lines only when the selection holds kBeschaedigt.
     template <class F>
     void Fuer_Marken(std::size_t von, std::size_t bis, std::uint32_t auswahl, F&& f) const {
         for (std::size_t i = von; i < bis && i < marken_.size(); ++i) {
             const Zeilenmarke& m = marken_[i];
-            if (m.maske & auswahl) f(zeile(m), m.maske);
+            if ((m.maske & auswahl) && (!(m.maske & kBeschaedigt) || (auswahl & kBeschaedigt))) f(zeile(m), m.maske);
         }
     }
 
@@ -149,6 +159,8 @@ public:
     Leseindizes indizes;
 
 private:
+    // Takes the bytes as the content (false for foreign text, which is not taken).
+    bool Nimm_Inhalt(std::string_view bytes);
     void Indexiere();
 
     Text pfad_;
@@ -157,6 +169,7 @@ private:
     std::uint64_t datei_id_ = 0;  // inode and device
     bool geladen_ = false;
     bool im_speicher_ = false;  // held by Halte_Inhalt, not read from the file
+    bool fremde_kodierung_ = false;
     std::unique_ptr<char[]> daten_;
     std::string_view inhalt_;
     std::size_t vorspann_ende_ = 0;
@@ -241,18 +254,55 @@ private:
 std::int32_t Anschlusspunktkennung(const Feldzeile& z, std::size_t n);
 
 // ------------------------------------------------------- damaged records
-// A record whose coordinates (R and H of a point or a result, or of both
-// ends of an observation) do not begin with a number would be read as 0 and
-// drawn thousands of kilometres away. Such a record enters no table, and the
-// write-back keeps its line as it stands.
+// A record that no reader can take as it stands would be read as 0 or as a
+// number far off the earth and drawn thousands of kilometres away, or carried
+// into the lines the write-back derives from it. Such a record enters no
+// table, and both writers keep its line as it stands:
+// - a line holding a NUL byte (what a crash or a bad copy leaves);
+// - a record whose coordinates (R and H of a point, a district label or a
+//   result, or both ends of an observation) do not begin with a number;
+// - a record with a coordinate or value beyond any grid (kGroesster_Wert,
+//   which a number too large for a double exceeds as well);
+// - a PUNKTSIGNATUR line with no coordinates or only one.
+
+// Far beyond any easting, northing, plot origin or result value of a real
+// network (metres, centimetres, scale denominators alike).
+inline constexpr double kGroesster_Wert = 1e9;
 
 // True when the text begins with a number: after blanks, an optional sign,
 // then a digit, or a decimal point or comma followed by a digit.
 bool Beginnt_mit_Zahl(std::string_view feld) noexcept;
+// True when the field reads as a number whose magnitude exceeds kGroesster_Wert.
+bool Jenseits_der_Grenze(std::string_view feld);
 // True when fields von..bis of the line all begin with a number.
 bool Koordinaten_lesbar(const Feldzeile& z, std::size_t von, std::size_t bis) noexcept;
-// True when some reader takes the line (with these keyword bits) for a record
-// with coordinates and they do not begin with a number.
-bool Ist_beschaedigter_Datensatz(std::string_view zeile, std::uint32_t maske) noexcept;
+// The keyword bits of a line's field 1 (0 when it has none or matches nothing).
+std::uint32_t Zeilenmaske(std::string_view zeile) noexcept;
+
+// Tells the damaged lines of a file, given one after the other in file order:
+// the layout of a NÄCHSTEEPOCHE record follows the change record before it.
+class Schadenspruefung {
+public:
+    // The next line, whose keyword bits are known; `mit_nul` when it holds a NUL byte.
+    bool Ist_beschaedigt(std::string_view zeile, std::uint32_t maske, bool mit_nul);
+    // The next line of the file, as it stands.
+    bool Ist_beschaedigt(std::string_view zeile);
+
+private:
+    enum class Epochen { keine, Lage, Hoehe };
+    bool Ist_beschaedigter_Datensatz(std::string_view zeile, std::uint32_t maske);
+    Epochen epochen_ = Epochen::keine;  // the kind of the latest change record
+};
+
+// ------------------------------------------------------ foreign encodings
+// The length of a UTF-8 byte-order mark at the start of the bytes (3 or 0):
+// many editors put one there. It is no part of the first line for any reader,
+// and the writers keep it at the start.
+std::size_t Laenge_Utf8_Marke(std::string_view bytes) noexcept;
+// True for text saved as UTF-16 or UTF-32: a byte-order mark of either, or,
+// without one, NUL bytes in the first line that holds more than blanks (every
+// line of such text has them). Such a file is no Graphikdatei and is never
+// written.
+bool Ist_Unicodetext(std::string_view bytes) noexcept;
 
 }  // namespace kalmor

@@ -24,6 +24,7 @@ struct Programmzustand {
     Text Ausgabedatei_Pfad;         // the PDF file a print into a file goes to (Frage_Ausgabe_in_Datei)
     bool Netzteildaten_Fehler_gemeldet = false;  // a failed part write-back of this file was reported
     bool Lesefehler = false;        // the file or its copy in use could not be read since the last open
+    bool Fremde_Kodierung = false;  // with Lesefehler: the file is UTF-16 or UTF-32 text (Ist_Unicodetext)
     std::int32_t Exemplare = 1;     // print-job setting: copies
     // The print-job settings as the printer dialog last confirmed them.
     bool In_Datei_drucken_alt = false;

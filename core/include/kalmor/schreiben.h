@@ -63,7 +63,9 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
 // use: the current part's block (Titel2..Titel4, Objekte, Punktsignatur,
 // NumbezOffset) directly after its NETZTEIL line (at the top in a file
 // without parts), its former block lines left out, lines without a keyword
-// left out, everything else copied. CR LF after every line.
+// left out, everything else copied. CR LF after every line. In both contents a
+// damaged line (Schadenspruefung) is copied as it stands and a UTF-8
+// byte-order mark stays at the start.
 std::string Inhalt_Netzteildaten(const Core& core, std::string_view eingabe);
 // The file that Schreibe_Datei_und_Schliesse writes, from the bytes of the
 // copy in use: VerfahrenLegende, MaßstabVektoren, (without parts) the file's
@@ -72,7 +74,8 @@ std::string Inhalt_Netzteildaten(const Core& core, std::string_view eingabe);
 std::string Inhalt_Datei(const Core& core, std::string_view eingabe);
 
 // The MaßstabGrundriss line of a plot block, nothing when Grundrissfaktor is
-// -99. `originale` are the file's MAßSTABGRUNDRISS lines the block was read
+// -99 or its scale lies beyond kGroesster_Wert (a plotter origin beyond it is
+// left out with the orientation). `originale` are the file's MAßSTABGRUNDRISS lines the block was read
 // from: a value that its pattern would change keeps its text from there.
 std::optional<Text> Schreibe_MassstabGrundriss(const Plotblock& block, std::span<const std::string_view> originale);
 // The MaßstabVektoren line; `originale` are the file's MAßSTABVEKTOREN lines.
