@@ -35,20 +35,9 @@ import tempfile
 import time
 
 
-# The program runs as its start script and desktop entry start it: glibc's heap on huge
-# pages (bench/README.md). The peer of the print gets the same.
-GROSSE_SEITEN = "glibc.malloc.hugetlb=1"
-
-
-def mit_grossen_seiten(env):
-    alt = env.get("GLIBC_TUNABLES")
-    env["GLIBC_TUNABLES"] = f"{alt}:{GROSSE_SEITEN}" if alt else GROSSE_SEITEN
-    return env
-
-
 def programmlauf(kalmor, ordner, dateien, papier, schritte):
-    """One fresh program, started as the start script starts it, in a folder of its own with
-    copies of the files, a settings folder and a virtual PDF printer of the paper size.
+    """One fresh program in a folder of its own with copies of the files, a settings folder
+    and a virtual PDF printer of the paper size.
     `schritte(kopien, lauf, zeiten)` gives the automation lines; the run ends with `quit`.
     Returns the blocks of `zeiten` after the start-up."""
     lauf = tempfile.mkdtemp(dir=ordner)
@@ -74,7 +63,6 @@ def programmlauf(kalmor, ordner, dateien, papier, schritte):
         "KALMOR_AUTOMATION": skript,
         "KALMOR_DRUCKER": os.path.join(lauf, "drucker.ini"),
     })
-    mit_grossen_seiten(env)
     p = subprocess.run([kalmor], env=env, cwd=lauf, capture_output=True, text=True, timeout=3600)
     if p.returncode != 0:
         sys.exit(f"kalmor failed ({p.returncode}) on {dateien[0]}:\n{p.stderr}")
@@ -148,7 +136,7 @@ class Umgebung:
     def peer(self, datei, papier):
         """Wall-clock and processor seconds of the QPdfWriter peer of the print of the file."""
         p = subprocess.run([self.plotten, "--peer", datei, str(papier)], capture_output=True, text=True, check=True,
-                           env=mit_grossen_seiten(dict(os.environ, QT_QPA_PLATFORM="offscreen")), timeout=3600)
+                           env=dict(os.environ, QT_QPA_PLATFORM="offscreen"), timeout=3600)
         wand, prozessor = p.stdout.strip().splitlines()[-1].split()
         return float(wand), float(prozessor)
 

@@ -28,10 +28,6 @@ if [ ! -f "$steuer" ]; then
   inhalt="$(printf '[KALMOR]\r\nGraphikdatei=%s\r\nTitel=KALMOR - Beispielnetz Talsperre Elbingen' "$ordner/ka_netz.dat")"
   printf '%s\r\n' "$inhalt" | iconv -f UTF-8 -t WINDOWS-1252 > "$steuer" 2>/dev/null || printf '%s\r\n' "$inhalt" > "$steuer"
 fi
-# glibc puts its heap and large blocks on transparent huge pages where the system allows them
-# on request: fewer page faults, a faster open of a large network at nearly the same memory
-# (bench/README.md). glibc reads the setting only when a process starts.
-export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1"
 # The control file is named by its full path: the program then takes it as it is, whichever
 # folder it thinks is the documents folder (xdg-user-dir and Qt may differ without user-dirs).
 # Without a display the program runs on Xvfb.

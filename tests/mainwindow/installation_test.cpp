@@ -54,8 +54,7 @@ TEST(Installation, TheInstalledProgramRunsFromItsPrefix)
     QFile eintrag(prefix + "/share/applications/kalmor.desktop");
     ASSERT_TRUE(eintrag.open(QIODevice::ReadOnly));
     const QString desktop = QString::fromUtf8(eintrag.readAll());
-    // The program starts with glibc's heap on huge pages, as from the start script.
-    EXPECT_TRUE(desktop.contains("Exec=env GLIBC_TUNABLES=glibc.malloc.hugetlb=1 \"" + prefix + "/bin/kalmor\""))
+    EXPECT_TRUE(desktop.contains("Exec=\"" + prefix + "/bin/kalmor\""))
         << desktop.toStdString();
     EXPECT_TRUE(desktop.contains("Icon=kalmor"));
     // The installed program in normal mode: the start-up box, then the sample opened.
