@@ -725,10 +725,11 @@ public:
         if (gut) umbenannt_ = getauscht_ = false;
         return gut;
     }
-    // The replaced file that waited under the temporary name goes.
-    void behalte_neue() {
+    // The replaced file (`ersetzt`, as it was before the save) that waited
+    // under the temporary name goes; whatever else stands there now stays.
+    void behalte_neue(const struct stat& ersetzt) {
         struct stat st {};
-        if (getauscht_ && ::lstat(pfad_.c_str(), &st) == 0 && !Gleiche_Datei(st, eigen_)) ::unlink(pfad_.c_str());
+        if (getauscht_ && ::lstat(pfad_.c_str(), &st) == 0 && Gleiche_Datei(st, ersetzt)) ::unlink(pfad_.c_str());
         getauscht_ = false;
     }
 
@@ -855,7 +856,7 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
         temp.zuruecknehmen(ziel, gibt_es);
         return {};
     }
-    temp.behalte_neue();
+    temp.behalte_neue(alt);
     Entferne_Reste(ziel);
     return {true, false};
 }
@@ -932,7 +933,7 @@ std::optional<Text> Behalte_eine_Sicherung(const Text& datei, bool mit_kopien) {
     const fs::path sicherung = Pfad_nativ(Sicherungsname(datei));
     if (fs::is_regular_file(sicherung, ec)) kandidaten.push_back(sicherung);
     const fs::path nativ = Pfad_nativ(datei);
-    const fs::path ordner = nativ.parent_path().empty() ? fs::path(".") : nativ.parent_path();
+    const fs::path ordner = Ordner_von(nativ);
     const std::string name = nativ.filename().native();
     for (fs::directory_iterator it(ordner, ec), ende; !ec && it != ende; it.increment(ec)) {
         if (Ist_fruehere_Sicherung(it->path().filename().native(), name) && it->is_regular_file(ec)) {

@@ -58,10 +58,10 @@ struct Rueckschreibung {
 
 // The program exit: the default-printer question, the write-back of the shown
 // Graphikdatei, the settings file with (in normal mode) START and
-// GRAPHIKDATEIEN in one save, Programm_aktiv := False, the other windows unloaded. Each step runs even
-// when an earlier one failed (or threw); a failed settings write is reported
-// once. Runs only once: after it Programm_aktiv is False and a second call
-// does nothing.
+// GRAPHIKDATEIEN in one save, Programm_aktiv := False, the other windows
+// unloaded. Each step runs even when an earlier one failed (or threw); a
+// failed settings write is reported once. Runs only once: after it
+// Programm_aktiv is False and a second call does nothing.
 void Beende_Programm(Core& core, const Rueckschreibung& rueckschreibung);
 
 }  // namespace kalmor
