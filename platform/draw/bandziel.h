@@ -31,8 +31,8 @@
 namespace kalmor::platform {
 
 // Where pictures tell a failure that the calling thread could not make good: the
-// program's message, set at start-up (nothing resets it); without one the text goes
-// to stderr. The message comes from the event loop, never from inside a paint,
+// program's message, set while the program runs and cleared as it goes; without one
+// the text goes to stderr. The message comes from the event loop, never from inside a paint,
 // an event handler or a destructor.
 void Setze_Malfehlermeldung(std::function<void(const QString&)> meldung);
 

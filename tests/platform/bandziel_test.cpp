@@ -219,7 +219,8 @@ TEST(Bandziel, AFailingPainterLeavesItsBandsToTheCallingThreadAndIsToldOnce)
         {"every band on the painting threads", Zufaellig(3, 70000, false),
          [](const QRect&, bool hier) { return !hier; }, 0},
         {"every other band on the painting threads", Zufaellig(1, 6000, false),
-         [](const QRect& band, bool hier) { return !hier && band.top() % 2 == 0; }, 0},
+         // Bands are equally high here: every other one by its index.
+         [](const QRect& band, bool hier) { return !hier && band.top() / band.height() % 2 == 0; }, 0},
         {"on the painting threads, with inverting and XOR pens and no clear",
          [](Zeichenziel& z) {
              const Herkunft h;
