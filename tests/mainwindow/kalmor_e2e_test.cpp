@@ -738,7 +738,7 @@ TEST(Kalmor, TheOpenDialogStartsWhereTheUserWorksNotInTheWorkingFolder)
         const char* name;
         QStringList letzte;   // recent files 1..4, below the home folder
         QString schritte;     // steps before the dialog that is checked (%1: the home folder)
-        const char* ordner;   // where that dialog starts, below the home folder
+        const char* ordner;   // where that dialog starts, below the home folder (also the working folder)
     };
     const Fall faelle[] = {
         {"newest recent folder that exists", {"fehlt/ka1.dat", "b/ka_weg.dat", "c/ka_netz.dat"}, {}, "b"},
@@ -758,6 +758,13 @@ TEST(Kalmor, TheOpenDialogStartsWhereTheUserWorksNotInTheWorkingFolder)
                         "menu m_datei_beliebig\n"
                         "expect Datei_offen 0\n"),
          "c"},
+        {"the folder used last, for a bare file name from the working folder",
+         {"b/ka_netz.dat"},
+         QStringLiteral("openfile ka_fehlt.dat\n"
+                        "msgbox OK \"KALMOR - Datei öffnen\" \"kann nicht gelesen werden\"\n"
+                        "menu m_datei_beliebig\n"
+                        "expect Datei_offen 0\n"),
+         "."},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -787,6 +794,7 @@ TEST(Kalmor, TheOpenDialogStartsWhereTheUserWorksNotInTheWorkingFolder)
                                    .arg(d);
         const Lauf l = Starte(dir, skript, {});
         ASSERT_EQ(l.exitcode, 0) << l.fehlerausgabe.toStdString();
-        EXPECT_EQ(Zustand(d + "zustand.txt")["Dateidialog_Ordner"], d + fall.ordner);
+        EXPECT_EQ(Zustand(d + "zustand.txt")["Dateidialog_Ordner"].toStdString(),
+                  QDir::cleanPath(d + fall.ordner).toStdString());
     }
 }
