@@ -31,19 +31,18 @@ Text Profilwert(Core& core, const Text& datei, const char* abschnitt, const Text
     return Text(Trimme(core.dienste.profile.read(datei, abschnitt, schluessel)));
 }
 
-// The folder of a file path when that folder exists, else an empty path.
+// The folder of a file path when that folder exists, else an empty path. A relative
+// path, a bare file name too, names its folder from the working folder of this run.
 std::filesystem::path Vorhandener_Ordner(const Text& datei)
 {
     const std::string_view pfad = Trimme(datei);
     if (pfad.empty())
         return {};
-    const std::filesystem::path ordner = Pfad_im_System(Text(pfad)).parent_path();
     std::error_code fehler;
-    if (ordner.empty() || !std::filesystem::is_directory(ordner, fehler))
+    const std::filesystem::path ordner = std::filesystem::absolute(Pfad_im_System(Text(pfad)), fehler).parent_path();
+    if (fehler || !std::filesystem::is_directory(ordner, fehler))
         return {};
-    // A relative entry names its folder from the working folder of this run.
-    const std::filesystem::path absolut = std::filesystem::absolute(ordner, fehler);
-    return fehler ? ordner : absolut;
+    return ordner;
 }
 
 } // namespace

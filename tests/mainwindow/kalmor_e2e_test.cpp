@@ -689,8 +689,9 @@ TEST(Kalmor, EveryModalDialogAfterThePlotSettingsLeavesTheMainWindowUsable)
     // frmPlotten stays loaded and hidden behind Abbrechen and OK. The modal dialog opened
     // next returns, when it closes, to a window that is shown: returning to the hidden
     // frmPlotten ran its Activate, which disables the main window for good. Each row is one
-    // run, with the network-part window of the sample open or closed by its menu item (OK
-    // of frmPlotten loads a closed one again, hidden, to select its row).
+    // run, with the sample opened by a control file or from the open dialog in normal mode,
+    // and its network-part window open or closed by its menu item (OK of frmPlotten loads a
+    // closed one again, hidden, to select its row).
     struct Dialog {
         const char* menue;
         const char* fenster;
@@ -699,33 +700,41 @@ TEST(Kalmor, EveryModalDialogAfterThePlotSettingsLeavesTheMainWindowUsable)
                              {"m_optionen_drucker", "frmDrucker"},
                              {"m_brisko_objekte", "frmObjekte"},
                              {"m_optionen_darstellungen", "frmDarstellungen"}};
-    for (const Dialog& zweiter : zweite)
-        for (const char* schliessen : {"cmd_abbrechen", "cmd_ok"})
-            for (const bool netzteile_offen : {true, false}) {
-                SCOPED_TRACE(std::string(zweiter.fenster) + " after frmPlotten." + schliessen +
-                             (netzteile_offen ? ", frmNetzteile open" : ", frmNetzteile closed"));
-                QTemporaryDir dir;
-                ASSERT_TRUE(dir.isValid());
-                QString datei;
-                const QString steuer = Steuerdatei_mit_Beispiel(dir, QStringLiteral("."), false, {}, datei);
-                const QString drucker = Drucker_in(dir);
-                const QString d = dir.path() + '/';
-                const QString skript =
-                    QString(netzteile_offen ? "" : "menu m_ansicht_netzteile\n") +
-                    QStringLiteral("menu m_plotten_ein\n"
-                                   "menu m_plotten_einstellungen\n"
-                                   "click frmPlotten.%1\n"
-                                   "menu %2\n"
-                                   "click %3.cmd_ok\n"
-                                   "dump %4zustand.txt\n"
-                                   "quit\n")
-                        .arg(QString::fromLatin1(schliessen), QString::fromLatin1(zweiter.menue), QString::fromLatin1(zweiter.fenster), d);
-                const Lauf l = Starte(dir, skript, {steuer}, drucker);
-                ASSERT_EQ(l.exitcode, 0) << l.fehlerausgabe.toStdString();
-                auto z = Zustand(d + "zustand.txt");
-                EXPECT_EQ(z["Hauptfenster_bedienbar"], "1");
-                EXPECT_EQ(z["Anzeigemodus"], "1") << "the plot view stays";
-            }
+    for (const bool steuerdatei : {true, false})
+        for (const Dialog& zweiter : zweite)
+            for (const char* schliessen : {"cmd_abbrechen", "cmd_ok"})
+                for (const bool netzteile_offen : {true, false}) {
+                    SCOPED_TRACE(std::string(zweiter.fenster) + " after frmPlotten." + schliessen +
+                                 (netzteile_offen ? ", frmNetzteile open" : ", frmNetzteile closed") +
+                                 (steuerdatei ? ", control file" : ", normal mode"));
+                    QTemporaryDir dir;
+                    ASSERT_TRUE(dir.isValid());
+                    QString datei;
+                    const QString steuer = Steuerdatei_mit_Beispiel(dir, QStringLiteral("."), false, {}, datei);
+                    const QString drucker = Drucker_in(dir);
+                    const QString d = dir.path() + '/';
+                    const QString oeffnen =
+                        steuerdatei ? QString()
+                                    : Ohne_Startbox + QStringLiteral("openfile %1\nmenu m_datei_beliebig\n").arg(datei);
+                    const QString skript =
+                        oeffnen + QString(netzteile_offen ? "" : "menu m_ansicht_netzteile\n") +
+                        QStringLiteral("expect frmNetzteile %1\n"
+                                       "menu m_plotten_ein\n"
+                                       "menu m_plotten_einstellungen\n"
+                                       "click frmPlotten.%2\n"
+                                       "menu %3\n"
+                                       "click %4.cmd_ok\n"
+                                       "dump %5zustand.txt\n"
+                                       "quit\n")
+                            .arg(netzteile_offen ? 1 : 0)
+                            .arg(QString::fromLatin1(schliessen), QString::fromLatin1(zweiter.menue),
+                                 QString::fromLatin1(zweiter.fenster), d);
+                    const Lauf l = Starte(dir, skript, steuerdatei ? QStringList{steuer} : QStringList{}, drucker);
+                    ASSERT_EQ(l.exitcode, 0) << l.fehlerausgabe.toStdString();
+                    auto z = Zustand(d + "zustand.txt");
+                    EXPECT_EQ(z["Hauptfenster_bedienbar"], "1");
+                    EXPECT_EQ(z["Anzeigemodus"], "1") << "the plot view stays";
+                }
 }
 
 TEST(Kalmor, TheOpenDialogStartsWhereTheUserWorksNotInTheWorkingFolder)
@@ -738,7 +747,7 @@ TEST(Kalmor, TheOpenDialogStartsWhereTheUserWorksNotInTheWorkingFolder)
         const char* name;
         QStringList letzte;   // recent files 1..4, below the home folder
         QString schritte;     // steps before the dialog that is checked (%1: the home folder)
-        const char* ordner;   // where that dialog starts, below the home folder
+        const char* ordner;   // where that dialog starts, below the home folder (also the working folder)
     };
     const Fall faelle[] = {
         {"newest recent folder that exists", {"fehlt/ka1.dat", "b/ka_weg.dat", "c/ka_netz.dat"}, {}, "b"},
@@ -758,6 +767,13 @@ TEST(Kalmor, TheOpenDialogStartsWhereTheUserWorksNotInTheWorkingFolder)
                         "menu m_datei_beliebig\n"
                         "expect Datei_offen 0\n"),
          "c"},
+        {"the folder used last, for a bare file name from the working folder",
+         {"b/ka_netz.dat"},
+         QStringLiteral("openfile ka_fehlt.dat\n"
+                        "msgbox OK \"KALMOR - Datei öffnen\" \"kann nicht gelesen werden\"\n"
+                        "menu m_datei_beliebig\n"
+                        "expect Datei_offen 0\n"),
+         "."},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -787,6 +803,7 @@ TEST(Kalmor, TheOpenDialogStartsWhereTheUserWorksNotInTheWorkingFolder)
                                    .arg(d);
         const Lauf l = Starte(dir, skript, {});
         ASSERT_EQ(l.exitcode, 0) << l.fehlerausgabe.toStdString();
-        EXPECT_EQ(Zustand(d + "zustand.txt")["Dateidialog_Ordner"], d + fall.ordner);
+        EXPECT_EQ(Zustand(d + "zustand.txt")["Dateidialog_Ordner"].toStdString(),
+                  QDir::cleanPath(d + fall.ordner).toStdString());
     }
 }

@@ -55,8 +55,7 @@ struct Fixture : ::testing::Test {
         reg.Registriere<frmDrei>([this] { return std::make_unique<frmDrei>(reg); });
     }
     // Shows the window modal with that owner and hides it from inside its loop.
-    template <class F>
-    void Modal_bis_verborgen(F& f, Form* owner = nullptr, const std::function<void()>& vorher = {})
+    void Modal_bis_verborgen(Form& f, Form* owner = nullptr, const std::function<void()>& vorher = {})
     {
         QTimer::singleShot(0, &f, [&f, vorher] {
             if (vorher)
