@@ -3,13 +3,11 @@
 // and at the close the file itself from the copy in use, with title line 1,
 // the vector scales and each part's plot settings (Schreibe_Datei_und_Schliesse).
 //
-// The user's file is never lost: every file is written to a temporary file
-// in the same folder, flushed, synced, checked and renamed over its target
-// (through a symbolic link to the link's target, keeping the permission
-// bits). The copy in use moves on only after the new copy is complete; the
-// copies are deleted only after the file itself is in place. A failure is
-// reported once in German through the message box and leaves the file and
-// the copy in use as they were.
+// The user's file is never lost: every file is written through the safe
+// write (sicheres_schreiben.h). The copy in use moves on only after the new
+// copy is complete; the copies are deleted only after the file itself is in
+// place. A failure is reported once in German through the message box and
+// leaves the file and the copy in use as they were.
 //
 // A number that the file gave with more decimals than its column pattern
 // keeps the text it had, so that values (and the exact joins of result
@@ -25,6 +23,7 @@
 #include <string_view>
 
 #include "kalmor/einstellungen.h"
+#include "kalmor/sicheres_schreiben.h"
 #include "kalmor/text.h"
 
 namespace kalmor {
@@ -38,22 +37,6 @@ struct Plotblock;
 bool Schreibe_Netzteildaten(Core& core);
 bool Schreibe_Datei_und_Schliesse(Core& core);
 
-// The steps of writing a file, for tests that make one of them fail.
-enum class Schreibschritt {
-    Lesen,           // reading the copy in use
-    Anlegen,         // creating the temporary file (with the name tried)
-    Sperren,         // locking it
-    Schreiben,       // writing its bytes
-    Sichern,         // flushing it to the disk
-    Umbenennen,      // just before the check and the rename over the target
-    Schliessen,      // closing it
-    Ordner_sichern,  // syncing the folder after the rename
-    Loeschen,        // deleting a copy after the close
-};
-// Called before each step with the path it works on; true makes the step
-// fail as a full disk or a read-only folder would, and the lock as on a
-// network file system without a lock service (ENOLCK).
-using Schreibstoerung = std::function<bool(Schreibschritt, const std::filesystem::path&)>;
 
 bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung);
 bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerung);
@@ -81,34 +64,5 @@ std::optional<Text> Schreibe_MassstabGrundriss(const Plotblock& block, std::span
 // The MaßstabVektoren line; `originale` are the file's MAßSTABVEKTOREN lines.
 Text Schreibe_MassstabVektoren(const Je_Ergebnisart<double>& Vektormassstab,
                                std::span<const std::string_view> originale);
-
-// ------------------------------------------------------------ file access
-struct Schreibergebnis {
-    bool gut = false;
-    bool unveraendert = false;    // the target already held these bytes: not rewritten
-    bool schreibgeschuetzt = false;  // the user may not write the target or its folder
-};
-// A fresh name of the program's pattern for a temporary file beside a target
-// (a native path): "<target>.kalmor.<unique part>.tmp".
-std::filesystem::path Temporaerer_Name(const std::filesystem::path& ziel);
-// Whether Schreibe_Datei_sicher may replace the target (a native path, links
-// followed): a regular file or none, which the user may write, in a folder the
-// user may write.
-bool Darf_ersetzen(const std::filesystem::path& ziel);
-// Writes the bytes to the target (a native path) through a temporary file of
-// its own in the target's folder (created new and exclusive, never through a
-// link, locked where the file system has locks), synced, closed and renamed,
-// then the folder synced; every one of these steps is checked, and a failure
-// leaves the target as it was and no temporary file behind. A symbolic link
-// is followed to the file it names; the target's permission bits and, where
-// the user may give it, owner are kept. A target the user may not write, or
-// whose folder the user may not write, is not touched. After a save the
-// leftovers of killed writes of the target (the user's own files of the
-// pattern, not written for a while) are removed. With `gleiche_auslassen` a
-// target that already holds the bytes is left alone.
-Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel, std::string_view bytes,
-                                      bool gleiche_auslassen, const Schreibstoerung& stoerung = {});
-// The whole file (a native path), nothing when it cannot be read.
-std::optional<std::string> Lies_Datei_ganz(const std::filesystem::path& pfad, const Schreibstoerung& stoerung = {});
 
 }  // namespace kalmor
