@@ -65,9 +65,12 @@ void Fokus_auf(QWidget& fenster, QComboBox& box)
     if (!fenster.isActiveWindow())
         QApplication::setActiveWindow(&fenster);
     ASSERT_TRUE(fenster.isActiveWindow());
-    for (auto* karten : fenster.findChildren<forms::Registerkarten*>()) {
-        for (int i = 0; i < karten->count() && !box.isVisible(); ++i)
-            karten->setCurrentIndex(i);
+    // The tab control has no meta-object of its own: found by its C++ type.
+    for (QWidget* w : fenster.findChildren<QWidget*>()) {
+        if (auto* karten = dynamic_cast<forms::Registerkarten*>(w)) {
+            for (int i = 0; i < karten->count() && !box.isVisible(); ++i)
+                karten->setCurrentIndex(i);
+        }
     }
     ASSERT_TRUE(box.isVisible());
     box.setFocus(Qt::TabFocusReason);
@@ -140,9 +143,10 @@ TEST(Eingabecombos, EveryEditableBoxStoresTheValueAsTyped)
     for (int k = 1; k <= 3; ++k) {
         for (const bool hoehe : {false, true}) {
             const int m = hoehe ? k + 3 : k;
-            boxen.push_back({"frmDarstellungen",
-                             (hoehe ? QString::fromUtf8("cbo_vekt_mass_höhe(%1)") : QString("cbo_vekt_mass_lage(%1)")).arg(k),
-                             massstaebe, form("frmDarstellungen"), ok_von("frmDarstellungen"),
+            const QString name =
+                hoehe ? QString::fromUtf8("cbo_vekt_mass_höhe(%1)") : QStringLiteral("cbo_vekt_mass_lage(%1)");
+            boxen.push_back({"frmDarstellungen", name.arg(k), massstaebe, form("frmDarstellungen"),
+                             ok_von("frmDarstellungen"),
                              [&core, m] { return Zahl(1 / core.einstellungen.Vektormassstab[m]); }});
         }
     }
@@ -179,6 +183,7 @@ TEST(Eingabecombos, EveryEditableBoxStoresTheValueAsTyped)
                 QWidget* ziel = QApplication::focusWidget();
                 ASSERT_NE(ziel, nullptr);
                 QTest::keyClicks(ziel, e.text);
+                EXPECT_EQ(box->lineEdit()->text().toStdString(), e.text.toStdString()) << "as typed, not completed";
                 if (a == Abschluss::Tab)
                     QTest::keyClick(ziel, Qt::Key_Tab);
                 else if (a == Abschluss::Enter)

@@ -299,9 +299,9 @@ public:
         const QFontMetricsF fm(f);
         if (schriften_.size() > 64)
             schriften_.clear();
-        schriften_.push_back(std::make_unique<Schriftmass>(Schriftmass{z.FontName, z.FontSize, z.FontBold, z.FontItalic,
-                                                                       z.FontUnderline, f, platform::Breitenmass(f),
-                                                                       std::ceil(fm.height()), fm.ascent(), std::nullopt}));
+        schriften_.push_back(std::make_unique<Schriftmass>(Schriftmass{
+            z.FontName, z.FontSize, z.FontBold, z.FontItalic, z.FontUnderline, f, platform::Breitenmass(f),
+            std::ceil(fm.height()), fm.ascent(), std::nullopt}));
         return *schriften_.back();
     }
 
@@ -473,7 +473,8 @@ void Labelfeld::Zeichne(QPainter& p, const QRectF& bereich) const
         if (einzeilig && !mass->Hat_alle_Zeichen(z.Caption))
             Zeichne_Zeile(p, innen, ausrichtung, z.Caption, mass->oberlaenge);
         else
-            p.drawText(innen, ausrichtung | Qt::AlignTop, einzeilig ? z.Caption : Mit_Zeilenvorschueben(z.Caption));
+            p.drawText(innen, ausrichtung | Qt::AlignTop,
+                       einzeilig ? z.Caption : Mit_Zeilenvorschueben(z.Caption));
     }
     zeichne_lauf();
 }
