@@ -68,6 +68,8 @@ Schriftdialog::Schriftdialog(const Schriftwahl& vorgabe, int flags, QWidget* par
   cbo_schriftart = new QComboBox(this);
   cbo_schriftart->setObjectName(QStringLiteral("cbo_schriftart"));
   cbo_schriftart->setEditable(true);
+  // The editable boxes take what was typed, not the first entry that starts with it.
+  cbo_schriftart->setCompleter(nullptr);
   cbo_schriftart->addItems(QFontDatabase::families());
   // The preset stays as written, also when the system lacks that font.
   cbo_schriftart->setCurrentText(vorgabe.FontName);
@@ -83,6 +85,7 @@ Schriftdialog::Schriftdialog(const Schriftwahl& vorgabe, int flags, QWidget* par
   cbo_schriftgrad = new QComboBox(this);
   cbo_schriftgrad->setObjectName(QStringLiteral("cbo_schriftgrad"));
   cbo_schriftgrad->setEditable(true);
+  cbo_schriftgrad->setCompleter(nullptr);
   for (int g : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
     cbo_schriftgrad->addItem(QString::number(g));
   cbo_schriftgrad->setCurrentText(QString::number(vorgabe.FontSize));

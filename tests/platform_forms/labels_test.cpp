@@ -2,6 +2,8 @@
 // on top, hidden and disabled labels are no hit area), loading and unloading.
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -176,7 +178,7 @@ TEST(Labelfeld, TellsAChangeOnceUntilTheLabelsArePainted)
 // caption laid out in the same box, also where the box starts between pixels or left
 // of the picture, where the ink of the last glyph reaches beyond the box (the layout
 // clips it there) and where a character is missing from the font (another font's
-// glyph, on a line as high as that font needs).
+// glyph, on the label font's baseline).
 TEST(Labelfeld, AutoSizedCaptionPaintsAsTheLaidOutText)
 {
     struct Fall {
@@ -231,4 +233,79 @@ TEST(Labelfeld, AutoSizedCaptionPaintsAsTheLaidOutText)
                 farbig += a.pixel(x, y) != qRgb(255, 255, 255);
         EXPECT_EQ(farbig > 0, QString::fromUtf8(f.text).trimmed().size() > 0) << f.text;
     }
+}
+
+// A caption with a character the label font lacks (an emoji, CJK) takes that glyph from
+// another font with a taller line; its Latin letters still stand on the label font's
+// baseline, on the same pixel rows as in the caption without that character, and the
+// box cuts none of their rows, a descender's included.
+TEST(Labelfeld, ForeignCharacterLeavesTheLatinLettersOnTheirRows)
+{
+    // Without a font that has them, the characters would be drawn as boxes of the label
+    // font and the line would not grow (scripts/install-deps.sh installs one).
+    ASSERT_FALSE(QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty());
+    struct Fall {
+        const char* schrift;
+        double groesse;
+        bool fett;
+        const char* text;     // with the foreign characters
+        const char* fremd;    // the foreign characters, as they follow each other in text
+        const char* ohne;     // text without them
+    };
+    const Fall faelle[] = {
+        {"Arial", 9.75, false, "P1\xF0\x9F\x98\x80g", "\xF0\x9F\x98\x80", "P1g"},
+        {"Arial", 9.75, false, "\xE6\x9D\xB1\xE4\xBA\xAC lang", "\xE6\x9D\xB1\xE4\xBA\xAC", " lang"},
+        {"Times New Roman", 12, false, "P1\xF0\x9F\x98\x80g", "\xF0\x9F\x98\x80", "P1g"},
+        {"Times New Roman", 12, true, "\xE6\x9D\xB1\xE4\xBA\xAC lang", "\xE6\x9D\xB1\xE4\xBA\xAC", " lang"},
+        {"Courier New", 8, false, "P1\xF0\x9F\x98\x80g", "\xF0\x9F\x98\x80", "P1g"},
+        {"Arial", 20, false, "\xE6\x9D\xB1\xE4\xBA\xAC lang", "\xE6\x9D\xB1\xE4\xBA\xAC", " lang"},
+    };
+    for (const Fall& f : faelle)
+        for (const QPointF ecke : {QPointF(17.5, 11.25), QPointF(20.25, 4.6), QPointF(3.3, 7.7)}) {
+            const QString text = QString::fromUtf8(f.text), fremd = QString::fromUtf8(f.fremd);
+            SCOPED_TRACE(testing::Message() << f.schrift << ' ' << f.groesse << " '" << f.text << "' at " << ecke.x()
+                                            << ", " << ecke.y());
+            const Benutzerskala skala = Benutzerskala::Twips(200, 60);
+            const auto male = [&](const QString& caption) {
+                Labelfeld feld("lbl_pubez", skala);
+                feld.Load(1);
+                auto e = feld(1);
+                e.setFont(f.schrift, f.groesse, f.fett, false, false);
+                e.setCaption(caption);
+                e.setForeColor(0);
+                e.Move(ecke.x() * 15, ecke.y() * 15);
+                e.setVisible(true);
+                QImage bild(200, 60, QImage::Format_RGB32);
+                bild.fill(Qt::white);
+                {
+                    QPainter p(&bild);
+                    feld.Zeichne(p, QRectF(bild.rect()));
+                }
+                return std::pair{bild, feld.Zeile(1)};
+            };
+            const auto [mit, box] = male(text);
+            const auto [ohne, box_ohne] = male(QString::fromUtf8(f.ohne));
+            EXPECT_EQ(box.h, box_ohne.h) << "the box keeps the label font's height";
+            // The columns of the foreign characters, with a pixel to spare on either side.
+            const QFontMetricsF fm(Labelfeld::Schrift(box));
+            const qsizetype i = text.indexOf(fremd);
+            const double von = box.x + fm.horizontalAdvance(text.left(i)) - 1;
+            const double bis = box.x + fm.horizontalAdvance(text.left(i + fremd.size())) + 1;
+            const auto zeilen = [](const QImage& bild, double von, double bis) {
+                std::vector<int> tinte;
+                for (int y = 0; y < bild.height(); ++y) {
+                    bool gefunden = false;
+                    for (int x = 0; x < bild.width() && !gefunden; ++x)
+                        gefunden = (x < von || x >= bis) && bild.pixel(x, y) != qRgb(255, 255, 255);
+                    if (gefunden)
+                        tinte.push_back(y);
+                }
+                return tinte;
+            };
+            const std::vector<int> latein = zeilen(ohne, 0, 0);
+            ASSERT_FALSE(latein.empty());
+            EXPECT_EQ(zeilen(mit, von, bis), latein);
+            // The foreign characters are drawn as well.
+            EXPECT_FALSE(zeilen(mit, 0, von).empty() && zeilen(mit, bis, 1e9).empty());
+        }
 }

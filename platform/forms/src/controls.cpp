@@ -331,6 +331,10 @@ ComboBox::ComboBox(const QString& name, bool editierbar, QWidget* parent) : QCom
 {
     setObjectName(name);
     setEditable(editierbar);
+    // An editable box takes what the user typed: Qt's inline completer would turn "500" into
+    // the first entry that starts with it ("500 000") before Tab, Enter or OK read the text.
+    if (editierbar)
+        setCompleter(nullptr);
     connect(this, &QComboBox::activated, this, [this] { Benutzerereignis(this, Click); });
 }
 

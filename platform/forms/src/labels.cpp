@@ -2,6 +2,8 @@
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include "breitenmass.h"
 #include "farbe.h"
@@ -259,6 +261,19 @@ struct Schriftmass {
     platform::Breitenmass breiten;
     double zeilenhoehe;
     double oberlaenge;
+    std::optional<QRawFont> roh;  // the label font's own glyphs, made when first asked
+
+    // Whether the label font itself has every character of the text (else the painter
+    // takes some from another font).
+    bool Hat_alle_Zeichen(const QString& text)
+    {
+        if (!roh)
+            roh = QRawFont::fromFont(schrift);
+        if (!roh->isValid())
+            return true;
+        const QList<uint> zeichen = text.toUcs4();
+        return std::all_of(zeichen.begin(), zeichen.end(), [this](uint c) { return roh->supportsCharacter(c); });
+    }
 
     bool Passt(const Labelzeile& z) const
     {
@@ -284,9 +299,9 @@ public:
         const QFontMetricsF fm(f);
         if (schriften_.size() > 64)
             schriften_.clear();
-        schriften_.push_back(std::make_unique<Schriftmass>(Schriftmass{z.FontName, z.FontSize, z.FontBold, z.FontItalic,
-                                                                       z.FontUnderline, f, platform::Breitenmass(f),
-                                                                       std::ceil(fm.height()), fm.ascent()}));
+        schriften_.push_back(std::make_unique<Schriftmass>(Schriftmass{
+            z.FontName, z.FontSize, z.FontBold, z.FontItalic, z.FontUnderline, f, platform::Breitenmass(f),
+            std::ceil(fm.height()), fm.ascent(), std::nullopt}));
         return *schriften_.back();
     }
 
@@ -299,6 +314,36 @@ Schriftmasse& Alle_Schriftmasse()
 {
     static Schriftmasse masse;
     return masse;
+}
+
+// One line of a caption laid out in its box (inside the border). A character the label
+// font lacks comes from another font, and the layout gives the line the ascent of the
+// tallest font in it: the whole line would sink below the label font's baseline, and the
+// box, one line of the label font high, would cut its lowest rows. The baseline stays one
+// ascent of the label font below the box top, where the box's measure and the glyph path
+// put it, and only a line wider than the box is cut, at the box's sides.
+void Zeichne_Zeile(QPainter& p, const QRectF& innen, int ausrichtung, const QString& text, double oberlaenge)
+{
+    QTextLayout layout(text, p.font(), p.device());
+    layout.beginLayout();
+    const QTextLine zeile = layout.createLine();
+    layout.endLayout();
+    if (!zeile.isValid())
+        return;
+    // The painter cuts a line's top toward zero to whole 64ths of a pixel and adds the
+    // line's ascent; cut here, the shifted top is exact and the baseline lands on the
+    // same 64th as a line of the label font alone.
+    const double oben = std::trunc(innen.top() * 64) / 64 - (zeile.ascent() - oberlaenge);
+    const QRectF ort(innen.left(), oben, innen.width(), zeile.height());
+    const bool beschnitten = zeile.naturalTextWidth() > innen.width();
+    if (beschnitten) {
+        p.save();
+        p.setClipRect(QRectF(innen.left(), oben - zeile.height(), innen.width(), 3 * zeile.height()),
+                      Qt::IntersectClip);
+    }
+    p.drawText(ort, ausrichtung | Qt::AlignTop | Qt::TextDontClip, text);
+    if (beschnitten)
+        p.restore();
 }
 
 } // namespace
@@ -402,9 +447,9 @@ void Labelfeld::Zeichne(QPainter& p, const QRectF& bereich) const
             // the origin. (An italic glyph may lean out of the box; a character the font
             // lacks comes from another font with other measures: both are laid out.)
             const QPointF start(std::trunc(r.left() * 64) / 64, std::trunc(r.top() * 64) / 64 + mass->oberlaenge);
-            // A laid-out line is clipped to the box when it is wider than the box, the ink of
-            // its last glyph beyond the advance included. Its height, one line of the font,
-            // always fits the box.
+            // A laid-out line is cut at the box's sides when it is wider than the box, the
+            // ink of its last glyph beyond the advance included. Its height, one line of the
+            // font, always fits the box.
             const bool beschnitten = mass->breiten.Breite_mit_Ueberhang(z.Caption) > r.width();
             if (beschnitten)
                 zeichne_lauf();
@@ -424,8 +469,12 @@ void Labelfeld::Zeichne(QPainter& p, const QRectF& bereich) const
         zeichne_lauf();
         const int ausrichtung = (z.Alignment == 1 ? Qt::AlignRight : z.Alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
         const double rand = z.BorderStyle ? 2.0 : 0.0;
-        p.drawText(r.adjusted(rand, rand, -rand, -rand), ausrichtung | Qt::AlignTop,
-                   einzeilig ? z.Caption : Mit_Zeilenvorschueben(z.Caption));
+        const QRectF innen = r.adjusted(rand, rand, -rand, -rand);
+        if (einzeilig && !mass->Hat_alle_Zeichen(z.Caption))
+            Zeichne_Zeile(p, innen, ausrichtung, z.Caption, mass->oberlaenge);
+        else
+            p.drawText(innen, ausrichtung | Qt::AlignTop,
+                       einzeilig ? z.Caption : Mit_Zeilenvorschueben(z.Caption));
     }
     zeichne_lauf();
 }
