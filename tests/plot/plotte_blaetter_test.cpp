@@ -255,6 +255,18 @@ std::vector<int> Seiten_mit_Elementen(const std::vector<QString>& job, const std
     return seiten;
 }
 
+// The first primitive where two jobs differ (the line "page kind ..." of each).
+::testing::AssertionResult Gleich(const std::vector<QString>& a, const std::vector<QString>& b)
+{
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i])
+            return ::testing::AssertionFailure() << "primitive " << i << ":\n  " << a[i].toStdString() << "\n  "
+                                                 << b[i].toStdString();
+    if (a.size() != b.size())
+        return ::testing::AssertionFailure() << a.size() << " primitives against " << b.size();
+    return ::testing::AssertionSuccess();
+}
+
 TEST(Plotte_Netzteil, JedesBlattDruecktDasselbeWieMitAllenZeilen)
 {
     const std::vector<QString> rahmen = Drucke(kEbenen.front(), kKreuzungen.front(), true, true);
@@ -265,9 +277,7 @@ TEST(Plotte_Netzteil, JedesBlattDruecktDasselbeWieMitAllenZeilen)
             const std::vector<QString> alle = Drucke(ebene, kreuzung, false);
             // Not vacuous: the elements reach at least two pages.
             EXPECT_GE(Seiten_mit_Elementen(alle, rahmen).size(), 2u);
-            ASSERT_EQ(eingeordnet.size(), alle.size());
-            for (std::size_t i = 0; i < alle.size(); ++i)
-                ASSERT_EQ(eingeordnet[i], alle[i]) << "primitive " << i;
+            EXPECT_TRUE(Gleich(eingeordnet, alle));
         }
     }
 }
