@@ -95,13 +95,16 @@ public:
 
     void Setze_Blatt(std::int32_t i, std::int32_t j) { spalte_ = i, reihe_ = j; }
 
-    // The rows of layer e (rows 1 .. n) on the current sheet.
+    // The rows of layer e (rows 1 .. n) on the current sheet; nothing for a kind the
+    // layers do not know (then every row is walked).
     template <class Box>
-    std::span<const std::uint32_t> Zeilen(Ebene e, std::int32_t Ergebnisart, std::size_t n, Box box)
+    std::optional<std::span<const std::uint32_t>> Zeilen(Ebene e, std::int32_t Ergebnisart, std::size_t n, Box box)
     {
+        if (Ergebnisart < 0 || Ergebnisart > 6)
+            return std::nullopt;
         const auto k = static_cast<std::size_t>(static_cast<int>(e) + Ergebnisart);
         if (k >= verteilungen_.size())
-            return {};
+            return std::nullopt;
         if (!verteilungen_[k])
             verteilungen_[k].emplace(raster_, n, box);
         return verteilungen_[k]->Zeilen(spalte_, reihe_);

@@ -85,9 +85,11 @@ template <class Box, class Fn>
 void Fuer_Zeilen_im_Blatt(Papier& p, Ebene e, std::int32_t Ergebnisart, std::size_t n, const Box& box, Fn&& fn)
 {
     if (p.zuordnung) {
-        for (const std::uint32_t i : p.zuordnung->Zeilen(e, Ergebnisart, n, box))
-            fn(std::size_t{i});
-        return;
+        if (const auto zeilen = p.zuordnung->Zeilen(e, Ergebnisart, n, box)) {
+            for (const std::uint32_t i : *zeilen)
+                fn(std::size_t{i});
+            return;
+        }
     }
     for (std::size_t i = 1; i <= n; ++i)
         fn(i);
