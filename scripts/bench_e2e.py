@@ -31,8 +31,12 @@ other build, right before or after this build's run (the order alternating from 
 round), and the figures of the two builds stand side by side with the median of the
 pairwise ratios of their processor times.
 
+With --nur-massstab only the files at the fixed plan scale are run (their open, plot view and
+print stand for both files).
+
 usage: bench_e2e.py BUILD_DIR [--groessen 10000,100000,300000] [--laeufe 3]
                                [--massstab 10000] [--netze leicht,schwer] [--basis BUILD_DIR]
+                               [--nur-massstab]
 """
 import argparse
 import os
@@ -187,7 +191,7 @@ NETZE = {
 }
 
 
-def zeige(n, datei, laeufe, titel, r, massstab):
+def zeige(n, datei, laeufe, titel, r, massstab, automatisch=True):
     mb = os.path.getsize(datei) / 1e6
     print(f"== {n} points, {titel}, {mb:.0f} MB, cold, median of {laeufe} fresh processes")
     print(f"  open to the drawn map view   {r['open']:8.3f} s  processor {r['open cpu']:7.3f} s  (read "
@@ -196,10 +200,14 @@ def zeige(n, datei, laeufe, titel, r, massstab):
     print(f"  peak memory after the open   {r['peak MB']:8.0f} MB")
     print(f"  Plotmodus ein                {r['plot view']:8.3f} s  processor {r['plot view cpu']:7.3f} s  "
           f"(its snapshot {r['plot repaint']:.3f} s)")
-    print(f"  print, automatic plan scale  {r['print']:8.3f} s  processor {r['print cpu']:7.3f} s")
-    print(f"  print at 1:{massstab:<6}          {r['print fixed']:8.3f} s  processor "
-          f"{r['print fixed cpu']:7.3f} s  ratio to the automatic scale {r['print fixed'] / r['print']:.2f} "
-          f"(processor {r['print fixed cpu'] / r['print cpu']:.2f})")
+    if automatisch:
+        print(f"  print, automatic plan scale  {r['print']:8.3f} s  processor {r['print cpu']:7.3f} s")
+        print(f"  print at 1:{massstab:<6}          {r['print fixed']:8.3f} s  processor "
+              f"{r['print fixed cpu']:7.3f} s  ratio to the automatic scale {r['print fixed'] / r['print']:.2f} "
+              f"(processor {r['print fixed cpu'] / r['print cpu']:.2f})")
+    else:
+        print(f"  print at 1:{massstab:<6}          {r['print fixed']:8.3f} s  processor "
+              f"{r['print fixed cpu']:7.3f} s")
     print(f"  QPdfWriter peer of that print{r['peer']:8.3f} s  processor {r['peer cpu']:7.3f} s  ratio print "
           f"/ peer {r['print fixed'] / r['peer']:.2f} (processor {r['print fixed cpu'] / r['peer cpu']:.2f})")
     sys.stdout.flush()
@@ -213,6 +221,7 @@ def main():
     a.add_argument("--massstab", type=int, default=10000)
     a.add_argument("--netze", default="leicht,schwer")
     a.add_argument("--basis", help="build folder of the program to print against, run by run")
+    a.add_argument("--nur-massstab", action="store_true", help="only the files at the fixed plan scale")
     args = a.parse_args()
     u = Umgebung(args.build)
     basis = os.path.join(os.path.abspath(args.basis), "bin", "kalmor") if args.basis else None
@@ -225,14 +234,16 @@ def main():
     ergebnis = {art: {} for art in netze}
     try:
         for n in groessen:
-            dateien = {art: (u.netz(art, n, 0), u.netz(art, n, args.massstab)) for art in netze}
+            dateien = {art: (None if args.nur_massstab else u.netz(art, n, 0), u.netz(art, n, args.massstab))
+                       for art in netze}
             laeufe = {art: [] for art in netze}
             gedruckt = {art: [] for art in netze}
             for runde in range(args.laeufe):
                 for art in netze:
                     auto, fest = dateien[art]
                     papier = NETZE[art][1]
-                    laeufe[art].append(figuren(u.lauf(auto, papier)))
+                    if not args.nur_massstab:
+                        laeufe[art].append(figuren(u.lauf(auto, papier)))
                     if basis and runde % 2 == 1:
                         vorher = figuren(u.lauf(fest, papier, kalmor=basis))
                     gedruckt[art].append(figuren(u.lauf(fest, papier)))
@@ -241,12 +252,17 @@ def main():
                             vorher = figuren(u.lauf(fest, papier, kalmor=basis))
                         paare[art].setdefault(n, []).append((gedruckt[art][-1], vorher))
             for art in netze:
+                if args.nur_massstab:
+                    laeufe[art] = gedruckt[art]
                 r = {k: median(laeufe[art], k) for k in laeufe[art][0]}
                 r["print fixed"] = median(gedruckt[art], "print")
                 r["print fixed cpu"] = median(gedruckt[art], "print cpu")
                 r["peer"], r["peer cpu"] = u.peer(dateien[art][1], NETZE[art][1])
                 ergebnis[art][n] = r
-                zeige(n, dateien[art][0], args.laeufe, NETZE[art][0], r, args.massstab)
+                zeige(n, dateien[art][0] or dateien[art][1], args.laeufe, NETZE[art][0], r, args.massstab,
+                      not args.nur_massstab)
+            if basis:
+                gegen_basis(paare, netze, [n], args.massstab, args.basis)
             if "leicht" in netze and "schwer" in netze:
                 l, s = ergebnis["leicht"][n], ergebnis["schwer"][n]
                 print(f"== {n} points, heavy network / light network")
@@ -257,8 +273,6 @@ def main():
                       f"{l['print fixed'] / l['peer']:.2f})")
                 sys.stdout.flush()
         schranken(ergebnis, netze, groessen, args.massstab)
-        if basis:
-            gegen_basis(paare, netze, groessen, args.massstab, args.basis)
         for art in netze:
             for a_n, b_n in zip(groessen, groessen[1:]):
                 e = ergebnis[art]
