@@ -1,4 +1,4 @@
-// The print job on a 3 x 3 sheet division: each sheet walks only the rows of a layer
+// The print job on a 3 x 2 sheet division: each sheet walks only the rows of a layer
 // whose box reaches it, and every page carries the same primitives, in the same order,
 // as when each sheet walks every row of every layer. One table: each element layer with
 // each way of crossing a sheet edge.
@@ -46,12 +46,13 @@ struct Kreuzung {
 };
 
 // Ways of crossing: over the edge between two columns, over the corner of four sheets,
-// beside an edge (only the element's size reaches over it), and through three columns.
+// beside an edge (only the element's size reaches over it), and through three columns
+// just above the edge between the rows.
 const std::vector<Kreuzung> kKreuzungen = {
     {"across a side edge", [](const Kanten& k) { return Lage{k.Ost() - 2, k.Mitte(), 0.98, 0.2, 6}; }},
     {"across a corner", [](const Kanten& k) { return Lage{k.Ost() - 2, k.Nord() - 2, kDiagonale, kDiagonale, 6}; }},
     {"beside an edge", [](const Kanten& k) { return Lage{k.Ost() + 0.3, k.Mitte(), 0, 1, 6}; }},
-    {"through three sheets", [](const Kanten& k) { return Lage{kR0 + 0.5 * k.B, k.Mitte(), 0.995, 0.1, 2.2 * k.B}; }},
+    {"through three sheets", [](const Kanten& k) { return Lage{kR0 + 0.5 * k.B, k.Nord() + 5, 0.995, 0.1, 2.2 * k.B}; }},
 };
 
 Linie& Neue_Linie(Core& c, double R1, double H1, double R2, double H2)
@@ -216,7 +217,7 @@ std::vector<QString> Drucke(const Ebenenfall& ebene, const Kreuzung& kreuzung, b
     pb.Heftrand = 0;
     pb.Blatt_Auto = false;
     pb.Blaetter_Rechts = 3;
-    pb.Blaetter_Hoch = 3;
+    pb.Blaetter_Hoch = 2;
     pb.Legendenposition = 0;
     pb.Plotternull_R = kR0;
     pb.Plotternull_H = kH0;
@@ -233,7 +234,7 @@ std::vector<QString> Drucke(const Ebenenfall& ebene, const Kreuzung& kreuzung, b
     Plotte_Netzteil(*d.auftrag, Abbruch);
     d.drucker->EndDoc();
     EXPECT_EQ(Abbruch, 0);
-    EXPECT_EQ(pb.Blaetter_Rechts * pb.Blaetter_Hoch, 9);
+    EXPECT_EQ(pb.Blaetter_Rechts * pb.Blaetter_Hoch, 6);
     std::vector<QString> zeilen;
     for (const platform::Eintrag& e : d.rec.eintraege())
         zeilen.push_back(Zeile(e));
@@ -244,7 +245,7 @@ std::vector<QString> Drucke(const Ebenenfall& ebene, const Kreuzung& kreuzung, b
 std::vector<int> Seiten_mit_Elementen(const std::vector<QString>& job, const std::vector<QString>& rahmen)
 {
     std::vector<int> seiten;
-    for (int s = 1; s <= 9; ++s) {
+    for (int s = 1; s <= 6; ++s) {
         const QString vorn = QString::number(s) + QLatin1Char(' ');
         auto zahl = [&](const std::vector<QString>& z) {
             return std::count_if(z.begin(), z.end(), [&](const QString& l) { return l.startsWith(vorn); });
