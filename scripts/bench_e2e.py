@@ -22,8 +22,21 @@ with the QPdfWriter peer of that print (plotten_bench --peer) and their ratios; 
 the heavy network's figures as multiples of the light one's, and how each figure grows
 from one size to the next, per point.
 
+At the end it prints how the print at the fixed plan scale grows from 100 000 to 300 000
+points (processor time; linear would be 3x, the bound is 3.3x) and the ratio of that print
+to its peer at 300 000 points on the heavy network (bound 1.5), each beside its bound.
+
+With --basis BUILD_DIR every round also prints the fixed-scale file with the program of that
+other build, right before or after this build's run (the order alternating from round to
+round), and the figures of the two builds stand side by side with the median of the
+pairwise ratios of their processor times.
+
+With --nur-massstab only the files at the fixed plan scale are run (their open, plot view and
+print stand for both files).
+
 usage: bench_e2e.py BUILD_DIR [--groessen 10000,100000,300000] [--laeufe 3]
-                               [--massstab 10000] [--netze leicht,schwer]
+                               [--massstab 10000] [--netze leicht,schwer] [--basis BUILD_DIR]
+                               [--nur-massstab]
 """
 import argparse
 import os
@@ -112,7 +125,7 @@ class Umgebung:
             subprocess.run([self.benchnetz, pfad, str(punkte), str(massstab or 0), art], check=True)
         return pfad
 
-    def lauf(self, datei, papier, drucken=True):
+    def lauf(self, datei, papier, drucken=True, kalmor=None):
         """One fresh program: open, snapshot, plot view, snapshot, print. Returns the blocks."""
         def schritte(kopien, lauf, zeiten):
             zeilen = [
@@ -131,7 +144,7 @@ class Umgebung:
             if drucken:
                 zeilen += ["menu m_plotten_aktuell", f"zeiten {zeiten}"]
             return zeilen
-        return programmlauf(self.kalmor, self.ordner, [datei], papier, schritte)
+        return programmlauf(kalmor or self.kalmor, self.ordner, [datei], papier, schritte)
 
     def peer(self, datei, papier):
         """Wall-clock and processor seconds of the QPdfWriter peer of the print of the file."""
@@ -178,7 +191,7 @@ NETZE = {
 }
 
 
-def zeige(n, datei, laeufe, titel, r, massstab):
+def zeige(n, datei, laeufe, titel, r, massstab, automatisch=True):
     mb = os.path.getsize(datei) / 1e6
     print(f"== {n} points, {titel}, {mb:.0f} MB, cold, median of {laeufe} fresh processes")
     print(f"  open to the drawn map view   {r['open']:8.3f} s  processor {r['open cpu']:7.3f} s  (read "
@@ -187,10 +200,14 @@ def zeige(n, datei, laeufe, titel, r, massstab):
     print(f"  peak memory after the open   {r['peak MB']:8.0f} MB")
     print(f"  Plotmodus ein                {r['plot view']:8.3f} s  processor {r['plot view cpu']:7.3f} s  "
           f"(its snapshot {r['plot repaint']:.3f} s)")
-    print(f"  print, automatic plan scale  {r['print']:8.3f} s  processor {r['print cpu']:7.3f} s")
-    print(f"  print at 1:{massstab:<6}          {r['print fixed']:8.3f} s  processor "
-          f"{r['print fixed cpu']:7.3f} s  ratio to the automatic scale {r['print fixed'] / r['print']:.2f} "
-          f"(processor {r['print fixed cpu'] / r['print cpu']:.2f})")
+    if automatisch:
+        print(f"  print, automatic plan scale  {r['print']:8.3f} s  processor {r['print cpu']:7.3f} s")
+        print(f"  print at 1:{massstab:<6}          {r['print fixed']:8.3f} s  processor "
+              f"{r['print fixed cpu']:7.3f} s  ratio to the automatic scale {r['print fixed'] / r['print']:.2f} "
+              f"(processor {r['print fixed cpu'] / r['print cpu']:.2f})")
+    else:
+        print(f"  print at 1:{massstab:<6}          {r['print fixed']:8.3f} s  processor "
+              f"{r['print fixed cpu']:7.3f} s")
     print(f"  QPdfWriter peer of that print{r['peer']:8.3f} s  processor {r['peer cpu']:7.3f} s  ratio print "
           f"/ peer {r['print fixed'] / r['peer']:.2f} (processor {r['print fixed cpu'] / r['peer cpu']:.2f})")
     sys.stdout.flush()
@@ -203,8 +220,12 @@ def main():
     a.add_argument("--laeufe", type=int, default=3)
     a.add_argument("--massstab", type=int, default=10000)
     a.add_argument("--netze", default="leicht,schwer")
+    a.add_argument("--basis", help="build folder of the program to print against, run by run")
+    a.add_argument("--nur-massstab", action="store_true", help="only the files at the fixed plan scale")
     args = a.parse_args()
     u = Umgebung(args.build)
+    basis = os.path.join(os.path.abspath(args.basis), "bin", "kalmor") if args.basis else None
+    paare = {art: {} for art in NETZE}
     groessen = [int(g) for g in args.groessen.split(",")]
     netze = args.netze.split(",")
     for art in netze:
@@ -213,22 +234,35 @@ def main():
     ergebnis = {art: {} for art in netze}
     try:
         for n in groessen:
-            dateien = {art: (u.netz(art, n, 0), u.netz(art, n, args.massstab)) for art in netze}
+            dateien = {art: (None if args.nur_massstab else u.netz(art, n, 0), u.netz(art, n, args.massstab))
+                       for art in netze}
             laeufe = {art: [] for art in netze}
             gedruckt = {art: [] for art in netze}
-            for _ in range(args.laeufe):
+            for runde in range(args.laeufe):
                 for art in netze:
                     auto, fest = dateien[art]
                     papier = NETZE[art][1]
-                    laeufe[art].append(figuren(u.lauf(auto, papier)))
+                    if not args.nur_massstab:
+                        laeufe[art].append(figuren(u.lauf(auto, papier)))
+                    if basis and runde % 2 == 1:
+                        vorher = figuren(u.lauf(fest, papier, kalmor=basis))
                     gedruckt[art].append(figuren(u.lauf(fest, papier)))
+                    if basis:
+                        if runde % 2 == 0:
+                            vorher = figuren(u.lauf(fest, papier, kalmor=basis))
+                        paare[art].setdefault(n, []).append((gedruckt[art][-1], vorher))
             for art in netze:
+                if args.nur_massstab:
+                    laeufe[art] = gedruckt[art]
                 r = {k: median(laeufe[art], k) for k in laeufe[art][0]}
                 r["print fixed"] = median(gedruckt[art], "print")
                 r["print fixed cpu"] = median(gedruckt[art], "print cpu")
                 r["peer"], r["peer cpu"] = u.peer(dateien[art][1], NETZE[art][1])
                 ergebnis[art][n] = r
-                zeige(n, dateien[art][0], args.laeufe, NETZE[art][0], r, args.massstab)
+                zeige(n, dateien[art][0] or dateien[art][1], args.laeufe, NETZE[art][0], r, args.massstab,
+                      not args.nur_massstab)
+            if basis:
+                gegen_basis(paare, netze, [n], args.massstab, args.basis)
             if "leicht" in netze and "schwer" in netze:
                 l, s = ergebnis["leicht"][n], ergebnis["schwer"][n]
                 print(f"== {n} points, heavy network / light network")
@@ -238,6 +272,7 @@ def main():
                 print(f"  {'print / peer':14s} {s['print fixed'] / s['peer']:6.2f}  (light "
                       f"{l['print fixed'] / l['peer']:.2f})")
                 sys.stdout.flush()
+        schranken(ergebnis, netze, groessen, args.massstab)
         for art in netze:
             for a_n, b_n in zip(groessen, groessen[1:]):
                 e = ergebnis[art]
@@ -250,6 +285,52 @@ def main():
                 print(f"  {'peak memory':14s} {d:8.0f} bytes/point")
     finally:
         shutil.rmtree(u.ordner, ignore_errors=True)
+
+
+# Bounds of the print at the fixed plan scale: its processor time at 300 000 points at
+# most this multiple of that at 100 000 (3x would be linear), and at most this multiple of
+# its QPdfWriter peer at 300 000 points on the heavy network.
+WACHSTUM_SCHRANKE = 3.3
+PEER_SCHRANKE = 1.5
+
+
+def schranken(ergebnis, netze, groessen, massstab):
+    if 100000 in groessen and 300000 in groessen:
+        print(f"== print at 1:{massstab}, processor time at 300000 points / at 100000 points "
+              f"(linear 3.00, bound {WACHSTUM_SCHRANKE:.2f})")
+        for art in netze:
+            a, b = ergebnis[art][100000], ergebnis[art][300000]
+            q = b["print fixed cpu"] / a["print fixed cpu"]
+            print(f"  {art_name(art):14s} {q:6.2f}x  ({a['print fixed cpu']:.3f} s -> {b['print fixed cpu']:.3f} s; "
+                  f"wall {b['print fixed'] / a['print fixed']:.2f}x)  {'within' if q <= WACHSTUM_SCHRANKE else 'OVER'}")
+    if "schwer" in netze and 300000 in groessen:
+        r = ergebnis["schwer"][300000]
+        q = r["print fixed cpu"] / r["peer cpu"]
+        print(f"== print at 1:{massstab} / its QPdfWriter peer, heavy network, 300000 points: processor {q:.2f} "
+              f"(bound {PEER_SCHRANKE:.2f}; wall {r['print fixed'] / r['peer']:.2f})  "
+              f"{'within' if q <= PEER_SCHRANKE else 'OVER'}")
+    sys.stdout.flush()
+
+
+def gegen_basis(paare, netze, groessen, massstab, basis):
+    print(f"== print at 1:{massstab}, this build against {basis}, paired runs taking turns "
+          f"(medians; ratio: median of the pairwise ratios)")
+    print(f"  {'network':14s} {'points':>7s} {'cpu s':>8s} {'base cpu s':>10s} {'ratio':>6s} "
+          f"{'wall s':>8s} {'base wall s':>11s} {'ratio':>6s}")
+    for art in netze:
+        for n in groessen:
+            p = paare[art].get(n, [])
+            if not p:
+                continue
+            cpu = statistics.median(x["print cpu"] for x, _ in p)
+            cpu_b = statistics.median(y["print cpu"] for _, y in p)
+            wand = statistics.median(x["print"] for x, _ in p)
+            wand_b = statistics.median(y["print"] for _, y in p)
+            q_cpu = statistics.median(x["print cpu"] / y["print cpu"] for x, y in p)
+            q_wand = statistics.median(x["print"] / y["print"] for x, y in p)
+            print(f"  {art_name(art):14s} {n:7d} {cpu:8.3f} {cpu_b:10.3f} {q_cpu:6.2f} {wand:8.3f} {wand_b:11.3f} "
+                  f"{q_wand:6.2f}")
+    sys.stdout.flush()
 
 
 def art_name(art):

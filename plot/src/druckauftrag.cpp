@@ -15,6 +15,7 @@
 #include "kalmor/plotmassstab.h"
 #include "kalmor/punkte.h"
 #include "kalmor/schreiben.h"
+#include "blattzuordnung.h"
 #include "plotte_intern.h"
 
 namespace kalmor::plot {
@@ -32,6 +33,23 @@ public:
 
 private:
     Core& core_;
+};
+
+// The rows of the part sorted into its sheets for the sheets of one print; afterwards
+// the layers walk all their rows again (a part read anew has other rows).
+class Zeilen_der_Blaetter {
+public:
+    Zeilen_der_Blaetter(Papier& p, const Blattraster& raster) : p_(p)
+    {
+        if (p.Zeilen_einordnen && raster.gueltig())
+            p.zuordnung = std::make_unique<Blattzuordnung>(raster);
+    }
+    ~Zeilen_der_Blaetter() { p_.zuordnung.reset(); }
+    Zeilen_der_Blaetter(const Zeilen_der_Blaetter&) = delete;
+    Zeilen_der_Blaetter& operator=(const Zeilen_der_Blaetter&) = delete;
+
+private:
+    Papier& p_;
 };
 
 void Lade_Plotblock(Core& core, std::size_t k) { Kopiere_in_Plotblock(core.netz.netzteile[k], core.netz.plotblock); }
@@ -151,6 +169,9 @@ void Plotte_Netzteil(Druckauftrag& a, std::int16_t& Abbruch) {
         // Without a plan scale there is no sheet to map.
         if (!(pb.Grundrissfaktor > 0)) throw std::domain_error("no plan scale");
         const double f = pb.Grundrissfaktor;
+        const Zeilen_der_Blaetter zeilen(
+            p, Blattraster{pb.Plotternull_R, pb.Plotternull_H, s.Blattbreite / f, s.Blatthoehe / f,
+                           pb.Blaetter_Rechts, pb.Blaetter_Hoch});
 
         for (std::int32_t i = 1; i <= pb.Blaetter_Rechts; ++i) {
             Blattfenster& b = zu.blatt;
@@ -173,6 +194,7 @@ void Plotte_Netzteil(Druckauftrag& a, std::int16_t& Abbruch) {
                                 static_cast<float>(zu.Seite_Hmax - b.Blatt_Hmin),
                                 static_cast<float>(zu.Seite_Rmax - b.Blatt_Rmin),
                                 static_cast<float>(zu.Seite_Hmin - b.Blatt_Hmin));
+                if (p.zuordnung) p.zuordnung->Setze_Blatt(i, j);
                 Plotte_Ebenen(p);
                 a.drucker.NewPage();
             }

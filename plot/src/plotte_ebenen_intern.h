@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "blattzuordnung.h"
 #include "kalmor/geometrie.h"
 #include "kalmor/plot/plotte_ebenen.h"
 #include "zeichenflaeche.h"
@@ -73,6 +74,25 @@ inline std::int32_t Papierbreite(std::int32_t breite, std::int32_t faktorStrich)
 {
     const std::int64_t p = static_cast<std::int64_t>(breite) * faktorStrich;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(p, 1, 32767));
+}
+
+using Ebene = Blattzuordnung::Ebene;
+
+// Calls fn(i) for the rows 1 .. n a layer walks on the current sheet: on a sheet of a
+// print job those whose box (box(i), see Blattzuordnung) reaches it, in table order;
+// otherwise every row.
+template <class Box, class Fn>
+void Fuer_Zeilen_im_Blatt(Papier& p, Ebene e, std::int32_t Ergebnisart, std::size_t n, const Box& box, Fn&& fn)
+{
+    if (p.zuordnung) {
+        if (const auto zeilen = p.zuordnung->Zeilen(e, Ergebnisart, n, box)) {
+            for (const std::uint32_t i : *zeilen)
+                fn(std::size_t{i});
+            return;
+        }
+    }
+    for (std::size_t i = 1; i <= n; ++i)
+        fn(i);
 }
 
 } // namespace kalmor::plot::ebenen_intern

@@ -3,6 +3,7 @@
 // distant target along the outer end of the stub.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "gdi.h"
@@ -20,12 +21,6 @@ namespace {
 struct Enden {
     double R1, H1, R2, H2;
 };
-
-Enden Lies_Enden(const Linie& l)
-{
-    const auto k = Linienschluessel_Koordinaten(l.Linie_Schluessel);
-    return {k[0], k[1], k[2], k[3]};
-}
 
 // The ends of every line of the part, read once for all sheets of the part.
 const std::vector<std::array<double, 4>>& Linienenden(Papier& p)
@@ -57,6 +52,17 @@ double Linienrand(const Ebenenziel& z, double Quer, double Kreuz, double Endpunk
     for (float s : z.masse.Signaturradius)
         r += std::abs(z.Welt(s));
     return r;
+}
+
+// The box of a line for the sheets: its ends widened by Linienrand.
+auto Linienbox(const std::vector<std::array<double, 4>>& enden, double rand)
+{
+    return [&enden, rand](std::size_t i) -> std::optional<Zeilenbox> {
+        const auto& k = enden[i - 1];
+        Zeilenbox b = Zeilenbox::um(k[0], k[1], rand);
+        b.dazu(k[2], k[3], rand);
+        return b;
+    };
 }
 
 float Signaturradius(const Ebenenziel& z, std::int32_t Punktklasse)
@@ -106,15 +112,17 @@ void Plotte_in_Haelften(Papier& p, bool Lage)
     const int code_Ende = Lage ? 2 : 12;
     const auto& enden = Linienenden(p);
     const double rand = Linienrand(z, q, s, rE);
+    const Linientabelle& linien = core.linien.linien;
 
-    std::size_t i = 0;
-    for (const Linie& l : core.linien.linien) {
-        const auto& k = enden[i++];
+    Fuer_Zeilen_im_Blatt(p, Lage ? Ebene::Linien_Lage : Ebene::Linien, 0, linien.Anzahl(), Linienbox(enden, rand),
+                         [&](std::size_t i) {
+        const Linie& l = linien[i];
+        const auto& k = enden[i - 1];
         if (Lage && l.Linie_Strecke == 10)
-            continue;  // orientation directions have their own layer
+            return;  // orientation directions have their own layer
         const Enden e{k[0], k[1], k[2], k[3]};
         if (Ausserhalb(z.Fenster, e, rand))
-            continue;
+            return;
         const float rA = Signaturradius(z, l.Linie_Klasse_Anfang);
         const float rB = Signaturradius(z, l.Linie_Klasse_Ende);
 
@@ -147,7 +155,7 @@ void Plotte_in_Haelften(Papier& p, bool Lage)
             Endpunkt(z, e.R1, e.H1, rE);
             Endpunkt(z, e.R2, e.H2, rE);
         }
-    }
+    });
 }
 
 // Plotte_Lagebeobachtungen_Test and Plotte_Beobachtungen_Test: thirds in the pens of
@@ -166,15 +174,17 @@ void Plotte_in_Dritteln(Papier& p, bool Lage)
         kalmor::Stift stift{platform::vbSolid, 1, kSchwarz};
         const auto& enden = Linienenden(p);
         const double rand = Linienrand(z, 0, 0, rho);
+        const Linientabelle& linien = core.linien.linien;
 
-        std::size_t i = 0;
-        for (const Linie& l : core.linien.linien) {
-            const auto& k = enden[i++];
+        Fuer_Zeilen_im_Blatt(p, Lage ? Ebene::Linien_Test_Lage : Ebene::Linien_Test, 0, linien.Anzahl(),
+                             Linienbox(enden, rand), [&](std::size_t i) {
+            const Linie& l = linien[i];
+            const auto& k = enden[i - 1];
             if (l.Linie_Strecke == 10)
-                continue;  // orientation directions: nothing, not even end dots
+                return;  // orientation directions: nothing, not even end dots
             const Enden e{k[0], k[1], k[2], k[3]};
             if (Ausserhalb(z.Fenster, e, rand))
-                continue;
+                return;
             const float r1 = Signaturradius(z, l.Linie_Klasse_Anfang);
             const float r2 = Signaturradius(z, l.Linie_Klasse_Ende);
             struct Teil {
@@ -200,7 +210,7 @@ void Plotte_in_Dritteln(Papier& p, bool Lage)
                 Endpunkt(z, e.R1, e.H1, rho);
                 Endpunkt(z, e.R2, e.H2, rho);
             }
-        }
+        });
     }
     z.flaeche.DrawStyle(platform::vbSolid);
 }
@@ -283,11 +293,25 @@ void Plotte_Orientierungsrichtungen(Papier& p)
     const float rE = Radius_mm(z, z.masse.Endpunktradius);
     const double Ls = z.Welt(z.masse.Orientierungslaenge);
     const Objektauswahl& o = core.teil.objektauswahl;
+    const Linientabelle& linien = core.linien.linien;
+    const auto& enden = Linienenden(p);
 
-    for (const Linie& l : core.linien.linien) {
+    // Everything of a stub stands within its length (or the station's signature radius,
+    // when that is longer) and the end dot of the station; its name ends at the tip.
+    auto box = [&](std::size_t i) -> std::optional<Zeilenbox> {
+        const Linie& l = linien[i];
         if (l.Linie_Strecke != 10)
-            continue;
-        const Enden e = Lies_Enden(l);
+            return std::nullopt;
+        const auto& k = enden[i - 1];
+        const double rA = Signaturradius(z, l.Linie_Klasse_Anfang);
+        return Zeilenbox::um(k[0], k[1], std::max(std::abs(rA), std::abs(Ls)) + std::abs(rE));
+    };
+    Fuer_Zeilen_im_Blatt(p, Ebene::Orientierungsrichtungen, 0, linien.Anzahl(), box, [&](std::size_t i) {
+        const Linie& l = linien[i];
+        if (l.Linie_Strecke != 10)
+            return;
+        const auto& k = enden[i - 1];
+        const Enden e{k[0], k[1], k[2], k[3]};
         const float rA = Signaturradius(z, l.Linie_Klasse_Anfang);
         if (o.Mit_Punktsignaturen == 0)
             Endpunkt(z, e.R1, e.H1, rE);
@@ -295,7 +319,7 @@ void Plotte_Orientierungsrichtungen(Papier& p)
         const double L = std::sqrt(dR * dR + dH * dH);
         // A target on the station gives no direction: the station's dot alone.
         if (!(L > 0) || !std::isfinite(L))
-            continue;
+            return;
         const double uR = dR / L, uH = dH / L;
 
         const auto innen = Abschnitt_im_Blatt(core, z, e, 8, rA, rA, Ls);
@@ -314,9 +338,9 @@ void Plotte_Orientierungsrichtungen(Papier& p)
         const Text name(Trimme(l.Linie_Fernziel));
         // An empty name has an empty box: nothing to print.
         if (name.empty() || aussen.code == 0)
-            continue;
+            return;
         Schreibe_Fernziel(p, z, e, uR, uH, e.R1 + Ls * uR, e.H1 + Ls * uH, name);
-    }
+    });
 }
 
 } // namespace kalmor::plot

@@ -1,5 +1,6 @@
 // Point results on paper: result vectors and bars with their epoch chains,
 // test-coloured residuals and error ellipses.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -40,18 +41,37 @@ void Plotte_Vektoren(Papier& p, std::int16_t k)
     z.flaeche.ForeColor(kSchwarz);
     z.flaeche.FillColor(kSchwarz);
 
+    const Punkttabelle& punkte = core.teil.punkte;
+    auto Spitze = [&](const Punkt& q) {
+        const hauptfenster::Versatz d = hauptfenster::Vektorversatz(q, k, e.Vektormassstab[k], G);
+        return hauptfenster::Versatz{q.Punkt_R + d.dR, q.Punkt_H + d.dH};
+    };
+    // A chain is walked as a whole: each epoch starts at the tip of the selected row
+    // before it, and the change record's end dot stands at its point.
+    auto box = [&](std::size_t i) -> std::optional<Zeilenbox> {
+        const Punkt& q = punkte[i];
+        const std::int32_t s = Zustand(q, k);
+        if (std::abs(s) != k || Zeilenbreite(e, k, s) <= 0)
+            return std::nullopt;
+        const hauptfenster::Versatz T = Spitze(q);
+        Zeilenbox b = Zeilenbox::um(q.Punkt_R, q.Punkt_H, std::abs(r_end));
+        b.dazu(T.dR, T.dH);
+        b.Fortsetzung = q.Punkt_Epoche > 0;
+        return b;
+    };
+
     // The tip of the previous selected row: where the next epoch of its chain starts.
     std::optional<hauptfenster::Versatz> vorige_Spitze;
-    for (const Punkt& q : core.teil.punkte) {
+    Fuer_Zeilen_im_Blatt(p, Ebene::Vektoren, k, punkte.Anzahl(), box, [&](std::size_t i) {
+        const Punkt& q = punkte[i];
         const std::int32_t s = Zustand(q, k);
         if (std::abs(s) != k)
-            continue;
+            return;
         const std::int32_t breite = Zeilenbreite(e, k, s);
         if (breite <= 0)
-            continue;
+            return;
         const Farbe farbe = s > 0 ? e.vektArgb[k] : e.vektNrgb[k];
-        const hauptfenster::Versatz d = hauptfenster::Vektorversatz(q, k, e.Vektormassstab[k], G);
-        const hauptfenster::Versatz T{q.Punkt_R + d.dR, q.Punkt_H + d.dH};
+        const hauptfenster::Versatz T = Spitze(q);
         // A continuation whose predecessor was not selected in this call (a damaged
         // table) starts at its own point rather than at some other point's tip.
         const bool Kette = q.Punkt_Epoche > 0 && vorige_Spitze.has_value();
@@ -66,7 +86,7 @@ void Plotte_Vektoren(Papier& p, std::int16_t k)
         }
         if (q.Punkt_Epoche == 0 && o.Mit_Punktsignaturen == 0)
             Endpunkt(z, q.Punkt_R, q.Punkt_H, r_end);
-    }
+    });
 }
 
 void Plotte_Restklaffungen_Test(Papier& p, std::int16_t k)
@@ -96,10 +116,28 @@ void Plotte_Restklaffungen_Test(Papier& p, std::int16_t k)
         Strich(z, a, kSchwarz);
     };
 
-    for (const Punkt& q : core.teil.punkte) {
+    const Punkttabelle& punkte = core.teil.punkte;
+    auto gewaehlt = [&](const Punkt& q) {
         const std::int32_t s = Zustand(q, k);
-        if (std::abs(s) != k || Zeilenbreite(e, k, s) <= 0)
-            continue;
+        return std::abs(s) == k && Zeilenbreite(e, k, s) > 0;
+    };
+    // The legs and the whole residual run from the point to its tip; the bar likewise.
+    auto box = [&](std::size_t i) -> std::optional<Zeilenbox> {
+        const Punkt& q = punkte[i];
+        if (!gewaehlt(q))
+            return std::nullopt;
+        Zeilenbox b = Zeilenbox::um(q.Punkt_R, q.Punkt_H, std::abs(r_end));
+        if (k == 2)
+            b.dazu(q.Punkt_R + q.Punkt_Wert1 * f, q.Punkt_H + q.Punkt_Wert2 * f);
+        else
+            b.dazu(q.Punkt_R, q.Punkt_H + q.Punkt_Wert3 * f);
+        return b;
+    };
+
+    Fuer_Zeilen_im_Blatt(p, Ebene::Restklaffungen_Test, k, punkte.Anzahl(), box, [&](std::size_t i) {
+        const Punkt& q = punkte[i];
+        if (!gewaehlt(q))
+            return;
         const double R = q.Punkt_R, H = q.Punkt_H;
         if (k == 2) {
             const double dR = q.Punkt_Wert1 * f, dH = q.Punkt_Wert2 * f;
@@ -121,7 +159,7 @@ void Plotte_Restklaffungen_Test(Papier& p, std::int16_t k)
         }
         if (o.Mit_Punktsignaturen == 0)
             Endpunkt(z, R, H, r_end);
-    }
+    });
 }
 
 void Plotte_Ellipse(Papier& p, double R, double H, double a, double b, double t)
@@ -157,11 +195,21 @@ void Plotte_Fehlerellipsen(Papier& p, std::int16_t k)
     Ebenenziel z = Ebenenziel_Blatt(p);
     const double f = e.Vektormassstab[k] / core.netz.plotblock.Grundrissfaktor / 100;
     const float r_end = Radius_mm(z, z.masse.Endpunktradius);
-    for (const Punkt& q : core.teil.punkte) {
+    const Punkttabelle& punkte = core.teil.punkte;
+    // Every chord of an ellipse lies within the circle of its longer semi-axis.
+    auto box = [&](std::size_t i) -> std::optional<Zeilenbox> {
+        const Punkt& q = punkte[i];
+        if (q.Punkt_Lagezustand != -3 || e.vektNdrw[k] < 1)
+            return std::nullopt;
+        const double a = std::max(std::abs(q.Punkt_Wert1 * f), std::abs(q.Punkt_Wert2 * f));
+        return Zeilenbox::um(q.Punkt_R, q.Punkt_H, a + std::abs(r_end));
+    };
+    Fuer_Zeilen_im_Blatt(p, Ebene::Fehlerellipsen, k, punkte.Anzahl(), box, [&](std::size_t i) {
+        const Punkt& q = punkte[i];
         if (q.Punkt_Lagezustand != -3)
-            continue;
+            return;
         if (e.vektNdrw[k] < 1)
-            continue;
+            return;
         z.flaeche.DrawWidth(Papierbreite(e.vektNdrw[k], e.faktorStrich));
         z.flaeche.ForeColor(e.vektNrgb[k]);
         z.flaeche.DrawStyle(platform::vbSolid);
@@ -171,7 +219,7 @@ void Plotte_Fehlerellipsen(Papier& p, std::int16_t k)
             z.flaeche.FillColor(kSchwarz);
             Endpunkt(z, q.Punkt_R, q.Punkt_H, r_end);
         }
-    }
+    });
 }
 
 } // namespace kalmor::plot

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "kalmor/core.h"
@@ -34,6 +35,8 @@ class Grenzspeicher;
 }
 
 namespace kalmor::plot {
+
+class Blattzuordnung;
 
 // The world window of the sheet being printed (the usable area of the page).
 struct Blattfenster {
@@ -58,7 +61,7 @@ struct Plotzustand {
 
 // What every paper layer works on.
 struct Papier {
-    Papier(Core& c, platform::Zeichenflaeche& p, Plotzustand& z) : core(c), Printer(p), zustand(z) {}
+    Papier(Core& c, platform::Zeichenflaeche& p, Plotzustand& z);
 
     Core& core;
     platform::Zeichenflaeche& Printer;  // the printer's surface (a recorder or raster surface in tests)
@@ -70,6 +73,15 @@ struct Papier {
     // R1, H1, R2, H2 of the part's observation lines by row, read from their keys once
     // for all sheets; Plotte_Netzteil empties it, as the lines may be those of another part.
     std::vector<std::array<double, 4>> Linienenden;
+    // The sheet being printed and the rows each element layer reaches on each sheet of the
+    // part, set by Plotte_Netzteil for its sheets; without it a layer walks all its rows.
+    std::unique_ptr<Blattzuordnung> zuordnung;
+    // false: Plotte_Netzteil sorts no rows, and every sheet walks every row.
+    bool Zeilen_einordnen = true;
+
+    Papier(const Papier&) = delete;
+    Papier& operator=(const Papier&) = delete;
+    ~Papier();
 
     const Blattfenster& blatt() const { return zustand.blatt; }
     // World metres per millimetre on paper at the current plan scale.
