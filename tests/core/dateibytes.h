@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -34,11 +35,20 @@ inline std::string Crlf(const std::vector<std::string>& zeilen) {
     return s;
 }
 
-// An empty folder of the running test under the test's temporary folder.
+// An empty folder of the running test under the test's temporary folder; the
+// process number keeps runs of two builds at the same time apart.
 inline std::filesystem::path Testordner() {
+    struct Lauf {
+        std::filesystem::path wurzel = std::filesystem::path(::testing::TempDir()) /
+                                       ("kalmor_dateien_" + std::to_string(::getpid()));
+        ~Lauf() {
+            std::error_code ec;
+            std::filesystem::remove_all(wurzel, ec);
+        }
+    };
+    static const Lauf lauf;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path p = std::filesystem::path(::testing::TempDir()) / "kalmor_dateien" /
-                              info->test_suite_name() / info->name();
+    std::filesystem::path p = lauf.wurzel / info->test_suite_name() / info->name();
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p);
     return p;
