@@ -189,8 +189,8 @@ TEST(Beschaedigte_Datensaetze, Zahlen_jeder_Groesse_werden_gelesen) {
         {"Distanz 4512000.000 5712000.000 1e-320 5712000.000 0.62", 0, 1, nullptr, 0.0},
         {"Distanz 4512000.000 5712000.000 1,5 5712000.000 0.62", 0, 1, nullptr, 1.5},
     };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.zeile);
+    // Each case to its end, so that a failed assertion ends only its own.
+    const auto pruefe = [&westende](const Fall& f) {
         const fs::path datei = Testordner() / "ka.dat";
         const std::string objekte = "Objekte 1 1 " + std::to_string(f.darstellungsart) + " 0 1 1 3 " +
                                     std::to_string(f.beobachtungsart) + " 0 1 1 1 1";
@@ -206,6 +206,10 @@ TEST(Beschaedigte_Datensaetze, Zahlen_jeder_Groesse_werden_gelesen) {
         } else {
             EXPECT_EQ(f.gelesen(k.core), f.erwartet);
         }
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.zeile);
+        pruefe(f);
     }
 }
 

@@ -364,16 +364,16 @@ TEST_F(Einstellungsdatei_Test, ASettingsFileInUnicodeOrBinaryIsLeftAsItIsAndName
         {"UTF-32BE", breit(text, "\0\0\xFE\xFF"sv, 4, false)},
         {"binaer", "PK\x03\x04\x14\0\0\0\x08\0"s + text},
     };
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(f.name);
-        Schreibe_Bytes(datei_, f.bytes);
+    // Each case to its end, so that a failed assertion ends only its own.
+    const auto pruefe = [this](const std::string& bytes) {
+        Schreibe_Bytes(datei_, bytes);
         Kern k(datei_);
         Lies_Einstellungen(k.core);
         EXPECT_EQ(k.core.einstellungen.pubfon, "Arial");  // the default: nothing read
         k.core.einstellungen.pubfon = "Times New Roman";
         k.core.programm.Letzte_Graphikdateien[1] = "/daten/ka1.dat";
         Beende_Programm(k.core, kOhne_Datei);
-        EXPECT_EQ(Lies_Bytes(datei_), f.bytes);
+        EXPECT_EQ(Lies_Bytes(datei_), bytes);
         std::vector<std::string> meldungen;
         for (const auto& z : k.ui.aufrufe) {
             if (z.rfind("showMessage", 0) == 0) meldungen.push_back(z);
@@ -382,6 +382,10 @@ TEST_F(Einstellungsdatei_Test, ASettingsFileInUnicodeOrBinaryIsLeftAsItIsAndName
         EXPECT_NE(meldungen[0].find("Die Datei " + datei_.string() + " ist keine Einstellungsdatei"),
                   std::string::npos)
             << meldungen[0];
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        pruefe(f.bytes);
     }
 }
 
