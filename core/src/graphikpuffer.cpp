@@ -457,8 +457,8 @@ bool Schadenspruefung::Ist_beschaedigter_Datensatz(std::string_view zeile, std::
     constexpr Art testwerte = Art::Zahl;
     bool punktsignatur = false;  // a point line needs its coordinates, at least
     const auto d = Erstes_Schluesselbit(maske, erster_durchgang);
-    // An earlier build wrote a plotter origin far off after a far-off
-    // label; the reader drops it and keeps the rest of the line.
+    // A plotter origin far off (earlier builds wrote one after a far-off
+    // label) is read: the content load places the division anew.
     if (d == kGrundriss) pruefe(2, 2), pruefe(3, 4, Art::Zahl), pruefe(5, 8);
     if (d == kVektoren) pruefe(2, 7);
     const auto p = Erstes_Schluesselbit(maske, punkte);
