@@ -46,8 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     std::string steuer[3];
     for (int i = 0; i < 3; ++i) steuer[i] = erster.profile.read(datei.pfad(), "KALMOR", kSteuerschluessel[i]);
     Lies_Einstellungen(erster.core);
-    // False also when one value cannot stand in a profile line (a NUL byte):
-    // that key keeps the line it had, which the checks below cover too.
+    // Nothing written into a file of no profile text (UTF-16/32, binary): the
+    // second read then reads it as empty again, as the first did. A value read
+    // ends at its first NUL, so every value the exit writes stands in a line.
     Schreibe_Einstellungen(erster.core);
     const std::string nach_erstem = datei.lies();
 

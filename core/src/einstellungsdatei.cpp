@@ -1,5 +1,6 @@
 #include "kalmor/einstellungsdatei.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "kalmor/hilfen.h"
+#include "kalmor/profildatei.h"
 
 namespace kalmor {
 
@@ -303,11 +305,28 @@ std::vector<Profileintrag> Einstellungseintraege(const Core& core) {
     return eintraege;
 }
 
-bool Schreibe_Einstellungen(Core& core, const std::vector<Profileintrag>& dazu) {
+Einstellungsspeicherung Schreibe_Einstellungen(Core& core, const std::vector<Profileintrag>& dazu) {
     core.dienste.ui.setBusy(true);
-    std::vector<Profileintrag> eintraege = Einstellungseintraege(core);
-    eintraege.insert(eintraege.end(), dazu.begin(), dazu.end());
-    return core.dienste.profile.writeAll(core.programm.Einstellungsdatei_Pfad, eintraege);
+    std::vector<Profileintrag> alle = Einstellungseintraege(core);
+    alle.insert(alle.end(), dazu.begin(), dazu.end());
+    Einstellungsspeicherung ergebnis;
+    // What cannot stand in a line stays out, so that the rest is saved and the
+    // report says which keys kept their former value.
+    std::vector<Profileintrag> eintraege;
+    eintraege.reserve(alle.size());
+    for (Profileintrag& e : alle) {
+        e.wert.resize(std::min(e.wert.size(), e.wert.find('\0')));
+        if (Passt_in_Profilzeile(e.wert)) {
+            eintraege.push_back(std::move(e));
+        } else {
+            ergebnis.ausgelassen.push_back(e.abschnitt + "/" + e.schluessel);
+        }
+    }
+    ProfileStore& profile = core.dienste.profile;
+    const Text& datei = core.programm.Einstellungsdatei_Pfad;
+    ergebnis.geschrieben = profile.writeAll(datei, eintraege);
+    ergebnis.fremde_Datei = !ergebnis.geschrieben && profile.isForeignFile(datei);
+    return ergebnis;
 }
 
 }  // namespace kalmor

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <new>
 #include <system_error>
@@ -324,6 +325,54 @@ bool Beginnt_mit_Zahl(std::string_view t) noexcept {
     return i < t.size() && t[i] >= '0' && t[i] <= '9';
 }
 
+bool Ist_Zahl_als_Ganzes(std::string_view t) noexcept {
+    // Zahlwert's grammar, step by step, without converting: a field may be
+    // megabytes long, and this runs on every coordinate of every line.
+    const std::size_t komma = t.find(',');  // Zahlwert reads the first comma as the point
+    const auto ziffer = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t i = 0;
+    const auto ueberspringe = [&] {
+        while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\n')) ++i;
+    };
+    ueberspringe();
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    bool ziffern = false;
+    bool punkt = false;
+    for (;; ++i) {
+        ueberspringe();
+        if (i >= t.size()) break;
+        if (ziffer(t[i])) {
+            ziffern = true;
+        } else if ((t[i] == '.' || i == komma) && !punkt) {
+            punkt = true;
+        } else {
+            break;
+        }
+    }
+    if (!ziffern) return false;
+    if (i == t.size()) return true;
+    // Only an exponent with its digits may follow.
+    if (t[i] != 'E' && t[i] != 'e' && t[i] != 'D' && t[i] != 'd') return false;
+    ++i;
+    ueberspringe();
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    bool exponent = false;
+    for (;; ++i) {
+        ueberspringe();
+        if (i >= t.size() || !ziffer(t[i])) break;
+        exponent = true;
+    }
+    return exponent && i == t.size();
+}
+
+bool Ueberlaeuft(std::string_view t) {
+    // Without an exponent only a field of over 300 digits can overflow.
+    constexpr std::size_t kStellen_ohne_Exponent = 300;
+    if (t.size() <= kStellen_ohne_Exponent && t.find_first_of("EeDd") == std::string_view::npos) return false;
+    // Zahlwert gives the largest double for a number beyond it.
+    return std::fabs(Feldzeile::Feldzahl(t)) >= std::numeric_limits<double>::max();
+}
+
 bool Jenseits_der_Grenze(std::string_view t) {
     // A plain decimal of up to nine digits before its separator is within
     // the bound at a glance; anything else (more digits, an exponent, a hex
@@ -343,7 +392,7 @@ bool Jenseits_der_Grenze(std::string_view t) {
 
 bool Koordinaten_lesbar(const Feldzeile& z, std::size_t von, std::size_t bis) noexcept {
     for (std::size_t n = von; n <= bis; ++n) {
-        if (!Beginnt_mit_Zahl(z.feld(n))) return false;
+        if (!Ist_Zahl_als_Ganzes(z.feld(n))) return false;
     }
     return true;
 }
@@ -387,39 +436,48 @@ bool Schadenspruefung::Ist_beschaedigter_Datensatz(std::string_view zeile, std::
     enum : std::size_t { kLageaenderung, kLagerest, kEllipse, kHoehenaenderung, kHoehenrest, kHoehenfehler,
                          kNaechsteEpoche };  // results
 
-    // The fields to check: coordinates (there, beginning with a number,
-    // within the bound) and values (within the bound where they are there).
-    // Labels, names and flags are no numbers.
+    // The fields to check, by what they hold. Labels, names and flags are no
+    // numbers.
+    enum class Art {
+        Koordinate,  // there, a number as a whole, within the bound
+        Wert,        // where there, within the bound
+        Zahl,        // where there, a number as a whole that a double holds:
+                     // test values and the plotter origin, of any size
+    };
     struct Bereich {
         std::size_t von, bis;
-        bool koordinaten;
+        Art art;
     };
     std::array<Bereich, 10> bereiche{};
     std::size_t n_bereiche = 0;
-    const auto pruefe = [&](std::size_t von, std::size_t bis, bool koordinaten = false) {
-        bereiche[n_bereiche++] = {von, bis, koordinaten};
+    const auto pruefe = [&](std::size_t von, std::size_t bis, Art art = Art::Wert) {
+        bereiche[n_bereiche++] = {von, bis, art};
     };
+    constexpr Art koordinaten = Art::Koordinate;
+    constexpr Art testwerte = Art::Zahl;
     bool punktsignatur = false;  // a point line needs its coordinates, at least
     const auto d = Erstes_Schluesselbit(maske, erster_durchgang);
-    if (d == kGrundriss) pruefe(2, 8);
+    // A plotter origin far off (earlier builds wrote one after a far-off
+    // label) is read: the content load places the division anew.
+    if (d == kGrundriss) pruefe(2, 2), pruefe(3, 4, Art::Zahl), pruefe(5, 8);
     if (d == kVektoren) pruefe(2, 7);
     const auto p = Erstes_Schluesselbit(maske, punkte);
     if (p == kPunktsignatur) punktsignatur = true;
     if (maske & beobachtungen) {
-        pruefe(2, 5, true);
+        pruefe(2, 5, koordinaten);
         // An orientation direction's sixth field is the distant target's name.
         if (!(maske & Schluesselbit(schluessel::ORIENTIERUNGSRICHTUNG))) {
-            pruefe(6, (maske & Schluesselbit(schluessel::GPS_RAUMVEKTOR)) ? 14 : 8);
+            pruefe(6, (maske & Schluesselbit(schluessel::GPS_RAUMVEKTOR)) ? 14 : 8, testwerte);
         }
     }
     if (const auto e = Erstes_Schluesselbit(maske, ergebnisse)) {
         switch (*e) {
-        case kLageaenderung: pruefe(2, 3, true), pruefe(4, 5), pruefe(8, 9); break;
-        case kLagerest: pruefe(2, 3, true), pruefe(4, 5), pruefe(7, 10); break;
-        case kEllipse: pruefe(2, 3, true), pruefe(4, 6); break;
-        case kHoehenaenderung: pruefe(2, 3, true), pruefe(4, 4), pruefe(7, 8); break;
-        case kHoehenrest: pruefe(2, 3, true), pruefe(4, 4), pruefe(6, 7); break;
-        case kHoehenfehler: pruefe(2, 3, true), pruefe(4, 4); break;
+        case kLageaenderung: pruefe(2, 3, koordinaten), pruefe(4, 5), pruefe(8, 9); break;
+        case kLagerest: pruefe(2, 3, koordinaten), pruefe(4, 5), pruefe(7, 10, testwerte); break;
+        case kEllipse: pruefe(2, 3, koordinaten), pruefe(4, 6); break;
+        case kHoehenaenderung: pruefe(2, 3, koordinaten), pruefe(4, 4), pruefe(7, 8); break;
+        case kHoehenrest: pruefe(2, 3, koordinaten), pruefe(4, 4), pruefe(6, 7, testwerte); break;
+        case kHoehenfehler: pruefe(2, 3, koordinaten), pruefe(4, 4); break;
         case kNaechsteEpoche:
             // Field 3 is a change after a position change, a label after a height change.
             if (epochen_ == Epochen::Lage) pruefe(2, 3), pruefe(5, 6);
@@ -449,20 +507,31 @@ bool Schadenspruefung::Ist_beschaedigter_Datensatz(std::string_view zeile, std::
         // Fewer than six fields are no point record, but one without its
         // coordinates is surely a damaged one.
         if (anzahl <= 2) return true;
-        if (anzahl >= 6) pruefe(2, 3, true), pruefe(8, 9);
+        if (anzahl >= 6) pruefe(2, 3, koordinaten), pruefe(8, 9);
     }
     if (p == kNumbezoffset && anzahl >= 2) {
         const std::size_t R = (feld[2] == "L" || feld[2] == "C") ? 4 : 3;
-        if (anzahl > R) pruefe(R, R + 1, true);
+        if (anzahl > R) pruefe(R, R + 1, koordinaten);
     }
     for (std::size_t i = 0; i < n_bereiche; ++i) {
         const Bereich& b = bereiche[i];
         for (std::size_t n = b.von; n <= b.bis; ++n) {
             if (n > anzahl) {
-                if (b.koordinaten) return true;
+                if (b.art == Art::Koordinate) return true;
                 break;
             }
-            if ((b.koordinaten && !Beginnt_mit_Zahl(feld[n])) || Jenseits_der_Grenze(feld[n])) return true;
+            const std::string_view f = feld[n];
+            switch (b.art) {
+            case Art::Koordinate:
+                if (!Ist_Zahl_als_Ganzes(f) || Jenseits_der_Grenze(f)) return true;
+                break;
+            case Art::Wert:
+                if (Jenseits_der_Grenze(f)) return true;
+                break;
+            case Art::Zahl:
+                if (!Ist_Zahl_als_Ganzes(f) || Ueberlaeuft(f)) return true;
+                break;
+            }
         }
     }
     return false;

@@ -6,6 +6,7 @@
 #include "kalmor/ausdehnung.h"
 #include "kalmor/core.h"
 #include "kalmor/drucker.h"
+#include "kalmor/graphikpuffer.h"
 #include "kalmor/hilfen.h"
 #include "kalmor/legendentexte.h"
 #include "kalmor/netzteile_lesen.h"
@@ -195,6 +196,15 @@ void Fall_fester_Massstab(Core& core, Ausdehnungsvorrat& vorrat) {
 void Fall_bekannte_Ausrichtung(Core& core, Ausdehnungsvorrat& vorrat) {
     Bestimme_Blattgroesse(core);
     Berechne_Zeichnungsausdehnung(core, vorrat);
+    // An origin beyond any grid (earlier builds wrote one after a label was
+    // dragged far off) places no sheet: the division starts at the drawing's
+    // lower-left corner, as the automatic layout starts it, and keeps the
+    // scale, orientation and sheets of the file.
+    Plotblock& b = core.netz.plotblock;
+    if (!(std::fabs(b.Plotternull_R) <= kGroesster_Wert && std::fabs(b.Plotternull_H) <= kGroesster_Wert)) {
+        b.Plotternull_R = core.layout.ausdehnung.Rmin;
+        b.Plotternull_H = core.layout.ausdehnung.Hmin;
+    }
     Setze_Blaetter(core, Berechne_Blattzahlen(core));
     Sichere_Ploteinstellungen(core, 2);
 }

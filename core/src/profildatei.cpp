@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
 
+#include "kalmor/graphikpuffer.h"
 #include "kalmor/schreiben.h"
 
 namespace kalmor {
@@ -55,7 +57,25 @@ bool Hat_Zeilenbruch(std::string_view t) noexcept {
     return t.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
+// A value as a C string holds it: up to its first NUL.
+std::string_view Bis_NUL(std::string_view t) noexcept { return t.substr(0, t.find('\0')); }
+
 }  // namespace
+
+bool Ist_Profiltext(std::string_view bytes) noexcept {
+    if (Ist_Unicodetext(bytes)) return false;
+    // Line by line: a NUL may stand only in a value, after the "=".
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const auto ende = std::min(bytes.find_first_of("\r\n", pos), bytes.size());
+        const auto zeile = bytes.substr(pos, ende - pos);
+        const auto nul = zeile.find('\0');
+        if (nul != std::string_view::npos && nul < zeile.find('=')) return false;
+        pos = ende + 1;
+    }
+    return true;
+}
+
+bool Passt_in_Profilzeile(std::string_view wert) noexcept { return !Hat_Zeilenbruch(wert); }
 
 // ------------------------------------------------------------------ Profildatei
 
@@ -95,7 +115,7 @@ std::optional<Text> Profildatei::Wert(std::string_view abschnitt, std::string_vi
     const Abschnitt& ab = abschnitte_[a->second];
     const auto k = ab.schluessel.find(Grossbuchstaben_1252(Ohne_Leerraum(schluessel)));
     if (k == ab.schluessel.end()) return std::nullopt;
-    return Text(Wert_ohne_Anfuehrung(Zerlege_Schluesselzeile(ab.zeilen[k->second])->wert));
+    return Text(Wert_ohne_Anfuehrung(Bis_NUL(Zerlege_Schluesselzeile(ab.zeilen[k->second])->wert)));
 }
 
 bool Profildatei::Setze(std::string_view abschnitt, std::string_view schluessel, std::string_view wert) {
@@ -184,7 +204,7 @@ const Profildatei* Profildateispeicher::Lade(const Text& datei) {
     if (s.lage == Dateilage::unlesbar || s.groesse > kGroesste_Datei) return nullptr;
     if (zuletzt_ && zuletzt_->datei == datei && zuletzt_->groesse == s.groesse && zuletzt_->zeit == s.zeit &&
         zuletzt_->knoten == s.knoten) {
-        return &zuletzt_->inhalt;
+        return zuletzt_->inhalt ? &*zuletzt_->inhalt : nullptr;
     }
     std::ifstream ein(Pfad_nativ(datei), std::ios::in | std::ios::binary);
     if (!ein) return nullptr;
@@ -192,8 +212,12 @@ const Profildatei* Profildateispeicher::Lade(const Text& datei) {
     bytes.reserve(static_cast<std::size_t>(s.groesse));
     bytes.assign(std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>());
     if (ein.bad() || bytes.size() > kGroesste_Datei) return nullptr;
+    if (!Ist_Profiltext(bytes)) {
+        zuletzt_ = Zwischenstand{datei, s.groesse, s.zeit, s.knoten, std::nullopt};
+        return nullptr;
+    }
     zuletzt_ = Zwischenstand{datei, s.groesse, s.zeit, s.knoten, Profildatei::Aus_Bytes(bytes)};
-    return &zuletzt_->inhalt;
+    return &*zuletzt_->inhalt;
 }
 
 void Profildateispeicher::Merke(const Text& datei, Profildatei inhalt) {
@@ -215,6 +239,10 @@ Text Profildateispeicher::read(const Text& datei, const Text& abschnitt, const T
 bool Profildateispeicher::write(const Text& datei, const Text& abschnitt, const Text& schluessel,
                                 const Text& wert) {
     return writeAll(datei, {Profileintrag{abschnitt, schluessel, wert}});
+}
+
+bool Profildateispeicher::isForeignFile(const Text& datei) {
+    return Lade(datei) == nullptr && zuletzt_ && zuletzt_->datei == datei && !zuletzt_->inhalt;
 }
 
 bool Profildateispeicher::writeAll(const Text& datei, const std::vector<Profileintrag>& eintraege) {

@@ -82,8 +82,10 @@ void Beende_Programm(Core& core, const Rueckschreibung& rueckschreibung) {
 
     // 3. and 4. The settings and, in normal mode, START and GRAPHIKDATEIEN in
     // one save of the file: a kill leaves the old file or the new one, never
-    // the new settings beside the old list. One message when it failed.
-    bool gespeichert = true;
+    // the new settings beside the old list. One message, saying what happened:
+    // not written, not a settings file, or written but for some keys.
+    Einstellungsspeicherung gespeichert;
+    gespeichert.geschrieben = true;
     Schritt_ausfuehren(core, [&] {
         std::vector<Profileintrag> start_und_liste;
         if (core.programm.Kommandozeile.empty()) {
@@ -95,10 +97,22 @@ void Beende_Programm(Core& core, const Rueckschreibung& rueckschreibung) {
         }
         gespeichert = Schreibe_Einstellungen(core, start_und_liste);
     });
-    if (!gespeichert) {
-        ui.showMessage(kEinstellungenTitel, "Die Einstellungen konnten nicht in die Datei " +
-                                                core.programm.Einstellungsdatei_Pfad +
-                                                " geschrieben werden.");
+    const Text& datei = core.programm.Einstellungsdatei_Pfad;
+    if (gespeichert.fremde_Datei) {
+        ui.showMessage(kEinstellungenTitel, "Die Datei " + datei +
+                                                " ist keine Einstellungsdatei (sie ist als Unicode oder bin\xE4r "
+                                                "gespeichert) und bleibt unver\xE4ndert. Die Einstellungen dieser "
+                                                "Sitzung werden nicht gespeichert.");
+    } else if (!gespeichert.geschrieben) {
+        ui.showMessage(kEinstellungenTitel,
+                       "Die Einstellungen konnten nicht in die Datei " + datei + " geschrieben werden.");
+    } else if (!gespeichert.ausgelassen.empty()) {
+        Text schluessel;
+        for (const Text& s : gespeichert.ausgelassen) schluessel += (schluessel.empty() ? "" : ", ") + s;
+        ui.showMessage(kEinstellungenTitel, "Die Einstellungen wurden in die Datei " + datei +
+                                                " geschrieben, au\xDF" "er " + schluessel +
+                                                ": ein Zeilenumbruch passt in keine Zeile der Datei, dort bleibt "
+                                                "der bisherige Wert.");
     }
 
     // 5. Before the windows unload: their unload handlers must not act like

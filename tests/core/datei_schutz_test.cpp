@@ -20,6 +20,7 @@
 #include "dateibytes.h"
 #include "ohne_rechte.h"
 #include "kalmor/fakes/testkern.h"
+#include "kalmor/linien.h"
 #include "kalmor/netzteil_laden.h"
 #include "kalmor/netzteile_lesen.h"
 #include "kalmor/profildatei.h"
@@ -85,6 +86,13 @@ TEST(Beschaedigte_Datensaetze, Gehen_in_keine_Tabelle_werden_gemeldet_und_bleibe
         {"Lage\xC4nderung R H 1.0 2.0 1 \"E\"", 1, 1},
         {"H\xF6henfehler 4512000.000 .x 2.0", 8, 1},
         {"Lagerestklaffungen +x 5712000.000 1.0 2.0 1", 4, 1},
+        // coordinates that are numbers only in part (Zahlwert would read 0 and 1.5)
+        {"Punktsignatur 0x10 5620979.962 1 0 1 \"P9\"", 0, 1},
+        {"Distanz 4512000.000 5712000.000 4512100.000 1,5,7 0.62", 0, 1},
+        {"H\xF6henfehler 4512300.000 5712000.000e 2.0", 8, 1},  // an exponent without digits
+        // test values that are no number, or only in part
+        {"Distanz 4512000.000 5712000.000 4512100.000 5712000.000 0.62 1.5x 0.40", 0, 1},
+        {"Lagerestklaffungen 4512000.000 5712000.000 1.0 2.0 1 0.5 nan 0.5 0.5", 4, 1},
         // NUL bytes: a block a crash left, and one inside a record
         {std::string(12, '\0'), 0, 1},
         {"Punktsignatur 4512200.000 5712000.000 1 0 1 \"P\0X\""s, 0, 1},
@@ -94,12 +102,12 @@ TEST(Beschaedigte_Datensaetze, Gehen_in_keine_Tabelle_werden_gemeldet_und_bleibe
         {"Punktsignatur 4512200.000 " + std::string(10'000'000, '9') + " 1 0 1", 0, 1},
         {"Punktsignatur 4512200.000 5712000.000 1 0 1 \"P3\" 1e300 0", 0, 1},
         {"Distanz 4512000.000 5712000.000 1e999 5712000.000 3.1", 0, 1},
-        {"Distanz 4512000.000 5712000.000 4512100.000 5712000.000 -1e300", 0, 1},
-        {"GPS-Raumvektor 4512000.000 5712000.000 4512100.000 5712000.000 1 1 1 1 1 1 1 1 9e99", 0, 3},
+        {"Distanz 4512000.000 5712000.000 4512100.000 5712000.000 -1e999", 0, 1},
+        {"GPS-Raumvektor 4512000.000 5712000.000 4512100.000 5712000.000 1 1 1 1 1 1 1 1 9e999", 0, 3},
         {"Lage\xC4nderung 4512000.000 5712000.000 1e300 2.0 1 \"E\"", 1, 1},
         {"H\xF6henfehler 4512300.000 5712000.000 1e12", 8, 1},
         {"NumbezOffset 4512 1e300 5712000.000", 0, 1},
-        {"Ma\xDF" "stabGrundriss 1000 1e300 5712000.000 22", 0, 1},
+        {"Ma\xDF" "stabGrundriss 1000 1e999 5712000.000 22", 0, 1},
         // a point line without its coordinates
         {"Punktsignatur", 0, 1},
         {"Punktsignatur 4512000.000", 0, 1},
@@ -151,6 +159,108 @@ TEST(Beschaedigte_Datensaetze, Gehen_in_keine_Tabelle_werden_gemeldet_und_bleibe
         SCOPED_TRACE(f.zeile.substr(0, 80));
         pruefe(f);
     }
+}
+
+TEST(Beschaedigte_Datensaetze, Zahlen_jeder_Groesse_werden_gelesen) {
+    // The same part as above with a record (line 5) whose numbers are whole
+    // numbers as Zahlwert reads them: huge test values (a gross error at almost
+    // no redundancy) and observation ends written -0, 1e-320 or with a decimal
+    // comma. Each is read and drawn, and told nothing about.
+    struct Fall {
+        std::string zeile;
+        int darstellungsart, beobachtungsart;
+        double (*gelesen)(const Core&);
+        double erwartet;
+    };
+    const auto westende = [](const Core& c) {
+        const auto k = Linienschluessel_Koordinaten(c.linien.linien[1].Linie_Schluessel);
+        return std::min(k[0], k[2]);
+    };
+    const Fall faelle[] = {
+        {"Distanz 4512000.000 5712000.000 4512100.000 5712000.000 0.62 1.5E+10 0.40", 0, 1,
+         [](const Core& c) { return c.linien.linien[1].Linie_NV_Strecke; }, 1.5e10},
+        {"Richtung 4512000.000 5712000.000 4512100.000 5712000.000 0.62 1.0 -1e300", 0, 1,
+         [](const Core& c) { return c.linien.linien[1].Linie_NV_Hin; }, 1.0},
+        {"GPS-Raumvektor 4512000.000 5712000.000 4512100.000 5712000.000 1 1 1 1 1 1 1 9e99 1", 0, 3,
+         [](const Core& c) { return c.linien.linien[1].Linie_NV_Rueck; }, 9e99},
+        {"Lagerestklaffungen 4512000.000 5712000.000 1.0 2.0 1 0.5 2E12 0.5 0.5", 4, 1,
+         [](const Core& c) { return c.teil.punkte[1].Punkt_NV1; }, 2e12},
+        {"Distanz 4512000.000 5712000.000 -0 5712000.000 0.62", 0, 1, nullptr, 0.0},
+        {"Distanz 4512000.000 5712000.000 1e-320 5712000.000 0.62", 0, 1, nullptr, 0.0},
+        {"Distanz 4512000.000 5712000.000 1,5 5712000.000 0.62", 0, 1, nullptr, 1.5},
+    };
+    // Each case to its end, so that a failed assertion ends only its own.
+    const auto pruefe = [&westende](const Fall& f) {
+        const fs::path datei = Testordner() / "ka.dat";
+        const std::string objekte = "Objekte 1 1 " + std::to_string(f.darstellungsart) + " 0 1 1 3 " +
+                                    std::to_string(f.beobachtungsart) + " 0 1 1 1 1";
+        Schreibe_Bytes(datei, Crlf({"Netzteil A", objekte, "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\"",
+                                    "Punktsignatur 4512100.000 5712000.000 1 0 1 \"P2\"", f.zeile}));
+        Testkern k;
+        Oeffne(k, datei);
+        EXPECT_TRUE(Meldungen(k).empty());
+        EXPECT_TRUE(k.core.netz.beschaedigte_Zeilen.back().empty());
+        if (f.darstellungsart == 0) {
+            ASSERT_EQ(k.core.linien.Anzahl_Linien(), 1u);
+            EXPECT_EQ(f.gelesen ? f.gelesen(k.core) : westende(k.core), f.erwartet);
+        } else {
+            EXPECT_EQ(f.gelesen(k.core), f.erwartet);
+        }
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.zeile);
+        pruefe(f);
+    }
+}
+
+TEST(Beschaedigte_Datensaetze, Ein_Ursprung_weit_ab_aus_frueheren_Versionen_faellt_weg) {
+    // Earlier builds wrote the plotter origin of an extent that a far-off
+    // label blew up. Part A (shown) and part B (never shown) keep their plan
+    // scale 1:2 500; A also its Querformat and its manual 2 x 3 sheets, placed
+    // at the drawing. The close writes one line per part, in place of the old.
+    const fs::path datei = Testordner() / "ka.dat";
+    const std::string grundriss = "Ma\xDF" "stabGrundriss";
+    Schreibe_Bytes(datei, Crlf({"Netzteil A", grundriss + " 2500 5623709324.000 5712000.000 22 1 2 3",
+                                "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\"",
+                                "Punktsignatur 4512100.000 5712000.000 1 0 1 \"P2\"", "Netzteil B",
+                                grundriss + " 2500 4513000.000 -7e12 21",
+                                "Punktsignatur 4513000.000 5713000.000 1 0 1 \"B1\""}));
+    const auto pruefe_teil_A = [](const Testkern& k) {
+        EXPECT_TRUE(Meldungen(k).empty());
+        const Plotblock& b = k.core.netz.plotblock;
+        EXPECT_DOUBLE_EQ(1.0 / b.Grundrissfaktor, 2500.0);
+        EXPECT_EQ(b.Ausrichtung, 2);
+        EXPECT_EQ(b.Heftrand, 1);
+        EXPECT_EQ(b.Legendenposition, 1);
+        EXPECT_FALSE(b.Blatt_Auto);
+        EXPECT_EQ(b.Blaetter_Rechts, 2);
+        EXPECT_EQ(b.Blaetter_Hoch, 3);
+        // the division starts at the drawing, not thousands of kilometres off
+        EXPECT_GT(b.Plotternull_R, 4.5e6);
+        EXPECT_LE(b.Plotternull_R, 4512000.0);
+        EXPECT_GT(b.Plotternull_H, 5.7e6);
+        EXPECT_LE(b.Plotternull_H, 5712000.0);
+    };
+    Testkern k;
+    Oeffne(k, datei);
+    pruefe_teil_A(k);
+    ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+    ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+    const std::string geschrieben = Lies_Bytes(datei);
+    std::size_t zeilen = 0;
+    for (std::size_t pos = 0; (pos = geschrieben.find("\r\n" + grundriss + " ", pos)) != std::string::npos; ++pos) ++zeilen;
+    EXPECT_EQ(zeilen, 2u) << geschrieben;
+    EXPECT_EQ(geschrieben.find("5623709324"), std::string::npos) << geschrieben;
+    EXPECT_EQ(geschrieben.find("7e12"), std::string::npos) << geschrieben;
+
+    Testkern wieder;
+    Oeffne(wieder, datei);
+    pruefe_teil_A(wieder);
+    wieder.core.netz.Aktuelles_Netzteil = 2;
+    Kopiere_in_Plotblock(wieder.core.netz.netzteile[2], wieder.core.netz.plotblock);
+    Lade_Netzteilinhalt(wieder.core);
+    EXPECT_TRUE(Meldungen(wieder).empty());
+    EXPECT_DOUBLE_EQ(1.0 / wieder.core.netz.plotblock.Grundrissfaktor, 2500.0);
 }
 
 TEST(Beschaedigte_Datensaetze, Ein_Etikett_weit_ab_gibt_keinen_Plotblock_jenseits_jedes_Rasters) {

@@ -13,6 +13,8 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "dateibytes.h"
 #include "kalmor/fakes/testkern.h"
@@ -25,6 +27,7 @@ namespace kalmor {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::literals;
 
 // UiHooks that also note whether the program was still active when the
 // other windows were unloaded.
@@ -306,6 +309,84 @@ TEST_F(Einstellungsdatei_Test, AValueWithALineBreakCannotInjectLinesAndIsReporte
     const auto& a = k.ui.aufrufe;
     EXPECT_EQ(std::count_if(a.begin(), a.end(), [](const std::string& z) { return z.rfind("showMessage", 0) == 0; }),
               1);
+    // The message says the file was written, and which key kept its value.
+    const auto m = std::find_if(a.begin(), a.end(), [](const std::string& z) { return z.rfind("showMessage", 0) == 0; });
+    ASSERT_NE(m, a.end());
+    EXPECT_NE(m->find("wurden in die Datei " + datei_.string() + " geschrieben, au\xDF" "er VERWGR/Datei"),
+              std::string::npos)
+        << *m;
+}
+
+TEST_F(Einstellungsdatei_Test, AValueEndsAtItsFirstNulAndTheExitSaysTheFileWasWritten) {
+    // A recent-file entry and a font name with a NUL byte, and what follows it.
+    Schreibe_Bytes(datei_, "[BEZPUN]\r\npubfon=Courier New\0xyz\r\n[GRAPHIKDATEIEN]\r\n"
+                           "Graphikdatei_1=/daten/ka1.dat\0\r\nGraphikdatei_2=/daten/ka2.dat\r\n"s);
+    Kern k(datei_);
+    Lies_Einstellungen(k.core);
+    EXPECT_EQ(k.core.einstellungen.pubfon, "Courier New");
+    for (int i = 1; i <= 2; ++i) {  // as the start-up reads the list
+        k.core.programm.Letzte_Graphikdateien[i] =
+            k.core.dienste.profile.read(datei_.string(), "GRAPHIKDATEIEN", "Graphikdatei_" + std::to_string(i));
+    }
+    EXPECT_EQ(k.core.programm.Letzte_Graphikdateien[1], "/daten/ka1.dat");
+    Beende_Programm(k.core, kOhne_Datei);
+    const auto& a = k.ui.aufrufe;
+    EXPECT_EQ(std::count_if(a.begin(), a.end(), [](const std::string& z) { return z.rfind("showMessage", 0) == 0; }),
+              0);
+    const std::string danach = Lies_Bytes(datei_);
+    EXPECT_EQ(danach.find('\0'), std::string::npos);
+    EXPECT_NE(danach.find("\r\npubfon=Courier New\r\n"), std::string::npos);
+    EXPECT_NE(danach.find("\r\nGraphikdatei_1=/daten/ka1.dat\r\nGraphikdatei_2=/daten/ka2.dat\r\n"),
+              std::string::npos)
+        << danach;
+}
+
+TEST_F(Einstellungsdatei_Test, ASettingsFileInUnicodeOrBinaryIsLeftAsItIsAndNamedOnce) {
+    // A file of the program's own settings, as an editor saves it in UTF-16
+    // or UTF-32, and a binary file under the name.
+    const auto breit = [](std::string_view text, std::string_view marke, std::size_t breite, bool le) {
+        std::string aus(marke);
+        for (const char c : text) {
+            std::string zeichen(breite, '\0');
+            zeichen[le ? 0 : breite - 1] = c;
+            aus += zeichen;
+        }
+        return aus;
+    };
+    const std::string text = "[BEZPUN]\r\npubfon=Courier New\r\n[START]\r\nBestaetigung=Ja\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } faelle[] = {
+        {"UTF-16LE", breit(text, "\xFF\xFE", 2, true)},
+        {"UTF-16BE", breit(text, "\xFE\xFF", 2, false)},
+        {"UTF-16LE ohne Marke", breit(text, "", 2, true)},
+        {"UTF-32BE", breit(text, "\0\0\xFE\xFF"sv, 4, false)},
+        {"binaer", "PK\x03\x04\x14\0\0\0\x08\0"s + text},
+    };
+    // Each case to its end, so that a failed assertion ends only its own.
+    const auto pruefe = [this](const std::string& bytes) {
+        Schreibe_Bytes(datei_, bytes);
+        Kern k(datei_);
+        Lies_Einstellungen(k.core);
+        EXPECT_EQ(k.core.einstellungen.pubfon, "Arial");  // the default: nothing read
+        k.core.einstellungen.pubfon = "Times New Roman";
+        k.core.programm.Letzte_Graphikdateien[1] = "/daten/ka1.dat";
+        Beende_Programm(k.core, kOhne_Datei);
+        EXPECT_EQ(Lies_Bytes(datei_), bytes);
+        std::vector<std::string> meldungen;
+        for (const auto& z : k.ui.aufrufe) {
+            if (z.rfind("showMessage", 0) == 0) meldungen.push_back(z);
+        }
+        ASSERT_EQ(meldungen.size(), 1u);
+        EXPECT_NE(meldungen[0].find("Die Datei " + datei_.string() + " ist keine Einstellungsdatei"),
+                  std::string::npos)
+            << meldungen[0];
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        pruefe(f.bytes);
+    }
 }
 
 struct Parameterfall {

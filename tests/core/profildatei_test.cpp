@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "dateibytes.h"
 #include "kalmor/schreiben.h"
@@ -22,9 +23,10 @@ namespace kalmor {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::literals;
 
 struct Lesefall {
-    const char* datei;
+    std::string_view datei;
     const char* abschnitt;
     const char* schluessel;
     const char* erwartet;  // nullptr: missing
@@ -43,6 +45,10 @@ TEST(Profildatei, FindsValuesByTheWindowsRules) {
         {"[A]\rx=1\r[B]\rx=2\r", "B", "x", "2"},                                   // CR only
         {"[A]\r\nx=1\r\nx=2\r\n[a]\r\nx=3\r\n", "A", "x", "1"},                    // the first one wins
         {"[A]\r\nx=a=b\r\n", "A", "x", "a=b"},
+        // a value ends at its first NUL, as in a C string; then blanks and quotes go
+        {"[GRAPHIKDATEIEN]\r\nGraphikdatei_1=/daten/ka1.dat\0/alt\r\n"sv, "GRAPHIKDATEIEN",
+         "Graphikdatei_1", "/daten/ka1.dat"},
+        {"[A]\r\nx= \"a b\" \0\"\r\n"sv, "A", "x", "a b"},
         {"x=1\r\n[A]\r\n", "A", "x", nullptr},                                     // before any section
         {"[A]\r\nx=1\r\n", "B", "x", nullptr},
         {"[A]\r\n; x=1\r\nx 1\r\n", "A", "x", nullptr},
@@ -236,6 +242,46 @@ TEST_F(Profildateispeicher_Test, AFailedSaveLeavesTheOldFile) {
     fs::permissions(ordner_, fs::perms::owner_all);
     EXPECT_EQ(Lies_Bytes(datei), "[A]\r\nx=1\r\n");
     EXPECT_EQ(speicher_.read(datei, "A", "x"), "1");
+}
+
+TEST_F(Profildateispeicher_Test, AFileOfNoProfileTextIsReadAsEmptyAndNeverWritten) {
+    // "[A]\r\nx=1\r\n" as an editor saves it in UTF-16 or UTF-32, and a binary
+    // file; then a text whose only NUL stands in a value, which is a profile.
+    const auto breit = [](std::string_view text, std::string_view marke, std::size_t breite, bool le) {
+        std::string aus(marke);
+        for (const char c : text) {
+            std::string zeichen(breite, '\0');
+            zeichen[le ? 0 : breite - 1] = c;
+            aus += zeichen;
+        }
+        return aus;
+    };
+    const std::string text = "[A]\r\nx=1\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } fremde[] = {
+        {"UTF-16LE", breit(text, "\xFF\xFE", 2, true)},
+        {"UTF-16BE ohne Marke", breit(text, "", 2, false)},
+        {"UTF-32LE", breit(text, "\xFF\xFE\0\0"sv, 4, true)},
+        {"binaer", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR[A]\r\nx=1\r\n"s},
+    };
+    for (const auto& f : fremde) {
+        SCOPED_TRACE(f.name);
+        const Text datei = Pfad("KALMOR.INI");
+        Schreibe_Bytes(datei, f.bytes);
+        Profildateispeicher speicher;
+        EXPECT_EQ(speicher.read(datei, "A", "x"), "");
+        EXPECT_FALSE(speicher.writeAll(datei, {{"A", "x", "2"}, {"B", "y", "3"}}));
+        EXPECT_TRUE(speicher.isForeignFile(datei));
+        EXPECT_EQ(Lies_Bytes(datei), f.bytes);
+    }
+    const Text datei = Pfad("mit_nul.ini");
+    Schreibe_Bytes(datei, "[A]\r\nx=1\0\r\ny=2\r\n"s);
+    EXPECT_FALSE(speicher_.isForeignFile(datei));
+    EXPECT_EQ(speicher_.read(datei, "A", "y"), "2");
+    EXPECT_TRUE(speicher_.write(datei, "A", "x", "3"));
+    EXPECT_EQ(Lies_Bytes(datei), "[A]\r\nx=3\r\ny=2\r\n");
 }
 
 TEST_F(Profildateispeicher_Test, AMissingFolderIsAFailureNotACrash) {

@@ -26,10 +26,20 @@ void Lies_Einstellungen(Core& core);
 // The keys of the seven sections in their written form and order.
 std::vector<Profileintrag> Einstellungseintraege(const Core& core);
 
+// What a save of the settings file did.
+struct Einstellungsspeicherung {
+    bool geschrieben = false;   // the file holds this run's settings
+    bool fremde_Datei = false;  // no profile text (UTF-16/32, binary): left as it is
+    // Keys ("SECTION/key") whose value no profile line can hold (a line
+    // break): their former value stays in the file.
+    std::vector<Text> ausgelassen;
+};
+
 // Writes every key of the seven sections (current values, not the copies),
-// then the keys `dazu`, in one save of the file. Sets the hourglass and leaves
-// it. False when the file could not be written; the old file is then unchanged.
-bool Schreibe_Einstellungen(Core& core, const std::vector<Profileintrag>& dazu = {});
+// then the keys `dazu`, in one save of the file. A value ends at its first NUL
+// byte, as every reader reads it back. Sets the hourglass and leaves it. When
+// the file could not be written, the old file is unchanged.
+Einstellungsspeicherung Schreibe_Einstellungen(Core& core, const std::vector<Profileintrag>& dazu = {});
 
 // Parses a datum-shift parameter line: field 1 into dB, 2 into dL, 3 into mB,
 // 4 into mL, 5 into Rot; missing fields give 0. Status 0 five numbers, 1 four

@@ -260,9 +260,15 @@ std::int32_t Anschlusspunktkennung(const Feldzeile& z, std::size_t n);
 // table, and both writers keep its line as it stands:
 // - a line holding a NUL byte (what a crash or a bad copy leaves);
 // - a record whose coordinates (R and H of a point, a district label or a
-//   result, or both ends of an observation) do not begin with a number;
+//   result, or both ends of an observation) are not numbers as a whole: a
+//   coordinate that Zahlwert reads only in part (0x10 as 0) would be drawn
+//   thousands of kilometres off and written back as that part;
 // - a record with a coordinate or value beyond any grid (kGroesster_Wert,
 //   which a number too large for a double exceeds as well);
+// - a record with a test value (EV, NV, EP) or a plotter origin that is no
+//   number as a whole or too large for a double; a finite one of any size is
+//   read (a gross error gives a huge test value, an earlier build wrote an
+//   origin far off);
 // - a PUNKTSIGNATUR line with no coordinates or only one.
 
 // Far beyond any easting, northing, plot origin or result value of a real
@@ -272,9 +278,16 @@ inline constexpr double kGroesster_Wert = 1e9;
 // True when the text begins with a number: after blanks, an optional sign,
 // then a digit, or a decimal point or comma followed by a digit.
 bool Beginnt_mit_Zahl(std::string_view feld) noexcept;
+// True when Zahlwert reads the whole text as one decimal number: blanks
+// anywhere, an optional sign, digits with at most one point (the first comma
+// counts as one), an optional exponent with its digits. False for a text it
+// reads only in part (0x10, 1,5,7, 12E) and for &H and &O numbers.
+bool Ist_Zahl_als_Ganzes(std::string_view feld) noexcept;
 // True when the field reads as a number whose magnitude exceeds kGroesster_Wert.
 bool Jenseits_der_Grenze(std::string_view feld);
-// True when fields von..bis of the line all begin with a number.
+// True when the field reads as a number too large for a double.
+bool Ueberlaeuft(std::string_view feld);
+// True when fields von..bis of the line are all numbers as a whole.
 bool Koordinaten_lesbar(const Feldzeile& z, std::size_t von, std::size_t bis) noexcept;
 // The keyword bits of a line's field 1 (0 when it has none or matches nothing).
 std::uint32_t Zeilenmaske(std::string_view zeile) noexcept;

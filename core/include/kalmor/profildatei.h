@@ -8,8 +8,9 @@
 //  - section and key names compare without regard to letter case (1252) and
 //    without the blanks and tabs around them; the first section and the first
 //    key of a name win when a name occurs twice;
-//  - a value loses the blanks and tabs around it and then one pair of equal
-//    quotes (" or ') that encloses it;
+//  - a value ends at its first NUL byte (a C string to the Windows
+//    functions), then loses the blanks and tabs around it and one pair of
+//    equal quotes (" or ') that encloses it;
 //  - a write replaces the value of an existing key, adds a missing key after
 //    the last line of its section and a missing section at the end of the file.
 // Lines the program does not know are written back byte for byte; every line
@@ -19,8 +20,9 @@
 // a read gives the whole value, however long; a write saves the whole file
 // through Schreibe_Datei_sicher (a temporary file renamed over it, through a
 // symbolic link, never over a file the user may not write), so a crash never
-// leaves half a file. A file that exists but cannot be read (or is
-// implausibly large for a profile) reads as empty and is never written over.
+// leaves half a file. A file that exists but cannot be read, is implausibly
+// large for a profile or holds no profile text (Ist_Profiltext) reads as empty
+// and is never written over.
 #pragma once
 
 #include <cstddef>
@@ -36,6 +38,14 @@
 #include "kalmor/text.h"
 
 namespace kalmor {
+
+// False for bytes that are no 8-bit profile text: text saved as UTF-16 or
+// UTF-32, or a binary file. A NUL byte in a value (after its "=") is text: the
+// value ends there; a NUL anywhere else is not.
+bool Ist_Profiltext(std::string_view bytes) noexcept;
+
+// True when a value can stand in a profile line: no line break, no NUL.
+bool Passt_in_Profilzeile(std::string_view wert) noexcept;
 
 class Profildatei {
 public:
@@ -78,6 +88,7 @@ public:
     Text read(const Text& datei, const Text& abschnitt, const Text& schluessel) override;
     bool write(const Text& datei, const Text& abschnitt, const Text& schluessel, const Text& wert) override;
     bool writeAll(const Text& datei, const std::vector<Profileintrag>& eintraege) override;
+    bool isForeignFile(const Text& datei) override;
 
 private:
     struct Zwischenstand {
@@ -85,11 +96,12 @@ private:
         std::uintmax_t groesse = 0;
         std::int64_t zeit = 0;
         std::uint64_t knoten = 0;
-        Profildatei inhalt;
+        std::optional<Profildatei> inhalt;  // nothing: the file holds no profile text
     };
     // The parsed file, kept while the file on disk is unchanged (the reads of
     // one start-up hit the same file); an empty one for a missing file;
-    // nullptr when it exists but cannot be read.
+    // nullptr when it exists but cannot be read or holds no profile text
+    // (that verdict is kept as well, so a foreign file is read once).
     const Profildatei* Lade(const Text& datei);
     void Merke(const Text& datei, Profildatei inhalt);
 

@@ -37,6 +37,9 @@ public:
         for (const auto& e : eintraege) gut = write(datei, e.abschnitt, e.schluessel, e.wert) && gut;
         return gut;
     }
+    // True when the file exists but holds no profile text (saved as UTF-16 or
+    // UTF-32, or binary): it reads as empty and is never written.
+    virtual bool isForeignFile(const Text& /*datei*/) { return false; }
 };
 
 }  // namespace kalmor
