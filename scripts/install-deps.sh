@@ -12,6 +12,7 @@ packages=(
   python3             # the end-to-end benchmark (scripts/bench_e2e.py)
   clang libclang-rt-14-dev
   fonts-liberation2   # the faces drawn for Arial, MS Sans Serif, Times New Roman, Courier New
+  acl attr            # setfacl/getfacl/setfattr: the tests of ACL and attributes kept by a save
 )
 
 # One query for all packages keeps the check cheap when nothing is missing.

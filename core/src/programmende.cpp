@@ -99,6 +99,12 @@ void Beende_Programm(Core& core, const Rueckschreibung& rueckschreibung) {
         ui.showMessage(kEinstellungenTitel, "Die Einstellungen konnten nicht in die Datei " +
                                                 core.programm.Einstellungsdatei_Pfad +
                                                 " geschrieben werden.");
+    } else if (const Text vorbehalte = Schreibvorbehalte(core.dienste.profile.lastWriteResult());
+               !vorbehalte.empty()) {
+        // Written, but not all as it was: said once, with what the save could not keep.
+        ui.showMessage(kEinstellungenTitel, "Die Einstellungen wurden in die Datei " +
+                                                core.programm.Einstellungsdatei_Pfad + " geschrieben. " +
+                                                vorbehalte);
     }
 
     // 5. Before the windows unload: their unload handlers must not act like

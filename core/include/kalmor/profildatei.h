@@ -78,6 +78,7 @@ public:
     Text read(const Text& datei, const Text& abschnitt, const Text& schluessel) override;
     bool write(const Text& datei, const Text& abschnitt, const Text& schluessel, const Text& wert) override;
     bool writeAll(const Text& datei, const std::vector<Profileintrag>& eintraege) override;
+    Schreibergebnis lastWriteResult() const override { return letztes_Ergebnis_; }
 
 private:
     struct Zwischenstand {
@@ -95,6 +96,7 @@ private:
 
     Schreibstoerung stoerung_;
     std::optional<Zwischenstand> zuletzt_;
+    Schreibergebnis letztes_Ergebnis_;
     Profildatei leer_ = Profildatei::Aus_Bytes({});
 };
 

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "kalmor/sicheres_schreiben.h"
 #include "kalmor/text.h"
 
 namespace kalmor {
@@ -37,6 +38,11 @@ public:
         for (const auto& e : eintraege) gut = write(datei, e.abschnitt, e.schluessel, e.wert) && gut;
         return gut;
     }
+    // How the last write or writeAll that saved a real file went beyond true
+    // or false: whether the file is known to be on the disk, and whether its
+    // owner, ACL and attributes were kept (Schreibvorbehalte says it). A store
+    // without real files has nothing to add.
+    virtual Schreibergebnis lastWriteResult() const { return {}; }
 };
 
 }  // namespace kalmor
