@@ -27,12 +27,13 @@
 //    fsync answering EINVAL, EROFS, ENOTSUP or EOPNOTSUPP (file systems that
 //    do not sync folders) lose nothing: plain success. Any other failure
 //    (EIO above all) leaves the rename perhaps not on the disk. Where the two
-//    names were exchanged the target is exchanged back: `gut` false, `fehler`
-//    the errno, the target as it was. Where the rename replaced the old file
-//    (no exchange) or put a new one, the new content stays in place: `gut`
-//    true and `nicht_auf_dem_Datentraeger` true, so that no writer says
-//    "unchanged" about a changed file; a crash before the disk catches up
-//    may still bring back the old file.
+//    names were exchanged the target is exchanged back, and a new file where
+//    there was none is renamed back: `gut` false, `fehler` the errno, the
+//    target as it was. Where the rename replaced the old file (no exchange),
+//    the new content stays in place: `gut` true and
+//    `nicht_auf_dem_Datentraeger` true, so that no writer says "unchanged"
+//    about a changed file; a crash before the disk catches up may still
+//    bring back the old file.
 //  - No ACL or extended attributes (vfat, some FUSE and NFS mounts):
 //    listing them answers ENOTSUP (or ENOSYS): there is nothing to copy, plain
 //    success. The POSIX access ACL (system.posix_acl_access) and the user.*
