@@ -79,9 +79,9 @@ void Eine_Stunde_alt(const fs::path& p) {
     ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), zeiten, AT_SYMLINK_NOFOLLOW), 0) << p;
 }
 
-std::vector<std::string> Meldungen(const Testkern& k) {
+std::vector<std::string> Meldungen(const fakes::FakeUiHooks& ui) {
     std::vector<std::string> m;
-    for (const auto& a : k.ui.aufrufe) {
+    for (const auto& a : ui.aufrufe) {
         if (a.rfind("showMessage", 0) == 0) m.push_back(a);
     }
     return m;
@@ -321,7 +321,7 @@ TEST(Attribute, Acl_und_Nutzerattribute_ueberstehen_das_Speichern) {
             k.core.titelzeilen[2].setTitelText("neu");
             ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
             ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
-            EXPECT_TRUE(Meldungen(k).empty()) << Meldungen(k).front();
+            EXPECT_TRUE(Meldungen(k.ui).empty()) << Meldungen(k.ui).front();
             EXPECT_NE(Lies_Bytes(datei).find("\r\nTitel2 neu\r\n"), std::string::npos);
         } else {
             Profildateispeicher speicher;
@@ -414,7 +414,7 @@ TEST(Meldungen, Sagen_was_mit_der_Datei_geschah) {
             EXPECT_EQ(Schreibe_Datei_und_Schliesse_mit(k.core, stoerung), f.geschrieben);
             const bool neu = Lies_Bytes(datei).find("\r\nTitel2 neu\r\n") != std::string::npos;
             EXPECT_EQ(neu, f.geschrieben);
-            const auto m = Meldungen(k);
+            const auto m = Meldungen(k.ui);
             ASSERT_EQ(m.size(), 1u) << "told once";
             EXPECT_NE(m[0].find(f.graphik_meldung), std::string::npos) << m[0];
             if (f.geschrieben) EXPECT_FALSE(Sagt_Falsches_ueber_geschriebene_Datei(m[0])) << m[0];
@@ -430,10 +430,7 @@ TEST(Meldungen, Sagen_was_mit_der_Datei_geschah) {
             Beende_Programm(k.core, {});
             const bool neu = Lies_Bytes(datei).find("\r\nBestaetigung=0\r\n") != std::string::npos;
             EXPECT_EQ(neu, f.geschrieben);
-            std::vector<std::string> m;
-            for (const auto& a : k.ui.aufrufe) {
-                if (a.rfind("showMessage", 0) == 0) m.push_back(a);
-            }
+            const auto m = Meldungen(k.ui);
             ASSERT_EQ(m.size(), 1u) << "told once";
             EXPECT_NE(m[0].find(f.ini_meldung), std::string::npos) << m[0];
             if (f.geschrieben) EXPECT_FALSE(Sagt_Falsches_ueber_geschriebene_Datei(m[0])) << m[0];
@@ -457,7 +454,7 @@ TEST(Meldungen, Besitzer_der_nicht_bleiben_kann_wird_einmal_genannt) {
         Oeffne(k, datei);
         k.core.titelzeilen[2].setTitelText("von A");
         const bool gut = Schreibe_Netzteildaten(k.core) && Schreibe_Datei_und_Schliesse(k.core);
-        const auto m = Meldungen(k);
+        const auto m = Meldungen(k.ui);
         return gut && m.size() == 1 && m[0].find("Besitzer oder Gruppe") != std::string::npos &&
                m[0].find("wurde gespeichert") != std::string::npos && !Sagt_Falsches_ueber_geschriebene_Datei(m[0]);
     });
