@@ -246,6 +246,7 @@ bool Profildateispeicher::isForeignFile(const Text& datei) {
 }
 
 bool Profildateispeicher::writeAll(const Text& datei, const std::vector<Profileintrag>& eintraege) {
+    letztes_Ergebnis_ = {};
     const Profildatei* geladen = Lade(datei);
     if (geladen == nullptr) return false;  // never write over a file we could not read
     Profildatei inhalt = *geladen;
@@ -254,7 +255,8 @@ bool Profildateispeicher::writeAll(const Text& datei, const std::vector<Profilei
 
     // Through a symbolic link to its target, never over a file the user may
     // not write, synced with its folder around the rename.
-    if (!Schreibe_Datei_sicher(Pfad_nativ(datei), inhalt.Als_Bytes(), false, stoerung_).gut) {
+    letztes_Ergebnis_ = Schreibe_Datei_sicher(Pfad_nativ(datei), inhalt.Als_Bytes(), false, stoerung_);
+    if (!letztes_Ergebnis_.gut) {
         zuletzt_.reset();
         return false;
     }

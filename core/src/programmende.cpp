@@ -106,13 +106,21 @@ void Beende_Programm(Core& core, const Rueckschreibung& rueckschreibung) {
     } else if (!gespeichert.geschrieben) {
         ui.showMessage(kEinstellungenTitel,
                        "Die Einstellungen konnten nicht in die Datei " + datei + " geschrieben werden.");
-    } else if (!gespeichert.ausgelassen.empty()) {
-        Text schluessel;
-        for (const Text& s : gespeichert.ausgelassen) schluessel += (schluessel.empty() ? "" : ", ") + s;
-        ui.showMessage(kEinstellungenTitel, "Die Einstellungen wurden in die Datei " + datei +
-                                                " geschrieben, au\xDF" "er " + schluessel +
-                                                ": ein Zeilenumbruch passt in keine Zeile der Datei, dort bleibt "
-                                                "der bisherige Wert.");
+    } else if (const Text vorbehalte = Schreibvorbehalte(core.dienste.profile.lastWriteResult());
+               !gespeichert.ausgelassen.empty() || !vorbehalte.empty()) {
+        // Written, but not all as it was: said once, with what was left out
+        // and what the save could not keep.
+        Text meldung = "Die Einstellungen wurden in die Datei " + datei + " geschrieben";
+        if (!gespeichert.ausgelassen.empty()) {
+            Text schluessel;
+            for (const Text& s : gespeichert.ausgelassen) schluessel += (schluessel.empty() ? "" : ", ") + s;
+            meldung += ", au\xDF" "er " + schluessel +
+                       ": ein Zeilenumbruch passt in keine Zeile der Datei, dort bleibt der bisherige Wert.";
+        } else {
+            meldung += ".";
+        }
+        if (!vorbehalte.empty()) meldung += " " + vorbehalte;
+        ui.showMessage(kEinstellungenTitel, meldung);
     }
 
     // 5. Before the windows unload: their unload handlers must not act like

@@ -531,8 +531,12 @@ void Melde_Netzteildatenfehler(Core& core, const Text& grund) {
                                         " die zuletzt gespeicherten bleiben erhalten.");
 }
 
+// Why a save failed, as far as it is known: write protection, a full disk, a
+// name too long for the file system.
 Text Schreibschutzhinweis(const Schreibergebnis& e) {
-    return e.schreibgeschuetzt ? Text(" Sie oder ihr Ordner ist schreibgesch\xFCtzt.") : Text{};
+    Text hinweis = e.schreibgeschuetzt ? Text(" Sie oder ihr Ordner ist schreibgesch\xFCtzt.") : Text{};
+    if (const Text grund = Schreibfehlergrund(e); !grund.empty()) hinweis += " " + grund;
+    return hinweis;
 }
 
 Text Naechster_Suffix(const Text& suffix) { return suffix == "_1" ? "_2" : "_1"; }
@@ -684,10 +688,21 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
                                                             Schreibschutzhinweis(e) + "\n" + verbleib);
         } else {
             gut = true;
-            // Only now that the file is in place are the copies of no more use;
-            // before this open wrote one, any copy there is an earlier run's.
+            // Written, but what the save could not keep (or whether it is on
+            // the disk yet) is told with it, once.
+            if (const Text vorbehalte = Schreibvorbehalte(e); !vorbehalte.empty()) {
+                const Text kopie = e.nicht_auf_dem_Datentraeger && !pz.Graphikdatei_Suffix.empty()
+                                       ? "\nDie Darstellungsdaten bleiben zus\xE4tzlich in der Kopie " + quelle +
+                                             " erhalten."
+                                       : Text{};
+                core.dienste.ui.showMessage(kMeldungstitel,
+                                            "Die Datei " + datei + " wurde gespeichert. " + vorbehalte + kopie);
+            }
+            // Only now that the file is in place are the copies of no more use
+            // (kept while it may not be on the disk yet); before this open
+            // wrote one, any copy there is an earlier run's.
             for (const char* suffix : {"_1", "_2"}) {
-                if (pz.Graphikdatei_Suffix.empty()) break;
+                if (pz.Graphikdatei_Suffix.empty() || e.nicht_auf_dem_Datentraeger) break;
                 const Text kopie = datei + suffix;
                 if (!Datei_vorhanden(kopie)) continue;
                 const std::filesystem::path nativ = Pfad_nativ(kopie);

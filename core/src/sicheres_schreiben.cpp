@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -51,13 +53,22 @@ std::optional<std::string> Lies_Datei_ganz(const std::filesystem::path& pfad, co
 
 namespace {
 
-// The program's temporary files are named "<target>.kalmor.<unique part>.tmp";
-// earlier versions used "<target>.kalmor.tmp" alone, and what their killed
+// The program's temporary files are named "<stem>.kalmor.<unique part>.tmp",
+// the stem being the target's name, or for a name too long for that, its
+// start cut at a character boundary, "~" and a hash of the whole name.
+// Earlier versions used "<target>.kalmor.tmp" alone, and what their killed
 // writes left is cleaned the same way.
 constexpr std::string_view kMuster = ".kalmor";
 constexpr std::string_view kMusterende = ".tmp";
 constexpr std::size_t kEigenteil = 12;
 constexpr std::string_view kEigenzeichen = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+// What the pattern adds to the stem: ".kalmor", ".", the unique part, ".tmp".
+constexpr std::size_t kRahmen = kMuster.size() + 1 + kEigenteil + kMusterende.size();
+constexpr char kKuerzungszeichen = '~';
+constexpr std::size_t kPruefziffern = 8;  // hex digits of the hash of a shortened name
+// NAME_MAX of Linux: what ext4, XFS, Btrfs and tmpfs take, and never more
+// than a temporary name needs to fit.
+constexpr std::size_t kGroesster_Name = 255;
 
 // A part of a name that no earlier write chose: from the kernel's random
 // source, or (where it has none) from the clock, the process and a count.
@@ -77,23 +88,74 @@ std::string Eigenteil() {
     return teil;
 }
 
-// True when `name` (a file name) is one of the program's temporary names for
-// the file named `ziel`.
-bool Ist_Temporaerer_Name(std::string_view name, std::string_view ziel) {
-    const std::size_t rahmen = ziel.size() + kMuster.size() + kMusterende.size();
-    if (name.size() < rahmen || name.substr(0, ziel.size()) != ziel ||
-        name.substr(ziel.size(), kMuster.size()) != kMuster || !name.ends_with(kMusterende)) {
-        return false;
+// FNV-1a (32 bits) of the whole name, as 8 hex digits: the same in every run
+// and build, so that a later run finds the leftovers of a shortened name.
+std::string Pruefteil(std::string_view name) {
+    std::uint32_t h = 2166136261U;  // FNV offset basis
+    for (const char c : name) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619U;  // FNV prime
     }
-    const std::string_view mitte = name.substr(ziel.size() + kMuster.size(), name.size() - rahmen);
-    return mitte.empty() || (mitte.size() == 1 + kEigenteil && mitte.front() == '.' &&
-                             mitte.substr(1).find_first_not_of(kEigenzeichen) == std::string_view::npos);
+    constexpr std::string_view kHex = "0123456789abcdef";
+    std::string teil(kPruefziffern, '0');
+    for (std::size_t i = kPruefziffern; i-- > 0; h >>= 4) teil[i] = kHex[h & 0xF];
+    return teil;
+}
+
+// The longest name the folder takes (pathconf), never more than NAME_MAX.
+std::size_t Namensgrenze(const std::filesystem::path& ordner) {
+    errno = 0;
+    const long grenze = ::pathconf(ordner.c_str(), _PC_NAME_MAX);
+    if (grenze <= 0) return kGroesster_Name;
+    return std::min(static_cast<std::size_t>(grenze), kGroesster_Name);
+}
+
+// The stem of the temporary names of a target name in a folder that takes
+// names of at most `grenze` bytes.
+std::string Stamm(std::string_view name, std::size_t grenze) {
+    if (name.size() + kRahmen <= grenze) return std::string(name);
+    const std::size_t platz = grenze > kRahmen + 1 + kPruefziffern ? grenze - kRahmen - 1 - kPruefziffern : 0;
+    std::size_t schnitt = std::min(platz, name.size());
+    // Not inside a UTF-8 sequence: the name shows as text in file managers.
+    while (schnitt > 0 && (static_cast<unsigned char>(name[schnitt]) & 0xC0) == 0x80) --schnitt;
+    return std::string(name.substr(0, schnitt)) + kKuerzungszeichen + Pruefteil(name);
+}
+
+// True when `name` (a file name) is one of the program's temporary names for
+// the file named `ziel`: its stem is the whole name or a shortened one (of
+// any length, so the folder's limit need not be known), and the rest is the
+// pattern with a unique part, or the fixed name of earlier versions.
+bool Ist_Temporaerer_Name(std::string_view name, std::string_view ziel) {
+    if (!name.ends_with(kMusterende)) return false;
+    std::string_view stamm = name.substr(0, name.size() - kMusterende.size());
+    if (stamm.ends_with(kMuster)) {
+        // "<target>.kalmor.tmp": earlier versions, whole names only.
+        return stamm.substr(0, stamm.size() - kMuster.size()) == ziel;
+    }
+    if (stamm.size() < kMuster.size() + 1 + kEigenteil) return false;
+    const std::string_view eigen = stamm.substr(stamm.size() - kEigenteil);
+    if (eigen.find_first_not_of(kEigenzeichen) != std::string_view::npos) return false;
+    stamm.remove_suffix(kEigenteil);
+    if (!stamm.ends_with(std::string(kMuster) + ".")) return false;
+    stamm.remove_suffix(kMuster.size() + 1);
+    if (stamm == ziel) return true;
+    const std::string pruef = kKuerzungszeichen + Pruefteil(ziel);
+    if (!stamm.ends_with(pruef)) return false;
+    stamm.remove_suffix(pruef.size());
+    return stamm.size() < ziel.size() && ziel.starts_with(stamm);
+}
+
+// True when `name` may be a temporary name of some file: the names a folder
+// scan keeps for the files saved in that folder later in the run.
+bool Sieht_temporaer_aus(std::string_view name) {
+    return name.ends_with(kMusterende) && name.find(kMuster) != std::string_view::npos;
 }
 
 }  // namespace
 
 std::filesystem::path Temporaerer_Name(const std::filesystem::path& ziel) {
-    return std::filesystem::path(ziel.native() + std::string(kMuster) + "." + Eigenteil() + std::string(kMusterende));
+    const std::string stamm = Stamm(ziel.filename().native(), Namensgrenze(Ordner_von(ziel)));
+    return ziel.parent_path() / (stamm + std::string(kMuster) + "." + Eigenteil() + std::string(kMusterende));
 }
 
 std::filesystem::path Ordner_von(const std::filesystem::path& datei) {
@@ -156,6 +218,21 @@ bool Keine_Sperren_verfuegbar(int fehler) {
 
 bool Gleiche_Datei(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+// A file descriptor that is closed with its owner.
+class Dateihandle {
+public:
+    explicit Dateihandle(int fd) noexcept : fd_(fd) {}
+    ~Dateihandle() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Dateihandle(const Dateihandle&) = delete;
+    Dateihandle& operator=(const Dateihandle&) = delete;
+    int fd() const noexcept { return fd_; }
+
+private:
+    int fd_;
+};
+
 // A temporary file of this write alone beside the target: created new and
 // exclusive under a fresh name, never through a link, so nothing another user
 // or program left at a name of the pattern is ever opened or written. It is
@@ -170,15 +247,18 @@ public:
             if (stoerung && stoerung(Schreibschritt::Anlegen, name)) return;
             const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, modus);
             if (fd < 0) {
+                fehler_ = errno;
                 if (errno == EEXIST) continue;
                 return;
             }
             if (::fstat(fd, &eigen_) != 0) {
+                fehler_ = errno;
                 ::unlink(name.c_str());
                 ::close(fd);
                 return;
             }
             fd_ = fd;
+            fehler_ = 0;
             pfad_ = std::move(name);
             return;
         }
@@ -198,6 +278,8 @@ public:
     bool angelegt() const noexcept { return fd_ >= 0; }
     int fd() const noexcept { return fd_; }
     const std::filesystem::path& pfad() const noexcept { return pfad_; }
+    // The errno of the last step of its own that failed (0 for one a test made fail).
+    int fehler() const noexcept { return fehler_; }
 
     bool sperren(const Schreibstoerung& stoerung) {
         if (stoerung && stoerung(Schreibschritt::Sperren, pfad_)) {
@@ -205,29 +287,32 @@ public:
         } else if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
             return true;
         }
-        return Keine_Sperren_verfuegbar(errno);
+        return Keine_Sperren_verfuegbar(errno) || scheitert(errno);
     }
     // A network file system may report a failed write only here.
     bool schliessen(bool gestoert = false) {
         const int fd = std::exchange(fd_, -1);
         const bool gut = ::close(fd) == 0 || errno == EINTR;  // Linux has closed it even then
+        if (!gut) fehler_ = errno;
         return gut && !gestoert;
     }
     // Puts this file under the target's name. Where the file system can
     // exchange two names, the file it replaces waits under the temporary name
     // until the save is known to be on the disk (behalte_neue) or is taken
     // back (zuruecknehmen).
-    bool umbenennen(const std::filesystem::path& ziel, bool ersetzt) {
-        if (ersetzt && ::renameat2(AT_FDCWD, pfad_.c_str(), AT_FDCWD, ziel.c_str(), RENAME_EXCHANGE) == 0) {
+    bool umbenennen(const std::filesystem::path& ziel, bool ersetzt, const Schreibstoerung& stoerung) {
+        const bool ohne_tausch = stoerung && stoerung(Schreibschritt::Tauschen, ziel);
+        if (ersetzt && !ohne_tausch &&
+            ::renameat2(AT_FDCWD, pfad_.c_str(), AT_FDCWD, ziel.c_str(), RENAME_EXCHANGE) == 0) {
             getauscht_ = true;
         } else if (::rename(pfad_.c_str(), ziel.c_str()) != 0) {
-            return false;
+            return scheitert(errno);
         }
         umbenannt_ = true;
         return true;
     }
     // The target as it was before umbenennen; false where the file system
-    // could not keep the file it replaced.
+    // could not keep the file it replaced (no exchange): the new file stays.
     bool zuruecknehmen(const std::filesystem::path& ziel, bool ersetzt) {
         const bool gut =
             getauscht_ ? ::renameat2(AT_FDCWD, pfad_.c_str(), AT_FDCWD, ziel.c_str(), RENAME_EXCHANGE) == 0
@@ -244,53 +329,240 @@ public:
     }
 
 private:
+    bool scheitert(int fehler) noexcept {
+        fehler_ = fehler;
+        return false;
+    }
+
     int fd_ = -1;
+    int fehler_ = 0;
     std::filesystem::path pfad_;
     struct stat eigen_ {};
     bool umbenannt_ = false;
     bool getauscht_ = false;
 };
 
-// fsync of the folder, so that the rename reaches the disk. False only when
-// the sync itself reports a failure: a folder that cannot be opened for it
-// (write and search rights only) or a file system that does not sync folders
-// loses nothing by it.
-bool Sichere_Ordner(const std::filesystem::path& ordner, const Schreibstoerung& stoerung) {
-    if (stoerung && stoerung(Schreibschritt::Ordner_sichern, ordner)) return false;
-    const int fd = ::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return true;
-    const bool gut = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP || errno == EOPNOTSUPP;
-    ::close(fd);
+// fsync of the folder, so that the rename reaches the disk: 0 when done or
+// when nothing is lost without it (a folder that cannot be opened for it,
+// write and search rights only, or a file system that does not sync
+// folders); otherwise the errno of the failure (EIO for one a test made).
+int Sichere_Ordner(const std::filesystem::path& ordner, const Schreibstoerung& stoerung) {
+    if (stoerung && stoerung(Schreibschritt::Ordner_sichern, ordner)) return EIO;
+    const Dateihandle fd(::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.fd() < 0 || ::fsync(fd.fd()) == 0) return 0;
+    const int fehler = errno;
+    return fehler == EINVAL || fehler == EROFS || fehler == ENOTSUP || fehler == EOPNOTSUPP ? 0 : fehler;
+}
+
+// ------------------------------------------------- ACL and attributes
+
+// What a save carries over: the POSIX access ACL and the user's own
+// attributes. The rest is the kernel's policy (security.*) or root's (trusted.*).
+bool Wird_uebernommen(std::string_view name) {
+    return name == "system.posix_acl_access" || name.starts_with("user.");
+}
+
+bool Ohne_Attribute(int fehler) { return fehler == ENOTSUP || fehler == EOPNOTSUPP || fehler == ENOSYS; }
+
+// Calls abfrage(puffer, groesse) as the xattr calls want it (the size
+// first, ERANGE when the value grew meanwhile): the bytes, or nothing with
+// errno set.
+template <class Abfrage>
+std::optional<std::string> Xattr_Bytes(Abfrage&& abfrage) {
+    for (int versuch = 0; versuch < 8; ++versuch) {
+        const ssize_t groesse = abfrage(nullptr, 0);
+        if (groesse < 0) return std::nullopt;
+        std::string bytes(static_cast<std::size_t>(groesse), '\0');
+        const ssize_t n = abfrage(bytes.data(), bytes.size());
+        if (n >= 0) {
+            bytes.resize(static_cast<std::size_t>(n));
+            return bytes;
+        }
+        if (errno != ERANGE) return std::nullopt;
+    }
+    errno = ERANGE;
+    return std::nullopt;
+}
+
+// The names of the attributes of the file behind fd that a save carries
+// over; empty where the file system has none; nothing when they cannot be read.
+std::optional<std::vector<std::string>> Uebernommene_Attribute(int fd) {
+    const auto liste = Xattr_Bytes([fd](char* p, std::size_t n) { return ::flistxattr(fd, p, n); });
+    if (!liste) {
+        if (Ohne_Attribute(errno)) return std::vector<std::string>{};
+        return std::nullopt;
+    }
+    std::vector<std::string> namen;
+    for (std::size_t pos = 0; pos < liste->size();) {
+        const std::size_t ende = std::min(liste->find('\0', pos), liste->size());
+        std::string name = liste->substr(pos, ende - pos);
+        if (Wird_uebernommen(name)) namen.push_back(std::move(name));
+        pos = ende + 1;
+    }
+    return namen;
+}
+
+// Gives the new file (fd `nach`) the ACL and user attributes of the old one
+// (`von`), and no others of those kinds (a default ACL of the folder gave the
+// new file an ACL the old one may not have had). False when any of them could
+// not be kept.
+bool Kopiere_Attribute(int von, int nach) {
+    const auto alt = Uebernommene_Attribute(von);
+    if (!alt) return false;
+    bool gut = true;
+    for (const std::string& name : *alt) {
+        const auto wert =
+            Xattr_Bytes([&](char* p, std::size_t n) { return ::fgetxattr(von, name.c_str(), p, n); });
+        if (!wert) {
+            if (errno != ENODATA) gut = false;  // one removed meanwhile was not there to keep
+            continue;
+        }
+        if (::fsetxattr(nach, name.c_str(), wert->data(), wert->size(), 0) != 0) gut = false;
+    }
+    const auto neu = Uebernommene_Attribute(nach);
+    if (!neu) return false;
+    for (const std::string& name : *neu) {
+        if (std::find(alt->begin(), alt->end(), name) != alt->end()) continue;
+        if (::fremovexattr(nach, name.c_str()) != 0 && errno != ENODATA) gut = false;
+    }
     return gut;
+}
+
+// ---------------------------------------------------------- leftovers
+
+// The folders read in this run, with the names of the pattern found there
+// that are still to be looked at: state the interface declares
+// (Entferne_Reste, Vergiss_durchsuchte_Ordner).
+struct Durchsuchter_Ordner {
+    dev_t geraet = 0;
+    ino_t knoten = 0;
+    std::string pfad;  // absolute: a folder removed and made anew at another path is read afresh
+    std::vector<std::string> namen;
+};
+
+struct Durchsuchte_Ordner {
+    std::mutex sperre;
+    std::vector<Durchsuchter_Ordner> ordner;
+};
+
+Durchsuchte_Ordner& Durchsucht() {
+    static Durchsuchte_Ordner d;
+    return d;
+}
+
+// The names in the folder (an open fd, left open) that may be temporary names.
+std::vector<std::string> Lies_Temporaere_Namen(int ordner_fd) {
+    std::vector<std::string> namen;
+    const int kopie = ::fcntl(ordner_fd, F_DUPFD_CLOEXEC, 0);
+    if (kopie < 0) return namen;
+    const std::unique_ptr<DIR, int (*)(DIR*)> ordner(::fdopendir(kopie), ::closedir);
+    if (!ordner) {
+        ::close(kopie);
+        return namen;
+    }
+    while (const dirent* eintrag = ::readdir(ordner.get())) {
+        if (Sieht_temporaer_aus(eintrag->d_name)) namen.emplace_back(eintrag->d_name);
+    }
+    return namen;
+}
+
+// Removes the entry `rest` of the folder (fd) when it is surely a leftover of
+// a killed write: a regular file (not a link) of this user with no second
+// name, untouched for a while and not locked by a write in progress. True
+// when there is nothing more to do with it (gone, or never to be removed);
+// false when it may be removable later in the run (too young, or locked).
+bool Entferne_Rest(int ordner_fd, const std::string& rest) {
+    constexpr std::time_t kMindestalter = 10 * 60;  // seconds; far longer than any write takes
+    const auto eigen = [](const struct stat& st) {
+        return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
+    };
+    struct stat st {};
+    if (::fstatat(ordner_fd, rest.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !eigen(st)) return true;
+    if (std::time(nullptr) - st.st_mtim.tv_sec < kMindestalter) return false;
+    const Dateihandle fd(::openat(ordner_fd, rest.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat offen {};
+    if (fd.fd() < 0 || ::fstat(fd.fd(), &offen) != 0 || !Gleiche_Datei(offen, st)) return true;
+    if (::flock(fd.fd(), LOCK_EX | LOCK_NB) != 0 && !Keine_Sperren_verfuegbar(errno)) return false;
+    // Right before the removal, relative to the folder opened: the name still
+    // holds the file checked and locked, still the user's own with one name.
+    // Linux removes only by name, so another process that may write the
+    // folder can still swap the entry between this check and unlinkat; in a
+    // sticky folder only the entry's owner (this user) can, and in one without
+    // the sticky bit whoever can swap it could remove it himself as well.
+    struct stat jetzt {};
+    if (::fstatat(ordner_fd, rest.c_str(), &jetzt, AT_SYMLINK_NOFOLLOW) == 0 && Gleiche_Datei(jetzt, offen) &&
+        eigen(jetzt)) {
+        ::unlinkat(ordner_fd, rest.c_str(), 0);  // one that stays loses nothing
+    }
+    return true;
 }
 
 }  // namespace
 
 // Killed writes leave temporary files of the pattern; one is removed only when
-// it is surely such a leftover: a regular file (not a link) of this user with
-// no second name, untouched for a while and not locked by a write in progress.
-// Files that only look alike, or belong to someone else, stay.
+// it is surely such a leftover (Entferne_Rest). Files that only look alike, or
+// belong to someone else, stay. The folder is read at its first save in the
+// run: at 100 000 entries a read costs more than the save itself.
 void Entferne_Reste(const std::filesystem::path& ziel) {
-    constexpr std::time_t kMindestalter = 10 * 60;  // seconds; far longer than any write takes
+    const std::filesystem::path ordner = Ordner_von(ziel);
+    const Dateihandle ordner_fd(::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat st {};
+    if (ordner_fd.fd() < 0 || ::fstat(ordner_fd.fd(), &st) != 0) return;
+    std::error_code ec;
+    const std::string pfad = std::filesystem::absolute(ordner, ec).lexically_normal().native();
+
+    Durchsuchte_Ordner& d = Durchsucht();
+    const std::lock_guard sperre(d.sperre);
+    auto it = std::find_if(d.ordner.begin(), d.ordner.end(), [&](const Durchsuchter_Ordner& o) {
+        return o.geraet == st.st_dev && o.knoten == st.st_ino && o.pfad == pfad;
+    });
+    if (it == d.ordner.end()) {
+        d.ordner.push_back({st.st_dev, st.st_ino, pfad, Lies_Temporaere_Namen(ordner_fd.fd())});
+        it = std::prev(d.ordner.end());
+    }
     const std::string name = ziel.filename().native();
-    const std::unique_ptr<DIR, int (*)(DIR*)> ordner(::opendir(Ordner_von(ziel).c_str()), ::closedir);
-    if (!ordner) return;
-    const int ordner_fd = ::dirfd(ordner.get());
-    while (const dirent* eintrag = ::readdir(ordner.get())) {
-        const char* rest = eintrag->d_name;
-        if (!Ist_Temporaerer_Name(rest, name)) continue;
-        struct stat st {};
-        if (::fstatat(ordner_fd, rest, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-            st.st_uid != ::geteuid() || st.st_nlink != 1 || std::time(nullptr) - st.st_mtim.tv_sec < kMindestalter) {
-            continue;
-        }
-        const int fd = ::openat(ordner_fd, rest, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat offen {};
-        const bool frei = ::fstat(fd, &offen) == 0 && Gleiche_Datei(offen, st) &&
-                          (::flock(fd, LOCK_EX | LOCK_NB) == 0 || Keine_Sperren_verfuegbar(errno));
-        if (frei) ::unlinkat(ordner_fd, rest, 0);  // one that stays loses nothing
-        ::close(fd);
+    std::erase_if(it->namen, [&](const std::string& rest) {
+        return Ist_Temporaerer_Name(rest, name) && Entferne_Rest(ordner_fd.fd(), rest);
+    });
+}
+
+void Vergiss_durchsuchte_Ordner() {
+    Durchsuchte_Ordner& d = Durchsucht();
+    const std::lock_guard sperre(d.sperre);
+    d.ordner.clear();
+}
+
+// ------------------------------------------------------------- messages
+
+std::string Schreibvorbehalte(const Schreibergebnis& e) {
+    if (!e.gut) return {};
+    std::string text;
+    const auto satz = [&text](std::string_view s) {
+        if (!text.empty()) text += ' ';
+        text += s;
+    };
+    // 1252: "ä" is 0xE4, "ü" 0xFC, "ß" 0xDF.
+    if (e.nicht_auf_dem_Datentraeger) {
+        satz("Der neue Inhalt steht in der Datei, ist aber vielleicht noch nicht auf dem Datentr\xE4ger gesichert"
+             " (der Ordner lie\xDF sich nicht sichern).");
+    }
+    if (e.besitzer_geaendert) satz("Besitzer oder Gruppe der bisherigen Datei konnten nicht beibehalten werden.");
+    if (e.attribute_verloren) {
+        satz("Zugriffsrechte (ACL) oder erweiterte Attribute der bisherigen Datei konnten nicht \xFC"
+             "bernommen werden.");
+    }
+    return text;
+}
+
+std::string Schreibfehlergrund(const Schreibergebnis& e) {
+    if (e.gut) return {};
+    switch (e.fehler) {
+    case ENOSPC: return "Der Datentr\xE4ger ist voll.";
+    case EDQUOT: return "Ihr Speicherplatzkontingent ist ersch\xF6pft.";
+    case ENAMETOOLONG: return "Der Dateiname ist f\xFCr das Dateisystem zu lang.";
+    case EROFS: return "Das Dateisystem ist schreibgesch\xFCtzt.";
+    case EIO: return "Der Datentr\xE4ger meldet einen Ein-/Ausgabefehler.";
+    default: return {};
     }
 }
 
@@ -340,39 +612,68 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
     }
     const bool gibt_es = vorher.gibt_es;
     const struct stat& alt = vorher.st;
+    // The first write-back of a file in a run cleans its leftovers, also when
+    // it then finds the bytes already there; before the write, so that the
+    // space of a leftover is free for it.
+    Entferne_Reste(ziel);
+    Schreibergebnis ergebnis;
     if (gleiche_auslassen && gibt_es) {
-        if (const auto bisher = Lies_Datei_ganz(ziel); bisher && *bisher == bytes) return {true, true};
+        if (const auto bisher = Lies_Datei_ganz(ziel); bisher && *bisher == bytes) {
+            ergebnis.gut = ergebnis.unveraendert = true;
+            return ergebnis;
+        }
     }
 
     // A new file is created with the mode the folder gives new files (the
     // creation mask, or a default ACL); a replacement starts private and then
-    // takes the owner (where the user may give it: otherwise the group) and
-    // the permission bits of the file it replaces.
+    // takes the owner (where the user may give it: otherwise the group), the
+    // ACL and attributes and the permission bits of the file it replaces.
     Temporaerdatei temp(ziel, gibt_es ? 0600 : 0666, stoerung);
-    if (!temp.angelegt() || !temp.sperren(stoerung)) return {};
+    // Nothing of the new content reached the target; the errno where known.
+    const auto gescheitert = [](int fehler) {
+        Schreibergebnis e;
+        e.fehler = fehler;
+        return e;
+    };
+    if (!temp.angelegt() || !temp.sperren(stoerung)) return gescheitert(temp.fehler());
     if (gibt_es) {
         if (::fchown(temp.fd(), alt.st_uid, alt.st_gid) != 0) {
             [[maybe_unused]] const int gruppe = ::fchown(temp.fd(), static_cast<uid_t>(-1), alt.st_gid);
         }
-        // A file system without permission bits refuses this; the file then
-        // has the bits that file system shows for every file.
+        struct stat neu {};
+        ergebnis.besitzer_geaendert =
+            ::fstat(temp.fd(), &neu) != 0 || neu.st_uid != alt.st_uid || neu.st_gid != alt.st_gid;
+        // From the very file that was checked (a file put at the name since
+        // has nothing to give).
+        const Dateihandle bisher(::open(ziel.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        struct stat st {};
+        ergebnis.attribute_verloren = gestoert(Schreibschritt::Attribute, temp.pfad()) || bisher.fd() < 0 ||
+                                      ::fstat(bisher.fd(), &st) != 0 || !Gleiche_Datei(st, alt) ||
+                                      !Kopiere_Attribute(bisher.fd(), temp.fd());
+        // After the ACL, which sets the same bits. A file system without
+        // permission bits refuses this; the file then has the bits that file
+        // system shows for every file.
         [[maybe_unused]] const int modus = ::fchmod(temp.fd(), alt.st_mode & 07777);
     }
 
-    if (gestoert(Schreibschritt::Schreiben, temp.pfad()) || !Schreibe_alles(temp.fd(), bytes)) return {};
-    if (gestoert(Schreibschritt::Sichern, temp.pfad()) || ::fsync(temp.fd()) != 0) return {};
-    if (gestoert(Schreibschritt::Umbenennen, temp.pfad()) || !Haelt_genau(temp.fd(), bytes)) return {};
-    if (!temp.schliessen(gestoert(Schreibschritt::Schliessen, temp.pfad()))) return {};
-    if (!temp.umbenennen(ziel, gibt_es)) return {};
-    if (!Sichere_Ordner(Ordner_von(ziel), stoerung)) {
+    if (gestoert(Schreibschritt::Schreiben, temp.pfad())) return gescheitert(0);
+    if (!Schreibe_alles(temp.fd(), bytes)) return gescheitert(errno);
+    if (gestoert(Schreibschritt::Sichern, temp.pfad())) return gescheitert(0);
+    if (::fsync(temp.fd()) != 0) return gescheitert(errno);
+    if (gestoert(Schreibschritt::Umbenennen, temp.pfad()) || !Haelt_genau(temp.fd(), bytes)) return gescheitert(0);
+    if (!temp.schliessen(gestoert(Schreibschritt::Schliessen, temp.pfad()))) return gescheitert(temp.fehler());
+    if (!temp.umbenennen(ziel, gibt_es, stoerung)) return gescheitert(temp.fehler());
+    if (const int fehler = Sichere_Ordner(Ordner_von(ziel), stoerung); fehler != 0) {
         // Not known to be on the disk: the target goes back to what it was
-        // (where the file system could exchange the two names).
-        temp.zuruecknehmen(ziel, gibt_es);
-        return {};
+        // where the file system exchanged the two names. Without the exchange
+        // the old file is gone already, and the new content stays: written,
+        // but perhaps not yet on the disk.
+        if (temp.zuruecknehmen(ziel, gibt_es)) return gescheitert(fehler);
+        ergebnis.nicht_auf_dem_Datentraeger = true;
     }
     temp.behalte_neue(alt);
-    Entferne_Reste(ziel);
-    return {true, false};
+    ergebnis.gut = true;
+    return ergebnis;
 }
 
 }  // namespace kalmor

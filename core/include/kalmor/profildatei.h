@@ -89,6 +89,7 @@ public:
     bool write(const Text& datei, const Text& abschnitt, const Text& schluessel, const Text& wert) override;
     bool writeAll(const Text& datei, const std::vector<Profileintrag>& eintraege) override;
     bool isForeignFile(const Text& datei) override;
+    Schreibergebnis lastWriteResult() const override { return letztes_Ergebnis_; }
 
 private:
     struct Zwischenstand {
@@ -107,6 +108,7 @@ private:
 
     Schreibstoerung stoerung_;
     std::optional<Zwischenstand> zuletzt_;
+    Schreibergebnis letztes_Ergebnis_;
     Profildatei leer_ = Profildatei::Aus_Bytes({});
 };
 

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "kalmor/sicheres_schreiben.h"
 #include "kalmor/text.h"
 
 namespace kalmor {
@@ -40,6 +41,11 @@ public:
     // True when the file exists but holds no profile text (saved as UTF-16 or
     // UTF-32, or binary): it reads as empty and is never written.
     virtual bool isForeignFile(const Text& /*datei*/) { return false; }
+    // How the last write or writeAll that saved a real file went beyond true
+    // or false: whether the file is known to be on the disk, and whether its
+    // owner, ACL and attributes were kept (Schreibvorbehalte says it). A store
+    // without real files has nothing to add.
+    virtual Schreibergebnis lastWriteResult() const { return {}; }
 };
 
 }  // namespace kalmor

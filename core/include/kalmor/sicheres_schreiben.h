@@ -1,8 +1,78 @@
 // The safe write of one file: a temporary file of its own beside the target,
-// created new and exclusive, written, synced, checked, closed and renamed over
-// the target, then the folder synced; and the cleaning of what killed writes
-// left. Every writer of the program (the Graphikdatei, its copies, the
+// created new and exclusive, written, synced, checked, given the old file's
+// owner, permission bits, ACL and extended attributes, closed and renamed
+// over the target, then the folder synced; and the cleaning of what killed
+// writes left. Every writer of the program (the Graphikdatei, its copies, the
 // settings file) saves through it.
+//
+// What a save reports: `gut` false means the target holds what it held
+// before (nothing of the new content is under its name); `gut` true means the
+// new content is under the target's name, and the other fields say what the
+// save could not do beside that. No save says more or less than that.
+//
+// The limits of the file systems under it, and what the save does and
+// reports at each (one place for all of them, so that a reader finds what a
+// mount can and cannot give):
+//
+//  - No locks (NFS without a lock service, some CIFS and FUSE mounts): flock
+//    answers ENOLCK, EOPNOTSUPP, ENOTSUP, ENOSYS or EINVAL. The save goes on
+//    without the lock; nothing is reported. The leftover cleaning then cannot
+//    tell a write in progress by its lock and goes by the age alone
+//    (ten minutes untouched).
+//  - No rename exchange (renameat2 RENAME_EXCHANGE: EINVAL on NFS, CIFS, most
+//    FUSE mounts and older file systems; ENOSYS on old kernels): the plain
+//    rename replaces the target, and the file it replaced is gone from then
+//    on. Nothing is reported for this alone.
+//  - Folder sync: a folder that cannot be opened for it (rights -wx), and
+//    fsync answering EINVAL, EROFS, ENOTSUP or EOPNOTSUPP (file systems that
+//    do not sync folders) lose nothing: plain success. Any other failure
+//    (EIO above all) leaves the rename perhaps not on the disk. Where the two
+//    names were exchanged the target is exchanged back, and a new file where
+//    there was none is renamed back: `gut` false, `fehler` the errno, the
+//    target as it was. Where the rename replaced the old file (no exchange),
+//    the new content stays in place: `gut` true and
+//    `nicht_auf_dem_Datentraeger` true, so that no writer says "unchanged"
+//    about a changed file; a crash before the disk catches up may still
+//    bring back the old file.
+//  - No ACL or extended attributes (vfat, some FUSE and NFS mounts):
+//    listing them answers ENOTSUP (or ENOSYS): there is nothing to copy, plain
+//    success. The POSIX access ACL (system.posix_acl_access) and the user.*
+//    attributes are copied to the temporary file before the rename, and
+//    attributes of those kinds that the folder's default ACL gave the
+//    temporary file but the old file did not have are taken off again. An
+//    attribute the temporary file refuses (EPERM, ENOSPC, E2BIG, ENOTSUP), or
+//    an old file whose attributes cannot be read: `attribute_verloren`.
+//    Other namespaces (security.*, trusted.*, other system.*) belong to the
+//    kernel's policy or to root and are not copied.
+//  - Owner and group: only root (CAP_CHOWN) gives a file to another user, and
+//    a user gives it only a group the user is in. Where either cannot be
+//    kept (another user saving a group-shared file), the saved file belongs
+//    to the saving user (and the group the folder gives new files):
+//    `besitzer_geaendert`. Permission bits are always kept (where the file
+//    system has them: otherwise it shows its own for every file).
+//  - Long names: a file name holds at most NAME_MAX bytes (255 on ext4, XFS,
+//    Btrfs, tmpfs; pathconf gives the folder's own). The temporary name is
+//    "<name>.kalmor.<12 characters>.tmp"; where that would not fit, the name
+//    part is cut at a character boundary and followed by "~" and 8 hex digits
+//    of a hash of the whole name, so any name the file system accepts saves,
+//    and the leftover cleaning still knows the program's own names. A target
+//    name the file system itself refuses: `fehler` ENAMETOOLONG.
+//  - Sticky and shared folders (1777, 0777, group 0775): the temporary file is
+//    created exclusive and never through a link (O_CREAT|O_EXCL|O_NOFOLLOW),
+//    under a fresh random name, tried afresh when one is taken, so nothing
+//    another user left at a name of the pattern is opened or written. In a
+//    sticky folder the kernel refuses (EPERM) to replace or remove another
+//    user's entry: such a save is not done (`gut` false).
+//  - What Linux cannot do by descriptor: remove or rename a file by its
+//    descriptor (there is no funlinkat). Every name-based step works
+//    relative to the opened folder and compares device and inode right
+//    before it; between that check and the call another process that may
+//    write the folder can still swap the entry. In a sticky folder only the
+//    entry's owner can, and the owner is this user; in a folder without the
+//    sticky bit whoever can swap the entry could as well remove it himself.
+//  - Disk full or quota (ENOSPC, EDQUOT), also reported only at the close by
+//    network file systems, and a temporary file cut short by anything else:
+//    the save is not done (`gut` false, `fehler` the errno where one is known).
 #pragma once
 
 #include <filesystem>
@@ -24,6 +94,8 @@ enum class Schreibschritt {
     Schliessen,      // closing it
     Ordner_sichern,  // syncing the folder after the rename
     Loeschen,        // deleting a copy after the close
+    Tauschen,        // exchanging the names (true: a file system without the exchange)
+    Attribute,       // copying the ACL and extended attributes (true: one that refuses them)
 };
 // Called before each step with the path it works on; true makes the step
 // fail as a full disk or a read-only folder would, and the lock as on a
@@ -31,12 +103,28 @@ enum class Schreibschritt {
 using Schreibstoerung = std::function<bool(Schreibschritt, const std::filesystem::path&)>;
 
 struct Schreibergebnis {
-    bool gut = false;
+    bool gut = false;             // the new content is under the target's name
     bool unveraendert = false;    // the target already held these bytes: not rewritten
     bool schreibgeschuetzt = false;  // the user may not write the target or its folder
+    // With gut: the folder sync failed after the rename could not be taken
+    // back; the new content is in place but may not be on the disk yet.
+    bool nicht_auf_dem_Datentraeger = false;
+    bool besitzer_geaendert = false;  // with gut: the old owner or group could not be kept
+    bool attribute_verloren = false;  // with gut: the old ACL or extended attributes could not all be kept
+    int fehler = 0;                   // without gut: the errno of the failing step, 0 when none is known
 };
+// German sentences, each ending with a full stop, for what a save that
+// succeeded could not do (empty when it did all): every writer tells them
+// once with its own message.
+std::string Schreibvorbehalte(const Schreibergebnis& e);
+// A German sentence for why a save failed, where the errno says more than
+// "cannot be written" (a full disk, a name too long); empty otherwise.
+std::string Schreibfehlergrund(const Schreibergebnis& e);
+
 // A fresh name of the program's pattern for a temporary file beside a target
-// (a native path): "<target>.kalmor.<unique part>.tmp".
+// (a native path): "<target>.kalmor.<unique part>.tmp", with the target's
+// name shortened as above where the whole would be longer than the folder
+// takes.
 std::filesystem::path Temporaerer_Name(const std::filesystem::path& ziel);
 // Whether Schreibe_Datei_sicher may replace the target (a native path, links
 // followed): a regular file or none, which the user may write, in a folder the
@@ -47,12 +135,12 @@ bool Darf_ersetzen(const std::filesystem::path& ziel);
 // link, locked where the file system has locks), synced, closed and renamed,
 // then the folder synced; every one of these steps is checked, and a failure
 // leaves the target as it was and no temporary file behind. A symbolic link
-// is followed to the file it names; the target's permission bits and, where
-// the user may give it, owner are kept. A target the user may not write, or
-// whose folder the user may not write, is not touched. After a save the
-// leftovers of killed writes of the target (the user's own files of the
-// pattern, not written for a while) are removed. With `gleiche_auslassen` a
-// target that already holds the bytes is left alone.
+// is followed to the file it names; the target's permission bits, ACL and
+// extended attributes and, where the user may give them, owner and group are
+// kept. A target the user may not write, or whose folder the user may not
+// write, is not touched. Every save, also one that finds the bytes already
+// there, removes the leftovers of killed writes of the target (Entferne_Reste).
+// With `gleiche_auslassen` a target that already holds the bytes is left alone.
 Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel, std::string_view bytes,
                                       bool gleiche_auslassen, const Schreibstoerung& stoerung = {});
 // The whole file (a native path), nothing when it cannot be read.
@@ -61,7 +149,13 @@ std::optional<std::string> Lies_Datei_ganz(const std::filesystem::path& pfad, co
 // The folder of a file (a native path), "." for a bare name.
 std::filesystem::path Ordner_von(const std::filesystem::path& datei);
 // Removes what killed writes of the target (a native path) left: the user's
-// own temporary files of the pattern, not written for a while and not locked.
+// own temporary files of the pattern (also the fixed name
+// "<target>.kalmor.tmp" of earlier versions), regular with one link, not
+// written for ten minutes and not locked. A folder is read once a run: the
+// names of the pattern found there are remembered process-wide and every
+// later call for a file in it checks only those.
 void Entferne_Reste(const std::filesystem::path& ziel);
+// Forgets which folders were read (for tests that plant leftovers anew).
+void Vergiss_durchsuchte_Ordner();
 
 }  // namespace kalmor

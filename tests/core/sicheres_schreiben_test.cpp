@@ -1,0 +1,469 @@
+// The safe write of one file at the limits of the file system: long names,
+// what killed writes left, ACL and extended attributes, owner and group, and
+// what the writers say when the folder cannot be synced.
+#include "kalmor/sicheres_schreiben.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dateibytes.h"
+#include "ohne_rechte.h"
+#include "kalmor/einstellungsdatei.h"
+#include "kalmor/fakes/testkern.h"
+#include "kalmor/netzteile_lesen.h"
+#include "kalmor/profildatei.h"
+#include "kalmor/punkte.h"
+#include "kalmor/schreiben.h"
+
+namespace kalmor {
+namespace {
+
+namespace fs = std::filesystem;
+using fakes::Testkern;
+
+// ----------------------------------------------------------------- helpers
+
+// An empty folder of the running test, of this process alone (the two builds
+// run the same test at once), removed at the end.
+class Ordner {
+public:
+    Ordner() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        pfad_ = fs::path(::testing::TempDir()) / "kalmor_sicher" /
+                (std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(::getpid()));
+        fs::remove_all(pfad_);
+        fs::create_directories(pfad_);
+        // A new run for the leftover cleaning: the folder is read afresh.
+        Vergiss_durchsuchte_Ordner();
+    }
+    ~Ordner() {
+        std::error_code ec;
+        fs::remove_all(pfad_, ec);
+    }
+    Ordner(const Ordner&) = delete;
+    Ordner& operator=(const Ordner&) = delete;
+    const fs::path& pfad() const { return pfad_; }
+    fs::path operator/(const std::string& name) const { return pfad_ / name; }
+
+private:
+    fs::path pfad_;
+};
+
+std::vector<std::string> Namen(const fs::path& ordner) {
+    std::vector<std::string> n;
+    for (const auto& e : fs::directory_iterator(ordner)) n.push_back(e.path().filename().string());
+    std::sort(n.begin(), n.end());
+    return n;
+}
+
+// Sets the file's times an hour back, as a leftover of a killed write has them.
+void Eine_Stunde_alt(const fs::path& p) {
+    const timespec vorher{::time(nullptr) - 3600, 0};
+    const timespec zeiten[2] = {vorher, vorher};
+    ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), zeiten, AT_SYMLINK_NOFOLLOW), 0) << p;
+}
+
+std::vector<std::string> Meldungen(const fakes::FakeUiHooks& ui) {
+    std::vector<std::string> m;
+    for (const auto& a : ui.aufrufe) {
+        if (a.rfind("showMessage", 0) == 0) m.push_back(a);
+    }
+    return m;
+}
+
+// The road of an open through the core, as far as the write-back needs it.
+void Oeffne(Testkern& k, const fs::path& datei) {
+    k.core.programm.Graphikdatei_Pfad = datei.string();
+    k.core.programm.Graphikdatei_Suffix.clear();
+    k.core.titelzeilen[1].setTitelText("Netz");
+    for (int t = 2; t <= 4; ++t) k.core.titelzeilen[t].setTitelText("");
+    Setze_Vektormassstaebe_Standard(k.core.einstellungen, 0);
+    ASSERT_TRUE(Lies_Netzteile_und_Massstaebe(k.core));
+    Setze_Objektauswahl_Standard(k.core);
+    ASSERT_TRUE(Lies_Punkte(k.core));
+    k.core.programm.Datei_offen = 1;
+}
+
+const std::string kGraphikdatei = Crlf({"Netzteil A", "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\""});
+
+// A shell command's standard output; nothing when it failed.
+std::optional<std::string> Ausgabe(const std::string& befehl) {
+    FILE* rohr = ::popen((befehl + " 2>/dev/null").c_str(), "r");
+    if (rohr == nullptr) return std::nullopt;
+    std::string text;
+    std::array<char, 4096> puffer{};
+    while (const std::size_t n = std::fread(puffer.data(), 1, puffer.size(), rohr)) text.append(puffer.data(), n);
+    if (::pclose(rohr) != 0) return std::nullopt;
+    return text;
+}
+
+bool Befehl(const std::string& befehl) { return std::system((befehl + " >/dev/null 2>&1").c_str()) == 0; }
+
+// ------------------------------------------------------------ long names
+
+TEST(Lange_Namen, Jeder_Name_den_das_Dateisystem_nimmt_wird_gespeichert) {
+    // Names up to the 255 bytes of the file system, also one of two-byte
+    // characters: the save succeeds and leaves nothing behind; a killed
+    // write's leftover of the name is found and removed, one of a name that
+    // begins alike stays.
+    const std::string ae = "\xC3\xA4";  // "ä" in UTF-8
+    std::string umlaute = "b";
+    while (umlaute.size() + ae.size() <= 255) umlaute += ae;
+    const struct Fall {
+        const char* name;
+        std::string datei;
+    } faelle[] = {{"231 Bytes", std::string(227, 'a') + ".dat"},
+                  {"232 Bytes", std::string(228, 'a') + ".dat"},
+                  {"244 Bytes", std::string(240, 'a') + ".dat"},
+                  {"255 Bytes", std::string(251, 'a') + ".dat"},
+                  {"255 Bytes in Umlauten", umlaute}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const Ordner ordner;
+        const fs::path datei = ordner / f.datei;
+        std::string aehnlich = f.datei;
+        aehnlich.back() = aehnlich.back() == 'x' ? 'y' : 'x';
+        Schreibe_Bytes(datei, "alt");
+        ASSERT_EQ(Lies_Bytes(datei), "alt");
+        const fs::path rest = Temporaerer_Name(datei);
+        const fs::path fremder_rest = Temporaerer_Name(ordner / aehnlich);
+        EXPECT_LE(rest.filename().native().size(), 255u);
+        for (const fs::path& p : {rest, fremder_rest}) {
+            Schreibe_Bytes(p, "Rest");
+            ASSERT_TRUE(fs::exists(p)) << p.filename();
+            Eine_Stunde_alt(p);
+        }
+
+        const Schreibergebnis e = Schreibe_Datei_sicher(datei, "neu", false);
+        EXPECT_TRUE(e.gut) << e.fehler;
+        EXPECT_EQ(Lies_Bytes(datei), "neu");
+        std::vector<std::string> bleiben{datei.filename().string(), fremder_rest.filename().string()};
+        std::sort(bleiben.begin(), bleiben.end());
+        EXPECT_EQ(Namen(ordner.pfad()), bleiben);
+    }
+}
+
+TEST(Lange_Namen, Ein_Name_den_das_Dateisystem_ablehnt_wird_mit_Grund_abgelehnt) {
+    const Ordner ordner;
+    const fs::path datei = ordner / std::string(256, 'a');
+    const Schreibergebnis e = Schreibe_Datei_sicher(datei, "neu", false);
+    EXPECT_FALSE(e.gut);
+    EXPECT_EQ(e.fehler, ENAMETOOLONG);
+    EXPECT_NE(Schreibfehlergrund(e).find("zu lang"), std::string::npos) << Schreibfehlergrund(e);
+    EXPECT_TRUE(Namen(ordner.pfad()).empty());
+}
+
+// ------------------------------------------------------------ leftovers
+
+TEST(Reste, Ein_nach_dem_Tausch_getoeteter_Lauf_wird_beim_naechsten_Zurueckschreiben_bereinigt) {
+    // The write is killed right after the names were exchanged: the old file
+    // waits under the temporary name. The next run finds the file already up
+    // to date and writes nothing, but still removes the leftover.
+    const Ordner ordner;
+    const fs::path datei = ordner / "ka.dat";
+    Schreibe_Bytes(datei, "alt");
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        Schreibe_Datei_sicher(datei, "neu", false, [](Schreibschritt s, const fs::path&) {
+            if (s == Schreibschritt::Ordner_sichern) ::_exit(0);
+            return false;
+        });
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto namen = Namen(ordner.pfad());
+    if (namen.size() != 2) GTEST_SKIP() << "the file system of the test folder cannot exchange two names";
+    const fs::path rest = ordner / (namen[0] == "ka.dat" ? namen[1] : namen[0]);
+    EXPECT_EQ(Lies_Bytes(rest), "alt");
+    Eine_Stunde_alt(rest);
+
+    Vergiss_durchsuchte_Ordner();  // the next run
+    const Schreibergebnis e = Schreibe_Datei_sicher(datei, "neu", true);
+    EXPECT_TRUE(e.gut && e.unveraendert);
+    EXPECT_EQ(Namen(ordner.pfad()), std::vector<std::string>{"ka.dat"});
+}
+
+TEST(Reste, Nur_eigene_alte_ungesperrte_Dateien_ohne_zweiten_Namen_werden_entfernt) {
+    // At names of the program's pattern, an hour old unless said otherwise.
+    enum class Art { Eigene, Frisch, Gesperrt, Harter_Link, Symbolischer_Link, Fremde };
+    const struct Fall {
+        const char* name;
+        Art art;
+        bool entfernt;
+    } faelle[] = {{"eigene Datei", Art::Eigene, true},
+                  {"eben geschrieben", Art::Frisch, false},
+                  {"von einem laufenden Schreiben gesperrt", Art::Gesperrt, false},
+                  {"zweiter Name einer anderen Datei", Art::Harter_Link, false},
+                  {"symbolischer Link", Art::Symbolischer_Link, false},
+                  {"Datei eines anderen Nutzers", Art::Fremde, false}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        if (f.art == Art::Fremde && ::geteuid() != 0) {
+            std::printf("[ SKIPPED  ] row \"%s\": giving a file to another user needs root\n", f.name);
+            continue;
+        }
+        const Ordner ordner;
+        const fs::path datei = ordner / "ka.dat";
+        const fs::path andere = ordner / "andere.dat";
+        Schreibe_Bytes(datei, "alt");
+        Schreibe_Bytes(andere, "Daten");
+        const fs::path rest = Temporaerer_Name(datei);
+        int sperre = -1;
+        switch (f.art) {
+        case Art::Harter_Link: ASSERT_EQ(::link(andere.c_str(), rest.c_str()), 0); break;
+        case Art::Symbolischer_Link: ASSERT_EQ(::symlink("andere.dat", rest.c_str()), 0); break;
+        default: Schreibe_Bytes(rest, "Rest"); break;
+        }
+        if (f.art == Art::Fremde) ASSERT_EQ(::lchown(rest.c_str(), 65534, 65534), 0);
+        if (f.art != Art::Frisch) Eine_Stunde_alt(rest);
+        if (f.art == Art::Gesperrt) {
+            sperre = ::open(rest.c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_EQ(::flock(sperre, LOCK_EX), 0);
+        }
+
+        EXPECT_TRUE(Schreibe_Datei_sicher(datei, "neu", false).gut);
+        if (sperre >= 0) ::close(sperre);
+        struct stat st {};
+        EXPECT_EQ(::lstat(rest.c_str(), &st) != 0, f.entfernt);
+        EXPECT_EQ(Lies_Bytes(andere), "Daten");
+    }
+}
+
+TEST(Reste, Ein_Ordner_wird_einmal_im_Lauf_gelesen) {
+    // A leftover that turns up after the folder was read waits for the next
+    // run; the next run removes it.
+    const Ordner ordner;
+    const fs::path a = ordner / "a.dat";
+    const fs::path b = ordner / "b.dat";
+    Schreibe_Bytes(a, "a");
+    Schreibe_Bytes(b, "b");
+    ASSERT_TRUE(Schreibe_Datei_sicher(a, "a2", false).gut);
+    const fs::path rest = Temporaerer_Name(b);
+    Schreibe_Bytes(rest, "Rest");
+    Eine_Stunde_alt(rest);
+    ASSERT_TRUE(Schreibe_Datei_sicher(b, "b2", false).gut);
+    EXPECT_TRUE(fs::exists(rest));
+    Vergiss_durchsuchte_Ordner();
+    ASSERT_TRUE(Schreibe_Datei_sicher(b, "b3", false).gut);
+    EXPECT_FALSE(fs::exists(rest));
+}
+
+// ------------------------------------------------- ACL and attributes
+
+// The ACL of a file as getfacl prints it, without the header; nothing when
+// it cannot be read.
+std::optional<std::string> Acl(const fs::path& p) { return Ausgabe("getfacl -cpn '" + p.string() + "'"); }
+
+std::string Attribut(const fs::path& p, const char* name) {
+    std::string wert(256, '\0');
+    const ssize_t n = ::getxattr(p.c_str(), name, wert.data(), wert.size());
+    return n < 0 ? std::string("<keines>") : wert.substr(0, static_cast<std::size_t>(n));
+}
+
+// Whether the folder takes an ACL and user attributes; otherwise why not.
+std::string Ohne_Acl_weil(const fs::path& ordner) {
+    const fs::path probe = ordner / "probe";
+    Schreibe_Bytes(probe, "");
+    std::string grund;
+    if (!Befehl("setfacl -m u:65534:rw- '" + probe.string() + "'")) {
+        grund = "setfacl is missing or the file system of the test folder has no ACL";
+    } else if (::setxattr(probe.c_str(), "user.probe", "1", 1, 0) != 0) {
+        grund = "the file system of the test folder has no user attributes";
+    }
+    fs::remove(probe);
+    return grund;
+}
+
+TEST(Attribute, Acl_und_Nutzerattribute_ueberstehen_das_Speichern) {
+    // The Graphikdatei through part switch and close, KALMOR.INI through the
+    // settings file's writer. The group may read, user 65534 read and write:
+    // after the save, not the other way round.
+    const struct Fall {
+        const char* name;
+        const char* datei;
+        bool graphikdatei;
+    } faelle[] = {{"Graphikdatei", "ka.dat", true}, {"Einstellungsdatei", "KALMOR.INI", false}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const Ordner ordner;
+        if (const std::string grund = Ohne_Acl_weil(ordner.pfad()); !grund.empty()) GTEST_SKIP() << grund;
+        const fs::path datei = ordner / f.datei;
+        Schreibe_Bytes(datei, f.graphikdatei ? kGraphikdatei : "[START]\r\nBestaetigung=1\r\n");
+        ASSERT_TRUE(Befehl("setfacl -m u:65534:rw-,g::r--,m::rw- '" + datei.string() + "'"));
+        ASSERT_EQ(::setxattr(datei.c_str(), "user.herkunft", "Messtrupp 3", 11, 0), 0);
+        const auto acl = Acl(datei);
+        ASSERT_TRUE(acl.has_value());
+        ASSERT_NE(acl->find("user:65534:rw-"), std::string::npos) << *acl;
+        const mode_t modus = Ohne_Rechte::Modus(datei);
+
+        if (f.graphikdatei) {
+            Testkern k;
+            Oeffne(k, datei);
+            k.core.titelzeilen[2].setTitelText("neu");
+            ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+            ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+            EXPECT_TRUE(Meldungen(k.ui).empty()) << Meldungen(k.ui).front();
+            EXPECT_NE(Lies_Bytes(datei).find("\r\nTitel2 neu\r\n"), std::string::npos);
+        } else {
+            Profildateispeicher speicher;
+            ASSERT_TRUE(speicher.writeAll(datei.string(), {{"START", "Bestaetigung", "0"}}));
+            EXPECT_EQ(Schreibvorbehalte(speicher.lastWriteResult()), "");
+            EXPECT_EQ(Lies_Bytes(datei), "[START]\r\nBestaetigung=0\r\n");
+        }
+        EXPECT_EQ(Acl(datei), acl);
+        EXPECT_EQ(Ohne_Rechte::Modus(datei), modus);
+        EXPECT_EQ(Attribut(datei, "user.herkunft"), "Messtrupp 3");
+    }
+}
+
+TEST(Attribute, Eine_Standard_Acl_des_Ordners_gibt_der_Datei_nichts_hinzu) {
+    // The folder gives new files an ACL; the file saved had none and keeps
+    // none, and a file new in the folder still gets it.
+    const Ordner ordner;
+    if (const std::string grund = Ohne_Acl_weil(ordner.pfad()); !grund.empty()) GTEST_SKIP() << grund;
+    const fs::path datei = ordner / "ka.dat";
+    Schreibe_Bytes(datei, "alt");
+    ASSERT_EQ(::chmod(datei.c_str(), 0640), 0);
+    ASSERT_TRUE(Befehl("setfacl -d -m u:65534:rwx '" + ordner.pfad().string() + "'"));
+    const auto vorher = Acl(datei);
+    EXPECT_TRUE(Schreibe_Datei_sicher(datei, "neu", false).gut);
+    EXPECT_EQ(Acl(datei), vorher);
+    EXPECT_EQ(Ohne_Rechte::Modus(datei), 0640u);
+    const fs::path neu = ordner / "neu.dat";
+    EXPECT_TRUE(Schreibe_Datei_sicher(neu, "neu", false).gut);
+    EXPECT_NE(Acl(neu).value_or("").find("user:65534:"), std::string::npos);
+}
+
+// ---------------------------------------------- what the writers say
+
+bool Sagt_Falsches_ueber_geschriebene_Datei(const std::string& meldung) {
+    return meldung.find("unver\xE4ndert") != std::string::npos ||
+           meldung.find("nicht geschrieben") != std::string::npos ||
+           meldung.find("nicht in die Datei") != std::string::npos;
+}
+
+// A core over the real profile files, for the settings file's exit.
+struct Einstellungskern {
+    fakes::FakeUiHooks ui;
+    fakes::FakePrinterService drucker;
+    fakes::FakeTextMeasurer textmass;
+    fakes::FakeCoordLib koordinaten;
+    Profildateispeicher profile;
+    fakes::FakePlatformFolders ordner;
+    Core core;
+
+    Einstellungskern(const fs::path& datei, Schreibstoerung stoerung)
+        : profile(std::move(stoerung)), core{Dienste{ui, drucker, textmass, koordinaten, profile, ordner}} {
+        Initialisiere_Core(core);
+        core.programm.Einstellungsdatei_Pfad = datei.string();
+    }
+};
+
+TEST(Meldungen, Sagen_was_mit_der_Datei_geschah) {
+    // The folder sync fails after the rename. Where the file system exchanged
+    // the names the file is put back and "not written" is true; where it
+    // cannot exchange them the new content stays, and the message says so,
+    // never "unchanged" or "not written". Also where the ACL cannot be kept.
+    const struct Fall {
+        const char* name;
+        bool tausch, ordner_sync, attribute;
+        bool geschrieben;
+        const char* graphik_meldung;  // expected in the Graphikdatei's message
+        const char* ini_meldung;      // expected in KALMOR.INI's message
+    } faelle[] = {
+        {"Ordner nicht gesichert, mit Tausch", true, false, true, false, "kann nicht geschrieben werden",
+         "konnten nicht in die Datei"},
+        {"Ordner nicht gesichert, ohne Tausch", false, false, true, true,
+         "nicht auf dem Datentr\xE4ger gesichert", "nicht auf dem Datentr\xE4ger gesichert"},
+        {"Attribute abgelehnt", true, true, false, true, "erweiterte Attribute", "erweiterte Attribute"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const Schreibstoerung stoerung = [f](Schreibschritt s, const fs::path&) {
+            return (s == Schreibschritt::Tauschen && !f.tausch) ||
+                   (s == Schreibschritt::Ordner_sichern && !f.ordner_sync) ||
+                   (s == Schreibschritt::Attribute && !f.attribute);
+        };
+        const Ordner ordner;
+        {
+            const fs::path datei = ordner / "ka.dat";
+            Schreibe_Bytes(datei, kGraphikdatei);
+            Testkern k;
+            Oeffne(k, datei);
+            k.core.titelzeilen[2].setTitelText("neu");
+            ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+            EXPECT_EQ(Schreibe_Datei_und_Schliesse_mit(k.core, stoerung), f.geschrieben);
+            const bool neu = Lies_Bytes(datei).find("\r\nTitel2 neu\r\n") != std::string::npos;
+            EXPECT_EQ(neu, f.geschrieben);
+            const auto m = Meldungen(k.ui);
+            ASSERT_EQ(m.size(), 1u) << "told once";
+            EXPECT_NE(m[0].find(f.graphik_meldung), std::string::npos) << m[0];
+            if (f.geschrieben) EXPECT_FALSE(Sagt_Falsches_ueber_geschriebene_Datei(m[0])) << m[0];
+            // Where the file may not be on the disk yet, the session's data
+            // also stay in the copy.
+            EXPECT_EQ(fs::exists(datei.string() + "_1"), !f.ordner_sync) << m[0];
+        }
+        {
+            const fs::path datei = ordner / "KALMOR.INI";
+            Schreibe_Bytes(datei, "[START]\r\nBestaetigung=1\r\n");
+            Einstellungskern k(datei, stoerung);
+            k.core.programm.Bestaetigung = "0";
+            Beende_Programm(k.core, {});
+            const bool neu = Lies_Bytes(datei).find("\r\nBestaetigung=0\r\n") != std::string::npos;
+            EXPECT_EQ(neu, f.geschrieben);
+            const auto m = Meldungen(k.ui);
+            ASSERT_EQ(m.size(), 1u) << "told once";
+            EXPECT_NE(m[0].find(f.ini_meldung), std::string::npos) << m[0];
+            if (f.geschrieben) EXPECT_FALSE(Sagt_Falsches_ueber_geschriebene_Datei(m[0])) << m[0];
+        }
+    }
+}
+
+TEST(Meldungen, Besitzer_der_nicht_bleiben_kann_wird_einmal_genannt) {
+    // User A saves a group-shared file that belongs to another user: the
+    // save succeeds, the file is A's now, and the close says so once.
+    const Zwei_Nutzer nutzer;
+    if (!nutzer.moeglich()) GTEST_SKIP() << nutzer.grund();
+    const Ordner ordner;
+    ASSERT_EQ(::chmod(ordner.pfad().c_str(), 0777), 0);
+    const fs::path datei = ordner / "ka.dat";
+    Schreibe_Bytes(datei, kGraphikdatei);
+    ASSERT_EQ(::chown(datei.c_str(), Zwei_Nutzer::kB, Zwei_Nutzer::kA), 0);
+    ASSERT_EQ(::chmod(datei.c_str(), 0664), 0);
+    const auto gesagt = nutzer.Als_A([&] {
+        Testkern k;
+        Oeffne(k, datei);
+        k.core.titelzeilen[2].setTitelText("von A");
+        const bool gut = Schreibe_Netzteildaten(k.core) && Schreibe_Datei_und_Schliesse(k.core);
+        const auto m = Meldungen(k.ui);
+        return gut && m.size() == 1 && m[0].find("Besitzer oder Gruppe") != std::string::npos &&
+               m[0].find("wurde gespeichert") != std::string::npos && !Sagt_Falsches_ueber_geschriebene_Datei(m[0]);
+    });
+    ASSERT_TRUE(gesagt.has_value());
+    EXPECT_TRUE(*gesagt);
+    EXPECT_NE(Lies_Bytes(datei).find("\r\nTitel2 von A\r\n"), std::string::npos);
+    EXPECT_EQ(Ohne_Rechte::Besitzer(datei), Zwei_Nutzer::kA);
+    EXPECT_EQ(Ohne_Rechte::Modus(datei), 0664u);
+}
+
+}  // namespace
+}  // namespace kalmor
