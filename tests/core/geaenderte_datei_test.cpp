@@ -209,6 +209,8 @@ TEST(Zwei_Programme, Keine_Aenderung_geht_ohne_Hinweis_verloren) {
         if (!a_behalten) EXPECT_FALSE(Meldungen_mit(a, kGeaendert).empty()) << inhalt;
         if (!b_behalten) EXPECT_FALSE(Meldungen_mit(b, kGeaendert).empty()) << inhalt;
         beide_behalten += a_behalten && b_behalten;
+        // The other program's copies are no earlier session's.
+        for (const Testkern* k : {&a, &b}) EXPECT_TRUE(Meldungen_mit(*k, "fr\xFC" "heren Sitzung").empty());
         // No temporary file of either is left, and a copy only of the one
         // whose close did not write, holding its change.
         for (const auto& n : Namen(ordner)) {
