@@ -666,24 +666,32 @@ std::optional<std::size_t> Naechste_Kopie(const Text& suffix) {
     return std::nullopt;
 }
 
-// The copy in use as this program last wrote it; nothing when it cannot be
-// read, or when another entry now stands at its name (then it is no copy of
-// this program's any more, and its content is no one's to carry on). The
-// file itself is taken as the open read it while the buffer still holds
-// that: what it has become since is no part of this session. A copy this run
-// has not written is read as it is.
-std::optional<std::string> Lies_Kopie_in_Gebrauch(const Core& core, const Schreibstoerung& stoerung) {
+const Text kNicht_lesbar = " kann nicht gelesen werden.";
+const Text kVon_aussen_geaendert = " wurde nach dem letzten Speichern von au\xDF" "en ersetzt und wird nicht gelesen.";
+
+// The copy in use as the program last read or wrote it: what stands at its
+// name, while that is still the file the open read (the file itself) or the
+// program last wrote there (a copy); otherwise the bytes the readers hold of
+// it, when they still hold that file. Nothing when it cannot be read, or when
+// another entry stands at the name and the readers hold nothing of it
+// (`ersetzt`): what stands there now is no part of this session. A copy this
+// run has not written is read as it is.
+std::optional<std::string> Lies_Kopie_in_Gebrauch(const Core& core, const Schreibstoerung& stoerung,
+                                                  bool& ersetzt) {
+    ersetzt = false;
     const Programmzustand& pz = core.programm;
     const auto pfad = Pfad_nativ(Aktueller_Dateiname(core));
-    if (pz.Graphikdatei_Suffix.empty() && pz.Graphikdatei_Kennung &&
-        core.graphikpuffer.kennung() == pz.Graphikdatei_Kennung && Kennung_von(pfad) != pz.Graphikdatei_Kennung &&
-        !(stoerung && stoerung(Schreibschritt::Lesen, pfad))) {
-        return std::string(core.graphikpuffer.datei_bytes());
-    }
-    const std::optional<std::size_t> nummer = pz.Graphikdatei_Suffix == "_1"   ? std::optional<std::size_t>(0)
-                                              : pz.Graphikdatei_Suffix == "_2" ? std::optional<std::size_t>(1)
-                                                                                : std::nullopt;
-    if (nummer && pz.Graphikkopien[*nummer].Kennung && Kennung_von(pfad) != pz.Graphikkopien[*nummer].Kennung) {
+    const std::optional<Dateikennung>& gelesen =
+        pz.Graphikdatei_Suffix == "_1"   ? pz.Graphikkopien[0].Kennung
+        : pz.Graphikdatei_Suffix == "_2" ? pz.Graphikkopien[1].Kennung
+                                         : pz.Graphikdatei_Kennung;
+    if (gelesen && Kennung_von(pfad) != gelesen) {
+        if (core.graphikpuffer.kennung() == gelesen && !(stoerung && stoerung(Schreibschritt::Lesen, pfad))) {
+            return std::string(core.graphikpuffer.datei_bytes());
+        }
+        // The file itself as it is now: the close asks before it writes there.
+        if (pz.Graphikdatei_Suffix.empty()) return Lies_Datei_ganz(pfad, stoerung);
+        ersetzt = true;
         return std::nullopt;
     }
     return Lies_Datei_ganz(pfad, stoerung);
@@ -751,9 +759,10 @@ bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung) {
         Melde_Netzteildatenfehler(core, "Die Kopie " + quelle + " ist keine Kopie dieses Programms.");
         return false;
     }
-    const auto eingabe = Lies_Kopie_in_Gebrauch(core, stoerung);
+    bool ersetzt = false;
+    const auto eingabe = Lies_Kopie_in_Gebrauch(core, stoerung, ersetzt);
     if (!eingabe || Ist_Unicodetext(*eingabe)) {
-        Melde_Netzteildatenfehler(core, "Die Datei " + quelle + " kann nicht gelesen werden.");
+        Melde_Netzteildatenfehler(core, "Die Datei " + quelle + (ersetzt ? kVon_aussen_geaendert : kNicht_lesbar));
         return false;
     }
     // The copies of a program that has the file open now are no earlier
@@ -800,9 +809,10 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
     const Text& datei = pz.Graphikdatei_Pfad;
     bool gut = false;
     std::optional<Dateikennung> erwartet;
-    if (const auto eingabe = Lies_Kopie_in_Gebrauch(core, stoerung); !eingabe || Ist_Unicodetext(*eingabe)) {
-        core.dienste.ui.showMessage(kMeldungstitel, "Die Datei " + quelle + " kann nicht gelesen werden.\nDie Datei " +
-                                                        datei + " bleibt unver\xE4ndert.");
+    bool ersetzt = false;
+    if (const auto eingabe = Lies_Kopie_in_Gebrauch(core, stoerung, ersetzt); !eingabe || Ist_Unicodetext(*eingabe)) {
+        core.dienste.ui.showMessage(kMeldungstitel, "Die Datei " + quelle + (ersetzt ? kVon_aussen_geaendert : kNicht_lesbar) +
+                                                        "\nDie Datei " + datei + " bleibt unver\xE4ndert.");
     } else if (Pruefe_vor_dem_Rueckschreiben(core, quelle, erwartet) == Rueckschreiben::Nicht_schreiben) {
         // Told (or asked) already; the copy in use keeps the session's data.
     } else {

@@ -160,6 +160,48 @@ TEST(Geaendert_waehrend_offen, Wird_nicht_ueberschrieben_und_die_Sitzung_bleibt_
     }
 }
 
+TEST(Geaendert_waehrend_offen, Eine_ersetzte_Kopie_wird_nicht_gelesen) {
+    // After the first switch, the copy in use is replaced by a link to a text
+    // file. While the readers still hold the copy, the next switch goes on
+    // from that; when they hold nothing, nothing of the text file enters a
+    // copy or the file, and the message says so.
+    for (const bool puffer_haelt_kopie : {true, false}) {
+        SCOPED_TRACE(puffer_haelt_kopie ? "die Leser halten die Kopie" : "die Leser halten nichts");
+        const fs::path ordner = Testordner();
+        const fs::path datei = ordner / "ka.dat";
+        const fs::path text = ordner / "notiz.txt";
+        const std::string text_bytes = "Netzteil A\r\nTitel4 nicht uns\r\n";
+        Schreibe_Bytes(datei, Ergebnisdatei("erste"));
+        Schreibe_Bytes(text, text_bytes);
+        Testkern k;
+        Oeffne(k, datei);
+        k.core.titelzeilen[2].setTitelText("eins");
+        ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+        Lade_Netzteilinhalt(k.core);
+        const fs::path kopie = Aktueller_Dateiname(k.core);
+        fs::remove(kopie);
+        fs::create_symlink("notiz.txt", kopie);
+        if (!puffer_haelt_kopie) k.core.graphikpuffer.Vergiss();
+        k.core.titelzeilen[3].setTitelText("zwei");
+        EXPECT_EQ(Schreibe_Netzteildaten(k.core), puffer_haelt_kopie);
+        EXPECT_EQ(Schreibe_Datei_und_Schliesse(k.core), puffer_haelt_kopie);
+
+        EXPECT_EQ(Lies_Bytes(text), text_bytes);
+        EXPECT_EQ(fs::read_symlink(kopie), "notiz.txt");
+        const std::string gespeichert = Lies_Bytes(datei);
+        EXPECT_EQ(gespeichert.find("nicht uns"), std::string::npos) << gespeichert;
+        if (puffer_haelt_kopie) {
+            EXPECT_NE(gespeichert.find("\r\nTitel2 eins\r\n"), std::string::npos) << gespeichert;
+            EXPECT_NE(gespeichert.find("\r\nTitel3 zwei\r\n"), std::string::npos) << gespeichert;
+        } else {
+            EXPECT_EQ(gespeichert, Ergebnisdatei("erste"));
+            EXPECT_FALSE(Meldungen_mit(k, kopie.string() + " wurde nach dem letzten Speichern von au\xDF" "en ersetzt")
+                             .empty())
+                << ::testing::PrintToString(k.ui.aufrufe);
+        }
+    }
+}
+
 TEST(Zwei_Programme, Keine_Aenderung_geht_ohne_Hinweis_verloren) {
     // Two programs (two cores in one process, as two windows would be) open
     // one file; each drags its own point's label, switches once and closes,
