@@ -69,10 +69,15 @@ bool Graphikpuffer::Lade(std::string_view pfad) {
     Vergiss();
     std::unique_ptr<std::FILE, Datei_schliessen> datei(std::fopen(nativ.c_str(), "rb"));
     if (!datei) return false;
+    // The identity of what is read is taken from the file opened, not from
+    // the name looked at before: a file replaced in between is told apart.
+    auto kennung = Kennung_von(nativ, ::fileno(datei.get()));
+    if (!kennung) return false;
+    const auto groesse_offen = static_cast<std::uintmax_t>(kennung->groesse);
     try {
         // Filled by the read, so it is not cleared first.
-        daten_ = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(groesse) + 1);
-        const std::size_t gelesen = std::fread(daten_.get(), 1, static_cast<std::size_t>(groesse), datei.get());
+        daten_ = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(groesse_offen) + 1);
+        const std::size_t gelesen = std::fread(daten_.get(), 1, static_cast<std::size_t>(groesse_offen), datei.get());
         // A file that shrank meanwhile gives what was there; one that grew is
         // read again next time, because its size no longer matches.
         if (std::ferror(datei.get())) {
@@ -89,9 +94,10 @@ bool Graphikpuffer::Lade(std::string_view pfad) {
         return false;
     }
     pfad_ = Text(pfad);
-    groesse_ = groesse;
-    aenderung_ns_ = aenderung;
-    datei_id_ = datei_id;
+    groesse_ = groesse_offen;
+    aenderung_ns_ = kennung->aenderung_ns;
+    datei_id_ = static_cast<std::uint64_t>(kennung->inode) ^ (static_cast<std::uint64_t>(kennung->geraet) << 48);
+    kennung_ = kennung;
     geladen_ = true;
     return true;
 }
@@ -118,6 +124,7 @@ bool Graphikpuffer::Nimm_Inhalt(std::string_view bytes) {
 
 void Graphikpuffer::Vergiss() {
     geladen_ = false;
+    kennung_.reset();
     im_speicher_ = false;
     fremde_kodierung_ = false;
     pfad_.clear();

@@ -25,6 +25,10 @@ void Vergiss_Datei(Core& core) {
     p.Datei_offen = 0;
     p.Graphikdatei_Pfad.clear();
     p.Graphikdatei_Suffix.clear();
+    p.Graphikkopien = {};
+    p.Graphikdatei_Kennung.reset();
+    p.Graphikdatei_Sperre.Gib_frei();
+    p.Anderswo_geoeffnet = false;
     p.Lesefehler = false;
     p.Fremde_Kodierung = false;
     p.Netzteildaten_Fehler_gemeldet = false;

@@ -10,15 +10,44 @@
 
 namespace kalmor {
 
+namespace {
+
+// The copy "_1" (0) or "_2" (1) by the name this open chose for it.
+Text Kopienname(const Programmzustand& p, std::size_t nummer) {
+    const Text& gewaehlt = p.Graphikkopien[nummer].Pfad;
+    return gewaehlt.empty() ? p.Graphikdatei_Pfad + (nummer == 0 ? "_1" : "_2") : gewaehlt;
+}
+
+}  // namespace
+
 Text Aktueller_Dateiname(const Core& core) {
-    return core.programm.Graphikdatei_Pfad + core.programm.Graphikdatei_Suffix;
+    const Programmzustand& p = core.programm;
+    if (p.Graphikdatei_Suffix == "_1") return Kopienname(p, 0);
+    if (p.Graphikdatei_Suffix == "_2") return Kopienname(p, 1);
+    return p.Graphikdatei_Pfad + p.Graphikdatei_Suffix;
 }
 
 Text Naechster_Dateiname(const Core& core) {
     const Text& suffix = core.programm.Graphikdatei_Suffix;
-    if (suffix.empty() || suffix == "_2") return core.programm.Graphikdatei_Pfad + "_1";
-    if (suffix == "_1") return core.programm.Graphikdatei_Pfad + "_2";
+    if (suffix.empty() || suffix == "_2") return Kopienname(core.programm, 0);
+    if (suffix == "_1") return Kopienname(core.programm, 1);
     return {};
+}
+
+void Merke_geoeffnete_Datei(Core& core) {
+    Programmzustand& p = core.programm;
+    p.Graphikkopien = {};
+    p.Graphikdatei_Kennung = core.graphikpuffer.kennung();
+    p.Anderswo_geoeffnet = p.Graphikdatei_Kennung &&
+                           p.Graphikdatei_Sperre.Sperre(Pfad_nativ(p.Graphikdatei_Pfad)) ==
+                               Dateisperre::Stand::Anderswo_offen;
+    if (p.Anderswo_geoeffnet) {
+        core.dienste.ui.showMessage(
+            "Graphikdatei", "Die Datei " + p.Graphikdatei_Pfad +
+                                " ist bereits in einem anderen Programm ge\xF6" "ffnet.\nWas jenes dort speichert, wird"
+                                " beim Schlie\xDF" "en nicht ohne R\xFC" "ckfrage \xFC" "berschrieben; die"
+                                " Darstellungsdaten dieser Sitzung stehen in eigenen Kopien.");
+    }
 }
 
 void Sichere_Ploteinstellungen(Core& core, int modus) {
@@ -207,6 +236,11 @@ bool Lies_Netzteile_und_Massstaebe(Core& core) {
     }
     core.programm.Lesefehler = !gelesen;
     core.programm.Fremde_Kodierung = !gelesen && puffer.fremde_kodierung();
+    // Read from the file itself: this is the open.
+    if (core.programm.Graphikdatei_Suffix.empty()) {
+        core.programm.Graphikdatei_Sperre.Gib_frei();
+        if (gelesen) Merke_geoeffnete_Datei(core);
+    }
     netz.beschaedigte_Zeilen = gelesen ? Beschaedigte_Zeilen(puffer) : std::vector<std::vector<std::size_t>>(1);
 
     const bool hat_teile = netz.Anzahl_Netzteile() >= 1;

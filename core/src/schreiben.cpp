@@ -564,57 +564,94 @@ bool Ist_fruehere_Sicherung(std::string_view name, std::string_view datei) {
     return false;
 }
 
+// A file the backup keeper may move or remove: the user's own regular file
+// with one name, as it was when the keeper looked (`st`).
+struct Eigene_Datei {
+    std::filesystem::path pfad;
+    struct stat st {};
+};
+
+std::optional<Eigene_Datei> Als_eigene_Datei(const std::filesystem::path& pfad) {
+    Eigene_Datei d{pfad};
+    if (::lstat(pfad.c_str(), &d.st) != 0 || !S_ISREG(d.st.st_mode) || d.st.st_uid != ::geteuid() ||
+        d.st.st_nlink != 1) {
+        return std::nullopt;
+    }
+    return d;
+}
+
+// Removes the file only while the name still holds it. Linux cannot remove
+// by descriptor: a file put at the name between this last look and the
+// removal (in a folder others may write) would still go.
+void Entferne_wenn_unveraendert(const Eigene_Datei& d) {
+    struct stat jetzt {};
+    if (::lstat(d.pfad.c_str(), &jetzt) == 0 && S_ISREG(jetzt.st_mode) && jetzt.st_dev == d.st.st_dev &&
+        jetzt.st_ino == d.st.st_ino && jetzt.st_uid == ::geteuid()) {
+        ::unlink(d.pfad.c_str());  // one left behind loses nothing
+    }
+}
+
 // Keeps at most one backup of display data beside the file: of the earlier
 // run's copies (`mit_kopien`), the backup already there and the backups of
-// earlier versions, the newest becomes "<file>.alt" and the others go. The
+// earlier versions, the newest becomes "<file>.alt" and the others go. Only
+// the user's own regular files with one name are moved or removed; where
+// another entry holds "<file>.alt", the backup takes a name of its own. The
 // path of the backup kept (empty when there is none); nothing when the newest
 // cannot be moved there (then nothing else is removed either).
 std::optional<Text> Behalte_eine_Sicherung(const Text& datei, bool mit_kopien) {
     namespace fs = std::filesystem;
-    std::vector<fs::path> kandidaten;
-    std::error_code ec;
+    std::vector<Eigene_Datei> kandidaten;
+    const auto nimm = [&](const fs::path& p) {
+        if (auto d = Als_eigene_Datei(p)) kandidaten.push_back(std::move(*d));
+    };
     if (mit_kopien) {
-        for (const char* suffix : {"_1", "_2"}) {
-            if (fs::is_regular_file(Pfad_nativ(datei + suffix), ec)) kandidaten.push_back(Pfad_nativ(datei + suffix));
-        }
+        for (const char* suffix : {"_1", "_2"}) nimm(Pfad_nativ(datei + suffix));
     }
-    const fs::path sicherung = Pfad_nativ(Sicherungsname(datei));
-    if (fs::is_regular_file(sicherung, ec)) kandidaten.push_back(sicherung);
+    Text name_sicherung = Sicherungsname(datei);
+    fs::path sicherung = Pfad_nativ(name_sicherung);
+    nimm(sicherung);
     const fs::path nativ = Pfad_nativ(datei);
     const fs::path ordner = Ordner_von(nativ);
     const std::string name = nativ.filename().native();
+    std::error_code ec;
     for (fs::directory_iterator it(ordner, ec), ende; !ec && it != ende; it.increment(ec)) {
-        if (Ist_fruehere_Sicherung(it->path().filename().native(), name) && it->is_regular_file(ec)) {
-            kandidaten.push_back(it->path());
-        }
+        if (Ist_fruehere_Sicherung(it->path().filename().native(), name)) nimm(it->path());
     }
     if (kandidaten.empty()) return Text{};
 
-    const auto zeit = [](const fs::path& p) {
-        struct stat st {};
-        if (::stat(p.c_str(), &st) != 0) return std::int64_t{0};
-        return std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
+    const auto zeit = [](const Eigene_Datei& d) {
+        return std::int64_t{d.st.st_mtim.tv_sec} * 1'000'000'000 + d.st.st_mtim.tv_nsec;
     };
-    const fs::path neueste = *std::max_element(kandidaten.begin(), kandidaten.end(),
-                                               [&](const fs::path& a, const fs::path& b) { return zeit(a) < zeit(b); });
-    if (neueste != sicherung) {
-        fs::rename(neueste, sicherung, ec);
-        if (ec) return std::nullopt;
+    const auto neueste = std::max_element(kandidaten.begin(), kandidaten.end(),
+                                          [&](const Eigene_Datei& a, const Eigene_Datei& b) { return zeit(a) < zeit(b); });
+    if (neueste->pfad != sicherung) {
+        // The older backup makes room; an entry at that name that is not the
+        // user's own stays, and the backup takes a name of its own.
+        for (const Eigene_Datei& d : kandidaten) {
+            if (d.pfad == sicherung) Entferne_wenn_unveraendert(d);
+        }
+        if (!Benenne_um_ohne_Ersetzen(neueste->pfad, sicherung)) {
+            if (errno != EEXIST) return std::nullopt;
+            name_sicherung = datei + Eigene_Endung() + ".alt";
+            sicherung = Pfad_nativ(name_sicherung);
+            if (!Benenne_um_ohne_Ersetzen(neueste->pfad, sicherung)) return std::nullopt;
+        }
     }
-    for (const fs::path& p : kandidaten) {
-        if (p != neueste && p != sicherung) fs::remove(p, ec);  // one left behind loses nothing
+    for (const Eigene_Datei& d : kandidaten) {
+        if (d.pfad != neueste->pfad && d.pfad != Pfad_nativ(Sicherungsname(datei))) Entferne_wenn_unveraendert(d);
     }
-    return Sicherungsname(datei);
+    return name_sicherung;
 }
 
 // Copies "_1"/"_2" that lie beside the file before this open wrote one were
 // left by an earlier run whose close failed or that was killed; they may hold
 // the only display data of that run. The first write-back keeps the newer of
 // them as the file's one backup (telling the user) instead of writing over
-// them; false when that cannot be done (nothing is written then).
+// them; false when that cannot be done (nothing is written then). Entries
+// there that are not the user's own are no copies of the user's runs and stay.
 bool Sichere_alte_Kopien(Core& core) {
     const Text& datei = core.programm.Graphikdatei_Pfad;
-    if (!Datei_vorhanden(datei + "_1") && !Datei_vorhanden(datei + "_2")) return true;
+    if (!Als_eigene_Datei(Pfad_nativ(datei + "_1")) && !Als_eigene_Datei(Pfad_nativ(datei + "_2"))) return true;
     const std::optional<Text> gesichert = Behalte_eine_Sicherung(datei, true);
     if (!gesichert) {
         Melde_Netzteildatenfehler(core, "Die Kopien einer fr\xFC" "heren Sitzung k\xF6nnen nicht als " +
@@ -624,6 +661,90 @@ bool Sichere_alte_Kopien(Core& core) {
     core.dienste.ui.showMessage(kMeldungstitel, "Die Darstellungsdaten einer fr\xFC" "heren Sitzung wurden als " +
                                                     *gesichert + " aufbewahrt.");
     return true;
+}
+
+// The copy "_1" (0) or "_2" (1) that follows the copy in use.
+std::optional<std::size_t> Naechste_Kopie(const Text& suffix) {
+    if (suffix.empty() || suffix == "_2") return 0;
+    if (suffix == "_1") return 1;
+    return std::nullopt;
+}
+
+const Text kNicht_lesbar = " kann nicht gelesen werden.";
+const Text kVon_aussen_geaendert = " wurde nach dem letzten Speichern von au\xDF" "en ersetzt und wird nicht gelesen.";
+
+// The copy in use as the program last read or wrote it: what stands at its
+// name, while that is still the file the open read (the file itself) or the
+// program last wrote there (a copy); otherwise the bytes the readers hold of
+// it, when they still hold that file. Nothing when it cannot be read, or when
+// another entry stands at the name and the readers hold nothing of it
+// (`ersetzt`): what stands there now is no part of this session. A copy this
+// run has not written is read as it is.
+std::optional<std::string> Lies_Kopie_in_Gebrauch(const Core& core, const Schreibstoerung& stoerung,
+                                                  bool& ersetzt) {
+    ersetzt = false;
+    const Programmzustand& pz = core.programm;
+    const auto pfad = Pfad_nativ(Aktueller_Dateiname(core));
+    const std::optional<Dateikennung>& gelesen =
+        pz.Graphikdatei_Suffix == "_1"   ? pz.Graphikkopien[0].Kennung
+        : pz.Graphikdatei_Suffix == "_2" ? pz.Graphikkopien[1].Kennung
+                                         : pz.Graphikdatei_Kennung;
+    if (gelesen && Kennung_von(pfad) != gelesen) {
+        if (core.graphikpuffer.kennung() == gelesen && !(stoerung && stoerung(Schreibschritt::Lesen, pfad))) {
+            return std::string(core.graphikpuffer.datei_bytes());
+        }
+        // The file itself as it is now: the close asks before it writes there.
+        if (pz.Graphikdatei_Suffix.empty()) return Lies_Datei_ganz(pfad, stoerung);
+        ersetzt = true;
+        return std::nullopt;
+    }
+    return Lies_Datei_ganz(pfad, stoerung);
+}
+
+// Writes a copy under the name this open chose for it: never through a link
+// or into an entry not the user's own, and only where the name is free or
+// still holds what this program last wrote there.
+Schreibergebnis Schreibe_Kopie(const Graphikkopie& kopie, std::string_view inhalt, const Schreibstoerung& stoerung) {
+    Schreibvorgaben v;
+    v.eigener_name = true;
+    v.erwartet = kopie.Kennung;
+    v.nur_neu = !kopie.Kennung;
+    return Schreibe_Datei_sicher(Pfad_nativ(kopie.Pfad), inhalt, false, stoerung, v);
+}
+
+Text Kopienendung(std::size_t nummer) { return nummer == 0 ? "_1" : "_2"; }
+
+// What the check before the write-back of the file itself found.
+enum class Rueckschreiben { Unveraendert, Ueberschreiben, Nicht_schreiben };
+
+// The file at the path must still be the file the open read; one replaced,
+// emptied, changed by another program or removed since is not written without
+// the user's word. Control-file mode has no one to ask: nothing is written
+// there then, and the message names the file and the copy that keeps the
+// session's display data.
+Rueckschreiben Pruefe_vor_dem_Rueckschreiben(Core& core, const Text& quelle,
+                                             std::optional<Dateikennung>& erwartet) {
+    const Programmzustand& pz = core.programm;
+    const std::optional<Dateikennung> jetzt = Kennung_von(Pfad_nativ(pz.Graphikdatei_Pfad));
+    // Content the open did not read from a file has nothing to compare with.
+    if (!pz.Graphikdatei_Kennung || jetzt == pz.Graphikdatei_Kennung) {
+        erwartet = pz.Graphikdatei_Kennung;
+        return Rueckschreiben::Unveraendert;
+    }
+    const Text geaendert = "Die Datei " + pz.Graphikdatei_Pfad + " wurde seit dem \xD6" "ffnen ge\xE4ndert" +
+                           (jetzt ? Text{} : Text(" oder entfernt")) + ".";
+    const Text verbleib = "Die Darstellungsdaten dieser Sitzung bleiben in der Kopie " + quelle + " erhalten.";
+    if (pz.Kommandozeile.empty() &&
+        core.dienste.ui.askYesNo(kMeldungstitel, geaendert + "\nSoll sie mit den Darstellungsdaten dieser Sitzung "
+                                                             "\xFC" "berschrieben werden?\nBei Nein bleibt sie, wie "
+                                                             "sie ist. " + verbleib)) {
+        erwartet = jetzt;
+        return Rueckschreiben::Ueberschreiben;
+    }
+    if (!pz.Kommandozeile.empty()) {
+        core.dienste.ui.showMessage(kMeldungstitel, geaendert + "\nSie wird nicht \xFC" "berschrieben. " + verbleib);
+    }
+    return Rueckschreiben::Nicht_schreiben;
 }
 
 }  // namespace
@@ -637,26 +758,42 @@ bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung) {
     Sanduhr sanduhr(core.dienste.ui);
 
     const Text quelle = Aktueller_Dateiname(core);
-    const Text ziel = Naechster_Dateiname(core);
-    if (ziel.empty()) {
+    const std::optional<std::size_t> nummer = Naechste_Kopie(pz.Graphikdatei_Suffix);
+    if (!nummer) {
         Melde_Netzteildatenfehler(core, "Die Kopie " + quelle + " ist keine Kopie dieses Programms.");
         return false;
     }
-    const auto eingabe = Lies_Datei_ganz(Pfad_nativ(quelle), stoerung);
+    bool ersetzt = false;
+    const auto eingabe = Lies_Kopie_in_Gebrauch(core, stoerung, ersetzt);
     if (!eingabe || Ist_Unicodetext(*eingabe)) {
-        Melde_Netzteildatenfehler(core, "Die Datei " + quelle + " kann nicht gelesen werden.");
+        Melde_Netzteildatenfehler(core, "Die Datei " + quelle + (ersetzt ? kVon_aussen_geaendert : kNicht_lesbar));
         return false;
     }
-    if (pz.Graphikdatei_Suffix.empty() && !Sichere_alte_Kopien(core)) return false;
+    // The copies of a program that has the file open now are no earlier
+    // session's: they stay where they are.
+    if (pz.Graphikdatei_Suffix.empty() && !pz.Anderswo_geoeffnet && !Sichere_alte_Kopien(core)) return false;
     const std::string inhalt = Inhalt_Netzteildaten(core, *eingabe);
-    const Schreibergebnis ergebnis = Schreibe_Datei_sicher(Pfad_nativ(ziel), inhalt, false, stoerung);
+    Graphikkopie& kopie = pz.Graphikkopien[*nummer];
+    if (kopie.Pfad.empty()) {
+        // Beside a file another program has open, its copies hold the usual names.
+        kopie.Pfad = pz.Graphikdatei_Pfad + Kopienendung(*nummer) + (pz.Anderswo_geoeffnet ? Eigene_Endung() : "");
+    }
+    Schreibergebnis ergebnis = Schreibe_Kopie(kopie, inhalt, stoerung);
+    if (!ergebnis.gut && (ergebnis.fremd || ergebnis.geaendert)) {
+        // The name holds an entry the program may not use, or one put there
+        // since its last write: the copy takes a name of its own, and the
+        // readers follow it there.
+        kopie = {pz.Graphikdatei_Pfad + Kopienendung(*nummer) + Eigene_Endung(), std::nullopt};
+        ergebnis = Schreibe_Kopie(kopie, inhalt, stoerung);
+    }
     // Whatever happened on disk, the readers read the copy in use afresh.
     core.graphikpuffer.Vergiss();
     if (!ergebnis.gut) {
-        Melde_Netzteildatenfehler(core, "Die Datei " + ziel + " kann nicht geschrieben werden." +
+        Melde_Netzteildatenfehler(core, "Die Datei " + kopie.Pfad + " kann nicht geschrieben werden." +
                                             Schreibschutzhinweis(ergebnis));
         return false;
     }
+    kopie.Kennung = ergebnis.kennung;
     pz.Graphikdatei_Suffix = Naechster_Suffix(pz.Graphikdatei_Suffix);
     return true;
 }
@@ -675,17 +812,27 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
     const Text quelle = Aktueller_Dateiname(core);
     const Text& datei = pz.Graphikdatei_Pfad;
     bool gut = false;
-    if (const auto eingabe = Lies_Datei_ganz(Pfad_nativ(quelle), stoerung); !eingabe || Ist_Unicodetext(*eingabe)) {
-        core.dienste.ui.showMessage(kMeldungstitel, "Die Datei " + quelle + " kann nicht gelesen werden.\nDie Datei " +
-                                                        datei + " bleibt unver\xE4ndert.");
+    std::optional<Dateikennung> erwartet;
+    bool ersetzt = false;
+    if (const auto eingabe = Lies_Kopie_in_Gebrauch(core, stoerung, ersetzt); !eingabe || Ist_Unicodetext(*eingabe)) {
+        core.dienste.ui.showMessage(kMeldungstitel, "Die Datei " + quelle + (ersetzt ? kVon_aussen_geaendert : kNicht_lesbar) +
+                                                        "\nDie Datei " + datei + " bleibt unver\xE4ndert.");
+    } else if (Pruefe_vor_dem_Rueckschreiben(core, quelle, erwartet) == Rueckschreiben::Nicht_schreiben) {
+        // Told (or asked) already; the copy in use keeps the session's data.
     } else {
         const std::string inhalt = Inhalt_Datei(core, *eingabe);
-        if (const Schreibergebnis e = Schreibe_Datei_sicher(Pfad_nativ(datei), inhalt, true, stoerung); !e.gut) {
+        Schreibvorgaben vorgaben;
+        vorgaben.erwartet = erwartet;
+        vorgaben.nur_neu = pz.Graphikdatei_Kennung && !erwartet;  // removed, and the user said to write it anew
+        if (const Schreibergebnis e = Schreibe_Datei_sicher(Pfad_nativ(datei), inhalt, true, stoerung, vorgaben);
+            !e.gut) {
             const Text verbleib = pz.Graphikdatei_Suffix.empty()
                                       ? Text("Sie bleibt unver\xE4ndert.")
                                       : "Die Darstellungsdaten bleiben in der Kopie " + quelle + " erhalten.";
+            const Text grund = e.geaendert ? Text(" Sie wurde eben von au\xDF" "en ge\xE4ndert.")
+                                           : Schreibschutzhinweis(e);
             core.dienste.ui.showMessage(kMeldungstitel, "Die Datei " + datei + " kann nicht geschrieben werden." +
-                                                            Schreibschutzhinweis(e) + "\n" + verbleib);
+                                                            grund + "\n" + verbleib);
         } else {
             gut = true;
             // Written, but what the save could not keep (or whether it is on
@@ -698,25 +845,28 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
                 core.dienste.ui.showMessage(kMeldungstitel,
                                             "Die Datei " + datei + " wurde gespeichert. " + vorbehalte + kopie);
             }
-            // Only now that the file is in place are the copies of no more use
-            // (kept while it may not be on the disk yet); before this open
-            // wrote one, any copy there is an earlier run's.
-            for (const char* suffix : {"_1", "_2"}) {
-                if (pz.Graphikdatei_Suffix.empty() || e.nicht_auf_dem_Datentraeger) break;
-                const Text kopie = datei + suffix;
-                if (!Datei_vorhanden(kopie)) continue;
-                const std::filesystem::path nativ = Pfad_nativ(kopie);
+            // Only now that the file is in place are the copies of no more
+            // use (kept while it may not be on the disk yet); only those this
+            // open wrote, and only while their names still hold what it wrote
+            // there.
+            for (const Graphikkopie& kopie : pz.Graphikkopien) {
+                if (e.nicht_auf_dem_Datentraeger) break;
+                if (kopie.Pfad.empty() || !kopie.Kennung) continue;
+                const std::filesystem::path nativ = Pfad_nativ(kopie.Pfad);
+                const auto eigen = Als_eigene_Datei(nativ);
+                if (!eigen || Kennung_von(nativ) != kopie.Kennung) continue;
                 if (stoerung && stoerung(Schreibschritt::Loeschen, nativ)) continue;
-                std::error_code ec;
-                std::filesystem::remove(nativ, ec);  // a copy left behind loses nothing
+                Entferne_wenn_unveraendert(*eigen);
             }
             // What killed writes of this file left: their temporary files and
             // more than one backup.
             for (const char* suffix : {"_1", "_2"}) Entferne_Reste(Pfad_nativ(datei + suffix));
             Behalte_eine_Sicherung(datei, false);
             pz.Graphikdatei_Suffix.clear();
+            pz.Graphikkopien = {};
         }
     }
+    pz.Graphikdatei_Sperre.Gib_frei();
     core.graphikpuffer.Vergiss();
     core.dienste.ui.fileClosed();
     pz.Datei_offen = 0;

@@ -164,6 +164,67 @@ std::filesystem::path Ordner_von(const std::filesystem::path& datei) {
 
 namespace {
 
+std::int64_t Nanosekunden(const struct timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
+
+Dateikennung Kennung_aus(const struct stat& name, const struct stat& datei) {
+    Dateikennung k;
+    k.name_geraet = name.st_dev;
+    k.name_inode = name.st_ino;
+    k.geraet = datei.st_dev;
+    k.inode = datei.st_ino;
+    k.groesse = datei.st_size;
+    k.aenderung_ns = Nanosekunden(datei.st_mtim);
+    return k;
+}
+
+}  // namespace
+
+std::optional<Dateikennung> Kennung_von(const std::filesystem::path& pfad) {
+    struct stat name {}, datei {};
+    if (::lstat(pfad.c_str(), &name) != 0 || ::stat(pfad.c_str(), &datei) != 0 || !S_ISREG(datei.st_mode)) {
+        return std::nullopt;
+    }
+    return Kennung_aus(name, datei);
+}
+
+std::optional<Dateikennung> Kennung_von(const std::filesystem::path& pfad, int fd) {
+    struct stat name {}, datei {};
+    if (::lstat(pfad.c_str(), &name) != 0 || ::fstat(fd, &datei) != 0 || !S_ISREG(datei.st_mode)) {
+        return std::nullopt;
+    }
+    return Kennung_aus(name, datei);
+}
+
+bool Ist_eigener_Eintrag(const std::filesystem::path& pfad) {
+    struct stat st {};
+    if (::lstat(pfad.c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
+}
+
+std::string Eigene_Endung() { return std::string(kMuster) + "-" + Eigenteil(); }
+
+bool Benenne_um_ohne_Ersetzen(const std::filesystem::path& von, const std::filesystem::path& nach) {
+    if (::renameat2(AT_FDCWD, von.c_str(), AT_FDCWD, nach.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without such a rename: a second name for the file (a
+    // link fails on a name taken too), then the first name goes.
+    if (::link(von.c_str(), nach.c_str()) == 0) {
+        ::unlink(von.c_str());
+        return true;
+    }
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) return false;
+    // Neither, as on file systems without links at all (FAT): a plain rename,
+    // after a last look.
+    struct stat st {};
+    if (::lstat(nach.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(von.c_str(), nach.c_str()) == 0;
+}
+
+namespace {
+
 // The file a path names, through any chain of symbolic links (a link that
 // points nowhere gives the path it points to, which the write then creates).
 std::filesystem::path Ziel_der_Verknuepfung(std::filesystem::path pfad) {
@@ -310,6 +371,19 @@ public:
         }
         umbenannt_ = true;
         return true;
+    }
+    // Puts this file under a name expected free, never replacing what stands
+    // there meanwhile; false (errno EEXIST) when something does.
+    bool umbenennen_neu(const std::filesystem::path& ziel) {
+        if (!Benenne_um_ohne_Ersetzen(pfad_, ziel)) return false;
+        umbenannt_ = true;
+        return true;
+    }
+    // After umbenennen over a target: false when the exchange took out
+    // another entry than the file `erwartet` (put there after the check).
+    bool ersetzte(const struct stat& erwartet) const {
+        struct stat st {};
+        return !getauscht_ || (::lstat(pfad_.c_str(), &st) == 0 && !S_ISLNK(st.st_mode) && Gleiche_Datei(st, erwartet));
     }
     // The target as it was before umbenennen; false where the file system
     // could not keep the file it replaced (no exchange): the new file stays.
@@ -597,12 +671,35 @@ bool Darf_ersetzen(const std::filesystem::path& ziel) {
     return Pruefe_Ziel(Ziel_der_Verknuepfung(ziel)).zugang == Zugang::Frei;
 }
 
+namespace {
+
+Schreibergebnis Nicht_geschrieben_weil(bool geaendert, bool fremd) {
+    Schreibergebnis e;
+    e.geaendert = geaendert;
+    e.fremd = fremd;
+    return e;
+}
+
+}  // namespace
+
 Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegeben, std::string_view bytes,
-                                      bool gleiche_auslassen, const Schreibstoerung& stoerung) {
+                                      bool gleiche_auslassen, const Schreibstoerung& stoerung,
+                                      const Schreibvorgaben& vorgaben) {
     const auto gestoert = [&](Schreibschritt s, const std::filesystem::path& p) {
         return stoerung && stoerung(s, p);
     };
-    const std::filesystem::path ziel = Ziel_der_Verknuepfung(ziel_angegeben);
+    // A name of the program's own is the target itself: a link there was put
+    // by someone else and leads to a file the program never meant to write.
+    if (vorgaben.eigener_name && !Ist_eigener_Eintrag(ziel_angegeben)) return Nicht_geschrieben_weil(false, true);
+    const std::filesystem::path ziel =
+        vorgaben.eigener_name ? ziel_angegeben : Ziel_der_Verknuepfung(ziel_angegeben);
+    if (vorgaben.nur_neu || vorgaben.erwartet) {
+        struct stat st {};
+        const bool frei = ::lstat(ziel_angegeben.c_str(), &st) != 0 && errno == ENOENT;
+        if (vorgaben.nur_neu ? !frei : Kennung_von(ziel_angegeben) != vorgaben.erwartet) {
+            return Nicht_geschrieben_weil(true, false);
+        }
+    }
 
     const Zielzustand vorher = Pruefe_Ziel(ziel);
     switch (vorher.zugang) {
@@ -612,6 +709,10 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
     }
     const bool gibt_es = vorher.gibt_es;
     const struct stat& alt = vorher.st;
+    if (vorgaben.erwartet && gibt_es &&
+        (alt.st_dev != vorgaben.erwartet->geraet || alt.st_ino != vorgaben.erwartet->inode)) {
+        return Nicht_geschrieben_weil(true, false);
+    }
     // The first write-back of a file in a run cleans its leftovers, also when
     // it then finds the bytes already there; before the write, so that the
     // space of a leftover is free for it.
@@ -620,6 +721,7 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
     if (gleiche_auslassen && gibt_es) {
         if (const auto bisher = Lies_Datei_ganz(ziel); bisher && *bisher == bytes) {
             ergebnis.gut = ergebnis.unveraendert = true;
+            ergebnis.kennung = Kennung_von(ziel_angegeben);
             return ergebnis;
         }
     }
@@ -661,8 +763,22 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
     if (gestoert(Schreibschritt::Sichern, temp.pfad())) return gescheitert(0);
     if (::fsync(temp.fd()) != 0) return gescheitert(errno);
     if (gestoert(Schreibschritt::Umbenennen, temp.pfad()) || !Haelt_genau(temp.fd(), bytes)) return gescheitert(0);
+    struct stat neu {};
+    if (::fstat(temp.fd(), &neu) != 0) return gescheitert(errno);
     if (!temp.schliessen(gestoert(Schreibschritt::Schliessen, temp.pfad()))) return gescheitert(temp.fehler());
-    if (!temp.umbenennen(ziel, gibt_es, stoerung)) return gescheitert(temp.fehler());
+    if (!gibt_es) {
+        // Expected free: whatever was put at the name meanwhile stays.
+        if (!temp.umbenennen_neu(ziel)) {
+            if (errno == EEXIST) return Nicht_geschrieben_weil(true, false);
+            return gescheitert(errno);
+        }
+    } else {
+        if (!temp.umbenennen(ziel, gibt_es, stoerung)) return gescheitert(temp.fehler());
+        if (!temp.ersetzte(alt)) {
+            temp.zuruecknehmen(ziel, gibt_es);
+            return Nicht_geschrieben_weil(true, false);
+        }
+    }
     if (const int fehler = Sichere_Ordner(Ordner_von(ziel), stoerung); fehler != 0) {
         // Not known to be on the disk: the target goes back to what it was
         // where the file system exchanged the two names. Without the exchange
@@ -673,7 +789,47 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
     }
     temp.behalte_neue(alt);
     ergebnis.gut = true;
+    struct stat name {};
+    if (::lstat(ziel_angegeben.c_str(), &name) == 0) ergebnis.kennung = Kennung_aus(name, neu);
     return ergebnis;
+}
+
+// ------------------------------------------------------------- the lock
+
+Dateisperre::~Dateisperre() { Gib_frei(); }
+Dateisperre::Dateisperre(Dateisperre&& a) noexcept : fd_(std::exchange(a.fd_, -1)) {}
+Dateisperre& Dateisperre::operator=(Dateisperre&& a) noexcept {
+    if (this != &a) {
+        Gib_frei();
+        fd_ = std::exchange(a.fd_, -1);
+    }
+    return *this;
+}
+
+void Dateisperre::Gib_frei() {
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));  // the close releases the lock
+}
+
+Dateisperre::Stand Dateisperre::Sperre(const std::filesystem::path& datei) {
+    Gib_frei();
+    // Read access is all a lock of the whole file needs, and all the user may
+    // have. The lock belongs to this open file description: a second program,
+    // or a second open in this one, is refused it.
+    const int fd = ::open(datei.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0) ::close(fd);
+        return Stand::Keine_Sperren;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        fd_ = fd;
+        return Stand::Gesperrt;
+    }
+    const int fehler = errno;
+    ::close(fd);
+    // A network file system that maps the lock to a byte-range lock wants
+    // write access for it (EBADF): no lock there either.
+    return fehler == EWOULDBLOCK ? Stand::Anderswo_offen : Stand::Keine_Sperren;
 }
 
 }  // namespace kalmor

@@ -393,8 +393,9 @@ TEST(Keine_Ergebnisdatei, Wird_nie_geschrieben) {
 }
 
 TEST(Keine_Ergebnisdatei, Als_Unicode_gespeichert_waehrend_sie_offen_ist) {
-    // The file is saved again as UTF-16 while the program shows it: neither
-    // the part write-back nor the close (nor so the exit) writes it.
+    // The file is saved again as UTF-16 while the program shows it: the close
+    // (nor so the exit) does not write it, and the part write-back keeps the
+    // session in a copy built from what the open read.
     const fs::path ordner = Testordner();
     const fs::path datei = ordner / "ka.dat";
     const std::string netz = Crlf({"Netzteil A", "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\""});
@@ -404,11 +405,14 @@ TEST(Keine_Ergebnisdatei, Als_Unicode_gespeichert_waehrend_sie_offen_ist) {
     ASSERT_EQ(k.core.programm.Datei_offen, 1);
     const std::string unicode = Kodiere(netz, Kodierung::UTF16LE, true);
     Schreibe_Bytes(datei, unicode);
-    EXPECT_FALSE(Schreibe_Netzteildaten(k.core));
+    EXPECT_TRUE(Schreibe_Netzteildaten(k.core));
+    const fs::path kopie = Aktueller_Dateiname(k.core);
     EXPECT_FALSE(Schreibe_Datei_und_Schliesse(k.core));
     EXPECT_EQ(Lies_Bytes(datei), unicode);
-    EXPECT_EQ(std::distance(fs::directory_iterator(ordner), fs::directory_iterator()), 1);
-    for (const std::string& m : Meldungen(k)) EXPECT_EQ(m.find('\0'), std::string::npos);
+    EXPECT_EQ(Lies_Bytes(kopie).find('\0'), std::string::npos);
+    EXPECT_NE(Lies_Bytes(kopie).find("\"P1\""), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(ordner), fs::directory_iterator()), 2);
+    for (const std::string& m : k.ui.aufrufe) EXPECT_EQ(m.find('\0'), std::string::npos);
 }
 
 TEST(Utf8_Marke, Wird_beim_Lesen_uebergangen_und_beim_Schreiben_behalten) {

@@ -25,6 +25,7 @@
 #include "kalmor/graphikformat.h"
 #include "kalmor/hilfen.h"
 #include "kalmor/leseindex.h"
+#include "kalmor/sicheres_schreiben.h"
 #include "kalmor/text.h"
 
 namespace kalmor {
@@ -119,6 +120,15 @@ public:
     // True when the last Lade or Halte_Inhalt met text saved as UTF-16 or
     // UTF-32 (Ist_Unicodetext): the buffer then holds nothing and Lade gives false.
     bool fremde_kodierung() const noexcept { return fremde_kodierung_; }
+    // What the bytes held were read from (the file as the read found it
+    // open); nothing for content not read from a file.
+    const std::optional<Dateikennung>& kennung() const noexcept { return kennung_; }
+    // The bytes as the file held them (with a byte-order mark), while the
+    // content was read from a file (kennung()).
+    std::string_view datei_bytes() const noexcept {
+        if (!kennung_) return {};
+        return std::string_view(daten_.get(), static_cast<std::size_t>(inhalt_.data() + inhalt_.size() - daten_.get()));
+    }
 
     std::string_view inhalt() const noexcept { return inhalt_; }
     // End of the lines before the first NETZTEIL line (the whole file when
@@ -170,6 +180,7 @@ private:
     bool geladen_ = false;
     bool im_speicher_ = false;  // held by Halte_Inhalt, not read from the file
     bool fremde_kodierung_ = false;
+    std::optional<Dateikennung> kennung_;
     std::unique_ptr<char[]> daten_;
     std::string_view inhalt_;
     std::size_t vorspann_ende_ = 0;

@@ -15,11 +15,16 @@ struct Core;
 struct Netzteil;
 struct Plotblock;
 
-// Graphikdatei_Pfad & Graphikdatei_Suffix: the copy that every reader reads.
+// Graphikdatei_Pfad & Graphikdatei_Suffix: the copy that every reader reads
+// (by the name this open chose for the copy, Graphikkopien).
 Text Aktueller_Dateiname(const Core& core);
 // The copy the next write-back writes: suffix "" -> "_1", "_1" -> "_2",
 // "_2" -> "_1"; "" for any other suffix.
 Text Naechster_Dateiname(const Core& core);
+// The open of the file just read by the first pass: what was read
+// (Graphikdatei_Kennung), the lock while it is open, and the message when
+// another program has it open; the copies of an earlier open are forgotten.
+void Merke_geoeffnete_Datei(Core& core);
 
 // Mode 2 saves Grundrissfaktor, Ausrichtung, Heftrand, Legendenposition,
 // Blatt_Auto, Blaetter_Rechts and Blaetter_Hoch into their _alt copies, mode 3

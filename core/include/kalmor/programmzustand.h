@@ -2,18 +2,33 @@
 // which file is open and how, the paths of the run, the view state.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 
+#include "kalmor/sicheres_schreiben.h"
 #include "kalmor/tabelle.h"
 #include "kalmor/text.h"
 
 namespace kalmor {
+
+// A copy of the open file that the program writes: the name it chose (empty
+// until its first write: then the file's path with "_1" or "_2") and what it
+// last wrote there.
+struct Graphikkopie {
+    Text Pfad;
+    std::optional<Dateikennung> Kennung;
+};
 
 struct Programmzustand {
     std::int32_t Datei_offen = 0;   // 1 while a Graphikdatei is shown
     bool Programm_aktiv = true;     // until the exit has written everything
     Text Graphikdatei_Pfad;         // the open file as the user chose it, without copy suffix
     Text Graphikdatei_Suffix;       // "", "_1" or "_2": the copy in use
+    std::array<Graphikkopie, 2> Graphikkopien;  // the copies "_1" and "_2" of this open
+    std::optional<Dateikennung> Graphikdatei_Kennung;  // the file as the open read it
+    Dateisperre Graphikdatei_Sperre;  // held while the file is open, where the file system has locks
+    bool Anderswo_geoeffnet = false;  // another program held the file open at the open
     Text Einstellungsdatei_Pfad;    // KALMOR.INI or the Steuerdatei of the run
     Text Kommandozeile;             // empty in normal mode
     Text Bestaetigung;              // start-up box preference, section START

@@ -75,6 +75,7 @@
 //    the save is not done (`gut` false, `fehler` the errno where one is known).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -102,6 +103,39 @@ enum class Schreibschritt {
 // network file system without a lock service (ENOLCK).
 using Schreibstoerung = std::function<bool(Schreibschritt, const std::filesystem::path&)>;
 
+// What stood at a name when the program last read or wrote it: the entry
+// itself (a symbolic link has an inode of its own) and the file it leads to,
+// with size and modification time to the nanosecond. A file replaced, linked
+// elsewhere, emptied or rewritten since has another identity.
+struct Dateikennung {
+    std::uint64_t name_geraet = 0;
+    std::uint64_t name_inode = 0;
+    std::uint64_t geraet = 0;
+    std::uint64_t inode = 0;
+    std::int64_t groesse = 0;
+    std::int64_t aenderung_ns = 0;
+    bool operator==(const Dateikennung&) const = default;
+};
+// The identity of the regular file at the name (a native path) now; nothing
+// when there is none.
+std::optional<Dateikennung> Kennung_von(const std::filesystem::path& pfad);
+// The identity of the file the program has open as fd, read through the name.
+std::optional<Dateikennung> Kennung_von(const std::filesystem::path& pfad, int fd);
+
+// What a caller asks of the target beyond the rules every write follows.
+struct Schreibvorgaben {
+    // A name of the program's own beside the user's file (a copy, a backup):
+    // never followed as a link, and an entry there that is not the user's
+    // own regular file with one name is neither written through nor replaced
+    // (`fremd`).
+    bool eigener_name = false;
+    // The target must still be this file; otherwise nothing is written
+    // (`geaendert`).
+    std::optional<Dateikennung> erwartet;
+    // The name must be free; otherwise nothing is written (`geaendert`).
+    bool nur_neu = false;
+};
+
 struct Schreibergebnis {
     bool gut = false;             // the new content is under the target's name
     bool unveraendert = false;    // the target already held these bytes: not rewritten
@@ -112,6 +146,9 @@ struct Schreibergebnis {
     bool besitzer_geaendert = false;  // with gut: the old owner or group could not be kept
     bool attribute_verloren = false;  // with gut: the old ACL or extended attributes could not all be kept
     int fehler = 0;                   // without gut: the errno of the failing step, 0 when none is known
+    bool geaendert = false;       // the target is not what the caller expected: not written
+    bool fremd = false;           // an entry not the user's own stands at a name of the program's own: not written
+    std::optional<Dateikennung> kennung;  // the target after a save
 };
 // German sentences, each ending with a full stop, for what a save that
 // succeeded could not do (empty when it did all): every writer tells them
@@ -141,8 +178,48 @@ bool Darf_ersetzen(const std::filesystem::path& ziel);
 // write, is not touched. Every save, also one that finds the bytes already
 // there, removes the leftovers of killed writes of the target (Entferne_Reste).
 // With `gleiche_auslassen` a target that already holds the bytes is left alone.
+//
+// What the caller asks with `vorgaben` is checked before the write and again
+// at the rename: a target expected new is put in place only where the name is
+// still free (a rename that never replaces), and where the file system can
+// exchange two names the file taken out must be the one checked before,
+// otherwise the exchange is taken back. Without exchange, a file put at the
+// name between the check and the rename is replaced; Linux offers no way to
+// close that window there.
 Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel, std::string_view bytes,
-                                      bool gleiche_auslassen, const Schreibstoerung& stoerung = {});
+                                      bool gleiche_auslassen, const Schreibstoerung& stoerung = {},
+                                      const Schreibvorgaben& vorgaben = {});
+// True when the name (a native path) is free or holds the user's own regular
+// file with no second name: the only entries the program replaces, moves or
+// removes under a name of its own.
+bool Ist_eigener_Eintrag(const std::filesystem::path& pfad);
+// The ending of a fresh name of the program's own, ".kalmor-<unique part>"
+// (ASCII), put after the usual name of a copy or backup whose name is taken by
+// an entry the program may not use.
+std::string Eigene_Endung();
+// Renames `von` to `nach` (native paths) only while `nach` is free; false with
+// errno EEXIST when something stands there, which then stays as it is.
+bool Benenne_um_ohne_Ersetzen(const std::filesystem::path& von, const std::filesystem::path& nach);
+
+// A lock held on the opened Graphikdatei while it is open, so that a second
+// program that opens the same file learns of the first. Only where the file
+// system has locks; released with the object.
+class Dateisperre {
+public:
+    enum class Stand { Gesperrt, Anderswo_offen, Keine_Sperren };
+    Dateisperre() = default;
+    ~Dateisperre();
+    Dateisperre(Dateisperre&& a) noexcept;
+    Dateisperre& operator=(Dateisperre&& a) noexcept;
+    Dateisperre(const Dateisperre&) = delete;
+    Dateisperre& operator=(const Dateisperre&) = delete;
+    // Locks the file (a native path); a lock held before is released first.
+    Stand Sperre(const std::filesystem::path& datei);
+    void Gib_frei();
+
+private:
+    int fd_ = -1;
+};
 // The whole file (a native path), nothing when it cannot be read.
 std::optional<std::string> Lies_Datei_ganz(const std::filesystem::path& pfad, const Schreibstoerung& stoerung = {});
 

@@ -1,0 +1,272 @@
+// The file at the path changed while the program had it open (replaced by a
+// link, emptied, saved by another program): the close writes nothing there
+// without the user's word, says so, and the session's display data stay in
+// the program's copy. Two programs on one file: the second is told at the
+// open, reads only its own copies, and no change is lost without a word.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dateibytes.h"
+#include "kalmor/fakes/testkern.h"
+#include "kalmor/netzteil_laden.h"
+#include "kalmor/netzteile_lesen.h"
+#include "kalmor/schreiben.h"
+
+namespace kalmor {
+namespace {
+
+namespace fs = std::filesystem;
+using fakes::Testkern;
+
+void Oeffne(Testkern& k, const fs::path& datei) {
+    k.core.programm.Graphikdatei_Pfad = datei.string();
+    k.core.programm.Graphikdatei_Suffix.clear();
+    k.core.titelzeilen[1].setTitelText(datei.string());
+    Lies_Netzteile_und_Massstaebe(k.core);
+    Ermittle_Maxima(k.core);
+    Lade_Netzteilinhalt(k.core);
+    k.core.programm.Datei_offen = Ist_Ergebnisdatei(k.core) ? 1 : 0;
+}
+
+// The calls to the message boxes (questions included) that speak of the text.
+std::vector<std::string> Meldungen_mit(const Testkern& k, std::string_view text) {
+    std::vector<std::string> m;
+    for (const auto& a : k.ui.aufrufe) {
+        if ((a.rfind("showMessage", 0) == 0 || a.rfind("askYesNo", 0) == 0) && a.find(text) != std::string::npos) {
+            m.push_back(a);
+        }
+    }
+    return m;
+}
+
+std::vector<std::string> Namen(const fs::path& ordner) {
+    std::vector<std::string> n;
+    for (const auto& e : fs::directory_iterator(ordner)) n.push_back(e.path().filename().string());
+    std::sort(n.begin(), n.end());
+    return n;
+}
+
+// The right offset written after a point's label; "" when the label is not there.
+std::string Versatz_nach(const std::string& inhalt, const std::string& bezeichnung) {
+    const auto pos = inhalt.find(bezeichnung);
+    if (pos == std::string::npos) return {};
+    const auto anfang = inhalt.find_first_not_of(' ', pos + bezeichnung.size());
+    return inhalt.substr(anfang, inhalt.find(' ', anfang) - anfang);
+}
+
+const std::string kGeaendert = "wurde seit dem \xD6" "ffnen ge\xE4ndert";
+
+std::string Ergebnisdatei(const std::string& titel) {
+    return Crlf({"VerfahrenLegende " + titel, "Ma\xDF" "stabVektoren 2 2 2 2 2 2", "Netzteil A",
+                 "Ma\xDF" "stabGrundriss 2500", "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\""});
+}
+
+TEST(Geaendert_waehrend_offen, Wird_nicht_ueberschrieben_und_die_Sitzung_bleibt_in_der_Kopie) {
+    enum class Art { Link_auf_Text, Link_auf_andere_Ergebnisdatei, Geleert, Von_anderem_Programm_gespeichert };
+    enum class Antwort { Steuerdatei, Nein, Ja };
+    const struct {
+        const char* name;
+        Art art;
+        Antwort antwort;
+    } faelle[] = {
+        {"Link auf eine Textdatei, Steuerdateimodus", Art::Link_auf_Text, Antwort::Steuerdatei},
+        {"Link auf eine Textdatei, Nein", Art::Link_auf_Text, Antwort::Nein},
+        {"Link auf eine andere Ergebnisdatei, Steuerdateimodus", Art::Link_auf_andere_Ergebnisdatei, Antwort::Steuerdatei},
+        {"Link auf eine andere Ergebnisdatei, Nein", Art::Link_auf_andere_Ergebnisdatei, Antwort::Nein},
+        {"geleert, Steuerdateimodus", Art::Geleert, Antwort::Steuerdatei},
+        {"geleert, Nein", Art::Geleert, Antwort::Nein},
+        {"von einem anderen Programm gespeichert, Steuerdateimodus", Art::Von_anderem_Programm_gespeichert,
+         Antwort::Steuerdatei},
+        {"von einem anderen Programm gespeichert, Nein", Art::Von_anderem_Programm_gespeichert, Antwort::Nein},
+        {"von einem anderen Programm gespeichert, Ja", Art::Von_anderem_Programm_gespeichert, Antwort::Ja},
+    };
+    for (const bool mit_wechsel : {false, true}) {
+        for (const auto& f : faelle) {
+            SCOPED_TRACE(std::string(f.name) + (mit_wechsel ? ", vor einem Netzteilwechsel" : ", vor dem Schliessen"));
+            const fs::path ordner = Testordner();
+            const fs::path datei = ordner / "ka.dat";
+            const fs::path text = ordner / "notiz.txt";
+            const fs::path andere = ordner / "ka2.dat";
+            const std::string text_bytes = "24 Bytes Text, nicht uns";
+            Schreibe_Bytes(datei, Ergebnisdatei("erste"));
+            Schreibe_Bytes(text, text_bytes);
+            Schreibe_Bytes(andere, Ergebnisdatei("zweite"));
+
+            Testkern k;
+            k.ui.antwort_ja = f.antwort == Antwort::Ja;
+            if (f.antwort == Antwort::Steuerdatei) k.core.programm.Kommandozeile = "KALMOR.STE";
+            Oeffne(k, datei);
+            ASSERT_EQ(k.core.programm.Datei_offen, 1);
+            k.core.titelzeilen[2].setTitelText("von A");
+            const auto aendere = [&] {
+                switch (f.art) {
+                case Art::Link_auf_Text:
+                    fs::remove(datei);
+                    fs::create_symlink("notiz.txt", datei);
+                    break;
+                case Art::Link_auf_andere_Ergebnisdatei:
+                    fs::remove(datei);
+                    fs::create_symlink("ka2.dat", datei);
+                    break;
+                case Art::Geleert: fs::resize_file(datei, 0); break;
+                case Art::Von_anderem_Programm_gespeichert: {
+                    const fs::path neu = ordner / "ka.dat.neu";
+                    Schreibe_Bytes(neu, Ergebnisdatei("vom anderen Programm"));
+                    fs::rename(neu, datei);
+                    break;
+                }
+                }
+            };
+            if (mit_wechsel) aendere();
+            EXPECT_TRUE(Schreibe_Netzteildaten(k.core));
+            if (!mit_wechsel) aendere();
+            const Text kopie = Aktueller_Dateiname(k.core);
+            const std::string vorher = Lies_Bytes(datei);
+            const bool geschrieben = Schreibe_Datei_und_Schliesse(k.core);
+
+            EXPECT_EQ(Lies_Bytes(text), text_bytes);
+            EXPECT_EQ(Lies_Bytes(andere), Ergebnisdatei("zweite"));
+            const auto gesagt = Meldungen_mit(k, kGeaendert);
+            ASSERT_EQ(gesagt.size(), 1u) << ::testing::PrintToString(k.ui.aufrufe);
+            EXPECT_NE(gesagt[0].find(datei.string()), std::string::npos) << gesagt[0];
+            EXPECT_EQ(gesagt[0].rfind(f.antwort == Antwort::Steuerdatei ? "showMessage" : "askYesNo", 0), 0u);
+            if (f.antwort == Antwort::Ja) {
+                EXPECT_TRUE(geschrieben);
+                EXPECT_NE(Lies_Bytes(datei).find("\r\nTitel2 von A\r\n"), std::string::npos);
+                EXPECT_EQ(Namen(ordner), (std::vector<std::string>{"ka.dat", "ka2.dat", "notiz.txt"}));
+                continue;
+            }
+            EXPECT_FALSE(geschrieben);
+            EXPECT_EQ(Lies_Bytes(datei), vorher) << "written there";
+            if (f.art == Art::Link_auf_Text || f.art == Art::Link_auf_andere_Ergebnisdatei) {
+                EXPECT_TRUE(fs::is_symlink(datei));
+            }
+            // The copy named in the message holds the session's display data,
+            // built from the file as it was opened.
+            EXPECT_NE(gesagt[0].find(kopie), std::string::npos) << gesagt[0];
+            const std::string in_kopie = Lies_Bytes(kopie);
+            EXPECT_NE(in_kopie.find("\r\nTitel2 von A\r\n"), std::string::npos) << in_kopie;
+            EXPECT_NE(in_kopie.find("\"P1\""), std::string::npos) << in_kopie;
+            EXPECT_EQ(in_kopie.find("nicht uns"), std::string::npos) << in_kopie;
+        }
+    }
+}
+
+TEST(Geaendert_waehrend_offen, Eine_ersetzte_Kopie_wird_nicht_gelesen) {
+    // After the first switch, the copy in use is replaced by a link to a text
+    // file. While the readers still hold the copy, the next switch goes on
+    // from that; when they hold nothing, nothing of the text file enters a
+    // copy or the file, and the message says so.
+    for (const bool puffer_haelt_kopie : {true, false}) {
+        SCOPED_TRACE(puffer_haelt_kopie ? "die Leser halten die Kopie" : "die Leser halten nichts");
+        const fs::path ordner = Testordner();
+        const fs::path datei = ordner / "ka.dat";
+        const fs::path text = ordner / "notiz.txt";
+        const std::string text_bytes = "Netzteil A\r\nTitel4 nicht uns\r\n";
+        Schreibe_Bytes(datei, Ergebnisdatei("erste"));
+        Schreibe_Bytes(text, text_bytes);
+        Testkern k;
+        Oeffne(k, datei);
+        k.core.titelzeilen[2].setTitelText("eins");
+        ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+        Lade_Netzteilinhalt(k.core);
+        const fs::path kopie = Aktueller_Dateiname(k.core);
+        fs::remove(kopie);
+        fs::create_symlink("notiz.txt", kopie);
+        if (!puffer_haelt_kopie) k.core.graphikpuffer.Vergiss();
+        k.core.titelzeilen[3].setTitelText("zwei");
+        EXPECT_EQ(Schreibe_Netzteildaten(k.core), puffer_haelt_kopie);
+        EXPECT_EQ(Schreibe_Datei_und_Schliesse(k.core), puffer_haelt_kopie);
+
+        EXPECT_EQ(Lies_Bytes(text), text_bytes);
+        EXPECT_EQ(fs::read_symlink(kopie), "notiz.txt");
+        const std::string gespeichert = Lies_Bytes(datei);
+        EXPECT_EQ(gespeichert.find("nicht uns"), std::string::npos) << gespeichert;
+        if (puffer_haelt_kopie) {
+            EXPECT_NE(gespeichert.find("\r\nTitel2 eins\r\n"), std::string::npos) << gespeichert;
+            EXPECT_NE(gespeichert.find("\r\nTitel3 zwei\r\n"), std::string::npos) << gespeichert;
+        } else {
+            EXPECT_EQ(gespeichert, Ergebnisdatei("erste"));
+            EXPECT_FALSE(Meldungen_mit(k, kopie.string() + " wurde nach dem letzten Speichern von au\xDF" "en ersetzt")
+                             .empty())
+                << ::testing::PrintToString(k.ui.aufrufe);
+        }
+    }
+}
+
+TEST(Zwei_Programme, Keine_Aenderung_geht_ohne_Hinweis_verloren) {
+    // Two programs (two cores in one process, as two windows would be) open
+    // one file; each drags its own point's label, switches once and closes,
+    // in changing orders. Each round both changes are in the file, or the
+    // program whose change is not was asked or told.
+    const fs::path ordner = Testordner();
+    const fs::path datei = ordner / "ka.dat";
+    constexpr int kRunden = 50;
+    int beide_behalten = 0;
+    for (int runde = 0; runde < kRunden; ++runde) {
+        SCOPED_TRACE("Runde " + std::to_string(runde));
+        for (const auto& n : Namen(ordner)) fs::remove(ordner / n);
+        Schreibe_Bytes(datei, Crlf({"Netzteil A", "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\"",
+                                    "Punktsignatur 4512100.000 5712000.000 1 0 1 \"P2\""}));
+        Testkern a, b;
+        a.ui.antwort_ja = b.ui.antwort_ja = false;
+        Oeffne(a, datei);
+        Oeffne(b, datei);
+        ASSERT_EQ(a.core.teil.Anzahl_Punkte(), 2u);
+        ASSERT_EQ(b.core.teil.Anzahl_Punkte(), 2u);
+        EXPECT_TRUE(Meldungen_mit(a, "anderen Programm").empty());
+        EXPECT_EQ(Meldungen_mit(b, "anderen Programm").size(), 1u);
+        a.core.teil.punkte[1].Punkt_Offset_Rechts = 11;
+        b.core.teil.punkte[2].Punkt_Offset_Rechts = 22;
+
+        // The order of the four steps: A switches first or second, A closes
+        // first or second, and the closes come right after the switches or
+        // after both.
+        const bool a_wechselt_zuerst = runde % 2 == 0;
+        const bool a_schliesst_zuerst = runde % 4 < 2;
+        Testkern& erster = a_wechselt_zuerst ? a : b;
+        Testkern& zweiter = a_wechselt_zuerst ? b : a;
+        EXPECT_TRUE(Schreibe_Netzteildaten(erster.core));
+        if (runde % 8 < 4) {
+            EXPECT_TRUE(Schreibe_Netzteildaten(zweiter.core));
+        }
+        EXPECT_NE(Aktueller_Dateiname(a.core), Aktueller_Dateiname(b.core));
+        Testkern& zuerst_zu = a_schliesst_zuerst ? a : b;
+        Testkern& dann_zu = a_schliesst_zuerst ? b : a;
+        if (runde % 8 >= 4) Schreibe_Netzteildaten(zweiter.core);
+        Schreibe_Datei_und_Schliesse(zuerst_zu.core);
+        Schreibe_Datei_und_Schliesse(dann_zu.core);
+
+        const std::string inhalt = Lies_Bytes(datei);
+        const bool a_behalten = Versatz_nach(inhalt, "\"P1\"") == "11.0";
+        const bool b_behalten = Versatz_nach(inhalt, "\"P2\"") == "22.0";
+        if (!a_behalten) EXPECT_FALSE(Meldungen_mit(a, kGeaendert).empty()) << inhalt;
+        if (!b_behalten) EXPECT_FALSE(Meldungen_mit(b, kGeaendert).empty()) << inhalt;
+        beide_behalten += a_behalten && b_behalten;
+        // The other program's copies are no earlier session's.
+        for (const Testkern* k : {&a, &b}) EXPECT_TRUE(Meldungen_mit(*k, "fr\xFC" "heren Sitzung").empty());
+        // No temporary file of either is left, and a copy only of the one
+        // whose close did not write, holding its change.
+        for (const auto& n : Namen(ordner)) {
+            if (n == "ka.dat") continue;
+            EXPECT_EQ(n.find(".tmp"), std::string::npos) << n;
+            const std::string kopie = Lies_Bytes(ordner / n);
+            EXPECT_TRUE((!a_behalten && Versatz_nach(kopie, "\"P1\"") == "11.0") ||
+                        (!b_behalten && Versatz_nach(kopie, "\"P2\"") == "22.0"))
+                << n << "\n" << kopie;
+        }
+    }
+    std::printf("both changes kept in %d of %d rounds; in the others the one not kept was asked\n", beide_behalten,
+                kRunden);
+}
+
+}  // namespace
+}  // namespace kalmor

@@ -1,0 +1,219 @@
+// The program writes, moves and removes beside the Graphikdatei only what it
+// created itself: user B of a shared folder puts links and files at the names
+// of user A's copies, backups and temporary files, and A's part switches and
+// close neither write through them nor move or remove them, and still save.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dateibytes.h"
+#include "ohne_rechte.h"
+#include "kalmor/fakes/testkern.h"
+#include "kalmor/netzteil_laden.h"
+#include "kalmor/netzteile_lesen.h"
+#include "kalmor/schreiben.h"
+
+namespace kalmor {
+namespace {
+
+namespace fs = std::filesystem;
+using fakes::Testkern;
+
+void Oeffne(Testkern& k, const fs::path& datei) {
+    k.core.programm.Graphikdatei_Pfad = datei.string();
+    k.core.programm.Graphikdatei_Suffix.clear();
+    k.core.titelzeilen[1].setTitelText(datei.string());
+    Lies_Netzteile_und_Massstaebe(k.core);
+    Ermittle_Maxima(k.core);
+    Lade_Netzteilinhalt(k.core);
+    k.core.programm.Datei_offen = Ist_Ergebnisdatei(k.core) ? 1 : 0;
+}
+
+bool Ohne_Fehlermeldung(const Testkern& k) {
+    return std::none_of(k.ui.aufrufe.begin(), k.ui.aufrufe.end(), [](const std::string& a) {
+        return a.rfind("showMessage", 0) == 0 && a.find("nicht") != std::string::npos;
+    });
+}
+
+std::vector<std::string> Namen(const fs::path& ordner) {
+    std::vector<std::string> n;
+    for (const auto& e : fs::directory_iterator(ordner)) n.push_back(e.path().filename().string());
+    std::sort(n.begin(), n.end());
+    return n;
+}
+
+enum class Art { Verknuepfung, Ins_Leere, Harter_Link, Privat, Offen };
+enum class Wann { Vor_dem_Oeffnen, Waehrend_offen };
+
+// What B left at a name, as it was right after.
+struct Gelegt {
+    struct stat st {};
+    std::string inhalt;
+    std::string ziel;  // of a symbolic link
+};
+
+TEST(Geteilter_Ordner, Eintraege_eines_anderen_an_den_Namen_des_Programms_bleiben_unberuehrt) {
+    const Zwei_Nutzer nutzer;
+    if (!nutzer.moeglich()) GTEST_SKIP() << "the rows of two users are skipped: " << Zwei_Nutzer::grund();
+    const struct {
+        const char* name;
+        Art art;
+    } arten[] = {{"symbolischer Link auf A's Datei", Art::Verknuepfung},
+                 {"Link ins Leere", Art::Ins_Leere},
+                 {"harter Link", Art::Harter_Link},
+                 {"0600 von B", Art::Privat},
+                 {"0666 von B", Art::Offen}};
+    // The names the program writes beside ka.dat; "" for its temporary
+    // files, whose names are fresh at every write (B takes the first one).
+    const char* const endungen[] = {"_1", "_2", ".alt", "_1.alt", ""};
+    const struct {
+        mode_t modus;
+        bool gruppe;  // B writes it as its group, A as its owner
+    } ordnerarten[] = {{01777, false}, {0777, false}, {0775, true}};
+    const timespec alt{::time(nullptr) - 3600, 0};
+    const timespec zeiten[2] = {alt, alt};
+
+    const fs::path basis = Testordner();
+    ASSERT_EQ(::chmod(basis.c_str(), 0755), 0);
+    int nummer = 0;
+    for (const auto& o : ordnerarten) {
+        for (const char* endung : endungen) {
+            for (const auto& a : arten) {
+                for (const Wann wann : {Wann::Vor_dem_Oeffnen, Wann::Waehrend_offen}) {
+                    const std::string fall = std::string(a.name) + " an ka.dat" + (*endung ? endung : ".<temp>") +
+                                             ", Ordner " + std::to_string(o.modus) +
+                                             (wann == Wann::Vor_dem_Oeffnen ? ", vor dem Oeffnen" : ", waehrend offen");
+                    SCOPED_TRACE(fall);
+                    const fs::path ordner = basis / std::to_string(++nummer);
+                    fs::create_directories(ordner);
+                    ASSERT_EQ(::chown(ordner.c_str(), Zwei_Nutzer::kA, o.gruppe ? Zwei_Nutzer::kB : 0), 0);
+                    ASSERT_EQ(::chmod(ordner.c_str(), o.modus), 0);
+                    const fs::path datei = ordner / "ka.dat";
+                    const fs::path andere = ordner / "andere.dat";
+                    const fs::path von_b = ordner / "von_b.dat";
+                    const fs::path leer = ordner / "nirgends.dat";
+                    Schreibe_Bytes(datei, Crlf({"Netzteil A", "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\""}));
+                    Schreibe_Bytes(andere, "24 Bytes Text von A ....");
+                    Schreibe_Bytes(von_b, "Datei von B");
+                    for (const fs::path& p : {datei, andere}) {
+                        ASSERT_EQ(::chown(p.c_str(), Zwei_Nutzer::kA, Zwei_Nutzer::kA), 0);
+                    }
+                    ASSERT_EQ(::chown(von_b.c_str(), Zwei_Nutzer::kB, Zwei_Nutzer::kB), 0);
+                    // The backup names come into play when an earlier run of A
+                    // left a copy, which the first switch keeps as the backup.
+                    const bool mit_alter_kopie = std::string(endung).find(".alt") != std::string::npos;
+                    if (mit_alter_kopie) {
+                        const fs::path kopie = ordner / "ka.dat_2";
+                        Schreibe_Bytes(kopie, Crlf({"Netzteil A", "Titel4 alte Kopie"}));
+                        ASSERT_EQ(::chown(kopie.c_str(), Zwei_Nutzer::kA, Zwei_Nutzer::kA), 0);
+                        ASSERT_EQ(::utimensat(AT_FDCWD, kopie.c_str(), zeiten, 0), 0);
+                    }
+                    const fs::path gelegt_an = *endung ? ordner / (std::string("ka.dat") + endung) : fs::path();
+
+                    // Run as A; B lays its entry at the name.
+                    const auto lege = [&](const fs::path& name) {
+                        return Zwei_Nutzer::Als_B([&] {
+                            switch (a.art) {
+                            case Art::Verknuepfung: return ::symlink("andere.dat", name.c_str()) == 0;
+                            case Art::Ins_Leere: return ::symlink("nirgends.dat", name.c_str()) == 0;
+                            case Art::Harter_Link: return ::link(von_b.c_str(), name.c_str()) == 0;
+                            case Art::Privat:
+                            case Art::Offen: {
+                                const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+                                const bool gut = fd >= 0 && ::write(fd, "von B", 5) == 5 &&
+                                                 ::fchmod(fd, a.art == Art::Offen ? 0666 : 0600) == 0 &&
+                                                 ::futimens(fd, zeiten) == 0;
+                                return ::close(fd) == 0 && gut;
+                            }
+                            }
+                            return false;
+                        });
+                    };
+                    fs::path gelegt_am_temp;
+                    const auto gespeichert = nutzer.Als_A([&] {
+                        bool gelegt = false;
+                        const Schreibstoerung stoerung = [&](Schreibschritt s, const fs::path& p) {
+                            if (!*endung && s == Schreibschritt::Anlegen && !gelegt) gelegt = lege(p);
+                            return false;
+                        };
+                        if (*endung && wann == Wann::Vor_dem_Oeffnen) gelegt = lege(gelegt_an);
+                        Testkern k;
+                        Oeffne(k, datei);
+                        if (*endung && wann == Wann::Waehrend_offen) gelegt = lege(gelegt_an);
+                        // Two switches and the close: each change is read back
+                        // from the copy the switch wrote, wherever it stands.
+                        k.core.titelzeilen[2].setTitelText("eins");
+                        const bool erste = Schreibe_Netzteildaten_mit(k.core, stoerung);
+                        Lade_Netzteilinhalt(k.core);
+                        k.core.titelzeilen[3].setTitelText("zwei");
+                        return erste && Schreibe_Netzteildaten_mit(k.core, stoerung) &&
+                               Schreibe_Datei_und_Schliesse_mit(k.core, stoerung) && gelegt && Ohne_Fehlermeldung(k);
+                    });
+                    ASSERT_TRUE(gespeichert.has_value());
+                    EXPECT_TRUE(*gespeichert) << "B's entry laid and both switches and the close saved without "
+                                                 "a failure message";
+                    const std::string gespeichert_text = Lies_Bytes(datei);
+                    EXPECT_NE(gespeichert_text.find("\r\nTitel2 eins\r\n"), std::string::npos) << gespeichert_text;
+                    EXPECT_NE(gespeichert_text.find("\r\nTitel3 zwei\r\n"), std::string::npos) << gespeichert_text;
+                    EXPECT_EQ(Ohne_Rechte::Besitzer(datei), Zwei_Nutzer::kA);
+                    EXPECT_EQ(Lies_Bytes(andere), "24 Bytes Text von A ....");
+                    EXPECT_EQ(Lies_Bytes(von_b), "Datei von B");
+                    EXPECT_FALSE(fs::exists(fs::symlink_status(leer))) << "a dangling link made the save create its target";
+
+                    // What B laid is there as B left it, and besides it only
+                    // A's file, A's other file, B's file and (with an earlier
+                    // copy) one backup of A's with that copy's text.
+                    std::vector<std::string> rest;
+                    fs::path von_b_gelegt;
+                    for (const std::string& n : Namen(ordner)) {
+                        if (n == "ka.dat" || n == "andere.dat" || n == "von_b.dat") continue;
+                        struct stat st {};
+                        ASSERT_EQ(::lstat((ordner / n).c_str(), &st), 0);
+                        if (st.st_uid == Zwei_Nutzer::kB || (a.art == Art::Harter_Link && st.st_nlink == 2)) {
+                            von_b_gelegt = ordner / n;
+                            continue;
+                        }
+                        if (mit_alter_kopie && n.ends_with(".alt") && st.st_uid == Zwei_Nutzer::kA &&
+                            Lies_Bytes(ordner / n) == Crlf({"Netzteil A", "Titel4 alte Kopie"})) {
+                            continue;
+                        }
+                        rest.push_back(n);
+                    }
+                    EXPECT_TRUE(rest.empty()) << ::testing::PrintToString(rest);
+                    if (*endung) {
+                        EXPECT_EQ(von_b_gelegt, gelegt_an);
+                    } else {
+                        const std::string n = von_b_gelegt.filename().string();
+                        EXPECT_TRUE(n.rfind("ka.dat", 0) == 0 && n.find(".kalmor.") != std::string::npos &&
+                                    n.ends_with(".tmp"))
+                            << n;
+                    }
+                    struct stat st {};
+                    ASSERT_EQ(::lstat(von_b_gelegt.c_str(), &st), 0) << "B's entry is gone";
+                    switch (a.art) {
+                    case Art::Verknuepfung: EXPECT_EQ(fs::read_symlink(von_b_gelegt), "andere.dat"); break;
+                    case Art::Ins_Leere: EXPECT_EQ(fs::read_symlink(von_b_gelegt), "nirgends.dat"); break;
+                    case Art::Harter_Link: EXPECT_TRUE(fs::equivalent(von_b_gelegt, von_b)); break;
+                    case Art::Privat:
+                    case Art::Offen:
+                        EXPECT_EQ(Lies_Bytes(von_b_gelegt), "von B");
+                        EXPECT_EQ(st.st_mode & 07777, a.art == Art::Offen ? 0666u : 0600u);
+                        EXPECT_EQ(st.st_uid, Zwei_Nutzer::kB);
+                        break;
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kalmor
