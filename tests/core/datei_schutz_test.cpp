@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "dateibytes.h"
+#include "oeffne.h"
 #include "ohne_rechte.h"
 #include "kalmor/fakes/testkern.h"
 #include "kalmor/linien.h"
@@ -31,17 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using fakes::Testkern;
-
-// The road of an open through the core: path, first pass, maxima, content.
-void Oeffne(Testkern& k, const fs::path& datei) {
-    k.core.programm.Graphikdatei_Pfad = datei.string();
-    k.core.programm.Graphikdatei_Suffix.clear();
-    k.core.titelzeilen[1].setTitelText(datei.string());
-    Lies_Netzteile_und_Massstaebe(k.core);
-    Ermittle_Maxima(k.core);
-    Lade_Netzteilinhalt(k.core);
-    k.core.programm.Datei_offen = Ist_Ergebnisdatei(k.core) ? 1 : 0;
-}
 
 std::vector<std::string> Meldungen(const Testkern& k) {
     std::vector<std::string> m;
@@ -317,23 +307,6 @@ TEST(Beschaedigte_Datensaetze, Die_ersten_zehn_Zeilen_jedes_Teils_und_dann_Ausla
 }
 
 // --------------------------------------------------------- no result file
-
-// A text in UTF-16 or UTF-32, as an editor saves it when asked for "Unicode".
-enum class Kodierung { UTF16LE, UTF16BE, UTF32LE, UTF32BE };
-std::string Kodiere(std::string_view text, Kodierung art, bool mit_marke) {
-    const std::size_t breite = art == Kodierung::UTF32LE || art == Kodierung::UTF32BE ? 4 : 2;
-    const bool le = art == Kodierung::UTF16LE || art == Kodierung::UTF32LE;
-    std::string aus;
-    const auto zeichen = [&](std::uint32_t code) {
-        for (std::size_t i = 0; i < breite; ++i) {
-            const std::size_t stelle = le ? i : breite - 1 - i;
-            aus += static_cast<char>((code >> (8 * stelle)) & 0xFF);
-        }
-    };
-    if (mit_marke) zeichen(0xFEFF);
-    for (const char c : text) zeichen(static_cast<unsigned char>(c));
-    return aus;
-}
 
 TEST(Keine_Ergebnisdatei, Wird_nie_geschrieben) {
     // The files differ only in their bytes: nothing to draw and no network

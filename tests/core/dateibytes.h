@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -52,6 +53,23 @@ inline std::filesystem::path Testordner() {
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p);
     return p;
+}
+
+// A text in UTF-16 or UTF-32, as an editor saves it when asked for "Unicode".
+enum class Kodierung { UTF16LE, UTF16BE, UTF32LE, UTF32BE };
+inline std::string Kodiere(std::string_view text, Kodierung art, bool mit_marke) {
+    const std::size_t breite = art == Kodierung::UTF32LE || art == Kodierung::UTF32BE ? 4 : 2;
+    const bool le = art == Kodierung::UTF16LE || art == Kodierung::UTF32LE;
+    std::string aus;
+    const auto zeichen = [&](std::uint32_t code) {
+        for (std::size_t i = 0; i < breite; ++i) {
+            const std::size_t stelle = le ? i : breite - 1 - i;
+            aus += static_cast<char>((code >> (8 * stelle)) & 0xFF);
+        }
+    };
+    if (mit_marke) zeichen(0xFEFF);
+    for (const char c : text) zeichen(static_cast<unsigned char>(c));
+    return aus;
 }
 
 }  // namespace kalmor

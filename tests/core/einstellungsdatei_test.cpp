@@ -344,24 +344,15 @@ TEST_F(Einstellungsdatei_Test, AValueEndsAtItsFirstNulAndTheExitSaysTheFileWasWr
 TEST_F(Einstellungsdatei_Test, ASettingsFileInUnicodeOrBinaryIsLeftAsItIsAndNamedOnce) {
     // A file of the program's own settings, as an editor saves it in UTF-16
     // or UTF-32, and a binary file under the name.
-    const auto breit = [](std::string_view text, std::string_view marke, std::size_t breite, bool le) {
-        std::string aus(marke);
-        for (const char c : text) {
-            std::string zeichen(breite, '\0');
-            zeichen[le ? 0 : breite - 1] = c;
-            aus += zeichen;
-        }
-        return aus;
-    };
     const std::string text = "[BEZPUN]\r\npubfon=Courier New\r\n[START]\r\nBestaetigung=Ja\r\n";
     const struct {
         const char* name;
         std::string bytes;
     } faelle[] = {
-        {"UTF-16LE", breit(text, "\xFF\xFE", 2, true)},
-        {"UTF-16BE", breit(text, "\xFE\xFF", 2, false)},
-        {"UTF-16LE ohne Marke", breit(text, "", 2, true)},
-        {"UTF-32BE", breit(text, "\0\0\xFE\xFF"sv, 4, false)},
+        {"UTF-16LE", Kodiere(text, Kodierung::UTF16LE, true)},
+        {"UTF-16BE", Kodiere(text, Kodierung::UTF16BE, true)},
+        {"UTF-16LE ohne Marke", Kodiere(text, Kodierung::UTF16LE, false)},
+        {"UTF-32BE", Kodiere(text, Kodierung::UTF32BE, true)},
         {"binaer", "PK\x03\x04\x14\0\0\0\x08\0"s + text},
     };
     // Each case to its end, so that a failed assertion ends only its own.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dateibytes.h"
+#include "oeffne.h"
 #include "ohne_rechte.h"
 #include "kalmor/fakes/testkern.h"
 #include "kalmor/netzteil_laden.h"
@@ -26,16 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using fakes::Testkern;
-
-void Oeffne(Testkern& k, const fs::path& datei) {
-    k.core.programm.Graphikdatei_Pfad = datei.string();
-    k.core.programm.Graphikdatei_Suffix.clear();
-    k.core.titelzeilen[1].setTitelText(datei.string());
-    Lies_Netzteile_und_Massstaebe(k.core);
-    Ermittle_Maxima(k.core);
-    Lade_Netzteilinhalt(k.core);
-    k.core.programm.Datei_offen = Ist_Ergebnisdatei(k.core) ? 1 : 0;
-}
 
 bool Ohne_Fehlermeldung(const Testkern& k) {
     return std::none_of(k.ui.aufrufe.begin(), k.ui.aufrufe.end(), [](const std::string& a) {

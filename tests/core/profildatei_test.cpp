@@ -247,23 +247,14 @@ TEST_F(Profildateispeicher_Test, AFailedSaveLeavesTheOldFile) {
 TEST_F(Profildateispeicher_Test, AFileOfNoProfileTextIsReadAsEmptyAndNeverWritten) {
     // "[A]\r\nx=1\r\n" as an editor saves it in UTF-16 or UTF-32, and a binary
     // file; then a text whose only NUL stands in a value, which is a profile.
-    const auto breit = [](std::string_view text, std::string_view marke, std::size_t breite, bool le) {
-        std::string aus(marke);
-        for (const char c : text) {
-            std::string zeichen(breite, '\0');
-            zeichen[le ? 0 : breite - 1] = c;
-            aus += zeichen;
-        }
-        return aus;
-    };
     const std::string text = "[A]\r\nx=1\r\n";
     const struct {
         const char* name;
         std::string bytes;
     } fremde[] = {
-        {"UTF-16LE", breit(text, "\xFF\xFE", 2, true)},
-        {"UTF-16BE ohne Marke", breit(text, "", 2, false)},
-        {"UTF-32LE", breit(text, "\xFF\xFE\0\0"sv, 4, true)},
+        {"UTF-16LE", Kodiere(text, Kodierung::UTF16LE, true)},
+        {"UTF-16BE ohne Marke", Kodiere(text, Kodierung::UTF16BE, false)},
+        {"UTF-32LE", Kodiere(text, Kodierung::UTF32LE, true)},
         {"binaer", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR[A]\r\nx=1\r\n"s},
     };
     for (const auto& f : fremde) {
