@@ -35,7 +35,7 @@ void* Hole_Seiten(std::size_t bytes, bool fuellen);
 void Gib_Seiten(void* block, std::size_t bytes) noexcept;
 
 // The allocator of the large arrays: blocks of kAb_Seitenblock and more
-// through Hole_Seiten, the rest from operator new.
+// through Hole_Seiten, the rest through std::allocator.
 template <class T>
 struct Seitenallokator {
     using value_type = T;
@@ -48,14 +48,14 @@ struct Seitenallokator {
         if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_array_new_length();
         const std::size_t bytes = n * sizeof(T);
         if (bytes >= kAb_Seitenblock) return static_cast<T*>(Hole_Seiten(bytes, false));
-        return static_cast<T*>(::operator new(bytes, std::align_val_t{alignof(T)}));
+        return std::allocator<T>{}.allocate(n);
     }
     void deallocate(T* p, std::size_t n) noexcept {
         const std::size_t bytes = n * sizeof(T);
         if (bytes >= kAb_Seitenblock) {
             Gib_Seiten(p, bytes);
         } else {
-            ::operator delete(p, bytes, std::align_val_t{alignof(T)});
+            std::allocator<T>{}.deallocate(p, n);
         }
     }
     template <class U>
