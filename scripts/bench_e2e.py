@@ -34,9 +34,19 @@ pairwise ratios of their processor times.
 With --nur-massstab only the files at the fixed plan scale are run (their open, plot view and
 print stand for both files).
 
+Beside the open with glibc's plain allocator it prints the open with glibc's heap on huge
+pages (GLIBC_TUNABLES=glibc.malloc.hugetlb=1), from runs of their own taking turns with the
+others: the layout of what the open builds should make that setting matter little.
+
+With --gegen OTHER_BUILD_DIR it times only the open (to the drawn map view, with its repaint)
+of this build (A) against the other one (B), each with and without hugetlb=1, a fresh process
+each, in rounds whose order turns, and prints per network and size the medians of processor
+time (user + system of the process during the steps), wall time, the repaint and peak memory,
+and the median of each round's processor-time ratio to B with the plain allocator.
+
 usage: bench_e2e.py BUILD_DIR [--groessen 10000,100000,300000] [--laeufe 3]
                                [--massstab 10000] [--netze leicht,schwer] [--basis BUILD_DIR]
-                               [--nur-massstab]
+                               [--nur-massstab] [--gegen OTHER_BUILD_DIR]
 """
 import argparse
 import os
@@ -48,7 +58,11 @@ import tempfile
 import time
 
 
-def programmlauf(kalmor, ordner, dateien, papier, schritte):
+# glibc's heap on transparent huge pages where the system allows them on request.
+HUGETLB = {"GLIBC_TUNABLES": "glibc.malloc.hugetlb=1"}
+
+
+def programmlauf(kalmor, ordner, dateien, papier, schritte, umgebung=None):
     """One fresh program in a folder of its own with copies of the files, a settings folder
     and a virtual PDF printer of the paper size.
     `schritte(kopien, lauf, zeiten)` gives the automation lines; the run ends with `quit`.
@@ -76,6 +90,7 @@ def programmlauf(kalmor, ordner, dateien, papier, schritte):
         "KALMOR_AUTOMATION": skript,
         "KALMOR_DRUCKER": os.path.join(lauf, "drucker.ini"),
     })
+    env.update(umgebung or {})
     p = subprocess.run([kalmor], env=env, cwd=lauf, capture_output=True, text=True, timeout=3600)
     if p.returncode != 0:
         sys.exit(f"kalmor failed ({p.returncode}) on {dateien[0]}:\n{p.stderr}")
@@ -125,7 +140,7 @@ class Umgebung:
             subprocess.run([self.benchnetz, pfad, str(punkte), str(massstab or 0), art], check=True)
         return pfad
 
-    def lauf(self, datei, papier, drucken=True, kalmor=None):
+    def lauf(self, datei, papier, drucken=True, umgebung=None, kalmor=None):
         """One fresh program: open, snapshot, plot view, snapshot, print. Returns the blocks."""
         def schritte(kopien, lauf, zeiten):
             zeilen = [
@@ -144,7 +159,18 @@ class Umgebung:
             if drucken:
                 zeilen += ["menu m_plotten_aktuell", f"zeiten {zeiten}"]
             return zeilen
-        return programmlauf(kalmor or self.kalmor, self.ordner, [datei], papier, schritte)
+        return programmlauf(kalmor or self.kalmor, self.ordner, [datei], papier, schritte, umgebung)
+
+    def oeffnen(self, datei, papier, umgebung=None, kalmor=None):
+        """One fresh program that opens the file and repaints once: open, open cpu and peak MB."""
+        def schritte(kopien, lauf, zeiten):
+            return ["resize 1280 900", f"zeiten {zeiten}", f'openfile "{kopien[0]}"', "menu m_datei_beliebig",
+                    f"zeiten {zeiten}", f"snapshot {os.path.join(lauf, 'karte.png')}", f"zeiten {zeiten}"]
+        oeffnen, karte = programmlauf(kalmor or self.kalmor, self.ordner, [datei], papier, schritte, umgebung)[:2]
+        return {"open": schritt(oeffnen, "menu m_datei_beliebig") + schritt(karte, "snapshot"),
+                "open cpu": schritt(oeffnen, "menu m_datei_beliebig", True) + schritt(karte, "snapshot", True),
+                "repaint cpu": schritt(karte, "snapshot", True),
+                "peak MB": oeffnen["Spitzenspeicher_MB"]}
 
     def peer(self, datei, papier):
         """Wall-clock and processor seconds of the QPdfWriter peer of the print of the file."""
@@ -196,6 +222,10 @@ def zeige(n, datei, laeufe, titel, r, massstab, automatisch=True):
     print(f"== {n} points, {titel}, {mb:.0f} MB, cold, median of {laeufe} fresh processes")
     print(f"  open to the drawn map view   {r['open']:8.3f} s  processor {r['open cpu']:7.3f} s  (read "
           f"{r['read']:.3f}, part load {r['part load']:.3f}, layers {r['layers']:.3f}, repaint {r['repaint']:.3f})")
+    h = r["hugetlb"]
+    if h:
+        print(f"  the same open, glibc hugetlb=1 {h['open']:6.3f} s  processor {h['open cpu']:7.3f} s  peak "
+              f"{h['peak MB']:.0f} MB  (processor / plain {h['open cpu'] / r['open cpu']:.2f})")
     print(f"  one full repaint (snapshot)  {r['repaint']:8.3f} s  processor {r['repaint cpu']:7.3f} s")
     print(f"  peak memory after the open   {r['peak MB']:8.0f} MB")
     print(f"  Plotmodus ein                {r['plot view']:8.3f} s  processor {r['plot view cpu']:7.3f} s  "
@@ -222,8 +252,15 @@ def main():
     a.add_argument("--netze", default="leicht,schwer")
     a.add_argument("--basis", help="build folder of the program to print against, run by run")
     a.add_argument("--nur-massstab", action="store_true", help="only the files at the fixed plan scale")
+    a.add_argument("--gegen", help="another build: the open of both in alternating pairs")
     args = a.parse_args()
     u = Umgebung(args.build)
+    if args.gegen:
+        try:
+            vergleiche(u, os.path.join(os.path.abspath(args.gegen), "bin", "kalmor"), args)
+        finally:
+            shutil.rmtree(u.ordner, ignore_errors=True)
+        return
     basis = os.path.join(os.path.abspath(args.basis), "bin", "kalmor") if args.basis else None
     paare = {art: {} for art in NETZE}
     groessen = [int(g) for g in args.groessen.split(",")]
@@ -238,12 +275,14 @@ def main():
                        for art in netze}
             laeufe = {art: [] for art in netze}
             gedruckt = {art: [] for art in netze}
+            huge = {art: [] for art in netze}
             for runde in range(args.laeufe):
                 for art in netze:
                     auto, fest = dateien[art]
                     papier = NETZE[art][1]
                     if not args.nur_massstab:
                         laeufe[art].append(figuren(u.lauf(auto, papier)))
+                        huge[art].append(u.oeffnen(auto, papier, HUGETLB))
                     if basis and runde % 2 == 1:
                         vorher = figuren(u.lauf(fest, papier, kalmor=basis))
                     gedruckt[art].append(figuren(u.lauf(fest, papier)))
@@ -257,6 +296,7 @@ def main():
                 r = {k: median(laeufe[art], k) for k in laeufe[art][0]}
                 r["print fixed"] = median(gedruckt[art], "print")
                 r["print fixed cpu"] = median(gedruckt[art], "print cpu")
+                r["hugetlb"] = {k: median(huge[art], k) for k in huge[art][0]} if huge[art] else None
                 r["peer"], r["peer cpu"] = u.peer(dateien[art][1], NETZE[art][1])
                 ergebnis[art][n] = r
                 zeige(n, dateien[art][0] or dateien[art][1], args.laeufe, NETZE[art][0], r, args.massstab,
@@ -331,6 +371,36 @@ def gegen_basis(paare, netze, groessen, massstab, basis):
             print(f"  {art_name(art):14s} {n:7d} {cpu:8.3f} {cpu_b:10.3f} {q_cpu:6.2f} {wand:8.3f} {wand_b:11.3f} "
                   f"{q_wand:6.2f}")
     sys.stdout.flush()
+
+
+def vergleiche(u, anderes, args):
+    """The open of this build (A) against another (B), each with glibc's plain allocator and
+    with hugetlb=1: rounds of four fresh processes whose order turns from round to round, so
+    that a machine getting busier or quieter meets all alike."""
+    print(f"== the open to the drawn map view, this build (A) {u.kalmor} against (B) {anderes}; "
+          f"{os.cpu_count()} processors, load at the start {os.getloadavg()[0]:.1f}")
+    varianten = [("A plain", None, None), ("B plain", None, anderes), ("A hugetlb=1", HUGETLB, None),
+                 ("B hugetlb=1", HUGETLB, anderes)]
+    for n in [int(g) for g in args.groessen.split(",")]:
+        for art in args.netze.split(","):
+            datei, papier = u.netz(art, n, 0), NETZE[art][1]
+            laeufe = {name: [] for name, _, _ in varianten}
+            lasten = []
+            for i in range(args.laeufe):
+                reihe = varianten[i % 4:] + varianten[:i % 4]
+                if i % 2:
+                    reihe.reverse()
+                for name, umgebung, kalmor in reihe:
+                    laeufe[name].append(u.oeffnen(datei, papier, umgebung, kalmor))
+                lasten.append(os.getloadavg()[0])
+            print(f"  {art_name(art)} {n} points, {args.laeufe} rounds, load {min(lasten):.1f} to {max(lasten):.1f}")
+            for name, _, _ in varianten:
+                l = laeufe[name]
+                paarweise = statistics.median(x["open cpu"] / y["open cpu"] for x, y in zip(l, laeufe["B plain"]))
+                print(f"    {name:12s} processor {median(l, 'open cpu'):7.3f} s  wall {median(l, 'open'):7.3f} s  "
+                      f"repaint processor {median(l, 'repaint cpu'):6.3f} s  peak {median(l, 'peak MB'):5.0f} MB  "
+                      f"processor / B plain {paarweise:.2f} (median of the rounds' ratios)")
+            sys.stdout.flush()
 
 
 def art_name(art):

@@ -75,7 +75,11 @@ bool Lies_Ergebnisvektoren(Core& core) {
     if (a.Lageart == 1) anfuegend |= bits[1];
     if (a.Hoehenart == 1) anfuegend |= bits[2];
     if (anfuegend != 0) anfuegend |= bits[3];
-    if (anfuegend != 0) teil.punkte.reservieren(teil.punkte.Anzahl() + Anzahl_Zeilen_des_Teils(core, anfuegend));
+    if (anfuegend != 0) {
+        const std::size_t zeilen = teil.punkte.Anzahl() + Anzahl_Zeilen_des_Teils(core, anfuegend);
+        teil.punkte.reservieren(zeilen);
+        index.Reserviere(zeilen);  // the index too grows once, not row by row
+    }
     // Damaged records too: a damaged change record ends the chain.
     const std::uint32_t auswahl = Schluesselauswahl(bits) | kBeschaedigt;
     const bool gelesen = Fuer_Zeilen_des_Teils(core, auswahl, [&](std::string_view zeile, std::uint32_t maske) {

@@ -46,6 +46,14 @@ void Setze_Schluessel(Text& schluessel, std::string_view feld1) {
     for (std::size_t i = 0; i < n; ++i) schluessel[i] = gross.tafel[static_cast<unsigned char>(feld1[i])];
 }
 
+// At least the number of lines Fuer_jede_Zeile gives for the bytes: every
+// line but the last ends with an LF or a CR.
+std::size_t Hoechstzahl_Zeilen(std::string_view bytes) noexcept {
+    std::size_t enden = 0;
+    for (const char c : bytes) enden += static_cast<std::size_t>(c == '\n') + static_cast<std::size_t>(c == '\r');
+    return enden + 1;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------- Graphikpuffer
@@ -76,7 +84,7 @@ bool Graphikpuffer::Lade(std::string_view pfad) {
     const auto groesse_offen = static_cast<std::uintmax_t>(kennung->groesse);
     try {
         // Filled by the read, so it is not cleared first.
-        daten_ = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(groesse_offen) + 1);
+        daten_ = Seitenblock(static_cast<std::size_t>(groesse_offen) + 1);
         const std::size_t gelesen = std::fread(daten_.get(), 1, static_cast<std::size_t>(groesse_offen), datei.get());
         // A file that shrank meanwhile gives what was there; one that grew is
         // read again next time, because its size no longer matches.
@@ -104,7 +112,7 @@ bool Graphikpuffer::Lade(std::string_view pfad) {
 
 void Graphikpuffer::Halte_Inhalt(std::string_view pfad, std::string_view bytes) {
     Vergiss();
-    daten_ = std::make_unique_for_overwrite<char[]>(bytes.size() + 1);
+    daten_ = Seitenblock(bytes.size() + 1);
     std::copy(bytes.begin(), bytes.end(), daten_.get());
     fremde_kodierung_ = !Nimm_Inhalt(std::string_view(daten_.get(), bytes.size()));
     pfad_ = Text(pfad);
@@ -166,6 +174,9 @@ void Graphikpuffer::Indexiere() {
     marken_.clear();
     vorspann_ende_ = inhalt_.size();
     const std::string_view alles = inhalt_;
+    // At most one mark per line: reserved at once, the marks are written
+    // where they stay, rather than copied along as the array doubles.
+    marken_.reserve(Hoechstzahl_Zeilen(alles));
     constexpr std::uint32_t kNetzteil = Schluesselbit(schluessel::NETZTEIL);
     Schadenspruefung pruefung;
     // The next NUL byte of the content (almost never one), so that lines are

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "kalmor/einstellungen.h"
+#include "kalmor/seitenspeicher.h"
 #include "kalmor/teilinhalt.h"
 #include "kalmor/text.h"
 
@@ -72,11 +73,15 @@ private:
 
     bool gesammelt_ = false;
     Grundlage grundlage_;
-    std::vector<std::array<double, 4>> linienenden_;  // R1, H1, R2, H2 per line
-    std::vector<Papiermass> fernzielmasse_;           // per line; bw < 0: no name box
-    std::vector<Beschriftung> beschriftung_;          // per point row
-    std::vector<Papiermass> beschriftungsmasse_;      // per point row
-    std::vector<std::array<double, 4>> ellipsenreichweite_;  // per row: least/most dR, dH per unit vL
+    // Per line and per point row: as large as the tables, so on pages of
+    // their own as the tables are.
+    template <class T>
+    using Feld = std::vector<T, Seitenallokator<T>>;
+    Feld<std::array<double, 4>> linienenden_;  // R1, H1, R2, H2 per line
+    Feld<Papiermass> fernzielmasse_;           // per line; bw < 0: no name box
+    Feld<Beschriftung> beschriftung_;          // per point row
+    Feld<Papiermass> beschriftungsmasse_;      // per point row
+    Feld<std::array<double, 4>> ellipsenreichweite_;  // per row: least/most dR, dH per unit vL
     // Box of the points and line ends the extent always holds; empty while
     // Rmin > Rmax.
     double daten_Rmin_ = 0, daten_Hmin_ = 0, daten_Rmax_ = -1, daten_Hmax_ = -1;

@@ -1,6 +1,9 @@
 // A hash index from a small key to a row number, for the readers' lookups of
-// points by position and lines by their ends: open addressing in one vector,
-// so a lookup is one hash and, almost always, one cache line.
+// points by position and lines by their ends. The keys and rows stand in one
+// array in the order they were entered; the hash table beside it holds per
+// slot only a part of the key's hash and the key's place in that array, 8
+// bytes, so the table of a large part spans a few megabytes rather than tens
+// and a lookup that misses almost never reads a key.
 //
 // Rows are numbered from 1; 0 means "no row". Entering a key again replaces
 // its row, which is how "the last row at that key" is kept.
@@ -11,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "kalmor/seitenspeicher.h"
+
 namespace kalmor {
 
 template <class Schluessel, class Hash>
@@ -18,34 +23,39 @@ class Flachindex {
 public:
     // Empties the index and keeps its memory for the next use.
     void leeren() {
-        std::fill(eintraege_.begin(), eintraege_.end(), Eintrag{});
-        anzahl_ = 0;
+        std::fill(plaetze_.begin(), plaetze_.end(), Platz{});
+        eintraege_.clear();
     }
     void reservieren(std::size_t n) {
-        if (2 * n > eintraege_.size()) wachse(2 * n);
+        if (2 * n > plaetze_.size()) wachse(2 * n);
+        eintraege_.reserve(n);
     }
     // The row of the key; 0 when the key was never entered.
     std::size_t suche(const Schluessel& k) const {
-        if (eintraege_.empty()) return 0;
-        const std::size_t maske = eintraege_.size() - 1;
-        for (std::size_t i = Hash{}(k) & maske;; i = (i + 1) & maske) {
-            const Eintrag& e = eintraege_[i];
-            if (e.zeile == 0) return 0;
-            if (e.schluessel == k) return e.zeile;
+        if (plaetze_.empty()) return 0;
+        const std::uint64_t h = Hash{}(k);
+        const std::uint32_t marke = Marke(h);
+        const std::size_t maske = plaetze_.size() - 1;
+        for (std::size_t i = h & maske;; i = (i + 1) & maske) {
+            const Platz& p = plaetze_[i];
+            if (p.nummer == 0) return 0;
+            if (p.marke == marke && eintraege_[p.nummer - 1].schluessel == k) return eintraege_[p.nummer - 1].zeile;
         }
     }
     void eintragen(const Schluessel& k, std::size_t zeile) {
-        if (2 * (anzahl_ + 1) > eintraege_.size()) wachse(2 * (anzahl_ + 1));
-        const std::size_t maske = eintraege_.size() - 1;
-        for (std::size_t i = Hash{}(k) & maske;; i = (i + 1) & maske) {
-            Eintrag& e = eintraege_[i];
-            if (e.zeile == 0) {
-                e = {k, zeile};
-                ++anzahl_;
+        if (2 * (eintraege_.size() + 1) > plaetze_.size()) wachse(2 * (eintraege_.size() + 1));
+        const std::uint64_t h = Hash{}(k);
+        const std::uint32_t marke = Marke(h);
+        const std::size_t maske = plaetze_.size() - 1;
+        for (std::size_t i = h & maske;; i = (i + 1) & maske) {
+            Platz& p = plaetze_[i];
+            if (p.nummer == 0) {
+                eintraege_.push_back({k, zeile});
+                p = {marke, static_cast<std::uint32_t>(eintraege_.size())};
                 return;
             }
-            if (e.schluessel == k) {
-                e.zeile = zeile;
+            if (p.marke == marke && eintraege_[p.nummer - 1].schluessel == k) {
+                eintraege_[p.nummer - 1].zeile = zeile;
                 return;
             }
         }
@@ -56,18 +66,27 @@ private:
         Schluessel schluessel{};
         std::size_t zeile = 0;
     };
+    // The slot of one key: the upper half of its hash (the lower bits chose
+    // the slot) and its place in eintraege_ from 1; 0 for a free slot.
+    struct Platz {
+        std::uint32_t marke = 0;
+        std::uint32_t nummer = 0;
+    };
+    static std::uint32_t Marke(std::uint64_t hash) noexcept { return static_cast<std::uint32_t>(hash >> 32); }
     void wachse(std::size_t mindestens) {
         std::size_t groesse = 16;
         while (groesse < mindestens) groesse *= 2;
-        std::vector<Eintrag> alt(groesse);
-        alt.swap(eintraege_);
-        anzahl_ = 0;
-        for (const Eintrag& e : alt) {
-            if (e.zeile != 0) eintragen(e.schluessel, e.zeile);
+        plaetze_.assign(groesse, Platz{});
+        const std::size_t maske = groesse - 1;
+        for (std::size_t n = 0; n < eintraege_.size(); ++n) {
+            const std::uint64_t h = Hash{}(eintraege_[n].schluessel);
+            std::size_t i = h & maske;
+            while (plaetze_[i].nummer != 0) i = (i + 1) & maske;
+            plaetze_[i] = {Marke(h), static_cast<std::uint32_t>(n + 1)};
         }
     }
-    std::vector<Eintrag> eintraege_;  // a power of two, at most half full
-    std::size_t anzahl_ = 0;
+    std::vector<Platz, Seitenallokator<Platz>> plaetze_;  // a power of two, at most half full
+    std::vector<Eintrag, Seitenallokator<Eintrag>> eintraege_;
 };
 
 // Mixes 64 bits well enough for linear probing (the finaliser of SplitMix64).

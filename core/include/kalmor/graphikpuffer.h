@@ -26,6 +26,7 @@
 #include "kalmor/hilfen.h"
 #include "kalmor/leseindex.h"
 #include "kalmor/sicheres_schreiben.h"
+#include "kalmor/seitenspeicher.h"
 #include "kalmor/text.h"
 
 namespace kalmor {
@@ -91,6 +92,7 @@ struct Zeilenmarke {
     std::uint32_t laenge = 0;  // without the line end
     std::uint32_t maske = 0;   // keyword bits, and kBeschaedigt for a damaged line
 };
+using Zeilenmarken = std::vector<Zeilenmarke, Seitenallokator<Zeilenmarke>>;
 
 // The lines after one NETZTEIL line up to the next: bytes [anfang, ende),
 // marks [erste_marke, marken_ende).
@@ -152,7 +154,7 @@ public:
     // whose keyword matches nothing (and lines without one) are skipped by
     // every reader and have no mark. A UTF-8 byte-order mark at the start is
     // no part of the content.
-    const std::vector<Zeilenmarke>& marken() const noexcept { return marken_; }
+    const Zeilenmarken& marken() const noexcept { return marken_; }
     std::string_view zeile(const Zeilenmarke& m) const noexcept { return inhalt_.substr(m.anfang, m.laenge); }
 
     // Calls f(zeile, maske) for the marks [von, bis) whose keyword bits meet
@@ -181,7 +183,7 @@ private:
     bool im_speicher_ = false;  // held by Halte_Inhalt, not read from the file
     bool fremde_kodierung_ = false;
     std::optional<Dateikennung> kennung_;
-    std::unique_ptr<char[]> daten_;
+    Seitenblock daten_;
     std::string_view inhalt_;
     std::size_t vorspann_ende_ = 0;
     std::size_t vorspann_marken_ = 0;
@@ -192,7 +194,7 @@ private:
         std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
     };
     std::unordered_map<Text, std::size_t, Namenshash, std::equal_to<>> erster_namens_;
-    std::vector<Zeilenmarke> marken_;
+    Zeilenmarken marken_;
 };
 
 // Calls f(zeile) for every line of the bytes, without its line end. CR LF, LF

@@ -34,6 +34,8 @@ public:
     // Row `zeile` now stands at (R, H) and is the last row there.
     void Trage_ein(double R, double H, std::size_t zeile) { zeilen_.eintragen(Lage{R + 0.0, H + 0.0}, zeile); }
     void Leere() { zeilen_.leeren(); }
+    // Room for `anzahl` positions, for a reader that knows how many rows it may add.
+    void Reserviere(std::size_t anzahl) { zeilen_.reservieren(anzahl); }
 
 private:
     // Adding 0.0 turns -0 into +0, so both hash alike (they compare equal).

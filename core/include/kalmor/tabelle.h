@@ -1,8 +1,8 @@
 // Tables of the result model and fixed arrays with the index base of their
 // settings keys.
 //
-// A `Tabelle` is a std::vector of row structs whose visible index counts from
-// 1, as the tables of the file format and the label controls do (row 0 holds
+// A `Tabelle` is a std::vector of row structs (large ones on pages of their
+// own, see seitenspeicher.h) whose visible index counts from 1, as the tables of the file format and the label controls do (row 0 holds
 // no item and does not exist here). An `IndexFeld` is a fixed array whose
 // index range is that of its keys: point classes 0..3, result kinds 1..6,
 // boundary levels 1..7, title lines 1..4.
@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <stdexcept>
 #include <vector>
+
+#include "kalmor/seitenspeicher.h"
 
 namespace kalmor {
 
@@ -52,7 +54,7 @@ private:
         if (i == 0) throw std::out_of_range("Tabelle: row 0 holds no item");
         return i - 1;
     }
-    std::vector<Zeile> zeilen_;
+    std::vector<Zeile, Seitenallokator<Zeile>> zeilen_;
 };
 
 template <class T, int Erster, int Letzter>

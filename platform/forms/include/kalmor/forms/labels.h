@@ -19,6 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kalmor/seitenspeicher.h"
+
 namespace kalmor::forms {
 
 // User scale of a drawing area (as ScaleLeft, ScaleTop, ScaleWidth, ScaleHeight over its
@@ -144,7 +146,9 @@ private:
 
     QString name_;
     const Benutzerskala& skala_;
-    std::vector<Labelzeile> zeilen_;
+    // A row per point of a large network: the array lies on pages of its own,
+    // as the tables it mirrors do.
+    std::vector<Labelzeile, Seitenallokator<Labelzeile>> zeilen_;
     std::vector<char> geladen_;
     std::uint64_t version_ = 0;
     // A change was told through Geaendert and the labels were not painted since.
