@@ -39,7 +39,7 @@ void Merke_geoeffnete_Datei(Core& core) {
     p.Graphikkopien = {};
     p.Graphikdatei_Kennung = core.graphikpuffer.kennung();
     p.Anderswo_geoeffnet = p.Graphikdatei_Kennung &&
-                           p.Graphikdatei_Sperre.Sperre(Pfad_nativ(p.Graphikdatei_Pfad)) ==
+                           p.Graphikdatei_Sperre.Sperre(Pfad_nativ(p.Graphikdatei_Pfad), p.Graphikdatei_Kennung) ==
                                Dateisperre::Stand::Anderswo_offen;
     if (p.Anderswo_geoeffnet) {
         core.dienste.ui.showMessage(

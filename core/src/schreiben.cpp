@@ -573,10 +573,7 @@ struct Eigene_Datei {
 
 std::optional<Eigene_Datei> Als_eigene_Datei(const std::filesystem::path& pfad) {
     Eigene_Datei d{pfad};
-    if (::lstat(pfad.c_str(), &d.st) != 0 || !S_ISREG(d.st.st_mode) || d.st.st_uid != ::geteuid() ||
-        d.st.st_nlink != 1) {
-        return std::nullopt;
-    }
+    if (::lstat(pfad.c_str(), &d.st) != 0 || !Ist_eigene_Datei(d.st)) return std::nullopt;
     return d;
 }
 
@@ -585,8 +582,8 @@ std::optional<Eigene_Datei> Als_eigene_Datei(const std::filesystem::path& pfad) 
 // removal (in a folder others may write) would still go.
 void Entferne_wenn_unveraendert(const Eigene_Datei& d) {
     struct stat jetzt {};
-    if (::lstat(d.pfad.c_str(), &jetzt) == 0 && S_ISREG(jetzt.st_mode) && jetzt.st_dev == d.st.st_dev &&
-        jetzt.st_ino == d.st.st_ino && jetzt.st_uid == ::geteuid()) {
+    if (::lstat(d.pfad.c_str(), &jetzt) == 0 && Ist_eigene_Datei(jetzt) && jetzt.st_dev == d.st.st_dev &&
+        jetzt.st_ino == d.st.st_ino) {
         ::unlink(d.pfad.c_str());  // one left behind loses nothing
     }
 }

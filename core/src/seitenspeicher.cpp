@@ -47,7 +47,7 @@ void* Hole_Seiten(std::size_t bytes, bool fuellen) {
 void Gib_Seiten(void* block, std::size_t bytes) noexcept {
     if (!block) return;
     if (bytes == 0) bytes = 1;
-    ::munmap(block, (bytes + kGrossseite - 1) / kGrossseite * kGrossseite);
+    ::munmap(block, Aufgerundet(bytes));  // cannot overflow: Hole_Seiten rounded it up already
 }
 
 }  // namespace kalmor

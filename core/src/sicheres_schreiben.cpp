@@ -195,10 +195,14 @@ std::optional<Dateikennung> Kennung_von(const std::filesystem::path& pfad, int f
     return Kennung_aus(name, datei);
 }
 
+bool Ist_eigene_Datei(const struct stat& st) noexcept {
+    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
+}
+
 bool Ist_eigener_Eintrag(const std::filesystem::path& pfad) {
     struct stat st {};
     if (::lstat(pfad.c_str(), &st) != 0) return errno == ENOENT;
-    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
+    return Ist_eigene_Datei(st);
 }
 
 std::string Eigene_Endung() { return std::string(kMuster) + "-" + Eigenteil(); }
@@ -547,11 +551,8 @@ std::vector<std::string> Lies_Temporaere_Namen(int ordner_fd) {
 // false when it may be removable later in the run (too young, or locked).
 bool Entferne_Rest(int ordner_fd, const std::string& rest) {
     constexpr std::time_t kMindestalter = 10 * 60;  // seconds; far longer than any write takes
-    const auto eigen = [](const struct stat& st) {
-        return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
-    };
     struct stat st {};
-    if (::fstatat(ordner_fd, rest.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !eigen(st)) return true;
+    if (::fstatat(ordner_fd, rest.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !Ist_eigene_Datei(st)) return true;
     if (std::time(nullptr) - st.st_mtim.tv_sec < kMindestalter) return false;
     const Dateihandle fd(::openat(ordner_fd, rest.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat offen {};
@@ -565,7 +566,7 @@ bool Entferne_Rest(int ordner_fd, const std::string& rest) {
     // the sticky bit whoever can swap it could remove it himself as well.
     struct stat jetzt {};
     if (::fstatat(ordner_fd, rest.c_str(), &jetzt, AT_SYMLINK_NOFOLLOW) == 0 && Gleiche_Datei(jetzt, offen) &&
-        eigen(jetzt)) {
+        Ist_eigene_Datei(jetzt)) {
         ::unlinkat(ordner_fd, rest.c_str(), 0);  // one that stays loses nothing
     }
     return true;
@@ -810,14 +811,16 @@ void Dateisperre::Gib_frei() {
     if (fd_ >= 0) ::close(std::exchange(fd_, -1));  // the close releases the lock
 }
 
-Dateisperre::Stand Dateisperre::Sperre(const std::filesystem::path& datei) {
+Dateisperre::Stand Dateisperre::Sperre(const std::filesystem::path& datei,
+                                        const std::optional<Dateikennung>& gelesen) {
     Gib_frei();
     // Read access is all a lock of the whole file needs, and all the user may
     // have. The lock belongs to this open file description: a second program,
     // or a second open in this one, is refused it.
     const int fd = ::open(datei.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        (gelesen && (st.st_dev != gelesen->geraet || st.st_ino != gelesen->inode))) {
         if (fd >= 0) ::close(fd);
         return Stand::Keine_Sperren;
     }

@@ -305,7 +305,12 @@ TEST(Labelfeld, ForeignCharacterLeavesTheLatinLettersOnTheirRows)
             const std::vector<int> latein = zeilen(ohne, 0, 0);
             ASSERT_FALSE(latein.empty());
             EXPECT_EQ(zeilen(mit, von, bis), latein);
-            // The foreign characters are drawn as well.
-            EXPECT_FALSE(zeilen(mit, 0, von).empty() && zeilen(mit, bis, 1e9).empty());
+            // The foreign characters are drawn as well: ink between their columns.
+            bool fremd_gezeichnet = false;
+            for (int y = 0; y < mit.height() && !fremd_gezeichnet; ++y) {
+                for (int x = 0; x < mit.width() && !fremd_gezeichnet; ++x)
+                    fremd_gezeichnet = x >= von && x < bis && mit.pixel(x, y) != qRgb(255, 255, 255);
+            }
+            EXPECT_TRUE(fremd_gezeichnet);
         }
 }

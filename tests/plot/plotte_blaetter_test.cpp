@@ -9,11 +9,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "druckprobe.h"
+#include "../../plot/src/blattzuordnung.h"
 #include "kalmor/linien.h"
 #include "kalmor/plotmassstab.h"
 
@@ -279,6 +282,42 @@ TEST(Plotte_Netzteil, JedesBlattDruecktDasselbeWieMitAllenZeilen)
             // Not vacuous: the elements reach at least two pages.
             EXPECT_GE(Seiten_mit_Elementen(alle, rahmen).size(), 2u);
             EXPECT_TRUE(Gleich(eingeordnet, alle));
+        }
+    }
+}
+
+TEST(Blattverteilung, JedesBlattWandertNurSeineZeilen)
+{
+    using kalmor::plot::Blattraster;
+    using kalmor::plot::Blattverteilung;
+    using kalmor::plot::Zeilenbox;
+    // Six sheets of 100 m, three across and two up; each row with the sheets its box
+    // reaches, so that a distribution that handed every sheet every row fails.
+    const Blattraster raster{0, 0, 100, 100, 3, 2};
+    const struct {
+        std::optional<Zeilenbox> box;
+        std::vector<std::pair<int, int>> blaetter;
+    } zeilen[] = {
+        {Zeilenbox::um(50, 50, 5), {{1, 1}}},
+        {Zeilenbox::um(200, 50, 5), {{2, 1}, {3, 1}}},           // across an edge
+        {Zeilenbox::um(100, 100, 5), {{1, 1}, {2, 1}, {1, 2}, {2, 2}}},  // on a corner
+        {Zeilenbox::um(250, 150, 5), {{3, 2}}},
+        {std::nullopt, {}},                                       // draws nothing
+        {Zeilenbox::um(5000, 5000, 5), {}},                       // off the division
+        {Zeilenbox{NAN, NAN, NAN, NAN}, {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}}},  // not finite
+    };
+    Blattverteilung v(raster, std::size(zeilen), [&](std::size_t i) { return zeilen[i - 1].box; });
+    for (int i = 1; i <= 3; ++i) {
+        for (int j = 1; j <= 2; ++j) {
+            std::vector<std::uint32_t> erwartet;
+            for (std::size_t z = 0; z < std::size(zeilen); ++z) {
+                for (const auto& [bi, bj] : zeilen[z].blaetter)
+                    if (bi == i && bj == j)
+                        erwartet.push_back(static_cast<std::uint32_t>(z + 1));
+            }
+            const auto wandert = v.Zeilen(i, j);
+            EXPECT_EQ(std::vector<std::uint32_t>(wandert.begin(), wandert.end()), erwartet)
+                << "sheet " << i << ", " << j;
         }
     }
 }

@@ -75,6 +75,8 @@
 //    the save is not done (`gut` false, `fehler` the errno where one is known).
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -193,6 +195,9 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel, std::st
 // file with no second name: the only entries the program replaces, moves or
 // removes under a name of its own.
 bool Ist_eigener_Eintrag(const std::filesystem::path& pfad);
+// Whether an entry as lstat shows it is the user's own regular file with no
+// second name: the only kind of entry the program moves or removes.
+bool Ist_eigene_Datei(const struct stat& st) noexcept;
 // The ending of a fresh name of the program's own, ".kalmor-<unique part>"
 // (ASCII), put after the usual name of a copy or backup whose name is taken by
 // an entry the program may not use.
@@ -214,7 +219,10 @@ public:
     Dateisperre(const Dateisperre&) = delete;
     Dateisperre& operator=(const Dateisperre&) = delete;
     // Locks the file (a native path); a lock held before is released first.
-    Stand Sperre(const std::filesystem::path& datei);
+    // With `gelesen`, only while the name still leads to the file the program
+    // read: a file put there since is not locked (the check before the
+    // write-back finds it).
+    Stand Sperre(const std::filesystem::path& datei, const std::optional<Dateikennung>& gelesen = std::nullopt);
     void Gib_frei();
 
 private:
