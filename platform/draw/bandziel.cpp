@@ -24,9 +24,10 @@ namespace {
 constexpr std::size_t kHoechstzahl = 1 << 16;
 // Fewer primitives are painted at once by the calling thread.
 constexpr std::size_t kWenige = 256;
-// Bands are handed out one by one, several to a painter, so that painters whose
-// bands hold little drawing take more of them.
-constexpr int kBaender_je_Maler = 4;
+// One band of equal height per painter: every band strokes each primitive that
+// reaches its rows in full, clipping only its pixels, so a line across the picture
+// costs once per band. More or thinner bands (to share the work out more evenly, or
+// to cut where the primitives split evenly) paint the same primitives more often.
 constexpr int kMindesthoehe_Band = 16;
 // Beyond a pen's width, how far a primitive's pixels may reach (caps, joins).
 constexpr double kZugabe = 2.0;
@@ -246,7 +247,7 @@ void Bandziel::Abgeben() {
   neu_.Leeren();
   pixel_ = {bild_->bits(), bild_->width(), bild_->height(), bild_->bytesPerLine(), bild_->format()};
   const int hoehe = pixel_.hoehe;
-  const int baender = std::min(maler_ * kBaender_je_Maler, hoehe / kMindesthoehe_Band);
+  const int baender = std::min(maler_, hoehe / kMindesthoehe_Band);
   // Fonts are not shared between painters of several threads: a batch with texts
   // is painted by the calling thread, as is a small one.
   bool hier = maler_ <= 1 || baender <= 1 || laufend_.auftraege.size() < kWenige || !laufend_.texte.empty();
@@ -284,7 +285,7 @@ void Bandziel::Abgeben() {
       }
     }
   };
-  for (int i = 0; i < maler_; ++i) {
+  for (int i = 0; i < baender; ++i) {
     try {
       laeufe_.emplace_back(maler);
     } catch (...) {

@@ -2,7 +2,9 @@
 // run on, which its affinity mask and the CPU quota of its cgroup (v2 cpu.max,
 // v1 cpu.cfs_quota_us over cpu.cfs_period_us) allow, at most kHoechste_Malerzahl.
 // More painters than allowed CPUs only switch between each other; one allowed
-// CPU leaves the painting to the calling thread.
+// CPU leaves the painting to the calling thread. Beyond four, painters only stroke
+// more often the primitives that cross their bands: the drawing thread makes a
+// batch no faster than four of them paint it.
 #pragma once
 
 #include <filesystem>
@@ -11,7 +13,7 @@
 
 namespace kalmor::platform {
 
-constexpr int kHoechste_Malerzahl = 8;
+constexpr int kHoechste_Malerzahl = 4;
 
 // The CPUs a cgroup grants (quota over period); none when it is unlimited ("max",
 // "-1") or the text is not a quota.
