@@ -344,11 +344,21 @@ bool Beginnt_mit_Zahl(std::string_view t) noexcept {
 }
 
 bool Ist_Zahl_als_Ganzes(std::string_view t) noexcept {
+    const auto ziffer = [](char c) { return c >= '0' && c <= '9'; };
+    // Almost every field is a plain decimal (a sign, digits, one point or
+    // comma): one look at each character, without the search for a comma.
+    std::size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
+    bool schlicht_ziffern = false;
+    while (i < t.size() && ziffer(t[i])) ++i, schlicht_ziffern = true;
+    if (i < t.size() && (t[i] == '.' || t[i] == ',')) {
+        for (++i; i < t.size() && ziffer(t[i]); ++i) schlicht_ziffern = true;
+    }
+    if (i == t.size() && schlicht_ziffern) return true;
+
     // Zahlwert's grammar, step by step, without converting: a field may be
     // megabytes long, and this runs on every coordinate of every line.
     const std::size_t komma = t.find(',');  // Zahlwert reads the first comma as the point
-    const auto ziffer = [](char c) { return c >= '0' && c <= '9'; };
-    std::size_t i = 0;
+    i = 0;
     const auto ueberspringe = [&] {
         while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\n')) ++i;
     };

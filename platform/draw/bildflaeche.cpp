@@ -128,7 +128,12 @@ bool Bildflaeche::vorZeichnen() {
     }
     setzeZiel(&anzeige_ziel_);
   }
-  update();
+  // Asked once until the next paint: a network draws some hundred thousand
+  // primitives, and each request walks the widget's region bookkeeping.
+  if (!neu_zu_zeigen_) {
+    update();
+    neu_zu_zeigen_ = isVisible() && updatesEnabled();  // hidden, Qt forgets the request
+  }
   return true;
 }
 
@@ -154,6 +159,7 @@ void Bildflaeche::mauszeigerGeaendert(int zeiger) {
 }
 
 void Bildflaeche::paintEvent(QPaintEvent*) {
+  neu_zu_zeigen_ = false;
   painterBeenden();
   QPainter p(this);
   p.drawImage(0, 0, anzeige_veraltet_ ? persistent_ : anzeige_);

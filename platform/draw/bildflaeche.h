@@ -82,6 +82,7 @@ private:
   Bandziel persistent_ziel_;
   PainterZiel anzeige_ziel_;
   bool anzeige_veraltet_ = true;  // the screen shows the persistent picture
+  bool neu_zu_zeigen_ = false;    // a repaint is requested and not yet painted
 };
 
 }  // namespace kalmor::platform

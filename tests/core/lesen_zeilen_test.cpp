@@ -603,6 +603,23 @@ TEST(Feldzahl, WieZahlwert) {
     }
 }
 
+// Whether Zahlwert takes the whole field as its number: the plain decimals
+// that nearly every field holds, and the rest of its grammar.
+TEST(Ist_Zahl_als_Ganzes, WieZahlwertDasFeldLiest) {
+    const struct {
+        const char* text;
+        bool ganz;
+    } faelle[] = {
+        {"0", true},       {"-12.5", true},   {"+12", true},     {"12,5", true},     {".5", true},
+        {",5", true},      {"5.", true},      {"-,5", true},     {"4512345.678", true},
+        {"1e5", true},     {"1D-2", true},    {" 1 2 ", true},   {"1 ,5", true},     {"1.234,5", false},
+        {"", false},       {"-", false},      {"+", false},      {".", false},       {",", false},
+        {"1.2.3", false},  {"1,2,3", false},  {"1,5.", false},   {"12abc", false},   {"12E", false},
+        {"&H1F", false},   {"0x10", false},   {"--1", false},    {"1-", false},      {"5..", false},
+    };
+    for (const auto& f : faelle) EXPECT_EQ(Ist_Zahl_als_Ganzes(f.text), f.ganz) << '"' << f.text << '"';
+}
+
 // A key reads back as Zahlwert reads each of its four fields, whatever the
 // fields hold.
 TEST(Linienschluessel_Koordinaten, JedesFeldWieZahlwert) {
