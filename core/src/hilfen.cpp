@@ -262,32 +262,6 @@ std::int32_t Runde_Ganzzahl(double wert) noexcept {
 
 // ---------------------------------------------------------------- Suche_Feld
 
-std::optional<Feldspanne> Naechstes_Feld(std::string_view zeile, std::size_t pos, char trenner) noexcept {
-    while (pos < zeile.size() && (zeile[pos] == trenner || zeile[pos] == '\0')) ++pos;
-    if (pos >= zeile.size()) return std::nullopt;
-    Feldspanne f;
-    if (zeile[pos] == '"') {
-        f.zitiert = true;
-        f.start = pos + 1;
-        const auto zu = zeile.find('"', f.start);
-        if (zu == std::string_view::npos) {
-            // No closing quote: the field runs to the end of the line.
-            f.laenge = zeile.size() - f.start;
-            f.weiter = zeile.size();
-        } else {
-            f.laenge = zu - f.start;
-            f.weiter = zu + 1;
-        }
-        return f;
-    }
-    f.start = pos;
-    std::size_t e = pos;
-    while (e < zeile.size() && zeile[e] != trenner && zeile[e] != '\0') ++e;
-    f.laenge = e - pos;
-    f.weiter = e;
-    return f;
-}
-
 Feldsuche Suche_Feld(std::string_view zeile, std::size_t n, char trenner) {
     Feldsuche ergebnis;
     if (n == 0) {

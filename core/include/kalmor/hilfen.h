@@ -49,8 +49,34 @@ struct Feldspanne {
     bool zitiert = false;    // the field began with a double quote
 };
 // The field that begins at or after position pos; nothing when only
-// separators (or nothing) are left. Every reader of fields goes through it.
-std::optional<Feldspanne> Naechstes_Feld(std::string_view zeile, std::size_t pos, char trenner = ' ') noexcept;
+// separators (or nothing) are left. Every reader of fields goes through it,
+// some ten times for each line of a file: inline.
+inline std::optional<Feldspanne> Naechstes_Feld(std::string_view zeile, std::size_t pos,
+                                                char trenner = ' ') noexcept {
+    while (pos < zeile.size() && (zeile[pos] == trenner || zeile[pos] == '\0')) ++pos;
+    if (pos >= zeile.size()) return std::nullopt;
+    Feldspanne f;
+    if (zeile[pos] == '"') {
+        f.zitiert = true;
+        f.start = pos + 1;
+        const auto zu = zeile.find('"', f.start);
+        if (zu == std::string_view::npos) {
+            // No closing quote: the field runs to the end of the line.
+            f.laenge = zeile.size() - f.start;
+            f.weiter = zeile.size();
+        } else {
+            f.laenge = zu - f.start;
+            f.weiter = zu + 1;
+        }
+        return f;
+    }
+    f.start = pos;
+    std::size_t e = pos;
+    while (e < zeile.size() && zeile[e] != trenner && zeile[e] != '\0') ++e;
+    f.laenge = e - pos;
+    f.weiter = e;
+    return f;
+}
 
 // Result of Suche_Feld: positions count characters of the line from 1.
 struct Feldsuche {
