@@ -731,6 +731,17 @@ Rueckschreiben Pruefe_vor_dem_Rueckschreiben(Core& core, const Text& quelle,
     const Text geaendert = "Die Datei " + pz.Graphikdatei_Pfad + " wurde seit dem \xD6" "ffnen ge\xE4ndert" +
                            (jetzt ? Text{} : Text(" oder entfernt")) + ".";
     const Text verbleib = "Die Darstellungsdaten dieser Sitzung bleiben in der Kopie " + quelle + " erhalten.";
+    // A name put there since the open that leads on through a link names
+    // another file, which this open never read: the user's word to
+    // overwrite "the file" would write that one. Told, never asked.
+    const auto ist_link = [](const Dateikennung& k) { return k.name_geraet != k.geraet || k.name_inode != k.inode; };
+    const Dateikennung& geoeffnet = *pz.Graphikdatei_Kennung;
+    if (jetzt && ist_link(*jetzt) &&
+        (jetzt->name_geraet != geoeffnet.name_geraet || jetzt->name_inode != geoeffnet.name_inode)) {
+        core.dienste.ui.showMessage(kMeldungstitel, geaendert + " Der Name verweist jetzt auf eine andere Datei."
+                                                                "\nSie wird nicht \xFC" "berschrieben. " + verbleib);
+        return Rueckschreiben::Nicht_schreiben;
+    }
     if (pz.Kommandozeile.empty() &&
         core.dienste.ui.askYesNo(kMeldungstitel, geaendert + "\nSoll sie mit den Darstellungsdaten dieser Sitzung "
                                                              "\xFC" "berschrieben werden?\nBei Nein bleibt sie, wie "

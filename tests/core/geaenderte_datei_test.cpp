@@ -70,8 +70,11 @@ TEST(Geaendert_waehrend_offen, Wird_nicht_ueberschrieben_und_die_Sitzung_bleibt_
     } faelle[] = {
         {"Link auf eine Textdatei, Steuerdateimodus", Art::Link_auf_Text, Antwort::Steuerdatei},
         {"Link auf eine Textdatei, Nein", Art::Link_auf_Text, Antwort::Nein},
+        {"Link auf eine Textdatei, Ja", Art::Link_auf_Text, Antwort::Ja},
         {"Link auf eine andere Ergebnisdatei, Steuerdateimodus", Art::Link_auf_andere_Ergebnisdatei, Antwort::Steuerdatei},
         {"Link auf eine andere Ergebnisdatei, Nein", Art::Link_auf_andere_Ergebnisdatei, Antwort::Nein},
+        // The user's word to overwrite the file never writes another one through a new link.
+        {"Link auf eine andere Ergebnisdatei, Ja", Art::Link_auf_andere_Ergebnisdatei, Antwort::Ja},
         {"geleert, Steuerdateimodus", Art::Geleert, Antwort::Steuerdatei},
         {"geleert, Nein", Art::Geleert, Antwort::Nein},
         {"von einem anderen Programm gespeichert, Steuerdateimodus", Art::Von_anderem_Programm_gespeichert,
@@ -128,8 +131,9 @@ TEST(Geaendert_waehrend_offen, Wird_nicht_ueberschrieben_und_die_Sitzung_bleibt_
             const auto gesagt = Meldungen_mit(k, kGeaendert);
             ASSERT_EQ(gesagt.size(), 1u) << ::testing::PrintToString(k.ui.aufrufe);
             EXPECT_NE(gesagt[0].find(datei.string()), std::string::npos) << gesagt[0];
-            EXPECT_EQ(gesagt[0].rfind(f.antwort == Antwort::Steuerdatei ? "showMessage" : "askYesNo", 0), 0u);
-            if (f.antwort == Antwort::Ja) {
+            const bool link = f.art == Art::Link_auf_Text || f.art == Art::Link_auf_andere_Ergebnisdatei;
+            EXPECT_EQ(gesagt[0].rfind(f.antwort == Antwort::Steuerdatei || link ? "showMessage" : "askYesNo", 0), 0u);
+            if (f.antwort == Antwort::Ja && !link) {
                 EXPECT_TRUE(geschrieben);
                 EXPECT_NE(Lies_Bytes(datei).find("\r\nTitel2 von A\r\n"), std::string::npos);
                 EXPECT_EQ(Namen(ordner), (std::vector<std::string>{"ka.dat", "ka2.dat", "notiz.txt"}));
@@ -137,9 +141,7 @@ TEST(Geaendert_waehrend_offen, Wird_nicht_ueberschrieben_und_die_Sitzung_bleibt_
             }
             EXPECT_FALSE(geschrieben);
             EXPECT_EQ(Lies_Bytes(datei), vorher) << "written there";
-            if (f.art == Art::Link_auf_Text || f.art == Art::Link_auf_andere_Ergebnisdatei) {
-                EXPECT_TRUE(fs::is_symlink(datei));
-            }
+            if (link) EXPECT_TRUE(fs::is_symlink(datei));
             // The copy named in the message holds the session's display data,
             // built from the file as it was opened.
             EXPECT_NE(gesagt[0].find(kopie), std::string::npos) << gesagt[0];
