@@ -55,6 +55,15 @@ inline std::filesystem::path Testordner() {
     return p;
 }
 
+// A copy of a bundled sample (examples/) in the running test's own folder. The
+// open locks the file it reads, and test programs run side by side: each opens
+// a file of its own, as two users would.
+inline std::filesystem::path Beispielkopie(const char* name) {
+    const std::filesystem::path ziel = Testordner() / name;
+    std::filesystem::copy_file(std::filesystem::path(KALMOR_SOURCE_DIR) / "examples" / name, ziel);
+    return ziel;
+}
+
 // A text in UTF-16 or UTF-32, as an editor saves it when asked for "Unicode".
 enum class Kodierung { UTF16LE, UTF16BE, UTF32LE, UTF32BE };
 inline std::string Kodiere(std::string_view text, Kodierung art, bool mit_marke) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "dateibytes.h"
 #include "kalmor/beobachtungen.h"
 #include "kalmor/ergebnisse.h"
 #include "kalmor/fakes/testkern.h"
@@ -17,7 +18,6 @@ namespace {
 
 using fakes::Testkern;
 
-const std::string kBeispiel = std::string(KALMOR_SOURCE_DIR) + "/examples/ka_beispiel.dat";
 
 // What the content load does with the readers of this issue.
 void Lade_Teil(Core& core) {
@@ -30,9 +30,10 @@ void Lade_Teil(Core& core) {
 
 // Opens the sample as the open command does, up to the content load.
 void Oeffne(Core& core) {
-    core.programm.Graphikdatei_Pfad = kBeispiel;
+    const std::string beispiel = Beispielkopie("ka_beispiel.dat").string();
+    core.programm.Graphikdatei_Pfad = beispiel;
     core.programm.Graphikdatei_Suffix.clear();
-    core.titelzeilen[1].setTitelText(kBeispiel);
+    core.titelzeilen[1].setTitelText(beispiel);
     ASSERT_TRUE(Lies_Netzteile_und_Massstaebe(core));
     ASSERT_TRUE(Ermittle_Maxima(core));
 }
@@ -416,7 +417,7 @@ namespace {
 TEST(KaNetz, DreiTeileInGroesseDerRaster) {
     fakes::Testkern k;
     Core& c = k.core;
-    c.programm.Graphikdatei_Pfad = std::string(KALMOR_SOURCE_DIR) + "/examples/ka_netz.dat";
+    c.programm.Graphikdatei_Pfad = Beispielkopie("ka_netz.dat").string();
     ASSERT_TRUE(Lies_Netzteile_und_Massstaebe(c));
     ASSERT_EQ(c.netz.Anzahl_Netzteile(), 3u);
     EXPECT_EQ(c.netz.netzteile[3].Netzteil_Name, "Hangrutschung Ost");

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "dateibytes.h"
 #include "kalmor/ausdehnung.h"
 #include "kalmor/fakes/testkern.h"
 #include "kalmor/netzteil_laden.h"
@@ -14,9 +15,6 @@
 
 namespace kalmor {
 namespace {
-
-const std::string kBeispiel = std::string(KALMOR_SOURCE_DIR) + "/examples/ka_beispiel.dat";
-const std::string kNetz = std::string(KALMOR_SOURCE_DIR) + "/examples/ka_netz.dat";
 
 std::string Schreibe(const std::string& name, const std::string& inhalt) {
     const std::string pfad = testing::TempDir() + "ka_laden_" + name + ".dat";
@@ -89,7 +87,7 @@ TEST(Lade_Netzteilinhalt, SampleFileBothPartsWithAndWithoutPrinter) {
     for (const bool drucker : {false, true}) {
         fakes::Testkern k;
         k.core.druckerzustand.Drucker_vorhanden = drucker;
-        Oeffne(k.core, kBeispiel);
+        Oeffne(k.core, Beispielkopie("ka_beispiel.dat").string());
         k.core.titelzeilen[2].setTitelText("vom Teil davor");
 
         // Nord: orientation known (Querformat, 1:2 500, 2 x 3 sheets given).
@@ -133,7 +131,7 @@ TEST(Lade_Netzteilinhalt, LargerSampleAutomaticScaleFitsOneSheet) {
     for (const bool drucker : {false, true}) {
         fakes::Testkern k;
         k.core.druckerzustand.Drucker_vorhanden = drucker;
-        Oeffne(k.core, kNetz);
+        Oeffne(k.core, Beispielkopie("ka_netz.dat").string());
         ASSERT_TRUE(Lade_Netzteilinhalt(k.core));
         const Plotblock& b = k.core.netz.plotblock;
         ASSERT_TRUE(b.Ausrichtung == 1 || b.Ausrichtung == 2);
@@ -166,7 +164,7 @@ TEST(Lade_Netzteilinhalt, LargerSampleAutomaticScaleFitsOneSheet) {
 
 TEST(Lade_Netzteilinhalt, MissingCopyGivesAnEmptyPartWithASoundLayout) {
     fakes::Testkern k;
-    Oeffne(k.core, kBeispiel);
+    Oeffne(k.core, Beispielkopie("ka_beispiel.dat").string());
     k.core.programm.Graphikdatei_Pfad = testing::TempDir() + "ka_laden_nicht_da.dat";
     EXPECT_FALSE(Lade_Netzteilinhalt(k.core));
     EXPECT_EQ(k.core.teil.Anzahl_Punkte(), 0u);
