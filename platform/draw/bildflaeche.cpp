@@ -129,10 +129,12 @@ bool Bildflaeche::vorZeichnen() {
     setzeZiel(&anzeige_ziel_);
   }
   // Asked once until the next paint: a network draws some hundred thousand
-  // primitives, and each request walks the widget's region bookkeeping.
+  // primitives, and each request walks the widget's region bookkeeping. A
+  // request Qt drops (hidden, updates off) is made good by the paint that
+  // showing the box or enabling its updates brings.
   if (!neu_zu_zeigen_) {
     update();
-    neu_zu_zeigen_ = isVisible() && updatesEnabled();  // hidden, Qt forgets the request
+    neu_zu_zeigen_ = true;
   }
   return true;
 }

@@ -174,6 +174,49 @@ TEST(Bildflaeche, RefreshVerwirftNurBildschirmzeichnung) {
   EXPECT_DOUBLE_EQ(pic.Height(), 100 * 15.0);
 }
 
+// Counts the paint events a widget receives.
+struct Bildaufbauzaehler : QObject {
+  int anzahl = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++anzahl;
+    return false;
+  }
+};
+
+// Drawing asks for one repaint until the picture is painted: every drawing after a
+// paint, and every one after the box was hidden, reaches the screen again.
+TEST(Bildflaeche, JedeZeichnungNachEinemBildaufbauKommtAufDenBildschirm) {
+  Bildflaeche pic;
+  pic.Groesse(200, 100);
+  pic.AutoRedraw(true);
+  pic.ScaleMode(vbPixels);
+  Bildaufbauzaehler zaehler;
+  pic.installEventFilter(&zaehler);
+  pic.show();
+  QCoreApplication::processEvents();
+  const auto neu_gezeigt = [&](auto zeichne) {
+    const int vorher = zaehler.anzahl;
+    zeichne();
+    QCoreApplication::processEvents();
+    return zaehler.anzahl > vorher;
+  };
+  EXPECT_TRUE(neu_gezeigt([&] { pic.Line(0, 10, 199, 10, RGB(255, 0, 0)); }));
+  EXPECT_TRUE(neu_gezeigt([&] {
+    for (int y = 20; y < 90; y += 10) pic.Line(0, y, 199, y, RGB(0, 0, 255));
+  }));
+  pic.AutoRedraw(false);  // screen-only drawing, as the rubber band
+  EXPECT_TRUE(neu_gezeigt([&] { pic.Line(0, 95, 199, 95, RGB(0, 255, 0)); }));
+  pic.AutoRedraw(true);
+  pic.hide();
+  pic.Line(0, 5, 199, 5, RGB(0, 0, 0));  // while hidden Qt drops the request
+  EXPECT_TRUE(neu_gezeigt([&] { pic.show(); }));
+  EXPECT_TRUE(neu_gezeigt([&] { pic.Line(0, 15, 199, 15, RGB(0, 0, 0)); }));
+  pic.setUpdatesEnabled(false);
+  pic.Line(0, 25, 199, 25, RGB(0, 0, 0));
+  EXPECT_TRUE(neu_gezeigt([&] { pic.setUpdatesEnabled(true); }));
+  EXPECT_TRUE(neu_gezeigt([&] { pic.Line(0, 35, 199, 35, RGB(0, 0, 0)); }));
+}
+
 TEST(Bildflaeche, SanduhrStelltDenZeigerImmerWiederHer) {
   Bildflaeche pic;
   pic.MousePointer(vbCrosshair);
