@@ -622,20 +622,25 @@ std::optional<Text> Behalte_eine_Sicherung(const Text& datei, bool mit_kopien) {
     const auto neueste = std::max_element(kandidaten.begin(), kandidaten.end(),
                                           [&](const Eigene_Datei& a, const Eigene_Datei& b) { return zeit(a) < zeit(b); });
     if (neueste->pfad != sicherung) {
-        // The older backup makes room; an entry at that name that is not the
-        // user's own stays, and the backup takes a name of its own.
-        for (const Eigene_Datei& d : kandidaten) {
-            if (d.pfad == sicherung) Entferne_wenn_unveraendert(d);
-        }
-        if (!Benenne_um_ohne_Ersetzen(neueste->pfad, sicherung)) {
+        // The older backup is replaced in one step, so that it stays until the
+        // newest is in place; an entry at that name that is not the user's own
+        // stays, and the backup takes a name of its own.
+        const auto aeltere = std::find_if(kandidaten.begin(), kandidaten.end(),
+                                          [&](const Eigene_Datei& d) { return d.pfad == sicherung; });
+        struct stat jetzt {};
+        const bool ersetzt = aeltere != kandidaten.end() && ::lstat(sicherung.c_str(), &jetzt) == 0 &&
+                             Ist_eigene_Datei(jetzt) && jetzt.st_dev == aeltere->st.st_dev &&
+                             jetzt.st_ino == aeltere->st.st_ino && ::rename(neueste->pfad.c_str(), sicherung.c_str()) == 0;
+        if (!ersetzt && !Benenne_um_ohne_Ersetzen(neueste->pfad, sicherung)) {
             if (errno != EEXIST) return std::nullopt;
             name_sicherung = datei + Eigene_Endung() + ".alt";
             sicherung = Pfad_nativ(name_sicherung);
             if (!Benenne_um_ohne_Ersetzen(neueste->pfad, sicherung)) return std::nullopt;
         }
     }
+    // Each only while its name still holds it (the replaced backup does not).
     for (const Eigene_Datei& d : kandidaten) {
-        if (d.pfad != neueste->pfad && d.pfad != Pfad_nativ(Sicherungsname(datei))) Entferne_wenn_unveraendert(d);
+        if (d.pfad != neueste->pfad) Entferne_wenn_unveraendert(d);
     }
     return name_sicherung;
 }
@@ -686,16 +691,16 @@ std::optional<std::string> Lies_Kopie_in_Gebrauch(const Core& core, const Schrei
         pz.Graphikdatei_Suffix == "_1"   ? pz.Graphikkopien[0].Kennung
         : pz.Graphikdatei_Suffix == "_2" ? pz.Graphikkopien[1].Kennung
                                          : pz.Graphikdatei_Kennung;
-    if (gelesen && Kennung_von(pfad) != gelesen) {
-        if (core.graphikpuffer.kennung() == gelesen && !(stoerung && stoerung(Schreibschritt::Lesen, pfad))) {
-            return std::string(core.graphikpuffer.datei_bytes());
-        }
-        // The file itself as it is now: the close asks before it writes there.
-        if (pz.Graphikdatei_Suffix.empty()) return Lies_Datei_ganz(pfad, stoerung);
-        ersetzt = true;
-        return std::nullopt;
-    }
-    return Lies_Datei_ganz(pfad, stoerung);
+    if (stoerung && stoerung(Schreibschritt::Lesen, pfad)) return std::nullopt;
+    // The buffer holds the bytes of the file the session read: no second read,
+    // whatever stands at the name now.
+    if (gelesen && core.graphikpuffer.kennung() == gelesen) return std::string(core.graphikpuffer.datei_bytes());
+    std::optional<Dateikennung> jetzt;
+    std::optional<std::string> bytes = Lies_Datei_ganz(pfad, {}, &jetzt);
+    // The file itself as it is now: the close asks before it writes there.
+    if (!gelesen || jetzt == gelesen || pz.Graphikdatei_Suffix.empty()) return bytes;
+    ersetzt = true;
+    return std::nullopt;
 }
 
 // Writes a copy under the name this open chose for it: never through a link

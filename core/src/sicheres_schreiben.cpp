@@ -22,32 +22,49 @@
 
 namespace kalmor {
 
+namespace {
+
+// A file descriptor that is closed with its owner.
+class Dateihandle {
+public:
+    explicit Dateihandle(int fd) noexcept : fd_(fd) {}
+    ~Dateihandle() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Dateihandle(const Dateihandle&) = delete;
+    Dateihandle& operator=(const Dateihandle&) = delete;
+    int fd() const noexcept { return fd_; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
 // ------------------------------------------------------------ file access
 
-std::optional<std::string> Lies_Datei_ganz(const std::filesystem::path& pfad, const Schreibstoerung& stoerung) {
+std::optional<std::string> Lies_Datei_ganz(const std::filesystem::path& pfad, const Schreibstoerung& stoerung,
+                                           std::optional<Dateikennung>* kennung) {
+    if (kennung) kennung->reset();
     if (stoerung && stoerung(Schreibschritt::Lesen, pfad)) return std::nullopt;
-    const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
+    const Dateihandle fd(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
     // Only a regular file: a named pipe would block, a folder cannot be read.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
+    if (fd.fd() < 0 || ::fstat(fd.fd(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    // The identity of the very file read, not of what the name holds a moment later.
+    if (kennung) *kennung = Kennung_von(pfad, fd.fd());
     std::string inhalt;
     inhalt.reserve(static_cast<std::size_t>(st.st_size));
     char puffer[1 << 16];
     for (;;) {
-        const ssize_t n = ::read(fd, puffer, sizeof puffer);
+        const ssize_t n = ::read(fd.fd(), puffer, sizeof puffer);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            ::close(fd);
             return std::nullopt;
         }
         inhalt.append(puffer, static_cast<std::size_t>(n));
     }
-    ::close(fd);
     return inhalt;
 }
 
@@ -282,21 +299,6 @@ bool Keine_Sperren_verfuegbar(int fehler) {
 }
 
 bool Gleiche_Datei(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// A file descriptor that is closed with its owner.
-class Dateihandle {
-public:
-    explicit Dateihandle(int fd) noexcept : fd_(fd) {}
-    ~Dateihandle() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Dateihandle(const Dateihandle&) = delete;
-    Dateihandle& operator=(const Dateihandle&) = delete;
-    int fd() const noexcept { return fd_; }
-
-private:
-    int fd_;
-};
 
 // A temporary file of this write alone beside the target: created new and
 // exclusive under a fresh name, never through a link, so nothing another user
@@ -554,7 +556,11 @@ bool Entferne_Rest(int ordner_fd, const std::string& rest) {
     struct stat st {};
     if (::fstatat(ordner_fd, rest.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !Ist_eigene_Datei(st)) return true;
     if (std::time(nullptr) - st.st_mtim.tv_sec < kMindestalter) return false;
-    const Dateihandle fd(::openat(ordner_fd, rest.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    // For writing where it may (nothing is written): a network file system
+    // that maps the lock to a byte-range lock refuses it to a reader.
+    int offen_fd = ::openat(ordner_fd, rest.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (offen_fd < 0) offen_fd = ::openat(ordner_fd, rest.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const Dateihandle fd(offen_fd);
     struct stat offen {};
     if (fd.fd() < 0 || ::fstat(fd.fd(), &offen) != 0 || !Gleiche_Datei(offen, st)) return true;
     if (::flock(fd.fd(), LOCK_EX | LOCK_NB) != 0 && !Keine_Sperren_verfuegbar(errno)) return false;
@@ -710,6 +716,9 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
     }
     const bool gibt_es = vorher.gibt_es;
     const struct stat& alt = vorher.st;
+    // The rename below goes by this look: a file put at a name that had to be
+    // free, or the expected file gone, since the first look is no target either.
+    if ((vorgaben.nur_neu && gibt_es) || (vorgaben.erwartet && !gibt_es)) return Nicht_geschrieben_weil(true, false);
     if (vorgaben.erwartet && gibt_es &&
         (alt.st_dev != vorgaben.erwartet->geraet || alt.st_ino != vorgaben.erwartet->inode)) {
         return Nicht_geschrieben_weil(true, false);
@@ -775,10 +784,9 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
         }
     } else {
         if (!temp.umbenennen(ziel, gibt_es, stoerung)) return gescheitert(temp.fehler());
-        if (!temp.ersetzte(alt)) {
-            temp.zuruecknehmen(ziel, gibt_es);
-            return Nicht_geschrieben_weil(true, false);
-        }
+        // Where the exchange cannot be taken back, the new content stands at
+        // the target: written.
+        if (!temp.ersetzte(alt) && temp.zuruecknehmen(ziel, gibt_es)) return Nicht_geschrieben_weil(true, false);
     }
     if (const int fehler = Sichere_Ordner(Ordner_von(ziel), stoerung); fehler != 0) {
         // Not known to be on the disk: the target goes back to what it was
@@ -817,21 +825,33 @@ Dateisperre::Stand Dateisperre::Sperre(const std::filesystem::path& datei,
     // Read access is all a lock of the whole file needs, and all the user may
     // have. The lock belongs to this open file description: a second program,
     // or a second open in this one, is refused it.
-    const int fd = ::open(datei.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int fd = ::open(datei.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
         (gelesen && (st.st_dev != gelesen->geraet || st.st_ino != gelesen->inode))) {
         if (fd >= 0) ::close(fd);
         return Stand::Keine_Sperren;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    int fehler = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+    if (fehler == EBADF) {
+        // A network file system that maps the lock to a byte-range lock wants
+        // write access for it: the same file opened for writing (nothing is
+        // written) takes it there, where the user may write the file.
+        const int schreibend = ::open(datei.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+        struct stat auch {};
+        if (schreibend >= 0 && ::fstat(schreibend, &auch) == 0 && auch.st_dev == st.st_dev &&
+            auch.st_ino == st.st_ino) {
+            ::close(std::exchange(fd, schreibend));
+            fehler = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        } else if (schreibend >= 0) {
+            ::close(schreibend);
+        }
+    }
+    if (fehler == 0) {
         fd_ = fd;
         return Stand::Gesperrt;
     }
-    const int fehler = errno;
     ::close(fd);
-    // A network file system that maps the lock to a byte-range lock wants
-    // write access for it (EBADF): no lock there either.
     return fehler == EWOULDBLOCK ? Stand::Anderswo_offen : Stand::Keine_Sperren;
 }
 

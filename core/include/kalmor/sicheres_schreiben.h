@@ -228,8 +228,10 @@ public:
 private:
     int fd_ = -1;
 };
-// The whole file (a native path), nothing when it cannot be read.
-std::optional<std::string> Lies_Datei_ganz(const std::filesystem::path& pfad, const Schreibstoerung& stoerung = {});
+// The whole file (a native path), nothing when it cannot be read; with
+// `kennung`, also the identity of the file read (through the same descriptor).
+std::optional<std::string> Lies_Datei_ganz(const std::filesystem::path& pfad, const Schreibstoerung& stoerung = {},
+                                           std::optional<Dateikennung>* kennung = nullptr);
 
 // The folder of a file (a native path), "." for a bare name.
 std::filesystem::path Ordner_von(const std::filesystem::path& datei);
