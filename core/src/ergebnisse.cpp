@@ -43,7 +43,6 @@ bool Lies_Ergebnisvektoren(Core& core) {
     const Objektauswahl& a = teil.objektauswahl;
     const double stndwert = core.einstellungen.stndwert;
     Punktindex& index = core.graphikpuffer.indizes.punkte;
-    index.Baue(teil.punkte, teil.Anzahl_Signaturpunkte);
 
     // The run's own state: the last change kind L (0 none, 1 position,
     // 2 height), its flag and position, the running sums, the epoch counter.
@@ -78,8 +77,9 @@ bool Lies_Ergebnisvektoren(Core& core) {
     if (anfuegend != 0) {
         const std::size_t zeilen = teil.punkte.Anzahl() + Anzahl_Zeilen_des_Teils(core, anfuegend);
         teil.punkte.reservieren(zeilen);
-        index.Reserviere(zeilen);  // the index too grows once, not row by row
+        index.Reserviere(zeilen);  // the index too grows once, before it is built
     }
+    index.Baue(teil.punkte, teil.Anzahl_Signaturpunkte);
     // Damaged records too: a damaged change record ends the chain.
     const std::uint32_t auswahl = Schluesselauswahl(bits) | kBeschaedigt;
     const bool gelesen = Fuer_Zeilen_des_Teils(core, auswahl, [&](std::string_view zeile, std::uint32_t maske) {

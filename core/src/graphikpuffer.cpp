@@ -67,10 +67,9 @@ bool Graphikpuffer::Lade(std::string_view pfad) {
         return false;
     }
     const std::int64_t aenderung = std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec;
-    const auto groesse = static_cast<std::uintmax_t>(info.st_size);
     // A file replaced by a rename has another inode even when size and time agree.
-    const std::uint64_t datei_id = static_cast<std::uint64_t>(info.st_ino) ^ (static_cast<std::uint64_t>(info.st_dev) << 48);
-    if (geladen_ && pfad_ == pfad && groesse_ == groesse && aenderung_ns_ == aenderung && datei_id_ == datei_id) {
+    if (geladen_ && pfad_ == pfad && kennung_ && kennung_->groesse == info.st_size &&
+        kennung_->aenderung_ns == aenderung && kennung_->geraet == info.st_dev && kennung_->inode == info.st_ino) {
         return true;
     }
 
@@ -102,9 +101,6 @@ bool Graphikpuffer::Lade(std::string_view pfad) {
         return false;
     }
     pfad_ = Text(pfad);
-    groesse_ = groesse_offen;
-    aenderung_ns_ = kennung->aenderung_ns;
-    datei_id_ = static_cast<std::uint64_t>(kennung->inode) ^ (static_cast<std::uint64_t>(kennung->geraet) << 48);
     kennung_ = kennung;
     geladen_ = true;
     return true;
@@ -136,8 +132,6 @@ void Graphikpuffer::Vergiss() {
     im_speicher_ = false;
     fremde_kodierung_ = false;
     pfad_.clear();
-    groesse_ = 0;
-    aenderung_ns_ = 0;
     inhalt_ = {};
     daten_.reset();
     vorspann_ende_ = 0;

@@ -22,6 +22,7 @@ void* Hole_Seiten(std::size_t bytes, bool fuellen) {
     const std::size_t laenge = Aufgerundet(bytes);
     // Mapped one huge page longer, so that a 2 MiB boundary lies within;
     // the ends around the aligned part go back at once.
+    if (laenge > SIZE_MAX - kGrossseite) throw std::bad_alloc();
     const std::size_t gemappt = laenge + kGrossseite;
     void* roh = ::mmap(nullptr, gemappt, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (roh == MAP_FAILED) throw std::bad_alloc();

@@ -254,7 +254,7 @@ void Bandziel::Abgeben() {
   if (!hier) {
     try {
       fehlbaender_.reserve(static_cast<std::size_t>(baender));
-      laeufe_.reserve(static_cast<std::size_t>(maler_));
+      laeufe_.reserve(static_cast<std::size_t>(baender));
     } catch (...) {
       hier = true;  // no room to keep the painters' failures
     }

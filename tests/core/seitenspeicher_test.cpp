@@ -126,18 +126,29 @@ TEST(Seitenallokator, ZeilenUeberleben_Wachsen_und_Schrumpfen) {
 }
 
 // A block the owner fills at once is readable and writable to its last byte,
-// small or large, and a moved block is given back once.
+// small or large, a large one starts on a huge page, and a moved block keeps
+// its place and size.
 TEST(Seitenblock, GanzBeschreibbar) {
     for (const std::size_t groesse : {std::size_t{1}, std::size_t{4096}, kAb_Seitenblock - 1, kAb_Seitenblock,
                                       kAb_Seitenblock + kGrossseite + 3}) {
         Seitenblock b(groesse);
         ASSERT_NE(b.get(), nullptr);
+        if (Eigener_Block(groesse)) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b.get()) % kGrossseite, 0u) << groesse;
         std::memset(b.get(), 0x5A, groesse);
         EXPECT_EQ(b.get()[groesse - 1], 0x5A);
         Seitenblock verschoben = std::move(b);
         EXPECT_EQ(b.get(), nullptr);
         EXPECT_EQ(verschoben.size(), groesse);
         EXPECT_EQ(verschoben.get()[0], 0x5A);
+    }
+}
+
+// Sizes near the end of the address space are refused, never wrapped around
+// to a small mapping.
+TEST(Hole_Seiten, RiesigeGroessenSindKeinSpeicher) {
+    for (const std::size_t groesse : {SIZE_MAX, SIZE_MAX - kGrossseite + 1, SIZE_MAX - kGrossseite - kGrossseite / 2,
+                                      SIZE_MAX - 2 * kGrossseite}) {
+        EXPECT_THROW(Hole_Seiten(groesse, false), std::bad_alloc) << groesse;
     }
 }
 

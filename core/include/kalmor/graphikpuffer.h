@@ -176,9 +176,6 @@ private:
     void Indexiere();
 
     Text pfad_;
-    std::uintmax_t groesse_ = 0;
-    std::int64_t aenderung_ns_ = 0;
-    std::uint64_t datei_id_ = 0;  // inode and device
     bool geladen_ = false;
     bool im_speicher_ = false;  // held by Halte_Inhalt, not read from the file
     bool fremde_kodierung_ = false;
