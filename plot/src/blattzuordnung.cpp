@@ -76,10 +76,16 @@ void Blattverteilung::Ordne_ein(const std::vector<Eintrag>& eintraege)
     auto blatt = [&r](std::int32_t s, std::int32_t z) {
         return static_cast<std::size_t>(s) * static_cast<std::size_t>(r.Reihen) + static_cast<std::size_t>(z);
     };
-    // A row on every sheet is kept once rather than once a sheet.
+    // A row on every sheet is kept once rather than once a sheet. So is one
+    // whose box covers more sheets than a line can cross (a long diagonal's
+    // box covers the whole rectangle of sheets between its ends): every sheet
+    // walks it, and the sorting never holds more than rows times (columns +
+    // rows) entries.
+    const auto hoechstens = static_cast<std::size_t>(r.Spalten) + static_cast<std::size_t>(r.Reihen);
     auto ueberall = [&](const Eintrag& e) {
-        return blaetter > 1 && e.Spalte_von == 0 && e.Spalte_bis == r.Spalten - 1 && e.Reihe_von == 0 &&
-               e.Reihe_bis == r.Reihen - 1;
+        const auto flaeche = static_cast<std::size_t>(e.Spalte_bis - e.Spalte_von + 1) *
+                             static_cast<std::size_t>(e.Reihe_bis - e.Reihe_von + 1);
+        return blaetter > 1 && (flaeche == blaetter || flaeche > hoechstens);
     };
     // Counting sort by sheet; the rows come in ascending order and keep it.
     anfang_.assign(blaetter + 1, 0);

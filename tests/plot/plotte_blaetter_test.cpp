@@ -322,4 +322,31 @@ TEST(Blattverteilung, JedesBlattWandertNurSeineZeilen)
     }
 }
 
+// A box over more sheets than a line can cross (a long diagonal's) is walked by
+// every sheet, as one over all of them, rather than kept once for each sheet it
+// covers; the others keep to their sheets.
+TEST(Blattverteilung, EineWeiteBoxWandernAlleBlaetter)
+{
+    using kalmor::plot::Blattraster;
+    using kalmor::plot::Blattverteilung;
+    using kalmor::plot::Zeilenbox;
+    const Blattraster raster{0, 0, 100, 100, 10, 10};
+    const Zeilenbox boxen[] = {
+        Zeilenbox{50, 50, 750, 750},  // 8 x 8 sheets: more than 10 + 10
+        Zeilenbox{50, 50, 950, 50},   // one row of 10 sheets
+        Zeilenbox::um(450, 450, 5),   // one sheet
+    };
+    Blattverteilung v(raster, std::size(boxen), [&](std::size_t i) { return std::optional(boxen[i - 1]); });
+    for (int i = 1; i <= 10; ++i) {
+        for (int j = 1; j <= 10; ++j) {
+            std::vector<std::uint32_t> erwartet{1};
+            if (j == 1) erwartet.push_back(2);
+            if (i == 5 && j == 5) erwartet.push_back(3);
+            const auto wandert = v.Zeilen(i, j);
+            EXPECT_EQ(std::vector<std::uint32_t>(wandert.begin(), wandert.end()), erwartet)
+                << "sheet " << i << ", " << j;
+        }
+    }
+}
+
 } // namespace
