@@ -386,10 +386,13 @@ public:
         return true;
     }
     // After umbenennen over a target: false when the exchange took out
-    // another entry than the file `erwartet` (put there after the check).
+    // another entry than the file `erwartet` (put there after the check), or
+    // that file rewritten in place meanwhile by another program.
     bool ersetzte(const struct stat& erwartet) const {
         struct stat st {};
-        return !getauscht_ || (::lstat(pfad_.c_str(), &st) == 0 && !S_ISLNK(st.st_mode) && Gleiche_Datei(st, erwartet));
+        return !getauscht_ || (::lstat(pfad_.c_str(), &st) == 0 && !S_ISLNK(st.st_mode) && Gleiche_Datei(st, erwartet) &&
+                               st.st_size == erwartet.st_size && st.st_mtim.tv_sec == erwartet.st_mtim.tv_sec &&
+                               st.st_mtim.tv_nsec == erwartet.st_mtim.tv_nsec);
     }
     // The target as it was before umbenennen; false where the file system
     // could not keep the file it replaced (no exchange): the new file stays.

@@ -444,13 +444,6 @@ TEST(Keine_Ergebnisdatei, Eine_Datei_die_nicht_gelesen_werden_kann) {
 
 // ------------------------------------------------------------ shared folders
 
-std::vector<std::string> Namen(const fs::path& ordner) {
-    std::vector<std::string> n;
-    for (const auto& e : fs::directory_iterator(ordner)) n.push_back(e.path().filename().string());
-    std::sort(n.begin(), n.end());
-    return n;
-}
-
 TEST(Gemeinsamer_Ordner, Was_unter_dem_Namen_der_Temporaerdatei_liegt_bleibt_unberuehrt) {
     // Users A and B write one folder, with and without the sticky bit. When A
     // saves, something already lies at the very name the save tries first,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -53,6 +54,14 @@ inline std::filesystem::path Testordner() {
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p);
     return p;
+}
+
+// The names in a folder, sorted.
+inline std::vector<std::string> Namen(const std::filesystem::path& ordner) {
+    std::vector<std::string> n;
+    for (const auto& e : std::filesystem::directory_iterator(ordner)) n.push_back(e.path().filename().string());
+    std::sort(n.begin(), n.end());
+    return n;
 }
 
 // A copy of a bundled sample (examples/) in the running test's own folder. The

@@ -38,13 +38,6 @@ std::vector<std::string> Meldungen_mit(const Testkern& k, std::string_view text)
     return m;
 }
 
-std::vector<std::string> Namen(const fs::path& ordner) {
-    std::vector<std::string> n;
-    for (const auto& e : fs::directory_iterator(ordner)) n.push_back(e.path().filename().string());
-    std::sort(n.begin(), n.end());
-    return n;
-}
-
 // The right offset written after a point's label; "" when the label is not there.
 std::string Versatz_nach(const std::string& inhalt, const std::string& bezeichnung) {
     const auto pos = inhalt.find(bezeichnung);
@@ -241,6 +234,8 @@ TEST(Zwei_Programme, Keine_Aenderung_geht_ohne_Hinweis_verloren) {
         const std::string inhalt = Lies_Bytes(datei);
         const bool a_behalten = Versatz_nach(inhalt, "\"P1\"") == "11.0";
         const bool b_behalten = Versatz_nach(inhalt, "\"P2\"") == "22.0";
+        // The first close finds the file as it read it: its change is always in.
+        EXPECT_TRUE(a_behalten || b_behalten) << inhalt;
         if (!a_behalten) EXPECT_FALSE(Meldungen_mit(a, kGeaendert).empty()) << inhalt;
         if (!b_behalten) EXPECT_FALSE(Meldungen_mit(b, kGeaendert).empty()) << inhalt;
         beide_behalten += a_behalten && b_behalten;

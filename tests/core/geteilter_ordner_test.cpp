@@ -34,13 +34,6 @@ bool Ohne_Fehlermeldung(const Testkern& k) {
     });
 }
 
-std::vector<std::string> Namen(const fs::path& ordner) {
-    std::vector<std::string> n;
-    for (const auto& e : fs::directory_iterator(ordner)) n.push_back(e.path().filename().string());
-    std::sort(n.begin(), n.end());
-    return n;
-}
-
 enum class Art { Verknuepfung, Ins_Leere, Harter_Link, Privat, Offen };
 enum class Wann { Vor_dem_Oeffnen, Waehrend_offen };
 

@@ -65,13 +65,6 @@ private:
     fs::path pfad_;
 };
 
-std::vector<std::string> Namen(const fs::path& ordner) {
-    std::vector<std::string> n;
-    for (const auto& e : fs::directory_iterator(ordner)) n.push_back(e.path().filename().string());
-    std::sort(n.begin(), n.end());
-    return n;
-}
-
 // Sets the file's times an hour back, as a leftover of a killed write has them.
 void Eine_Stunde_alt(const fs::path& p) {
     const timespec vorher{::time(nullptr) - 3600, 0};
@@ -114,6 +107,45 @@ std::optional<std::string> Ausgabe(const std::string& befehl) {
 }
 
 bool Befehl(const std::string& befehl) { return std::system((befehl + " >/dev/null 2>&1").c_str()) == 0; }
+
+// ------------------------------------------------ another program meanwhile
+
+// Another program changes the target while the save writes its temporary
+// file: the save puts nothing in its place, says so, and what the other
+// program wrote stays.
+TEST(Waehrend_des_Speicherns, Aendert_ein_anderes_Programm_die_Datei_bleibt_seine_Aenderung) {
+    enum class Art { An_Ort_und_Stelle_laenger, An_Ort_und_Stelle_gleich_lang, Ersetzt, Auf_freiem_Namen_angelegt };
+    for (const Art art : {Art::An_Ort_und_Stelle_laenger, Art::An_Ort_und_Stelle_gleich_lang, Art::Ersetzt,
+                          Art::Auf_freiem_Namen_angelegt}) {
+        SCOPED_TRACE(static_cast<int>(art));
+        Ordner ordner;
+        const fs::path datei = ordner / "ka.dat";
+        const bool neu = art == Art::Auf_freiem_Namen_angelegt;
+        if (!neu) Schreibe_Bytes(datei, "vorher\r\n");
+        Schreibvorgaben vorgaben;
+        vorgaben.erwartet = Kennung_von(datei);
+        vorgaben.nur_neu = neu;
+        const std::string fremd = art == Art::An_Ort_und_Stelle_gleich_lang ? "andere\r\n" : "vom anderen Programm\r\n";
+        const auto anderes_programm = [&](Schreibschritt schritt, const fs::path&) {
+            if (schritt != Schreibschritt::Schreiben) return false;
+            if (art == Art::Ersetzt) {
+                Schreibe_Bytes(ordner / "neu", fremd);
+                fs::rename(ordner / "neu", datei);
+            } else {
+                Schreibe_Bytes(datei, fremd);  // the same file, rewritten
+                const timespec spaeter{::time(nullptr) + 5, 0};
+                const timespec zeiten[2] = {spaeter, spaeter};
+                ::utimensat(AT_FDCWD, datei.c_str(), zeiten, 0);
+            }
+            return false;
+        };
+        const Schreibergebnis e = Schreibe_Datei_sicher(datei, "von dieser Sitzung\r\n", false, anderes_programm, vorgaben);
+        EXPECT_FALSE(e.gut);
+        EXPECT_TRUE(e.geaendert);
+        EXPECT_EQ(Lies_Bytes(datei), fremd);
+        EXPECT_EQ(Namen(ordner.pfad()), std::vector<std::string>{"ka.dat"});
+    }
+}
 
 // ------------------------------------------------------------ long names
 
