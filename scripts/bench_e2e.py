@@ -40,7 +40,7 @@ others: the layout of what the open builds should make that setting matter littl
 
 With --gegen OTHER_BUILD_DIR it times only the open (to the drawn map view, with its repaint)
 of this build (A) against the other one (B), each with and without hugetlb=1, a fresh process
-each, in rounds whose order turns, and prints per network and size the medians of processor
+each, in rounds run forwards and backwards in turn, and prints per network and size the medians of processor
 time (user + system of the process during the steps), wall time, the repaint and peak memory,
 and the median of each round's processor-time ratio to B with the plain allocator.
 
@@ -375,8 +375,8 @@ def gegen_basis(paare, netze, groessen, massstab, basis):
 
 def vergleiche(u, anderes, args):
     """The open of this build (A) against another (B), each with glibc's plain allocator and
-    with hugetlb=1: rounds of four fresh processes whose order turns from round to round, so
-    that a machine getting busier or quieter meets all alike."""
+    with hugetlb=1: rounds of four fresh processes, forwards and backwards in turn, so that a
+    machine getting busier or quieter meets all alike."""
     print(f"== the open to the drawn map view, this build (A) {u.kalmor} against (B) {anderes}; "
           f"{os.cpu_count()} processors, load at the start {os.getloadavg()[0]:.1f}")
     varianten = [("A plain", None, None), ("B plain", None, anderes), ("A hugetlb=1", HUGETLB, None),
@@ -387,9 +387,9 @@ def vergleiche(u, anderes, args):
             laeufe = {name: [] for name, _, _ in varianten}
             lasten = []
             for i in range(args.laeufe):
-                reihe = varianten[i % 4:] + varianten[:i % 4]
-                if i % 2:
-                    reihe.reverse()
+                # Forwards, then backwards: each variant runs before each other one
+                # in half of the rounds.
+                reihe = varianten if i % 2 == 0 else varianten[::-1]
                 for name, umgebung, kalmor in reihe:
                     laeufe[name].append(u.oeffnen(datei, papier, umgebung, kalmor))
                 lasten.append(os.getloadavg()[0])
