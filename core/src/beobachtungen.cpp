@@ -422,7 +422,6 @@ bool Lies_Lagebeobachtungen(Core& core) {
     Feldzeile& z = lauf.z;
     return Fuer_Zeilen_des_Teils(core, Schluesselauswahl(arten), [&](std::string_view text, std::uint32_t maske) {
         z.zerlege(text);
-        if (!Koordinaten_lesbar(z, 2, 5)) return;
         const double R1 = z.zahl(2), H1 = z.zahl(3), R2 = z.zahl(4), H2 = z.zahl(5);
         const std::int64_t index = lauf.Paar(R1, H1, R2, H2);
         if (index == 0) return;
@@ -466,7 +465,6 @@ bool Lies_Hoehenbeobachtungen(Core& core) {
     Feldzeile& z = lauf.z;
     return Fuer_Zeilen_des_Teils(core, Schluesselauswahl(arten), [&](std::string_view text, std::uint32_t maske) {
         z.zerlege(text);
-        if (!Koordinaten_lesbar(z, 2, 5)) return;
         const double R1 = z.zahl(2), H1 = z.zahl(3), R2 = z.zahl(4), H2 = z.zahl(5);
         const std::int64_t index = lauf.Paar(R1, H1, R2, H2);
         if (index == 0) return;
@@ -499,7 +497,6 @@ bool Lies_GPS_Raumvektoren(Core& core) {
         const auto k = Erstes_Schluesselbit(maske, bits);
         if (!k || *k != 1) return;
         z.zerlege(text);
-        if (!Koordinaten_lesbar(z, 2, 5)) return;
         double R1 = z.zahl(2), H1 = z.zahl(3), R2 = z.zahl(4), H2 = z.zahl(5);
         // West to east, so a pair gets one orientation whichever way it is named.
         if (R1 > R2) {
