@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kalmor/einstellungsdatei.h"
+#include "kalmor/schreibmeldungen.h"
 
 namespace kalmor {
 

@@ -616,40 +616,6 @@ void Vergiss_durchsuchte_Ordner() {
     d.ordner.clear();
 }
 
-// ------------------------------------------------------------- messages
-
-std::string Schreibvorbehalte(const Schreibergebnis& e) {
-    if (!e.gut) return {};
-    std::string text;
-    const auto satz = [&text](std::string_view s) {
-        if (!text.empty()) text += ' ';
-        text += s;
-    };
-    // 1252: "ä" is 0xE4, "ü" 0xFC, "ß" 0xDF.
-    if (e.nicht_auf_dem_Datentraeger) {
-        satz("Der neue Inhalt steht in der Datei, ist aber vielleicht noch nicht auf dem Datentr\xE4ger gesichert"
-             " (der Ordner lie\xDF sich nicht sichern).");
-    }
-    if (e.besitzer_geaendert) satz("Besitzer oder Gruppe der bisherigen Datei konnten nicht beibehalten werden.");
-    if (e.attribute_verloren) {
-        satz("Zugriffsrechte (ACL) oder erweiterte Attribute der bisherigen Datei konnten nicht \xFC"
-             "bernommen werden.");
-    }
-    return text;
-}
-
-std::string Schreibfehlergrund(const Schreibergebnis& e) {
-    if (e.gut) return {};
-    switch (e.fehler) {
-    case ENOSPC: return "Der Datentr\xE4ger ist voll.";
-    case EDQUOT: return "Ihr Speicherplatzkontingent ist ersch\xF6pft.";
-    case ENAMETOOLONG: return "Der Dateiname ist f\xFCr das Dateisystem zu lang.";
-    case EROFS: return "Das Dateisystem ist schreibgesch\xFCtzt.";
-    case EIO: return "Der Datentr\xE4ger meldet einen Ein-/Ausgabefehler.";
-    default: return {};
-    }
-}
-
 namespace {
 
 enum class Zugang { Frei, Keine_Datei, Schreibgeschuetzt };
@@ -683,57 +649,57 @@ bool Darf_ersetzen(const std::filesystem::path& ziel) {
 
 namespace {
 
-Schreibergebnis Nicht_geschrieben_weil(bool geaendert, bool fremd) {
+// A save that ended before anything reached the target, and why.
+Schreibergebnis Nicht_geschrieben(Schreibausgang ausgang, int fehler = 0) {
     Schreibergebnis e;
-    e.geaendert = geaendert;
-    e.fremd = fremd;
+    e.ausgang = ausgang;
+    e.fehler = fehler;
     return e;
 }
 
 }  // namespace
 
 Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegeben, std::string_view bytes,
-                                      bool gleiche_auslassen, const Schreibstoerung& stoerung,
-                                      const Schreibvorgaben& vorgaben) {
+                                      const Schreibstoerung& stoerung, const Schreibvorgaben& vorgaben) {
     const auto gestoert = [&](Schreibschritt s, const std::filesystem::path& p) {
         return stoerung && stoerung(s, p);
     };
     // A name of the program's own is the target itself: a link there was put
     // by someone else and leads to a file the program never meant to write.
-    if (vorgaben.eigener_name && !Ist_eigener_Eintrag(ziel_angegeben)) return Nicht_geschrieben_weil(false, true);
+    if (vorgaben.eigener_name && !Ist_eigener_Eintrag(ziel_angegeben)) return Nicht_geschrieben(Schreibausgang::Fremd);
     const std::filesystem::path ziel =
         vorgaben.eigener_name ? ziel_angegeben : Ziel_der_Verknuepfung(ziel_angegeben);
     if (vorgaben.nur_neu || vorgaben.erwartet) {
         struct stat st {};
         const bool frei = ::lstat(ziel_angegeben.c_str(), &st) != 0 && errno == ENOENT;
         if (vorgaben.nur_neu ? !frei : Kennung_von(ziel_angegeben) != vorgaben.erwartet) {
-            return Nicht_geschrieben_weil(true, false);
+            return Nicht_geschrieben(Schreibausgang::Geaendert);
         }
     }
 
     const Zielzustand vorher = Pruefe_Ziel(ziel);
     switch (vorher.zugang) {
-    case Zugang::Keine_Datei: return {};
-    case Zugang::Schreibgeschuetzt: return {false, false, true};
+    case Zugang::Keine_Datei: return Nicht_geschrieben(Schreibausgang::Gescheitert);
+    case Zugang::Schreibgeschuetzt: return Nicht_geschrieben(Schreibausgang::Schreibgeschuetzt);
     case Zugang::Frei: break;
     }
     const bool gibt_es = vorher.gibt_es;
     const struct stat& alt = vorher.st;
     // The rename below goes by this look: a file put at a name that had to be
     // free, or the expected file gone, since the first look is no target either.
-    if ((vorgaben.nur_neu && gibt_es) || (vorgaben.erwartet && !gibt_es)) return Nicht_geschrieben_weil(true, false);
+    if ((vorgaben.nur_neu && gibt_es) || (vorgaben.erwartet && !gibt_es)) return Nicht_geschrieben(Schreibausgang::Geaendert);
     if (vorgaben.erwartet && gibt_es &&
         (alt.st_dev != vorgaben.erwartet->geraet || alt.st_ino != vorgaben.erwartet->inode)) {
-        return Nicht_geschrieben_weil(true, false);
+        return Nicht_geschrieben(Schreibausgang::Geaendert);
     }
     // The first write-back of a file in a run cleans its leftovers, also when
     // it then finds the bytes already there; before the write, so that the
     // space of a leftover is free for it.
     Entferne_Reste(ziel);
     Schreibergebnis ergebnis;
-    if (gleiche_auslassen && gibt_es) {
+    if (vorgaben.gleiche_auslassen && gibt_es) {
         if (const auto bisher = Lies_Datei_ganz(ziel); bisher && *bisher == bytes) {
-            ergebnis.gut = ergebnis.unveraendert = true;
+            ergebnis.ausgang = Schreibausgang::Unveraendert;
             ergebnis.kennung = Kennung_von(ziel_angegeben);
             return ergebnis;
         }
@@ -745,11 +711,7 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
     // ACL and attributes and the permission bits of the file it replaces.
     Temporaerdatei temp(ziel, gibt_es ? 0600 : 0666, stoerung);
     // Nothing of the new content reached the target; the errno where known.
-    const auto gescheitert = [](int fehler) {
-        Schreibergebnis e;
-        e.fehler = fehler;
-        return e;
-    };
+    const auto gescheitert = [](int fehler) { return Nicht_geschrieben(Schreibausgang::Gescheitert, fehler); };
     if (!temp.angelegt() || !temp.sperren(stoerung)) return gescheitert(temp.fehler());
     if (gibt_es) {
         if (::fchown(temp.fd(), alt.st_uid, alt.st_gid) != 0) {
@@ -782,14 +744,14 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
     if (!gibt_es) {
         // Expected free: whatever was put at the name meanwhile stays.
         if (!temp.umbenennen_neu(ziel)) {
-            if (errno == EEXIST) return Nicht_geschrieben_weil(true, false);
+            if (errno == EEXIST) return Nicht_geschrieben(Schreibausgang::Geaendert);
             return gescheitert(errno);
         }
     } else {
         if (!temp.umbenennen(ziel, gibt_es, stoerung)) return gescheitert(temp.fehler());
         // Where the exchange cannot be taken back, the new content stands at
         // the target: written.
-        if (!temp.ersetzte(alt) && temp.zuruecknehmen(ziel, gibt_es)) return Nicht_geschrieben_weil(true, false);
+        if (!temp.ersetzte(alt) && temp.zuruecknehmen(ziel, gibt_es)) return Nicht_geschrieben(Schreibausgang::Geaendert);
     }
     if (const int fehler = Sichere_Ordner(Ordner_von(ziel), stoerung); fehler != 0) {
         // Not known to be on the disk: the target goes back to what it was
@@ -800,7 +762,7 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
         ergebnis.nicht_auf_dem_Datentraeger = true;
     }
     temp.behalte_neue(alt);
-    ergebnis.gut = true;
+    ergebnis.ausgang = Schreibausgang::Geschrieben;
     struct stat name {};
     if (::lstat(ziel_angegeben.c_str(), &name) == 0) ergebnis.kennung = Kennung_aus(name, neu);
     return ergebnis;

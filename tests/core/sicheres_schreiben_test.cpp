@@ -30,6 +30,7 @@
 #include "kalmor/profildatei.h"
 #include "kalmor/punkte.h"
 #include "kalmor/schreiben.h"
+#include "kalmor/schreibmeldungen.h"
 
 namespace kalmor {
 namespace {
@@ -139,9 +140,8 @@ TEST(Waehrend_des_Speicherns, Aendert_ein_anderes_Programm_die_Datei_bleibt_sein
             }
             return false;
         };
-        const Schreibergebnis e = Schreibe_Datei_sicher(datei, "von dieser Sitzung\r\n", false, anderes_programm, vorgaben);
-        EXPECT_FALSE(e.gut);
-        EXPECT_TRUE(e.geaendert);
+        const Schreibergebnis e = Schreibe_Datei_sicher(datei, "von dieser Sitzung\r\n", anderes_programm, vorgaben);
+        EXPECT_EQ(e.ausgang, Schreibausgang::Geaendert);
         EXPECT_EQ(Lies_Bytes(datei), fremd);
         EXPECT_EQ(Namen(ordner.pfad()), std::vector<std::string>{"ka.dat"});
     }
@@ -182,8 +182,8 @@ TEST(Lange_Namen, Jeder_Name_den_das_Dateisystem_nimmt_wird_gespeichert) {
             Eine_Stunde_alt(p);
         }
 
-        const Schreibergebnis e = Schreibe_Datei_sicher(datei, "neu", false);
-        EXPECT_TRUE(e.gut) << e.fehler;
+        const Schreibergebnis e = Schreibe_Datei_sicher(datei, "neu");
+        EXPECT_EQ(e.ausgang, Schreibausgang::Geschrieben) << e.fehler;
         EXPECT_EQ(Lies_Bytes(datei), "neu");
         std::vector<std::string> bleiben{datei.filename().string(), fremder_rest.filename().string()};
         std::sort(bleiben.begin(), bleiben.end());
@@ -194,8 +194,8 @@ TEST(Lange_Namen, Jeder_Name_den_das_Dateisystem_nimmt_wird_gespeichert) {
 TEST(Lange_Namen, Ein_Name_den_das_Dateisystem_ablehnt_wird_mit_Grund_abgelehnt) {
     const Ordner ordner;
     const fs::path datei = ordner / std::string(256, 'a');
-    const Schreibergebnis e = Schreibe_Datei_sicher(datei, "neu", false);
-    EXPECT_FALSE(e.gut);
+    const Schreibergebnis e = Schreibe_Datei_sicher(datei, "neu");
+    EXPECT_EQ(e.ausgang, Schreibausgang::Gescheitert);
     EXPECT_EQ(e.fehler, ENAMETOOLONG);
     EXPECT_NE(Schreibfehlergrund(e).find("zu lang"), std::string::npos) << Schreibfehlergrund(e);
     EXPECT_TRUE(Namen(ordner.pfad()).empty());
@@ -213,7 +213,7 @@ TEST(Reste, Ein_nach_dem_Tausch_getoeteter_Lauf_wird_beim_naechsten_Zurueckschre
     const pid_t kind = ::fork();
     ASSERT_GE(kind, 0);
     if (kind == 0) {
-        Schreibe_Datei_sicher(datei, "neu", false, [](Schreibschritt s, const fs::path&) {
+        Schreibe_Datei_sicher(datei, "neu", [](Schreibschritt s, const fs::path&) {
             if (s == Schreibschritt::Ordner_sichern) ::_exit(0);
             return false;
         });
@@ -229,8 +229,10 @@ TEST(Reste, Ein_nach_dem_Tausch_getoeteter_Lauf_wird_beim_naechsten_Zurueckschre
     Eine_Stunde_alt(rest);
 
     Vergiss_durchsuchte_Ordner();  // the next run
-    const Schreibergebnis e = Schreibe_Datei_sicher(datei, "neu", true);
-    EXPECT_TRUE(e.gut && e.unveraendert);
+    Schreibvorgaben gleiche_auslassen;
+    gleiche_auslassen.gleiche_auslassen = true;
+    const Schreibergebnis e = Schreibe_Datei_sicher(datei, "neu", {}, gleiche_auslassen);
+    EXPECT_EQ(e.ausgang, Schreibausgang::Unveraendert);
     EXPECT_EQ(Namen(ordner.pfad()), std::vector<std::string>{"ka.dat"});
 }
 
@@ -272,7 +274,7 @@ TEST(Reste, Nur_eigene_alte_ungesperrte_Dateien_ohne_zweiten_Namen_werden_entfer
             ASSERT_EQ(::flock(sperre, LOCK_EX), 0);
         }
 
-        EXPECT_TRUE(Schreibe_Datei_sicher(datei, "neu", false).gut);
+        EXPECT_TRUE(Schreibe_Datei_sicher(datei, "neu").gut());
         if (sperre >= 0) ::close(sperre);
         struct stat st {};
         EXPECT_EQ(::lstat(rest.c_str(), &st) != 0, f.entfernt);
@@ -288,14 +290,14 @@ TEST(Reste, Ein_Ordner_wird_einmal_im_Lauf_gelesen) {
     const fs::path b = ordner / "b.dat";
     Schreibe_Bytes(a, "a");
     Schreibe_Bytes(b, "b");
-    ASSERT_TRUE(Schreibe_Datei_sicher(a, "a2", false).gut);
+    ASSERT_TRUE(Schreibe_Datei_sicher(a, "a2").gut());
     const fs::path rest = Temporaerer_Name(b);
     Schreibe_Bytes(rest, "Rest");
     Eine_Stunde_alt(rest);
-    ASSERT_TRUE(Schreibe_Datei_sicher(b, "b2", false).gut);
+    ASSERT_TRUE(Schreibe_Datei_sicher(b, "b2").gut());
     EXPECT_TRUE(fs::exists(rest));
     Vergiss_durchsuchte_Ordner();
-    ASSERT_TRUE(Schreibe_Datei_sicher(b, "b3", false).gut);
+    ASSERT_TRUE(Schreibe_Datei_sicher(b, "b3").gut());
     EXPECT_FALSE(fs::exists(rest));
 }
 
@@ -377,11 +379,11 @@ TEST(Attribute, Eine_Standard_Acl_des_Ordners_gibt_der_Datei_nichts_hinzu) {
     ASSERT_EQ(::chmod(datei.c_str(), 0640), 0);
     ASSERT_TRUE(Befehl("setfacl -d -m u:65534:rwx '" + ordner.pfad().string() + "'"));
     const auto vorher = Acl(datei);
-    EXPECT_TRUE(Schreibe_Datei_sicher(datei, "neu", false).gut);
+    EXPECT_TRUE(Schreibe_Datei_sicher(datei, "neu").gut());
     EXPECT_EQ(Acl(datei), vorher);
     EXPECT_EQ(Ohne_Rechte::Modus(datei), 0640u);
     const fs::path neu = ordner / "neu.dat";
-    EXPECT_TRUE(Schreibe_Datei_sicher(neu, "neu", false).gut);
+    EXPECT_TRUE(Schreibe_Datei_sicher(neu, "neu").gut());
     EXPECT_NE(Acl(neu).value_or("").find("user:65534:"), std::string::npos);
 }
 

@@ -5,10 +5,12 @@
 // writes left. Every writer of the program (the Graphikdatei, its copies, the
 // settings file) saves through it.
 //
-// What a save reports: `gut` false means the target holds what it held
-// before (nothing of the new content is under its name); `gut` true means the
-// new content is under the target's name, and the other fields say what the
-// save could not do beside that. No save says more or less than that.
+// What a save reports is one outcome (Schreibausgang): either the new content
+// is under the target's name (`Geschrieben`, or `Unveraendert` where it was
+// there already), and the other fields say what the save could not do beside
+// that; or the target holds what it held before (nothing of the new content
+// is under its name), and the outcome says why. No save says more or less
+// than that. The sentences the user reads are the writers' (schreibmeldungen.h).
 //
 // The limits of the file systems under it, and what the save does and
 // reports at each (one place for all of them, so that a reader finds what a
@@ -28,11 +30,11 @@
 //    do not sync folders) lose nothing: plain success. Any other failure
 //    (EIO above all) leaves the rename perhaps not on the disk. Where the two
 //    names were exchanged the target is exchanged back, and a new file where
-//    there was none is renamed back: `gut` false, `fehler` the errno, the
+//    there was none is renamed back: `Gescheitert`, `fehler` the errno, the
 //    target as it was. Where the rename replaced the old file (no exchange),
-//    the new content stays in place: `gut` true and
-//    `nicht_auf_dem_Datentraeger` true, so that no writer says "unchanged"
-//    about a changed file; a crash before the disk catches up may still
+//    the new content stays in place: `Geschrieben` with
+//    `nicht_auf_dem_Datentraeger`, so that no writer says "unchanged" about a
+//    changed file; a crash before the disk catches up may still
 //    bring back the old file.
 //  - No ACL or extended attributes (vfat, some FUSE and NFS mounts):
 //    listing them answers ENOTSUP (or ENOSYS): there is nothing to copy, plain
@@ -62,7 +64,7 @@
 //    under a fresh random name, tried afresh when one is taken, so nothing
 //    another user left at a name of the pattern is opened or written. In a
 //    sticky folder the kernel refuses (EPERM) to replace or remove another
-//    user's entry: such a save is not done (`gut` false).
+//    user's entry: such a save is not done (`Gescheitert`).
 //  - What Linux cannot do by descriptor: remove or rename a file by its
 //    descriptor (there is no funlinkat). Every name-based step works
 //    relative to the opened folder and compares device and inode right
@@ -72,7 +74,7 @@
 //    sticky bit whoever can swap the entry could as well remove it himself.
 //  - Disk full or quota (ENOSPC, EDQUOT), also reported only at the close by
 //    network file systems, and a temporary file cut short by anything else:
-//    the save is not done (`gut` false, `fehler` the errno where one is known).
+//    the save is not done (`Gescheitert`, `fehler` the errno where one is known).
 #pragma once
 
 #include <sys/stat.h>
@@ -126,39 +128,47 @@ std::optional<Dateikennung> Kennung_von(const std::filesystem::path& pfad, int f
 
 // What a caller asks of the target beyond the rules every write follows.
 struct Schreibvorgaben {
+    // A target that already holds the bytes is left alone (`Unveraendert`).
+    bool gleiche_auslassen = false;
     // A name of the program's own beside the user's file (a copy, a backup):
     // never followed as a link, and an entry there that is not the user's
     // own regular file with one name is neither written through nor replaced
-    // (`fremd`).
+    // (`Fremd`).
     bool eigener_name = false;
     // The target must still be this file; otherwise nothing is written
-    // (`geaendert`).
+    // (`Geaendert`).
     std::optional<Dateikennung> erwartet;
-    // The name must be free; otherwise nothing is written (`geaendert`).
+    // The name must be free; otherwise nothing is written (`Geaendert`).
     bool nur_neu = false;
 };
 
-struct Schreibergebnis {
-    bool gut = false;             // the new content is under the target's name
-    bool unveraendert = false;    // the target already held these bytes: not rewritten
-    bool schreibgeschuetzt = false;  // the user may not write the target or its folder
-    // With gut: the folder sync failed after the rename could not be taken
-    // back; the new content is in place but may not be on the disk yet.
-    bool nicht_auf_dem_Datentraeger = false;
-    bool besitzer_geaendert = false;  // with gut: the old owner or group could not be kept
-    bool attribute_verloren = false;  // with gut: the old ACL or extended attributes could not all be kept
-    int fehler = 0;                   // without gut: the errno of the failing step, 0 when none is known
-    bool geaendert = false;       // the target is not what the caller expected: not written
-    bool fremd = false;           // an entry not the user's own stands at a name of the program's own: not written
-    std::optional<Dateikennung> kennung;  // the target after a save
+// What became of a save.
+enum class Schreibausgang {
+    Geschrieben,        // the new content is under the target's name
+    Unveraendert,       // the target already held these bytes: not rewritten
+    Schreibgeschuetzt,  // the user may not write the target or its folder: not touched
+    Geaendert,          // the target is not what the caller expected: not written
+    Fremd,              // an entry not the user's own stands at a name of the program's own: not written
+    Gescheitert,        // a step failed: the target as it was
 };
-// German sentences, each ending with a full stop, for what a save that
-// succeeded could not do (empty when it did all): every writer tells them
-// once with its own message.
-std::string Schreibvorbehalte(const Schreibergebnis& e);
-// A German sentence for why a save failed, where the errno says more than
-// "cannot be written" (a full disk, a name too long); empty otherwise.
-std::string Schreibfehlergrund(const Schreibergebnis& e);
+
+struct Schreibergebnis {
+    Schreibausgang ausgang = Schreibausgang::Gescheitert;
+    int fehler = 0;  // without the new content in place: the errno that says why, 0 when none is known
+    // With `Geschrieben`, what the save could not do beside it: the folder
+    // sync failed after the rename could not be taken back (the new content
+    // is in place but may not be on the disk yet); the old owner or group,
+    // or the old ACL or extended attributes, could not all be kept.
+    bool nicht_auf_dem_Datentraeger = false;
+    bool besitzer_geaendert = false;
+    bool attribute_verloren = false;
+    std::optional<Dateikennung> kennung;  // the target after a save
+
+    // The new content is under the target's name.
+    bool gut() const noexcept {
+        return ausgang == Schreibausgang::Geschrieben || ausgang == Schreibausgang::Unveraendert;
+    }
+};
 
 // A fresh name of the program's pattern for a temporary file beside a target
 // (a native path): "<target>.kalmor.<unique part>.tmp", with the target's
@@ -179,7 +189,6 @@ bool Darf_ersetzen(const std::filesystem::path& ziel);
 // kept. A target the user may not write, or whose folder the user may not
 // write, is not touched. Every save, also one that finds the bytes already
 // there, removes the leftovers of killed writes of the target (Entferne_Reste).
-// With `gleiche_auslassen` a target that already holds the bytes is left alone.
 //
 // What the caller asks with `vorgaben` is checked before the write and again
 // at the rename: a target expected new is put in place only where the name is
@@ -189,8 +198,7 @@ bool Darf_ersetzen(const std::filesystem::path& ziel);
 // name between the check and the rename is replaced; Linux offers no way to
 // close that window there.
 Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel, std::string_view bytes,
-                                      bool gleiche_auslassen, const Schreibstoerung& stoerung = {},
-                                      const Schreibvorgaben& vorgaben = {});
+                                      const Schreibstoerung& stoerung = {}, const Schreibvorgaben& vorgaben = {});
 // True when the name (a native path) is free or holds the user's own regular
 // file with no second name: the only entries the program replaces, moves or
 // removes under a name of its own.
