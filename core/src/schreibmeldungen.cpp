@@ -35,7 +35,15 @@ std::string Schreibvorbehalte(const Schreibergebnis& e) {
 std::string Schreibfehlergrund(const Schreibergebnis& e) {
     if (e.gut()) return {};
     std::string text;
-    if (e.ausgang == Schreibausgang::Schreibgeschuetzt) Satz(text, "Sie oder ihr Ordner ist schreibgesch\xFCtzt.");
+    if (e.ausgang == Schreibausgang::Fremd) {
+        Satz(text, "Ihr Name ist ein Eintrag eines anderen Nutzers, dem das Programm nicht folgt.");
+    }
+    // Write protection with EPERM is what the look before the save found: a sticky folder.
+    if (e.ausgang == Schreibausgang::Schreibgeschuetzt && e.fehler == EPERM) {
+        Satz(text, "Sie geh\xF6rt einem anderen Nutzer, und in ihrem Ordner darf nur der Besitzer eine Datei ersetzen.");
+    } else if (e.ausgang == Schreibausgang::Schreibgeschuetzt && e.fehler != EROFS) {
+        Satz(text, "Sie oder ihr Ordner ist schreibgesch\xFCtzt.");
+    }
     switch (e.fehler) {
     case ENOSPC: Satz(text, "Der Datentr\xE4ger ist voll."); break;
     case EDQUOT: Satz(text, "Ihr Speicherplatzkontingent ist ersch\xF6pft."); break;

@@ -115,19 +115,31 @@ bool Befehl(const std::string& befehl) { return std::system((befehl + " >/dev/nu
 // file: the save puts nothing in its place, says so, and what the other
 // program wrote stays.
 TEST(Waehrend_des_Speicherns, Aendert_ein_anderes_Programm_die_Datei_bleibt_seine_Aenderung) {
-    enum class Art { An_Ort_und_Stelle_laenger, An_Ort_und_Stelle_gleich_lang, Ersetzt, Auf_freiem_Namen_angelegt };
+    enum class Art {
+        An_Ort_und_Stelle_laenger,
+        An_Ort_und_Stelle_gleich_lang,
+        Ersetzt,
+        Auf_freiem_Namen_angelegt,
+        // on a file system that can neither rename without replacing nor
+        // link, right before the last rename
+        Auf_freiem_Namen_ohne_Umbenennen_ohne_Ersetzen,
+    };
     for (const Art art : {Art::An_Ort_und_Stelle_laenger, Art::An_Ort_und_Stelle_gleich_lang, Art::Ersetzt,
-                          Art::Auf_freiem_Namen_angelegt}) {
+                          Art::Auf_freiem_Namen_angelegt, Art::Auf_freiem_Namen_ohne_Umbenennen_ohne_Ersetzen}) {
         SCOPED_TRACE(static_cast<int>(art));
         Ordner ordner;
         const fs::path datei = ordner / "ka.dat";
-        const bool neu = art == Art::Auf_freiem_Namen_angelegt;
+        const bool neu = art == Art::Auf_freiem_Namen_angelegt || art == Art::Auf_freiem_Namen_ohne_Umbenennen_ohne_Ersetzen;
         if (!neu) Schreibe_Bytes(datei, "vorher\r\n");
         Schreibvorgaben vorgaben;
         vorgaben.erwartet = Kennung_von(datei);
         vorgaben.nur_neu = neu;
         const std::string fremd = art == Art::An_Ort_und_Stelle_gleich_lang ? "andere\r\n" : "vom anderen Programm\r\n";
-        const auto anderes_programm = [&](Schreibschritt schritt, const fs::path&) {
+        const auto anderes_programm = [&](Schreibschritt schritt, const fs::path& p) {
+            if (art == Art::Auf_freiem_Namen_ohne_Umbenennen_ohne_Ersetzen) {
+                if (schritt == Schreibschritt::Umbenennen && p == datei) Schreibe_Bytes(datei, fremd);
+                return schritt == Schreibschritt::Ohne_Ersetzen;
+            }
             if (schritt != Schreibschritt::Schreiben) return false;
             if (art == Art::Ersetzt) {
                 Schreibe_Bytes(ordner / "neu", fremd);
@@ -474,29 +486,42 @@ TEST(Meldungen, Sagen_was_mit_der_Datei_geschah) {
 
 TEST(Meldungen, Besitzer_der_nicht_bleiben_kann_wird_einmal_genannt) {
     // User A saves a group-shared file that belongs to another user: the
-    // save succeeds, the file is A's now, and the close says so once.
+    // save succeeds, the file is A's now, and the close says so once. In a
+    // sticky folder only the owner may replace it: the close says that, once,
+    // and the file stays B's.
     const Zwei_Nutzer nutzer;
     if (!nutzer.moeglich()) GTEST_SKIP() << nutzer.grund();
-    const Ordner ordner;
-    ASSERT_EQ(::chmod(ordner.pfad().c_str(), 0777), 0);
-    const fs::path datei = ordner / "ka.dat";
-    Schreibe_Bytes(datei, kGraphikdatei);
-    ASSERT_EQ(::chown(datei.c_str(), Zwei_Nutzer::kB, Zwei_Nutzer::kA), 0);
-    ASSERT_EQ(::chmod(datei.c_str(), 0664), 0);
-    const auto gesagt = nutzer.Als_A([&] {
-        Testkern k;
-        Oeffne(k, datei);
-        k.core.titelzeilen[2].setTitelText("von A");
-        const bool gut = Schreibe_Netzteildaten(k.core) && Schreibe_Datei_und_Schliesse(k.core);
-        const auto m = Meldungen(k.ui);
-        return gut && m.size() == 1 && m[0].find("Besitzer oder Gruppe") != std::string::npos &&
-               m[0].find("wurde gespeichert") != std::string::npos && !Sagt_Falsches_ueber_geschriebene_Datei(m[0]);
-    });
-    ASSERT_TRUE(gesagt.has_value());
-    EXPECT_TRUE(*gesagt);
-    EXPECT_NE(Lies_Bytes(datei).find("\r\nTitel2 von A\r\n"), std::string::npos);
-    EXPECT_EQ(Ohne_Rechte::Besitzer(datei), Zwei_Nutzer::kA);
-    EXPECT_EQ(Ohne_Rechte::Modus(datei), 0664u);
+    const struct Fall {
+        const char* name;
+        mode_t ordnermodus;
+        bool geschrieben;
+        const char* in_der_Meldung;
+    } faelle[] = {{"0777", 0777, true, "Besitzer oder Gruppe"},
+                  {"1777", 01777, false, "in ihrem Ordner darf nur der Besitzer eine Datei ersetzen"}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const Ordner ordner;
+        ASSERT_EQ(::chmod(ordner.pfad().c_str(), f.ordnermodus), 0);
+        const fs::path datei = ordner / "ka.dat";
+        Schreibe_Bytes(datei, kGraphikdatei);
+        ASSERT_EQ(::chown(datei.c_str(), Zwei_Nutzer::kB, Zwei_Nutzer::kA), 0);
+        ASSERT_EQ(::chmod(datei.c_str(), 0664), 0);
+        const auto gesagt = nutzer.Als_A([&] {
+            Testkern k;
+            Oeffne(k, datei);
+            k.core.titelzeilen[2].setTitelText("von A");
+            const bool gut = Schreibe_Netzteildaten(k.core) && Schreibe_Datei_und_Schliesse(k.core);
+            const auto m = Meldungen(k.ui);
+            return gut == f.geschrieben && m.size() == 1 && m[0].find(f.in_der_Meldung) != std::string::npos &&
+                   (m[0].find("wurde gespeichert") != std::string::npos) == f.geschrieben &&
+                   (!f.geschrieben || !Sagt_Falsches_ueber_geschriebene_Datei(m[0]));
+        });
+        ASSERT_TRUE(gesagt.has_value());
+        EXPECT_TRUE(*gesagt);
+        EXPECT_EQ(Lies_Bytes(datei).find("\r\nTitel2 von A\r\n") != std::string::npos, f.geschrieben);
+        EXPECT_EQ(Ohne_Rechte::Besitzer(datei), f.geschrieben ? Zwei_Nutzer::kA : Zwei_Nutzer::kB);
+        EXPECT_EQ(Ohne_Rechte::Modus(datei), 0664u);
+    }
 }
 
 }  // namespace

@@ -51,7 +51,10 @@
 //    kept (another user saving a group-shared file), the saved file belongs
 //    to the saving user (and the group the folder gives new files):
 //    `besitzer_geaendert`. Permission bits are always kept (where the file
-//    system has them: otherwise it shows its own for every file).
+//    system has them: otherwise it shows its own for every file), but for
+//    the setuid and setgid bits: the kernel clears them when a user without
+//    CAP_FSETID (anyone but root) writes the file, so a file saved by such a
+//    user has lost them; no message says so.
 //  - Long names: a file name holds at most NAME_MAX bytes (255 on ext4, XFS,
 //    Btrfs, tmpfs; pathconf gives the folder's own). The temporary name is
 //    "<name>.kalmor.<12 characters>.tmp"; where that would not fit, the name
@@ -62,14 +65,23 @@
 //  - Sticky and shared folders (1777, 0777, group 0775): the temporary file is
 //    created exclusive and never through a link (O_CREAT|O_EXCL|O_NOFOLLOW),
 //    under a fresh random name, tried afresh when one is taken, so nothing
-//    another user left at a name of the pattern is opened or written. In a
-//    sticky folder the kernel refuses (EPERM) to replace or remove another
-//    user's entry: such a save is not done (`Gescheitert`).
+//    another user left at a name of the pattern is opened or written. A
+//    symbolic link at the target's name is followed only where the kernel's
+//    link protection (fs.protected_symlinks) would follow it: in a sticky
+//    folder that others may write only a link of the user's or of the
+//    folder's owner; and a link that leads nowhere has its target created
+//    only when it is the user's own (with every link on the way). Another
+//    link is not written through, nor replaced: `Fremd`. In a sticky folder
+//    the kernel refuses (EPERM) to replace another user's entry; Darf_ersetzen
+//    and the save see that before: `Schreibgeschuetzt` with `fehler` EPERM.
 //  - What Linux cannot do by descriptor: remove or rename a file by its
-//    descriptor (there is no funlinkat). Every name-based step works
-//    relative to the opened folder and compares device and inode right
-//    before it; between that check and the call another process that may
-//    write the folder can still swap the entry. In a sticky folder only the
+//    descriptor (there is no funlinkat). Only the leftover cleaning holds the
+//    opened folder: it removes relative to it and compares device and inode
+//    right before. The save itself goes by path at every step (the look at
+//    the target, the temporary file, the rename, the folder sync); it removes
+//    only what it compared right before, and checks the file a rename
+//    exchange took out (Schreibe_Datei_sicher). Between such a check and the
+//    call another process that may write the folder can still swap the entry. In a sticky folder only the
 //    entry's owner can, and the owner is this user; in a folder without the
 //    sticky bit whoever can swap the entry could as well remove it himself.
 //  - Disk full or quota (ENOSPC, EDQUOT), also reported only at the close by
@@ -101,6 +113,8 @@ enum class Schreibschritt {
     Loeschen,        // deleting a copy after the close
     Tauschen,        // exchanging the names (true: a file system without the exchange)
     Attribute,       // copying the ACL and extended attributes (true: one that refuses them)
+    Ohne_Ersetzen,   // renaming to a free name (true: a file system that can neither rename without
+                     // replacing nor link, so that Benenne_um_ohne_Ersetzen takes its last way)
 };
 // Called before each step with the path it works on; true makes the step
 // fail as a full disk or a read-only folder would, and the lock as on a
@@ -109,8 +123,14 @@ using Schreibstoerung = std::function<bool(Schreibschritt, const std::filesystem
 
 // What stood at a name when the program last read or wrote it: the entry
 // itself (a symbolic link has an inode of its own) and the file it leads to,
-// with size and modification time to the nanosecond. A file replaced, linked
-// elsewhere, emptied or rewritten since has another identity.
+// with size, modification time and change time to the nanosecond. A file
+// replaced, linked elsewhere, emptied or rewritten since has another
+// identity. The change time (st_ctim) is what the kernel sets at every change
+// of the file and no program can set back, as `touch -r`, `cp -p` and
+// `rsync -t` set back the modification time after rewriting a file in place
+// at its old size. (On FAT the kernel keeps the change time equal to the
+// modification time, in steps of two seconds: a second write of the same
+// size within them stays unseen there.)
 struct Dateikennung {
     std::uint64_t name_geraet = 0;
     std::uint64_t name_inode = 0;
@@ -118,6 +138,7 @@ struct Dateikennung {
     std::uint64_t inode = 0;
     std::int64_t groesse = 0;
     std::int64_t aenderung_ns = 0;
+    std::int64_t statusaenderung_ns = 0;
     bool operator==(const Dateikennung&) const = default;
 };
 // The identity of the regular file at the name (a native path) now; nothing
@@ -146,9 +167,10 @@ struct Schreibvorgaben {
 enum class Schreibausgang {
     Geschrieben,        // the new content is under the target's name
     Unveraendert,       // the target already held these bytes: not rewritten
-    Schreibgeschuetzt,  // the user may not write the target or its folder: not touched
+    Schreibgeschuetzt,  // the user may not write or replace the target: not touched (`fehler` says why)
     Geaendert,          // the target is not what the caller expected: not written
-    Fremd,              // an entry not the user's own stands at a name of the program's own: not written
+    Fremd,              // an entry not the user's own (at a name of the program's own, or a link the
+                        // save does not follow) stands there: not written
     Gescheitert,        // a step failed: the target as it was
 };
 
@@ -176,15 +198,17 @@ struct Schreibergebnis {
 // takes.
 std::filesystem::path Temporaerer_Name(const std::filesystem::path& ziel);
 // Whether Schreibe_Datei_sicher may replace the target (a native path, links
-// followed): a regular file or none, which the user may write, in a folder the
-// user may write.
+// followed as the save follows them): a regular file or none, which the user
+// may write, in a folder the user may write, and in a sticky folder the
+// user's own or in a folder of the user's.
 bool Darf_ersetzen(const std::filesystem::path& ziel);
 // Writes the bytes to the target (a native path) through a temporary file of
 // its own in the target's folder (created new and exclusive, never through a
 // link, locked where the file system has locks), synced, closed and renamed,
 // then the folder synced; every one of these steps is checked, and a failure
 // leaves the target as it was and no temporary file behind. A symbolic link
-// is followed to the file it names; the target's permission bits, ACL and
+// is followed to the file it names (in shared folders only as above); the
+// target's permission bits, ACL and
 // extended attributes and, where the user may give them, owner and group are
 // kept. A target the user may not write, or whose folder the user may not
 // write, is not touched. Every save, also one that finds the bytes already
@@ -211,8 +235,14 @@ bool Ist_eigene_Datei(const struct stat& st) noexcept;
 // an entry the program may not use.
 std::string Eigene_Endung();
 // Renames `von` to `nach` (native paths) only while `nach` is free; false with
-// errno EEXIST when something stands there, which then stays as it is.
-bool Benenne_um_ohne_Ersetzen(const std::filesystem::path& von, const std::filesystem::path& nach);
+// errno EEXIST when something stands there, which then stays as it is. On a
+// file system that can neither rename without replacing nor link, the name is
+// first taken by an empty file created exclusive, which the rename replaces
+// only while it still stands there empty: what another program put there or
+// wrote into it since stays (EEXIST). With `stoerung`: Ohne_Ersetzen, and
+// Umbenennen right before that last rename.
+bool Benenne_um_ohne_Ersetzen(const std::filesystem::path& von, const std::filesystem::path& nach,
+                              const Schreibstoerung& stoerung = {});
 
 // A lock held on the opened Graphikdatei while it is open, so that a second
 // program that opens the same file learns of the first. Only where the file
