@@ -40,7 +40,7 @@ struct Messung {
 Messung Speichere(const fs::path& datei, const std::string& bytes) {
     const auto beginn = std::chrono::steady_clock::now();
     const double cpu = Cpu_Sekunden();
-    if (!kalmor::Schreibe_Datei_sicher(datei, bytes, false).gut) std::fprintf(stderr, "save failed: %s\n", datei.c_str());
+    if (!kalmor::Schreibe_Datei_sicher(datei, bytes).gut()) std::fprintf(stderr, "save failed: %s\n", datei.c_str());
     return {std::chrono::duration<double>(std::chrono::steady_clock::now() - beginn).count(), Cpu_Sekunden() - cpu};
 }
 

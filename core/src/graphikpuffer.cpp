@@ -66,10 +66,12 @@ bool Graphikpuffer::Lade(std::string_view pfad) {
         Vergiss();
         return false;
     }
-    const std::int64_t aenderung = std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec;
-    // A file replaced by a rename has another inode even when size and time agree.
+    const auto ns = [](const timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+    // A file replaced by a rename has another inode even when size and time
+    // agree; one rewritten in place with its time set back a later change time.
     if (geladen_ && pfad_ == pfad && kennung_ && kennung_->groesse == info.st_size &&
-        kennung_->aenderung_ns == aenderung && kennung_->geraet == info.st_dev && kennung_->inode == info.st_ino) {
+        kennung_->aenderung_ns == ns(info.st_mtim) && kennung_->statusaenderung_ns == ns(info.st_ctim) &&
+        kennung_->geraet == info.st_dev && kennung_->inode == info.st_ino) {
         return true;
     }
 

@@ -255,8 +255,8 @@ bool Profildateispeicher::writeAll(const Text& datei, const std::vector<Profilei
 
     // Through a symbolic link to its target, never over a file the user may
     // not write, synced with its folder around the rename.
-    letztes_Ergebnis_ = Schreibe_Datei_sicher(Pfad_nativ(datei), inhalt.Als_Bytes(), false, stoerung_);
-    if (!letztes_Ergebnis_.gut) {
+    letztes_Ergebnis_ = Schreibe_Datei_sicher(Pfad_nativ(datei), inhalt.Als_Bytes(), stoerung_);
+    if (!letztes_Ergebnis_.gut()) {
         zuletzt_.reset();
         return false;
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kalmor/einstellungsdatei.h"
+#include "kalmor/schreibmeldungen.h"
 
 namespace kalmor {
 
@@ -104,8 +105,9 @@ void Beende_Programm(Core& core, const Rueckschreibung& rueckschreibung) {
                                                 "gespeichert) und bleibt unver\xE4ndert. Die Einstellungen dieser "
                                                 "Sitzung werden nicht gespeichert.");
     } else if (!gespeichert.geschrieben) {
-        ui.showMessage(kEinstellungenTitel,
-                       "Die Einstellungen konnten nicht in die Datei " + datei + " geschrieben werden.");
+        const Text grund = Schreibfehlergrund(core.dienste.profile.lastWriteResult());
+        ui.showMessage(kEinstellungenTitel, "Die Einstellungen konnten nicht in die Datei " + datei +
+                                                " geschrieben werden." + (grund.empty() ? "" : " " + grund));
     } else if (const Text vorbehalte = Schreibvorbehalte(core.dienste.profile.lastWriteResult());
                !gespeichert.ausgelassen.empty() || !vorbehalte.empty()) {
         // Written, but not all as it was: said once, with what was left out

@@ -24,6 +24,7 @@
 #include "kalmor/graphikpuffer.h"
 #include "kalmor/hilfen.h"
 #include "kalmor/netzteile_lesen.h"
+#include "kalmor/schreibmeldungen.h"
 
 namespace kalmor {
 
@@ -534,9 +535,8 @@ void Melde_Netzteildatenfehler(Core& core, const Text& grund) {
 // Why a save failed, as far as it is known: write protection, a full disk, a
 // name too long for the file system.
 Text Schreibschutzhinweis(const Schreibergebnis& e) {
-    Text hinweis = e.schreibgeschuetzt ? Text(" Sie oder ihr Ordner ist schreibgesch\xFCtzt.") : Text{};
-    if (const Text grund = Schreibfehlergrund(e); !grund.empty()) hinweis += " " + grund;
-    return hinweis;
+    const Text grund = Schreibfehlergrund(e);
+    return grund.empty() ? grund : " " + grund;
 }
 
 Text Naechster_Suffix(const Text& suffix) { return suffix == "_1" ? "_2" : "_1"; }
@@ -711,7 +711,7 @@ Schreibergebnis Schreibe_Kopie(const Graphikkopie& kopie, std::string_view inhal
     v.eigener_name = true;
     v.erwartet = kopie.Kennung;
     v.nur_neu = !kopie.Kennung;
-    return Schreibe_Datei_sicher(Pfad_nativ(kopie.Pfad), inhalt, false, stoerung, v);
+    return Schreibe_Datei_sicher(Pfad_nativ(kopie.Pfad), inhalt, stoerung, v);
 }
 
 Text Kopienendung(std::size_t nummer) { return nummer == 0 ? "_1" : "_2"; }
@@ -792,7 +792,7 @@ bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung) {
         kopie.Pfad = pz.Graphikdatei_Pfad + Kopienendung(*nummer) + (pz.Anderswo_geoeffnet ? Eigene_Endung() : "");
     }
     Schreibergebnis ergebnis = Schreibe_Kopie(kopie, inhalt, stoerung);
-    if (!ergebnis.gut && (ergebnis.fremd || ergebnis.geaendert)) {
+    if (ergebnis.ausgang == Schreibausgang::Fremd || ergebnis.ausgang == Schreibausgang::Geaendert) {
         // The name holds an entry the program may not use, or one put there
         // since its last write: the copy takes a name of its own, and the
         // readers follow it there.
@@ -801,7 +801,7 @@ bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung) {
     }
     // Whatever happened on disk, the readers read the copy in use afresh.
     core.graphikpuffer.Vergiss();
-    if (!ergebnis.gut) {
+    if (!ergebnis.gut()) {
         Melde_Netzteildatenfehler(core, "Die Datei " + kopie.Pfad + " kann nicht geschrieben werden." +
                                             Schreibschutzhinweis(ergebnis));
         return false;
@@ -837,12 +837,13 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
         Schreibvorgaben vorgaben;
         vorgaben.erwartet = erwartet;
         vorgaben.nur_neu = pz.Graphikdatei_Kennung && !erwartet;  // removed, and the user said to write it anew
-        if (const Schreibergebnis e = Schreibe_Datei_sicher(Pfad_nativ(datei), inhalt, true, stoerung, vorgaben);
-            !e.gut) {
+        vorgaben.gleiche_auslassen = true;
+        if (const Schreibergebnis e = Schreibe_Datei_sicher(Pfad_nativ(datei), inhalt, stoerung, vorgaben);
+            !e.gut()) {
             const Text verbleib = pz.Graphikdatei_Suffix.empty()
                                       ? Text("Sie bleibt unver\xE4ndert.")
                                       : "Die Darstellungsdaten bleiben in der Kopie " + quelle + " erhalten.";
-            const Text grund = e.geaendert ? Text(" Sie wurde eben von au\xDF" "en ge\xE4ndert.")
+            const Text grund = e.ausgang == Schreibausgang::Geaendert ? Text(" Sie wurde eben von au\xDF" "en ge\xE4ndert.")
                                            : Schreibschutzhinweis(e);
             core.dienste.ui.showMessage(kMeldungstitel, "Die Datei " + datei + " kann nicht geschrieben werden." +
                                                             grund + "\n" + verbleib);

@@ -191,6 +191,7 @@ Dateikennung Kennung_aus(const struct stat& name, const struct stat& datei) {
     k.inode = datei.st_ino;
     k.groesse = datei.st_size;
     k.aenderung_ns = Nanosekunden(datei.st_mtim);
+    k.statusaenderung_ns = Nanosekunden(datei.st_ctim);
     return k;
 }
 
@@ -224,39 +225,77 @@ bool Ist_eigener_Eintrag(const std::filesystem::path& pfad) {
 
 std::string Eigene_Endung() { return std::string(kMuster) + "-" + Eigenteil(); }
 
-bool Benenne_um_ohne_Ersetzen(const std::filesystem::path& von, const std::filesystem::path& nach) {
-    if (::renameat2(AT_FDCWD, von.c_str(), AT_FDCWD, nach.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system without such a rename: a second name for the file (a
-    // link fails on a name taken too), then the first name goes.
-    if (::link(von.c_str(), nach.c_str()) == 0) {
-        ::unlink(von.c_str());
-        return true;
+bool Benenne_um_ohne_Ersetzen(const std::filesystem::path& von, const std::filesystem::path& nach,
+                              const Schreibstoerung& stoerung) {
+    if (!stoerung || !stoerung(Schreibschritt::Ohne_Ersetzen, nach)) {
+        if (::renameat2(AT_FDCWD, von.c_str(), AT_FDCWD, nach.c_str(), RENAME_NOREPLACE) == 0) return true;
+        if (errno != EINVAL && errno != ENOSYS) return false;
+        // A file system without such a rename: a second name for the file (a
+        // link fails on a name taken too), then the first name goes.
+        if (::link(von.c_str(), nach.c_str()) == 0) {
+            ::unlink(von.c_str());
+            return true;
+        }
+        if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) return false;
     }
-    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) return false;
-    // Neither, as on file systems without links at all (FAT): a plain rename,
-    // after a last look.
-    struct stat st {};
-    if (::lstat(nach.c_str(), &st) == 0) {
+    // Neither, as on file systems without links at all: the name is taken
+    // first by an empty file of this call's own, created exclusive, so that
+    // another program finds it taken from then on; the plain rename replaces
+    // that file only while it still stands there empty. What another program
+    // wrote into it, or put in its place, stays.
+    const int platzhalter = ::open(nach.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (platzhalter < 0) return false;  // EEXIST where the name is taken
+    struct stat platz {};
+    const bool bekannt = ::fstat(platzhalter, &platz) == 0;
+    ::close(platzhalter);
+    const auto steht_leer_da = [&] {
+        struct stat st {};
+        return bekannt && ::lstat(nach.c_str(), &st) == 0 && st.st_dev == platz.st_dev &&
+               st.st_ino == platz.st_ino && S_ISREG(st.st_mode) && st.st_size == 0;
+    };
+    int fehler = EEXIST;
+    if (stoerung && stoerung(Schreibschritt::Umbenennen, nach)) {
+        fehler = EIO;
+    } else if (steht_leer_da()) {
+        if (::rename(von.c_str(), nach.c_str()) == 0) return true;
+        fehler = errno;
+    } else {
         errno = EEXIST;
         return false;
     }
-    return ::rename(von.c_str(), nach.c_str()) == 0;
+    if (steht_leer_da()) ::unlink(nach.c_str());
+    errno = fehler;
+    return false;
 }
 
 namespace {
 
-// The file a path names, through any chain of symbolic links (a link that
-// points nowhere gives the path it points to, which the write then creates).
-std::filesystem::path Ziel_der_Verknuepfung(std::filesystem::path pfad) {
+// The file a path names, through any chain of symbolic links, followed only
+// where the kernel's own link protection (fs.protected_symlinks) would follow
+// them: a link in a sticky folder that others may write only when it belongs
+// to the user or to the folder's owner, since anyone may have put it there
+// to lead the save into a folder of the user's. A link that points nowhere
+// gives the path it points to, which the write then creates, only when every
+// link on the way is the user's own. Nothing where a link is not followed.
+std::optional<std::filesystem::path> Ziel_der_Verknuepfung(std::filesystem::path pfad) {
     constexpr int kHoechstens = 40;  // as the kernel limits link chains
+    const uid_t ich = ::geteuid();
+    bool alle_eigen = true;
     for (int i = 0; i < kHoechstens; ++i) {
+        struct stat verweis {};
+        if (::lstat(pfad.c_str(), &verweis) != 0 || !S_ISLNK(verweis.st_mode)) break;
+        struct stat ordner {};
+        if (::stat(Ordner_von(pfad).c_str(), &ordner) != 0) return std::nullopt;
+        const bool geschuetzt = (ordner.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+        if (geschuetzt && verweis.st_uid != ich && verweis.st_uid != ordner.st_uid) return std::nullopt;
+        alle_eigen = alle_eigen && verweis.st_uid == ich;
         std::error_code ec;
-        if (!std::filesystem::is_symlink(pfad, ec)) break;
         const std::filesystem::path ziel = std::filesystem::read_symlink(pfad, ec);
-        if (ec) break;
+        if (ec) return std::nullopt;
         pfad = ziel.is_absolute() ? ziel : pfad.parent_path() / ziel;
     }
+    struct stat st {};
+    if (!alle_eigen && ::lstat(pfad.c_str(), &st) != 0 && errno == ENOENT) return std::nullopt;
     return pfad;
 }
 
@@ -332,6 +371,7 @@ public:
     }
     ~Temporaerdatei() {
         if (fd_ >= 0) ::close(fd_);
+        if (danach_fd_ >= 0) ::close(danach_fd_);
         // Only while the name still holds this file: in a folder others may
         // write, another file may have been put there meanwhile.
         struct stat st {};
@@ -356,8 +396,10 @@ public:
         }
         return Keine_Sperren_verfuegbar(errno) || scheitert(errno);
     }
-    // A network file system may report a failed write only here.
+    // A network file system may report a failed write only here (at every
+    // close of a descriptor, so the one kept for `danach` takes nothing away).
     bool schliessen(bool gestoert = false) {
+        danach_fd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
         const int fd = std::exchange(fd_, -1);
         const bool gut = ::close(fd) == 0 || errno == EINTR;  // Linux has closed it even then
         if (!gut) fehler_ = errno;
@@ -380,8 +422,8 @@ public:
     }
     // Puts this file under a name expected free, never replacing what stands
     // there meanwhile; false (errno EEXIST) when something does.
-    bool umbenennen_neu(const std::filesystem::path& ziel) {
-        if (!Benenne_um_ohne_Ersetzen(pfad_, ziel)) return false;
+    bool umbenennen_neu(const std::filesystem::path& ziel, const Schreibstoerung& stoerung) {
+        if (!Benenne_um_ohne_Ersetzen(pfad_, ziel, stoerung)) return false;
         umbenannt_ = true;
         return true;
     }
@@ -403,6 +445,12 @@ public:
         if (gut) umbenannt_ = getauscht_ = false;
         return gut;
     }
+    // The file as it is after the rename, which sets its change time; what
+    // it was at the close where it cannot be looked at again.
+    struct stat danach(const struct stat& beim_schliessen) const {
+        struct stat st {};
+        return danach_fd_ >= 0 && ::fstat(danach_fd_, &st) == 0 ? st : beim_schliessen;
+    }
     // The replaced file (`ersetzt`, as it was before the save) that waited
     // under the temporary name goes; whatever else stands there now stays.
     void behalte_neue(const struct stat& ersetzt) {
@@ -418,6 +466,7 @@ private:
     }
 
     int fd_ = -1;
+    int danach_fd_ = -1;  // the same file, open from the close to the end of the save
     int fehler_ = 0;
     std::filesystem::path pfad_;
     struct stat eigen_ {};
@@ -616,124 +665,107 @@ void Vergiss_durchsuchte_Ordner() {
     d.ordner.clear();
 }
 
-// ------------------------------------------------------------- messages
-
-std::string Schreibvorbehalte(const Schreibergebnis& e) {
-    if (!e.gut) return {};
-    std::string text;
-    const auto satz = [&text](std::string_view s) {
-        if (!text.empty()) text += ' ';
-        text += s;
-    };
-    // 1252: "ä" is 0xE4, "ü" 0xFC, "ß" 0xDF.
-    if (e.nicht_auf_dem_Datentraeger) {
-        satz("Der neue Inhalt steht in der Datei, ist aber vielleicht noch nicht auf dem Datentr\xE4ger gesichert"
-             " (der Ordner lie\xDF sich nicht sichern).");
-    }
-    if (e.besitzer_geaendert) satz("Besitzer oder Gruppe der bisherigen Datei konnten nicht beibehalten werden.");
-    if (e.attribute_verloren) {
-        satz("Zugriffsrechte (ACL) oder erweiterte Attribute der bisherigen Datei konnten nicht \xFC"
-             "bernommen werden.");
-    }
-    return text;
-}
-
-std::string Schreibfehlergrund(const Schreibergebnis& e) {
-    if (e.gut) return {};
-    switch (e.fehler) {
-    case ENOSPC: return "Der Datentr\xE4ger ist voll.";
-    case EDQUOT: return "Ihr Speicherplatzkontingent ist ersch\xF6pft.";
-    case ENAMETOOLONG: return "Der Dateiname ist f\xFCr das Dateisystem zu lang.";
-    case EROFS: return "Das Dateisystem ist schreibgesch\xFCtzt.";
-    case EIO: return "Der Datentr\xE4ger meldet einen Ein-/Ausgabefehler.";
-    default: return {};
-    }
-}
-
 namespace {
 
-enum class Zugang { Frei, Keine_Datei, Schreibgeschuetzt };
+enum class Zugang { Frei, Keine_Datei, Schreibgeschuetzt, Fremder_Verweis };
 
 struct Zielzustand {
     Zugang zugang = Zugang::Frei;
+    int fehler = 0;               // why Schreibgeschuetzt: EACCES, EROFS, or EPERM (a sticky folder)
+    std::filesystem::path ziel;   // the file the save replaces or creates
     bool gibt_es = false;
     struct stat st {};  // of the target, when it exists
 };
 
-// Whether the target (a native path, links resolved) may be replaced: a
-// regular file or none, and the user may write it and its folder. The rename
-// would otherwise replace a file the user may not write (and give it to the user).
-Zielzustand Pruefe_Ziel(const std::filesystem::path& ziel) {
+// Whether the target (a native path; with `folgen` through links as
+// Ziel_der_Verknuepfung follows them) may be replaced: a regular file or
+// none, and the user may write it and its folder and, in a sticky folder,
+// replace it (the user's own file, or a folder of the user's). The rename
+// would otherwise replace a file the user may not write (and give it to the
+// user), or fail.
+Zielzustand Pruefe_Ziel(const std::filesystem::path& angegeben, bool folgen) {
     Zielzustand z;
-    z.gibt_es = ::stat(ziel.c_str(), &z.st) == 0;
+    if (auto ziel = folgen ? Ziel_der_Verknuepfung(angegeben) : angegeben) {
+        z.ziel = std::move(*ziel);
+    } else {
+        z.zugang = Zugang::Fremder_Verweis;
+        return z;
+    }
+    const std::filesystem::path ordner = Ordner_von(z.ziel);
+    z.gibt_es = ::stat(z.ziel.c_str(), &z.st) == 0;
+    struct stat im_ordner {};
+    const uid_t ich = ::geteuid();
     if (z.gibt_es && !S_ISREG(z.st.st_mode)) {
         z.zugang = Zugang::Keine_Datei;
-    } else if ((z.gibt_es && ::access(ziel.c_str(), W_OK) != 0) ||
-               ::access(Ordner_von(ziel).c_str(), W_OK | X_OK) != 0) {
+    } else if ((z.gibt_es && ::access(z.ziel.c_str(), W_OK) != 0) || ::access(ordner.c_str(), W_OK | X_OK) != 0) {
         z.zugang = Zugang::Schreibgeschuetzt;
+        z.fehler = errno == EROFS ? EROFS : EACCES;
+    } else if (z.gibt_es && ich != 0 && z.st.st_uid != ich && ::stat(ordner.c_str(), &im_ordner) == 0 &&
+               (im_ordner.st_mode & S_ISVTX) != 0 && im_ordner.st_uid != ich) {
+        // Only the owner of an entry or of the folder (or root) replaces it there.
+        z.zugang = Zugang::Schreibgeschuetzt;
+        z.fehler = EPERM;
     }
     return z;
 }
 
 }  // namespace
 
-bool Darf_ersetzen(const std::filesystem::path& ziel) {
-    return Pruefe_Ziel(Ziel_der_Verknuepfung(ziel)).zugang == Zugang::Frei;
-}
+bool Darf_ersetzen(const std::filesystem::path& ziel) { return Pruefe_Ziel(ziel, true).zugang == Zugang::Frei; }
 
 namespace {
 
-Schreibergebnis Nicht_geschrieben_weil(bool geaendert, bool fremd) {
+// A save that ended before anything reached the target, and why.
+Schreibergebnis Nicht_geschrieben(Schreibausgang ausgang, int fehler = 0) {
     Schreibergebnis e;
-    e.geaendert = geaendert;
-    e.fremd = fremd;
+    e.ausgang = ausgang;
+    e.fehler = fehler;
     return e;
 }
 
 }  // namespace
 
 Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegeben, std::string_view bytes,
-                                      bool gleiche_auslassen, const Schreibstoerung& stoerung,
-                                      const Schreibvorgaben& vorgaben) {
+                                      const Schreibstoerung& stoerung, const Schreibvorgaben& vorgaben) {
     const auto gestoert = [&](Schreibschritt s, const std::filesystem::path& p) {
         return stoerung && stoerung(s, p);
     };
     // A name of the program's own is the target itself: a link there was put
     // by someone else and leads to a file the program never meant to write.
-    if (vorgaben.eigener_name && !Ist_eigener_Eintrag(ziel_angegeben)) return Nicht_geschrieben_weil(false, true);
-    const std::filesystem::path ziel =
-        vorgaben.eigener_name ? ziel_angegeben : Ziel_der_Verknuepfung(ziel_angegeben);
+    if (vorgaben.eigener_name && !Ist_eigener_Eintrag(ziel_angegeben)) return Nicht_geschrieben(Schreibausgang::Fremd);
     if (vorgaben.nur_neu || vorgaben.erwartet) {
         struct stat st {};
         const bool frei = ::lstat(ziel_angegeben.c_str(), &st) != 0 && errno == ENOENT;
         if (vorgaben.nur_neu ? !frei : Kennung_von(ziel_angegeben) != vorgaben.erwartet) {
-            return Nicht_geschrieben_weil(true, false);
+            return Nicht_geschrieben(Schreibausgang::Geaendert);
         }
     }
 
-    const Zielzustand vorher = Pruefe_Ziel(ziel);
+    const Zielzustand vorher = Pruefe_Ziel(ziel_angegeben, !vorgaben.eigener_name);
     switch (vorher.zugang) {
-    case Zugang::Keine_Datei: return {};
-    case Zugang::Schreibgeschuetzt: return {false, false, true};
+    case Zugang::Keine_Datei: return Nicht_geschrieben(Schreibausgang::Gescheitert);
+    case Zugang::Schreibgeschuetzt: return Nicht_geschrieben(Schreibausgang::Schreibgeschuetzt, vorher.fehler);
+    case Zugang::Fremder_Verweis: return Nicht_geschrieben(Schreibausgang::Fremd);
     case Zugang::Frei: break;
     }
+    const std::filesystem::path& ziel = vorher.ziel;
     const bool gibt_es = vorher.gibt_es;
     const struct stat& alt = vorher.st;
     // The rename below goes by this look: a file put at a name that had to be
     // free, or the expected file gone, since the first look is no target either.
-    if ((vorgaben.nur_neu && gibt_es) || (vorgaben.erwartet && !gibt_es)) return Nicht_geschrieben_weil(true, false);
+    if ((vorgaben.nur_neu && gibt_es) || (vorgaben.erwartet && !gibt_es)) return Nicht_geschrieben(Schreibausgang::Geaendert);
     if (vorgaben.erwartet && gibt_es &&
         (alt.st_dev != vorgaben.erwartet->geraet || alt.st_ino != vorgaben.erwartet->inode)) {
-        return Nicht_geschrieben_weil(true, false);
+        return Nicht_geschrieben(Schreibausgang::Geaendert);
     }
     // The first write-back of a file in a run cleans its leftovers, also when
     // it then finds the bytes already there; before the write, so that the
     // space of a leftover is free for it.
     Entferne_Reste(ziel);
     Schreibergebnis ergebnis;
-    if (gleiche_auslassen && gibt_es) {
+    if (vorgaben.gleiche_auslassen && gibt_es) {
         if (const auto bisher = Lies_Datei_ganz(ziel); bisher && *bisher == bytes) {
-            ergebnis.gut = ergebnis.unveraendert = true;
+            ergebnis.ausgang = Schreibausgang::Unveraendert;
             ergebnis.kennung = Kennung_von(ziel_angegeben);
             return ergebnis;
         }
@@ -745,11 +777,7 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
     // ACL and attributes and the permission bits of the file it replaces.
     Temporaerdatei temp(ziel, gibt_es ? 0600 : 0666, stoerung);
     // Nothing of the new content reached the target; the errno where known.
-    const auto gescheitert = [](int fehler) {
-        Schreibergebnis e;
-        e.fehler = fehler;
-        return e;
-    };
+    const auto gescheitert = [](int fehler) { return Nicht_geschrieben(Schreibausgang::Gescheitert, fehler); };
     if (!temp.angelegt() || !temp.sperren(stoerung)) return gescheitert(temp.fehler());
     if (gibt_es) {
         if (::fchown(temp.fd(), alt.st_uid, alt.st_gid) != 0) {
@@ -781,15 +809,15 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
     if (!temp.schliessen(gestoert(Schreibschritt::Schliessen, temp.pfad()))) return gescheitert(temp.fehler());
     if (!gibt_es) {
         // Expected free: whatever was put at the name meanwhile stays.
-        if (!temp.umbenennen_neu(ziel)) {
-            if (errno == EEXIST) return Nicht_geschrieben_weil(true, false);
+        if (!temp.umbenennen_neu(ziel, stoerung)) {
+            if (errno == EEXIST) return Nicht_geschrieben(Schreibausgang::Geaendert);
             return gescheitert(errno);
         }
     } else {
         if (!temp.umbenennen(ziel, gibt_es, stoerung)) return gescheitert(temp.fehler());
         // Where the exchange cannot be taken back, the new content stands at
         // the target: written.
-        if (!temp.ersetzte(alt) && temp.zuruecknehmen(ziel, gibt_es)) return Nicht_geschrieben_weil(true, false);
+        if (!temp.ersetzte(alt) && temp.zuruecknehmen(ziel, gibt_es)) return Nicht_geschrieben(Schreibausgang::Geaendert);
     }
     if (const int fehler = Sichere_Ordner(Ordner_von(ziel), stoerung); fehler != 0) {
         // Not known to be on the disk: the target goes back to what it was
@@ -800,9 +828,9 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
         ergebnis.nicht_auf_dem_Datentraeger = true;
     }
     temp.behalte_neue(alt);
-    ergebnis.gut = true;
+    ergebnis.ausgang = Schreibausgang::Geschrieben;
     struct stat name {};
-    if (::lstat(ziel_angegeben.c_str(), &name) == 0) ergebnis.kennung = Kennung_aus(name, neu);
+    if (::lstat(ziel_angegeben.c_str(), &name) == 0) ergebnis.kennung = Kennung_aus(name, temp.danach(neu));
     return ergebnis;
 }
 

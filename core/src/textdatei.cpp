@@ -55,7 +55,7 @@ void Textdateischreiber::zeile(std::string_view text) {
 bool Textdateischreiber::abschliessen() {
     if (!offen_) return false;
     offen_ = false;
-    return Schreibe_Datei_sicher(ziel_, std::exchange(inhalt_, {}), false).gut;
+    return Schreibe_Datei_sicher(ziel_, std::exchange(inhalt_, {})).gut();
 }
 
 }  // namespace kalmor

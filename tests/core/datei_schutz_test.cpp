@@ -26,6 +26,7 @@
 #include "kalmor/netzteile_lesen.h"
 #include "kalmor/profildatei.h"
 #include "kalmor/schreiben.h"
+#include "kalmor/textdatei.h"
 
 namespace kalmor {
 namespace {
@@ -542,6 +543,101 @@ TEST(Gemeinsamer_Ordner, Was_unter_dem_Namen_der_Temporaerdatei_liegt_bleibt_unb
                 EXPECT_TRUE(S_ISLNK(st.st_mode));
                 EXPECT_EQ(fs::read_symlink(gelegt), "andere.dat");
                 break;
+            }
+        }
+    }
+}
+
+TEST(Gemeinsamer_Ordner, Verknuepfungen_anderer_fuehren_das_Speichern_nicht_in_die_Ordner_des_Nutzers) {
+    // At the name where A saves the settings file or the optimizer's text
+    // output, in a shared folder, stands a symbolic link into A's private
+    // folder (to a file of A's, or to a name there that is free) or a file of
+    // B's. A link is followed only where the kernel's link protection would
+    // follow it (in a sticky folder open to all only A's own or the folder
+    // owner's), the target of a link that leads nowhere is created only
+    // through A's own link, and a file of B's in a sticky folder is not
+    // offered for a save that must fail. Otherwise A's files stay as they were
+    // and nothing is created.
+    const Zwei_Nutzer nutzer;
+    if (!nutzer.moeglich()) GTEST_SKIP() << nutzer.grund();
+    enum class Eintrag { Link_auf_Datei_von_A, Link_ins_Leere, Datei_von_B };
+    constexpr uid_t kA = Zwei_Nutzer::kA, kB = Zwei_Nutzer::kB;
+    const struct Fall {
+        const char* name;
+        mode_t ordnermodus;
+        uid_t ordnerbesitzer, eintragsbesitzer;
+        Eintrag eintrag;
+        bool geschrieben;
+    } faelle[] = {
+        {"Link von B auf A's Datei, 1777", 01777, 0, kB, Eintrag::Link_auf_Datei_von_A, false},
+        {"Link von B ins Leere, 1777", 01777, 0, kB, Eintrag::Link_ins_Leere, false},
+        {"Link von B ins Leere, 0777", 0777, 0, kB, Eintrag::Link_ins_Leere, false},
+        {"Datei von B, 1777", 01777, 0, kB, Eintrag::Datei_von_B, false},
+        // where the kernel follows, so does the save
+        {"Link von B auf A's Datei, 0777", 0777, 0, kB, Eintrag::Link_auf_Datei_von_A, true},
+        {"Link von A auf A's Datei, 1777", 01777, 0, kA, Eintrag::Link_auf_Datei_von_A, true},
+        {"Link von A ins Leere, 1777", 01777, 0, kA, Eintrag::Link_ins_Leere, true},
+        {"Link des Ordnerbesitzers B auf A's Datei, 1777", 01777, kB, kB, Eintrag::Link_auf_Datei_von_A, true},
+    };
+    enum class Schreiber { Einstellungsdatei, Textausgabe };
+    const fs::path basis = Testordner();
+    ASSERT_EQ(::chmod(basis.c_str(), 0755), 0);
+    int nummer = 0;
+    for (const Schreiber schreiber : {Schreiber::Einstellungsdatei, Schreiber::Textausgabe}) {
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(f.name) +
+                         (schreiber == Schreiber::Einstellungsdatei ? ", Einstellungsdatei" : ", Textausgabe"));
+            const fs::path fall = basis / std::to_string(++nummer);
+            const fs::path geteilt = fall / "geteilt";
+            const fs::path privat = fall / "privat";
+            fs::create_directories(geteilt);
+            fs::create_directories(privat);
+            ASSERT_EQ(::chown(geteilt.c_str(), f.ordnerbesitzer, f.ordnerbesitzer), 0);
+            ASSERT_EQ(::chmod(geteilt.c_str(), f.ordnermodus), 0);
+            ASSERT_EQ(::chown(privat.c_str(), kA, kA), 0);
+            ASSERT_EQ(::chmod(privat.c_str(), 0700), 0);
+            const std::string alt = "[START]\r\nBestaetigung=Nein\r\n";
+            const fs::path datei_von_A = privat / "ziel.ini";
+            Schreibe_Bytes(datei_von_A, alt);
+            ASSERT_EQ(::chown(datei_von_A.c_str(), kA, kA), 0);
+            const fs::path name = geteilt / "KALMOR.INI";
+            const fs::path ziel = f.eintrag == Eintrag::Link_ins_Leere ? privat / "neu.ini" : datei_von_A;
+            if (f.eintrag == Eintrag::Datei_von_B) {
+                Schreibe_Bytes(name, alt);
+                ASSERT_EQ(::chmod(name.c_str(), 0666), 0);
+            } else {
+                ASSERT_EQ(::symlink(ziel.c_str(), name.c_str()), 0);
+            }
+            ASSERT_EQ(::lchown(name.c_str(), f.eintragsbesitzer, f.eintragsbesitzer), 0);
+
+            // True when the save went as expected; the text output is not even
+            // begun where it must fail.
+            const auto wie_erwartet = nutzer.Als_A([&] {
+                if (schreiber == Schreiber::Einstellungsdatei) {
+                    Profildateispeicher profile;
+                    return profile.writeAll(name.string(), {{"START", "Bestaetigung", "Ja"}}) == f.geschrieben;
+                }
+                Textdateischreiber aus(name);
+                const bool offen = aus.offen();
+                aus.zeile("[START]");
+                aus.zeile("Bestaetigung=Ja");
+                return offen == f.geschrieben && aus.abschliessen() == f.geschrieben;
+            });
+            ASSERT_TRUE(wie_erwartet.has_value());
+            EXPECT_TRUE(*wie_erwartet);
+            const std::string neu = "[START]\r\nBestaetigung=Ja\r\n";
+            if (f.eintrag == Eintrag::Datei_von_B) {
+                EXPECT_EQ(Lies_Bytes(name), alt);
+                EXPECT_EQ(Ohne_Rechte::Besitzer(name), kB);
+            } else {
+                EXPECT_TRUE(fs::is_symlink(name));
+                EXPECT_EQ(Lies_Bytes(ziel), f.geschrieben ? neu : (f.eintrag == Eintrag::Link_ins_Leere ? "" : alt));
+                EXPECT_EQ(fs::exists(privat / "neu.ini"), f.geschrieben && f.eintrag == Eintrag::Link_ins_Leere);
+            }
+            EXPECT_EQ(Lies_Bytes(datei_von_A), f.geschrieben && f.eintrag == Eintrag::Link_auf_Datei_von_A ? neu : alt);
+            // Nothing of the save is left in either folder.
+            for (const fs::path& ordner : {geteilt, privat}) {
+                for (const auto& n : Namen(ordner)) EXPECT_EQ(n.find(".tmp"), std::string::npos) << n;
             }
         }
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "dateibytes.h"
+#include "ohne_rechte.h"
 #include "kalmor/fakes/testkern.h"
 #include "kalmor/netzteile_lesen.h"
 #include "kalmor/profildatei.h"
@@ -616,6 +618,64 @@ TEST(Beende_Programm, AFailedSettingsWriteIsReportedOnceAndTheExitGoesOn) {
               1);
     EXPECT_EQ(a.back(), "unloadOtherWindows");
     EXPECT_FALSE(k.core.programm.Programm_aktiv);
+}
+
+TEST_F(Einstellungsdatei_Test, InASharedFolderTheExitSavesOnlyWhatItMayAndSaysWhyNot) {
+    // KALMOR.INI of user A lies in a folder that B writes as well, and at its
+    // name stands B's link into A's private folder, or a file of B's that A
+    // may write. The exit saves only where the save is A's to make, leaves
+    // the rest as it is and says why in its one box.
+    const Zwei_Nutzer nutzer;
+    if (!nutzer.moeglich()) GTEST_SKIP() << nutzer.grund();
+    const struct Fall {
+        const char* name;
+        mode_t ordnermodus;
+        bool link;  // else B's file, open to all
+        bool geschrieben;
+        const char* in_der_Meldung;
+    } faelle[] = {
+        {"Link von B in A's Ordner, 1777", 01777, true, false, "eines anderen Nutzers, dem das Programm nicht folgt"},
+        {"Datei von B, 1777", 01777, false, false, "darf nur der Besitzer eine Datei ersetzen"},
+        {"Datei von B, 0777", 0777, false, true, "Besitzer oder Gruppe"},
+    };
+    ASSERT_EQ(::chmod(ordner_.c_str(), 0755), 0);
+    int nummer = 0;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const fs::path geteilt = ordner_ / std::to_string(++nummer);
+        fs::create_directories(geteilt);
+        ASSERT_EQ(::chmod(geteilt.c_str(), f.ordnermodus), 0);
+        const fs::path privat = ordner_ / (std::to_string(nummer) + "_privat");
+        fs::create_directories(privat);
+        ASSERT_EQ(::chown(privat.c_str(), Zwei_Nutzer::kA, Zwei_Nutzer::kA), 0);
+        const std::string alt = "[START]\r\nBestaetigung=Nein\r\n";
+        const fs::path datei_von_A = privat / "KALMOR.INI";
+        Schreibe_Bytes(datei_von_A, alt);
+        ASSERT_EQ(::chown(datei_von_A.c_str(), Zwei_Nutzer::kA, Zwei_Nutzer::kA), 0);
+        const fs::path datei = geteilt / "KALMOR.INI";
+        if (f.link) {
+            ASSERT_EQ(::symlink(datei_von_A.c_str(), datei.c_str()), 0);
+        } else {
+            Schreibe_Bytes(datei, alt);
+            ASSERT_EQ(::chmod(datei.c_str(), 0666), 0);
+        }
+        ASSERT_EQ(::lchown(datei.c_str(), Zwei_Nutzer::kB, Zwei_Nutzer::kB), 0);
+        const auto gesagt = nutzer.Als_A([&] {
+            Kern k(datei);
+            Beende_Programm(k.core, kOhne_Datei);
+            std::vector<std::string> m;
+            for (const auto& a : k.ui.aufrufe) {
+                if (a.rfind("showMessage", 0) == 0) m.push_back(a);
+            }
+            const bool nicht = m.size() == 1 && m[0].find("konnten nicht in die Datei") != std::string::npos;
+            return m.size() == 1 && nicht != f.geschrieben && m[0].find(f.in_der_Meldung) != std::string::npos;
+        });
+        ASSERT_TRUE(gesagt.has_value());
+        EXPECT_TRUE(*gesagt) << "told once, with the reason";
+        EXPECT_EQ(Lies_Bytes(datei_von_A), alt);
+        EXPECT_EQ(fs::is_symlink(datei), f.link);
+        EXPECT_EQ(Lies_Bytes(datei) == alt, !f.geschrieben);
+    }
 }
 
 TEST(Beende_Programm, RunsOnlyOnce) {

@@ -5,6 +5,7 @@
 // open, reads only its own copies, and no change is lost without a word.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,7 +55,14 @@ std::string Ergebnisdatei(const std::string& titel) {
 }
 
 TEST(Geaendert_waehrend_offen, Wird_nicht_ueberschrieben_und_die_Sitzung_bleibt_in_der_Kopie) {
-    enum class Art { Link_auf_Text, Link_auf_andere_Ergebnisdatei, Geleert, Von_anderem_Programm_gespeichert };
+    enum class Art {
+        Link_auf_Text,
+        Link_auf_andere_Ergebnisdatei,
+        Geleert,
+        Von_anderem_Programm_gespeichert,
+        An_Ort_und_Stelle_gleich_lang,
+        An_Ort_und_Stelle_gleich_lang_Zeit_zurueck,
+    };
     enum class Antwort { Steuerdatei, Nein, Ja };
     const struct {
         const char* name;
@@ -74,6 +82,15 @@ TEST(Geaendert_waehrend_offen, Wird_nicht_ueberschrieben_und_die_Sitzung_bleibt_
          Antwort::Steuerdatei},
         {"von einem anderen Programm gespeichert, Nein", Art::Von_anderem_Programm_gespeichert, Antwort::Nein},
         {"von einem anderen Programm gespeichert, Ja", Art::Von_anderem_Programm_gespeichert, Antwort::Ja},
+        // Rewritten in place at the same size (rsync --inplace), and then
+        // with the modification time set back as well (rsync -t, cp -p, touch -r).
+        {"an Ort und Stelle, gleich lang, Nein", Art::An_Ort_und_Stelle_gleich_lang, Antwort::Nein},
+        {"an Ort und Stelle, gleich lang, Zeit zurueckgesetzt, Steuerdateimodus",
+         Art::An_Ort_und_Stelle_gleich_lang_Zeit_zurueck, Antwort::Steuerdatei},
+        {"an Ort und Stelle, gleich lang, Zeit zurueckgesetzt, Nein", Art::An_Ort_und_Stelle_gleich_lang_Zeit_zurueck,
+         Antwort::Nein},
+        {"an Ort und Stelle, gleich lang, Zeit zurueckgesetzt, Ja", Art::An_Ort_und_Stelle_gleich_lang_Zeit_zurueck,
+         Antwort::Ja},
     };
     for (const bool mit_wechsel : {false, true}) {
         for (const auto& f : faelle) {
@@ -108,6 +125,22 @@ TEST(Geaendert_waehrend_offen, Wird_nicht_ueberschrieben_und_die_Sitzung_bleibt_
                     const fs::path neu = ordner / "ka.dat.neu";
                     Schreibe_Bytes(neu, Ergebnisdatei("vom anderen Programm"));
                     fs::rename(neu, datei);
+                    break;
+                }
+                case Art::An_Ort_und_Stelle_gleich_lang:
+                case Art::An_Ort_und_Stelle_gleich_lang_Zeit_zurueck: {
+                    struct stat vorher {};
+                    ASSERT_EQ(::stat(datei.c_str(), &vorher), 0);
+                    const std::string bytes = Ergebnisdatei("ANDER");
+                    ASSERT_EQ(bytes.size(), static_cast<std::size_t>(vorher.st_size));
+                    const int fd = ::open(datei.c_str(), O_WRONLY);
+                    ASSERT_GE(fd, 0);
+                    EXPECT_EQ(::pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+                    ::close(fd);
+                    if (f.art == Art::An_Ort_und_Stelle_gleich_lang_Zeit_zurueck) {
+                        const timespec zeiten[2] = {vorher.st_atim, vorher.st_mtim};
+                        ASSERT_EQ(::utimensat(AT_FDCWD, datei.c_str(), zeiten, 0), 0);
+                    }
                     break;
                 }
                 }

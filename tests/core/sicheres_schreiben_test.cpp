@@ -30,6 +30,7 @@
 #include "kalmor/profildatei.h"
 #include "kalmor/punkte.h"
 #include "kalmor/schreiben.h"
+#include "kalmor/schreibmeldungen.h"
 
 namespace kalmor {
 namespace {
@@ -114,19 +115,31 @@ bool Befehl(const std::string& befehl) { return std::system((befehl + " >/dev/nu
 // file: the save puts nothing in its place, says so, and what the other
 // program wrote stays.
 TEST(Waehrend_des_Speicherns, Aendert_ein_anderes_Programm_die_Datei_bleibt_seine_Aenderung) {
-    enum class Art { An_Ort_und_Stelle_laenger, An_Ort_und_Stelle_gleich_lang, Ersetzt, Auf_freiem_Namen_angelegt };
+    enum class Art {
+        An_Ort_und_Stelle_laenger,
+        An_Ort_und_Stelle_gleich_lang,
+        Ersetzt,
+        Auf_freiem_Namen_angelegt,
+        // on a file system that can neither rename without replacing nor
+        // link, right before the last rename
+        Auf_freiem_Namen_ohne_Umbenennen_ohne_Ersetzen,
+    };
     for (const Art art : {Art::An_Ort_und_Stelle_laenger, Art::An_Ort_und_Stelle_gleich_lang, Art::Ersetzt,
-                          Art::Auf_freiem_Namen_angelegt}) {
+                          Art::Auf_freiem_Namen_angelegt, Art::Auf_freiem_Namen_ohne_Umbenennen_ohne_Ersetzen}) {
         SCOPED_TRACE(static_cast<int>(art));
         Ordner ordner;
         const fs::path datei = ordner / "ka.dat";
-        const bool neu = art == Art::Auf_freiem_Namen_angelegt;
+        const bool neu = art == Art::Auf_freiem_Namen_angelegt || art == Art::Auf_freiem_Namen_ohne_Umbenennen_ohne_Ersetzen;
         if (!neu) Schreibe_Bytes(datei, "vorher\r\n");
         Schreibvorgaben vorgaben;
         vorgaben.erwartet = Kennung_von(datei);
         vorgaben.nur_neu = neu;
         const std::string fremd = art == Art::An_Ort_und_Stelle_gleich_lang ? "andere\r\n" : "vom anderen Programm\r\n";
-        const auto anderes_programm = [&](Schreibschritt schritt, const fs::path&) {
+        const auto anderes_programm = [&](Schreibschritt schritt, const fs::path& p) {
+            if (art == Art::Auf_freiem_Namen_ohne_Umbenennen_ohne_Ersetzen) {
+                if (schritt == Schreibschritt::Umbenennen && p == datei) Schreibe_Bytes(datei, fremd);
+                return schritt == Schreibschritt::Ohne_Ersetzen;
+            }
             if (schritt != Schreibschritt::Schreiben) return false;
             if (art == Art::Ersetzt) {
                 Schreibe_Bytes(ordner / "neu", fremd);
@@ -139,9 +152,8 @@ TEST(Waehrend_des_Speicherns, Aendert_ein_anderes_Programm_die_Datei_bleibt_sein
             }
             return false;
         };
-        const Schreibergebnis e = Schreibe_Datei_sicher(datei, "von dieser Sitzung\r\n", false, anderes_programm, vorgaben);
-        EXPECT_FALSE(e.gut);
-        EXPECT_TRUE(e.geaendert);
+        const Schreibergebnis e = Schreibe_Datei_sicher(datei, "von dieser Sitzung\r\n", anderes_programm, vorgaben);
+        EXPECT_EQ(e.ausgang, Schreibausgang::Geaendert);
         EXPECT_EQ(Lies_Bytes(datei), fremd);
         EXPECT_EQ(Namen(ordner.pfad()), std::vector<std::string>{"ka.dat"});
     }
@@ -182,8 +194,8 @@ TEST(Lange_Namen, Jeder_Name_den_das_Dateisystem_nimmt_wird_gespeichert) {
             Eine_Stunde_alt(p);
         }
 
-        const Schreibergebnis e = Schreibe_Datei_sicher(datei, "neu", false);
-        EXPECT_TRUE(e.gut) << e.fehler;
+        const Schreibergebnis e = Schreibe_Datei_sicher(datei, "neu");
+        EXPECT_EQ(e.ausgang, Schreibausgang::Geschrieben) << e.fehler;
         EXPECT_EQ(Lies_Bytes(datei), "neu");
         std::vector<std::string> bleiben{datei.filename().string(), fremder_rest.filename().string()};
         std::sort(bleiben.begin(), bleiben.end());
@@ -194,8 +206,8 @@ TEST(Lange_Namen, Jeder_Name_den_das_Dateisystem_nimmt_wird_gespeichert) {
 TEST(Lange_Namen, Ein_Name_den_das_Dateisystem_ablehnt_wird_mit_Grund_abgelehnt) {
     const Ordner ordner;
     const fs::path datei = ordner / std::string(256, 'a');
-    const Schreibergebnis e = Schreibe_Datei_sicher(datei, "neu", false);
-    EXPECT_FALSE(e.gut);
+    const Schreibergebnis e = Schreibe_Datei_sicher(datei, "neu");
+    EXPECT_EQ(e.ausgang, Schreibausgang::Gescheitert);
     EXPECT_EQ(e.fehler, ENAMETOOLONG);
     EXPECT_NE(Schreibfehlergrund(e).find("zu lang"), std::string::npos) << Schreibfehlergrund(e);
     EXPECT_TRUE(Namen(ordner.pfad()).empty());
@@ -213,7 +225,7 @@ TEST(Reste, Ein_nach_dem_Tausch_getoeteter_Lauf_wird_beim_naechsten_Zurueckschre
     const pid_t kind = ::fork();
     ASSERT_GE(kind, 0);
     if (kind == 0) {
-        Schreibe_Datei_sicher(datei, "neu", false, [](Schreibschritt s, const fs::path&) {
+        Schreibe_Datei_sicher(datei, "neu", [](Schreibschritt s, const fs::path&) {
             if (s == Schreibschritt::Ordner_sichern) ::_exit(0);
             return false;
         });
@@ -229,8 +241,10 @@ TEST(Reste, Ein_nach_dem_Tausch_getoeteter_Lauf_wird_beim_naechsten_Zurueckschre
     Eine_Stunde_alt(rest);
 
     Vergiss_durchsuchte_Ordner();  // the next run
-    const Schreibergebnis e = Schreibe_Datei_sicher(datei, "neu", true);
-    EXPECT_TRUE(e.gut && e.unveraendert);
+    Schreibvorgaben gleiche_auslassen;
+    gleiche_auslassen.gleiche_auslassen = true;
+    const Schreibergebnis e = Schreibe_Datei_sicher(datei, "neu", {}, gleiche_auslassen);
+    EXPECT_EQ(e.ausgang, Schreibausgang::Unveraendert);
     EXPECT_EQ(Namen(ordner.pfad()), std::vector<std::string>{"ka.dat"});
 }
 
@@ -272,7 +286,7 @@ TEST(Reste, Nur_eigene_alte_ungesperrte_Dateien_ohne_zweiten_Namen_werden_entfer
             ASSERT_EQ(::flock(sperre, LOCK_EX), 0);
         }
 
-        EXPECT_TRUE(Schreibe_Datei_sicher(datei, "neu", false).gut);
+        EXPECT_TRUE(Schreibe_Datei_sicher(datei, "neu").gut());
         if (sperre >= 0) ::close(sperre);
         struct stat st {};
         EXPECT_EQ(::lstat(rest.c_str(), &st) != 0, f.entfernt);
@@ -288,14 +302,14 @@ TEST(Reste, Ein_Ordner_wird_einmal_im_Lauf_gelesen) {
     const fs::path b = ordner / "b.dat";
     Schreibe_Bytes(a, "a");
     Schreibe_Bytes(b, "b");
-    ASSERT_TRUE(Schreibe_Datei_sicher(a, "a2", false).gut);
+    ASSERT_TRUE(Schreibe_Datei_sicher(a, "a2").gut());
     const fs::path rest = Temporaerer_Name(b);
     Schreibe_Bytes(rest, "Rest");
     Eine_Stunde_alt(rest);
-    ASSERT_TRUE(Schreibe_Datei_sicher(b, "b2", false).gut);
+    ASSERT_TRUE(Schreibe_Datei_sicher(b, "b2").gut());
     EXPECT_TRUE(fs::exists(rest));
     Vergiss_durchsuchte_Ordner();
-    ASSERT_TRUE(Schreibe_Datei_sicher(b, "b3", false).gut);
+    ASSERT_TRUE(Schreibe_Datei_sicher(b, "b3").gut());
     EXPECT_FALSE(fs::exists(rest));
 }
 
@@ -377,11 +391,11 @@ TEST(Attribute, Eine_Standard_Acl_des_Ordners_gibt_der_Datei_nichts_hinzu) {
     ASSERT_EQ(::chmod(datei.c_str(), 0640), 0);
     ASSERT_TRUE(Befehl("setfacl -d -m u:65534:rwx '" + ordner.pfad().string() + "'"));
     const auto vorher = Acl(datei);
-    EXPECT_TRUE(Schreibe_Datei_sicher(datei, "neu", false).gut);
+    EXPECT_TRUE(Schreibe_Datei_sicher(datei, "neu").gut());
     EXPECT_EQ(Acl(datei), vorher);
     EXPECT_EQ(Ohne_Rechte::Modus(datei), 0640u);
     const fs::path neu = ordner / "neu.dat";
-    EXPECT_TRUE(Schreibe_Datei_sicher(neu, "neu", false).gut);
+    EXPECT_TRUE(Schreibe_Datei_sicher(neu, "neu").gut());
     EXPECT_NE(Acl(neu).value_or("").find("user:65534:"), std::string::npos);
 }
 
@@ -472,29 +486,42 @@ TEST(Meldungen, Sagen_was_mit_der_Datei_geschah) {
 
 TEST(Meldungen, Besitzer_der_nicht_bleiben_kann_wird_einmal_genannt) {
     // User A saves a group-shared file that belongs to another user: the
-    // save succeeds, the file is A's now, and the close says so once.
+    // save succeeds, the file is A's now, and the close says so once. In a
+    // sticky folder only the owner may replace it: the close says that, once,
+    // and the file stays B's.
     const Zwei_Nutzer nutzer;
     if (!nutzer.moeglich()) GTEST_SKIP() << nutzer.grund();
-    const Ordner ordner;
-    ASSERT_EQ(::chmod(ordner.pfad().c_str(), 0777), 0);
-    const fs::path datei = ordner / "ka.dat";
-    Schreibe_Bytes(datei, kGraphikdatei);
-    ASSERT_EQ(::chown(datei.c_str(), Zwei_Nutzer::kB, Zwei_Nutzer::kA), 0);
-    ASSERT_EQ(::chmod(datei.c_str(), 0664), 0);
-    const auto gesagt = nutzer.Als_A([&] {
-        Testkern k;
-        Oeffne(k, datei);
-        k.core.titelzeilen[2].setTitelText("von A");
-        const bool gut = Schreibe_Netzteildaten(k.core) && Schreibe_Datei_und_Schliesse(k.core);
-        const auto m = Meldungen(k.ui);
-        return gut && m.size() == 1 && m[0].find("Besitzer oder Gruppe") != std::string::npos &&
-               m[0].find("wurde gespeichert") != std::string::npos && !Sagt_Falsches_ueber_geschriebene_Datei(m[0]);
-    });
-    ASSERT_TRUE(gesagt.has_value());
-    EXPECT_TRUE(*gesagt);
-    EXPECT_NE(Lies_Bytes(datei).find("\r\nTitel2 von A\r\n"), std::string::npos);
-    EXPECT_EQ(Ohne_Rechte::Besitzer(datei), Zwei_Nutzer::kA);
-    EXPECT_EQ(Ohne_Rechte::Modus(datei), 0664u);
+    const struct Fall {
+        const char* name;
+        mode_t ordnermodus;
+        bool geschrieben;
+        const char* in_der_Meldung;
+    } faelle[] = {{"0777", 0777, true, "Besitzer oder Gruppe"},
+                  {"1777", 01777, false, "in ihrem Ordner darf nur der Besitzer eine Datei ersetzen"}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const Ordner ordner;
+        ASSERT_EQ(::chmod(ordner.pfad().c_str(), f.ordnermodus), 0);
+        const fs::path datei = ordner / "ka.dat";
+        Schreibe_Bytes(datei, kGraphikdatei);
+        ASSERT_EQ(::chown(datei.c_str(), Zwei_Nutzer::kB, Zwei_Nutzer::kA), 0);
+        ASSERT_EQ(::chmod(datei.c_str(), 0664), 0);
+        const auto gesagt = nutzer.Als_A([&] {
+            Testkern k;
+            Oeffne(k, datei);
+            k.core.titelzeilen[2].setTitelText("von A");
+            const bool gut = Schreibe_Netzteildaten(k.core) && Schreibe_Datei_und_Schliesse(k.core);
+            const auto m = Meldungen(k.ui);
+            return gut == f.geschrieben && m.size() == 1 && m[0].find(f.in_der_Meldung) != std::string::npos &&
+                   (m[0].find("wurde gespeichert") != std::string::npos) == f.geschrieben &&
+                   (!f.geschrieben || !Sagt_Falsches_ueber_geschriebene_Datei(m[0]));
+        });
+        ASSERT_TRUE(gesagt.has_value());
+        EXPECT_TRUE(*gesagt);
+        EXPECT_EQ(Lies_Bytes(datei).find("\r\nTitel2 von A\r\n") != std::string::npos, f.geschrieben);
+        EXPECT_EQ(Ohne_Rechte::Besitzer(datei), f.geschrieben ? Zwei_Nutzer::kA : Zwei_Nutzer::kB);
+        EXPECT_EQ(Ohne_Rechte::Modus(datei), 0664u);
+    }
 }
 
 }  // namespace

@@ -42,9 +42,9 @@ public:
     // UTF-32, or binary): it reads as empty and is never written.
     virtual bool isForeignFile(const Text& /*datei*/) { return false; }
     // How the last write or writeAll that saved a real file went beyond true
-    // or false: whether the file is known to be on the disk, and whether its
-    // owner, ACL and attributes were kept (Schreibvorbehalte says it). A store
-    // without real files has nothing to add.
+    // or false: why it failed, whether the file is known to be on the disk,
+    // and whether its owner, ACL and attributes were kept (schreibmeldungen.h
+    // says it). A store without real files has nothing to add.
     virtual Schreibergebnis lastWriteResult() const { return {}; }
 };
 

@@ -5,10 +5,12 @@
 // writes left. Every writer of the program (the Graphikdatei, its copies, the
 // settings file) saves through it.
 //
-// What a save reports: `gut` false means the target holds what it held
-// before (nothing of the new content is under its name); `gut` true means the
-// new content is under the target's name, and the other fields say what the
-// save could not do beside that. No save says more or less than that.
+// What a save reports is one outcome (Schreibausgang): either the new content
+// is under the target's name (`Geschrieben`, or `Unveraendert` where it was
+// there already), and the other fields say what the save could not do beside
+// that; or the target holds what it held before (nothing of the new content
+// is under its name), and the outcome says why. No save says more or less
+// than that. The sentences the user reads are the writers' (schreibmeldungen.h).
 //
 // The limits of the file systems under it, and what the save does and
 // reports at each (one place for all of them, so that a reader finds what a
@@ -28,11 +30,11 @@
 //    do not sync folders) lose nothing: plain success. Any other failure
 //    (EIO above all) leaves the rename perhaps not on the disk. Where the two
 //    names were exchanged the target is exchanged back, and a new file where
-//    there was none is renamed back: `gut` false, `fehler` the errno, the
+//    there was none is renamed back: `Gescheitert`, `fehler` the errno, the
 //    target as it was. Where the rename replaced the old file (no exchange),
-//    the new content stays in place: `gut` true and
-//    `nicht_auf_dem_Datentraeger` true, so that no writer says "unchanged"
-//    about a changed file; a crash before the disk catches up may still
+//    the new content stays in place: `Geschrieben` with
+//    `nicht_auf_dem_Datentraeger`, so that no writer says "unchanged" about a
+//    changed file; a crash before the disk catches up may still
 //    bring back the old file.
 //  - No ACL or extended attributes (vfat, some FUSE and NFS mounts):
 //    listing them answers ENOTSUP (or ENOSYS): there is nothing to copy, plain
@@ -49,7 +51,10 @@
 //    kept (another user saving a group-shared file), the saved file belongs
 //    to the saving user (and the group the folder gives new files):
 //    `besitzer_geaendert`. Permission bits are always kept (where the file
-//    system has them: otherwise it shows its own for every file).
+//    system has them: otherwise it shows its own for every file), but for
+//    the setuid and setgid bits: the kernel clears them when a user without
+//    CAP_FSETID (anyone but root) writes the file, so a file saved by such a
+//    user has lost them; no message says so.
 //  - Long names: a file name holds at most NAME_MAX bytes (255 on ext4, XFS,
 //    Btrfs, tmpfs; pathconf gives the folder's own). The temporary name is
 //    "<name>.kalmor.<12 characters>.tmp"; where that would not fit, the name
@@ -60,19 +65,28 @@
 //  - Sticky and shared folders (1777, 0777, group 0775): the temporary file is
 //    created exclusive and never through a link (O_CREAT|O_EXCL|O_NOFOLLOW),
 //    under a fresh random name, tried afresh when one is taken, so nothing
-//    another user left at a name of the pattern is opened or written. In a
-//    sticky folder the kernel refuses (EPERM) to replace or remove another
-//    user's entry: such a save is not done (`gut` false).
+//    another user left at a name of the pattern is opened or written. A
+//    symbolic link at the target's name is followed only where the kernel's
+//    link protection (fs.protected_symlinks) would follow it: in a sticky
+//    folder that others may write only a link of the user's or of the
+//    folder's owner; and a link that leads nowhere has its target created
+//    only when it is the user's own (with every link on the way). Another
+//    link is not written through, nor replaced: `Fremd`. In a sticky folder
+//    the kernel refuses (EPERM) to replace another user's entry; Darf_ersetzen
+//    and the save see that before: `Schreibgeschuetzt` with `fehler` EPERM.
 //  - What Linux cannot do by descriptor: remove or rename a file by its
-//    descriptor (there is no funlinkat). Every name-based step works
-//    relative to the opened folder and compares device and inode right
-//    before it; between that check and the call another process that may
-//    write the folder can still swap the entry. In a sticky folder only the
+//    descriptor (there is no funlinkat). Only the leftover cleaning holds the
+//    opened folder: it removes relative to it and compares device and inode
+//    right before. The save itself goes by path at every step (the look at
+//    the target, the temporary file, the rename, the folder sync); it removes
+//    only what it compared right before, and checks the file a rename
+//    exchange took out (Schreibe_Datei_sicher). Between such a check and the
+//    call another process that may write the folder can still swap the entry. In a sticky folder only the
 //    entry's owner can, and the owner is this user; in a folder without the
 //    sticky bit whoever can swap the entry could as well remove it himself.
 //  - Disk full or quota (ENOSPC, EDQUOT), also reported only at the close by
 //    network file systems, and a temporary file cut short by anything else:
-//    the save is not done (`gut` false, `fehler` the errno where one is known).
+//    the save is not done (`Gescheitert`, `fehler` the errno where one is known).
 #pragma once
 
 #include <sys/stat.h>
@@ -99,6 +113,8 @@ enum class Schreibschritt {
     Loeschen,        // deleting a copy after the close
     Tauschen,        // exchanging the names (true: a file system without the exchange)
     Attribute,       // copying the ACL and extended attributes (true: one that refuses them)
+    Ohne_Ersetzen,   // renaming to a free name (true: a file system that can neither rename without
+                     // replacing nor link, so that Benenne_um_ohne_Ersetzen takes its last way)
 };
 // Called before each step with the path it works on; true makes the step
 // fail as a full disk or a read-only folder would, and the lock as on a
@@ -107,8 +123,14 @@ using Schreibstoerung = std::function<bool(Schreibschritt, const std::filesystem
 
 // What stood at a name when the program last read or wrote it: the entry
 // itself (a symbolic link has an inode of its own) and the file it leads to,
-// with size and modification time to the nanosecond. A file replaced, linked
-// elsewhere, emptied or rewritten since has another identity.
+// with size, modification time and change time to the nanosecond. A file
+// replaced, linked elsewhere, emptied or rewritten since has another
+// identity. The change time (st_ctim) is what the kernel sets at every change
+// of the file and no program can set back, as `touch -r`, `cp -p` and
+// `rsync -t` set back the modification time after rewriting a file in place
+// at its old size. (On FAT the kernel keeps the change time equal to the
+// modification time, in steps of two seconds: a second write of the same
+// size within them stays unseen there.)
 struct Dateikennung {
     std::uint64_t name_geraet = 0;
     std::uint64_t name_inode = 0;
@@ -116,6 +138,7 @@ struct Dateikennung {
     std::uint64_t inode = 0;
     std::int64_t groesse = 0;
     std::int64_t aenderung_ns = 0;
+    std::int64_t statusaenderung_ns = 0;
     bool operator==(const Dateikennung&) const = default;
 };
 // The identity of the regular file at the name (a native path) now; nothing
@@ -126,39 +149,48 @@ std::optional<Dateikennung> Kennung_von(const std::filesystem::path& pfad, int f
 
 // What a caller asks of the target beyond the rules every write follows.
 struct Schreibvorgaben {
+    // A target that already holds the bytes is left alone (`Unveraendert`).
+    bool gleiche_auslassen = false;
     // A name of the program's own beside the user's file (a copy, a backup):
     // never followed as a link, and an entry there that is not the user's
     // own regular file with one name is neither written through nor replaced
-    // (`fremd`).
+    // (`Fremd`).
     bool eigener_name = false;
     // The target must still be this file; otherwise nothing is written
-    // (`geaendert`).
+    // (`Geaendert`).
     std::optional<Dateikennung> erwartet;
-    // The name must be free; otherwise nothing is written (`geaendert`).
+    // The name must be free; otherwise nothing is written (`Geaendert`).
     bool nur_neu = false;
 };
 
-struct Schreibergebnis {
-    bool gut = false;             // the new content is under the target's name
-    bool unveraendert = false;    // the target already held these bytes: not rewritten
-    bool schreibgeschuetzt = false;  // the user may not write the target or its folder
-    // With gut: the folder sync failed after the rename could not be taken
-    // back; the new content is in place but may not be on the disk yet.
-    bool nicht_auf_dem_Datentraeger = false;
-    bool besitzer_geaendert = false;  // with gut: the old owner or group could not be kept
-    bool attribute_verloren = false;  // with gut: the old ACL or extended attributes could not all be kept
-    int fehler = 0;                   // without gut: the errno of the failing step, 0 when none is known
-    bool geaendert = false;       // the target is not what the caller expected: not written
-    bool fremd = false;           // an entry not the user's own stands at a name of the program's own: not written
-    std::optional<Dateikennung> kennung;  // the target after a save
+// What became of a save.
+enum class Schreibausgang {
+    Geschrieben,        // the new content is under the target's name
+    Unveraendert,       // the target already held these bytes: not rewritten
+    Schreibgeschuetzt,  // the user may not write or replace the target: not touched (`fehler` says why)
+    Geaendert,          // the target is not what the caller expected: not written
+    Fremd,              // an entry not the user's own (at a name of the program's own, or a link the
+                        // save does not follow) stands there: not written
+    Gescheitert,        // a step failed: the target as it was
 };
-// German sentences, each ending with a full stop, for what a save that
-// succeeded could not do (empty when it did all): every writer tells them
-// once with its own message.
-std::string Schreibvorbehalte(const Schreibergebnis& e);
-// A German sentence for why a save failed, where the errno says more than
-// "cannot be written" (a full disk, a name too long); empty otherwise.
-std::string Schreibfehlergrund(const Schreibergebnis& e);
+
+struct Schreibergebnis {
+    Schreibausgang ausgang = Schreibausgang::Gescheitert;
+    int fehler = 0;  // without the new content in place: the errno that says why, 0 when none is known
+    // With `Geschrieben`, what the save could not do beside it: the folder
+    // sync failed after the rename could not be taken back (the new content
+    // is in place but may not be on the disk yet); the old owner or group,
+    // or the old ACL or extended attributes, could not all be kept.
+    bool nicht_auf_dem_Datentraeger = false;
+    bool besitzer_geaendert = false;
+    bool attribute_verloren = false;
+    std::optional<Dateikennung> kennung;  // the target after a save
+
+    // The new content is under the target's name.
+    bool gut() const noexcept {
+        return ausgang == Schreibausgang::Geschrieben || ausgang == Schreibausgang::Unveraendert;
+    }
+};
 
 // A fresh name of the program's pattern for a temporary file beside a target
 // (a native path): "<target>.kalmor.<unique part>.tmp", with the target's
@@ -166,20 +198,21 @@ std::string Schreibfehlergrund(const Schreibergebnis& e);
 // takes.
 std::filesystem::path Temporaerer_Name(const std::filesystem::path& ziel);
 // Whether Schreibe_Datei_sicher may replace the target (a native path, links
-// followed): a regular file or none, which the user may write, in a folder the
-// user may write.
+// followed as the save follows them): a regular file or none, which the user
+// may write, in a folder the user may write, and in a sticky folder the
+// user's own or in a folder of the user's.
 bool Darf_ersetzen(const std::filesystem::path& ziel);
 // Writes the bytes to the target (a native path) through a temporary file of
 // its own in the target's folder (created new and exclusive, never through a
 // link, locked where the file system has locks), synced, closed and renamed,
 // then the folder synced; every one of these steps is checked, and a failure
 // leaves the target as it was and no temporary file behind. A symbolic link
-// is followed to the file it names; the target's permission bits, ACL and
+// is followed to the file it names (in shared folders only as above); the
+// target's permission bits, ACL and
 // extended attributes and, where the user may give them, owner and group are
 // kept. A target the user may not write, or whose folder the user may not
 // write, is not touched. Every save, also one that finds the bytes already
 // there, removes the leftovers of killed writes of the target (Entferne_Reste).
-// With `gleiche_auslassen` a target that already holds the bytes is left alone.
 //
 // What the caller asks with `vorgaben` is checked before the write and again
 // at the rename: a target expected new is put in place only where the name is
@@ -189,8 +222,7 @@ bool Darf_ersetzen(const std::filesystem::path& ziel);
 // name between the check and the rename is replaced; Linux offers no way to
 // close that window there.
 Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel, std::string_view bytes,
-                                      bool gleiche_auslassen, const Schreibstoerung& stoerung = {},
-                                      const Schreibvorgaben& vorgaben = {});
+                                      const Schreibstoerung& stoerung = {}, const Schreibvorgaben& vorgaben = {});
 // True when the name (a native path) is free or holds the user's own regular
 // file with no second name: the only entries the program replaces, moves or
 // removes under a name of its own.
@@ -203,8 +235,14 @@ bool Ist_eigene_Datei(const struct stat& st) noexcept;
 // an entry the program may not use.
 std::string Eigene_Endung();
 // Renames `von` to `nach` (native paths) only while `nach` is free; false with
-// errno EEXIST when something stands there, which then stays as it is.
-bool Benenne_um_ohne_Ersetzen(const std::filesystem::path& von, const std::filesystem::path& nach);
+// errno EEXIST when something stands there, which then stays as it is. On a
+// file system that can neither rename without replacing nor link, the name is
+// first taken by an empty file created exclusive, which the rename replaces
+// only while it still stands there empty: what another program put there or
+// wrote into it since stays (EEXIST). With `stoerung`: Ohne_Ersetzen, and
+// Umbenennen right before that last rename.
+bool Benenne_um_ohne_Ersetzen(const std::filesystem::path& von, const std::filesystem::path& nach,
+                              const Schreibstoerung& stoerung = {});
 
 // A lock held on the opened Graphikdatei while it is open, so that a second
 // program that opens the same file learns of the first. Only where the file

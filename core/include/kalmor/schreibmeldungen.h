@@ -1,0 +1,23 @@
+// What the writers of the program (the Graphikdatei and its copies, the
+// settings file) tell the user about a save, in German and in one wording for
+// all of them: the safe write (sicheres_schreiben.h) reports an outcome and
+// an errno, and the sentences are made here.
+#pragma once
+
+#include <string>
+
+#include "kalmor/sicheres_schreiben.h"
+
+namespace kalmor {
+
+// Sentences, each ending with a full stop, for what a save that succeeded
+// could not do (empty when it did all): every writer tells them once with its
+// own message.
+std::string Schreibvorbehalte(const Schreibergebnis& e);
+// Sentences for why a save left the target as it was, where the outcome or
+// the errno says more than "cannot be written" (write protection, a full
+// disk, a name too long); empty otherwise. They speak of the target as "sie"
+// (die Datei), after a sentence that names it.
+std::string Schreibfehlergrund(const Schreibergebnis& e);
+
+}  // namespace kalmor

@@ -1,0 +1,58 @@
+#include "kalmor/schreibmeldungen.h"
+
+#include <cerrno>
+#include <string_view>
+
+namespace kalmor {
+
+namespace {
+
+void Satz(std::string& text, std::string_view satz) {
+    if (satz.empty()) return;
+    if (!text.empty()) text += ' ';
+    text += satz;
+}
+
+}  // namespace
+
+// 1252: "ä" is 0xE4, "ö" 0xF6, "ü" 0xFC, "ß" 0xDF.
+
+std::string Schreibvorbehalte(const Schreibergebnis& e) {
+    if (e.ausgang != Schreibausgang::Geschrieben) return {};
+    std::string text;
+    if (e.nicht_auf_dem_Datentraeger) {
+        Satz(text, "Der neue Inhalt steht in der Datei, ist aber vielleicht noch nicht auf dem Datentr\xE4ger gesichert"
+                   " (der Ordner lie\xDF sich nicht sichern).");
+    }
+    if (e.besitzer_geaendert) Satz(text, "Besitzer oder Gruppe der bisherigen Datei konnten nicht beibehalten werden.");
+    if (e.attribute_verloren) {
+        Satz(text, "Zugriffsrechte (ACL) oder erweiterte Attribute der bisherigen Datei konnten nicht \xFC"
+                   "bernommen werden.");
+    }
+    return text;
+}
+
+std::string Schreibfehlergrund(const Schreibergebnis& e) {
+    if (e.gut()) return {};
+    std::string text;
+    if (e.ausgang == Schreibausgang::Fremd) {
+        Satz(text, "Ihr Name ist ein Eintrag eines anderen Nutzers, dem das Programm nicht folgt.");
+    }
+    // Write protection with EPERM is what the look before the save found: a sticky folder.
+    if (e.ausgang == Schreibausgang::Schreibgeschuetzt && e.fehler == EPERM) {
+        Satz(text, "Sie geh\xF6rt einem anderen Nutzer, und in ihrem Ordner darf nur der Besitzer eine Datei ersetzen.");
+    } else if (e.ausgang == Schreibausgang::Schreibgeschuetzt && e.fehler != EROFS) {
+        Satz(text, "Sie oder ihr Ordner ist schreibgesch\xFCtzt.");
+    }
+    switch (e.fehler) {
+    case ENOSPC: Satz(text, "Der Datentr\xE4ger ist voll."); break;
+    case EDQUOT: Satz(text, "Ihr Speicherplatzkontingent ist ersch\xF6pft."); break;
+    case ENAMETOOLONG: Satz(text, "Der Dateiname ist f\xFCr das Dateisystem zu lang."); break;
+    case EROFS: Satz(text, "Das Dateisystem ist schreibgesch\xFCtzt."); break;
+    case EIO: Satz(text, "Der Datentr\xE4ger meldet einen Ein-/Ausgabefehler."); break;
+    default: break;
+    }
+    return text;
+}
+
+}  // namespace kalmor
