@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -295,26 +296,29 @@ void Speichere_Plotblock(const Plotblock& b, Netzteil& t) {
 
 std::optional<Text> Schreibe_MassstabGrundriss(const Plotblock& block, std::span<const std::string_view> originale) {
     if (block.Grundrissfaktor == kNicht_gesetzt) return std::nullopt;
-    // A scale or a plotter origin beyond any grid comes from a drawing extent
-    // blown up (a label dragged far off its point): no setting to keep, the
-    // next open computes it afresh. An origin alone goes with its orientation.
+    // A scale beyond any grid comes from a drawing extent blown up (a label
+    // dragged far off its point): no setting to keep, the next open computes
+    // it afresh.
     const auto im_raster = [](double v) { return std::isfinite(v) && std::fabs(v) <= kGroesster_Wert; };
     if (!im_raster(1.0 / block.Grundrissfaktor)) return std::nullopt;
-    const bool mit_lage = (block.Ausrichtung == 1 || block.Ausrichtung == 2) && im_raster(block.Plotternull_R) &&
-                          im_raster(block.Plotternull_H);
     Text z = Text(geschrieben::MassstabGrundriss) + ' ';
     z += Zahltext(block.Grundrissfaktor, Lesart::Kehrwert, "###########0",
                   Suche_in_Zeilen(originale, 2, Lesart::Kehrwert), false);
-    if (mit_lage) {
+    if (block.Ausrichtung == 1 || block.Ausrichtung == 2) {
         constexpr std::string_view kUrsprung = "##########0.000";
-        Haenge_Spalte_an(z,
-                         Zahltext(block.Plotternull_R, Lesart::Wert, kUrsprung,
-                                  Suche_in_Zeilen(originale, 3, Lesart::Wert), false),
-                         kUrsprung);
-        Haenge_Spalte_an(z,
-                         Zahltext(block.Plotternull_H, Lesart::Wert, kUrsprung,
-                                  Suche_in_Zeilen(originale, 4, Lesart::Wert), false),
-                         kUrsprung);
+        // A plotter origin beyond any grid (earlier builds wrote one after a
+        // far-off label) is placed at the drawing only when its part's content
+        // loads; until then it keeps its text from the file, or the shortest
+        // one, so that the orientation and sheets beside it stay and the next
+        // load places it again.
+        const auto ursprung = [&](double wert, std::size_t feld) {
+            const auto original = Suche_in_Zeilen(originale, feld, Lesart::Wert);
+            if (im_raster(wert)) return Zahltext(wert, Lesart::Wert, kUrsprung, original, false);
+            const double fern = std::isfinite(wert) ? wert : std::copysign(std::numeric_limits<double>::max(), wert);
+            return original(fern).value_or(Kuerzester_Text(fern));
+        };
+        Haenge_Spalte_an(z, ursprung(block.Plotternull_R, 3), kUrsprung);
+        Haenge_Spalte_an(z, ursprung(block.Plotternull_H, 4), kUrsprung);
         // Binding margin 0 (kein Heftrand) is written as 0, as the reader takes it.
         Haenge_Ganzzahl_an(z, Plotcode(block.Ausrichtung, block.Heftrand, block.Legendenposition), "#####0");
         if (!block.Blatt_Auto) {
