@@ -751,10 +751,22 @@ Rueckschreiben Pruefe_vor_dem_Rueckschreiben(Core& core, const Text& quelle,
                                                                 "\nSie wird nicht \xFC" "berschrieben. " + verbleib);
         return Rueckschreiben::Nicht_schreiben;
     }
+    // A file that is there and changed holds what another program saved
+    // since the open, most likely the one that had it open then: Ja drops it.
+    Text anderswo;
+    Text bei_ja;
+    if (jetzt) {
+        const Text programm = pz.Anderswo_geoeffnet ? "das andere Programm" : "ein anderes Programm";
+        if (pz.Anderswo_geoeffnet) anderswo = " Sie war beim \xD6" "ffnen schon in einem anderen Programm ge\xF6" "ffnet.";
+        bei_ja = "Bei Ja gehen die \xC4" "nderungen verloren, die " + programm +
+                 " seit dem \xD6" "ffnen dort gespeichert hat, und die Darstellungsdaten dieser Sitzung aus der "
+                 "Kopie " + quelle + " treten an ihre Stelle. ";
+    }
     if (pz.Kommandozeile.empty() &&
-        core.dienste.ui.askYesNo(kMeldungstitel, geaendert + "\nSoll sie mit den Darstellungsdaten dieser Sitzung "
-                                                             "\xFC" "berschrieben werden?\nBei Nein bleibt sie, wie "
-                                                             "sie ist. " + verbleib)) {
+        core.dienste.ui.askYesNo(kMeldungstitel, geaendert + anderswo +
+                                                     "\nSoll sie mit den Darstellungsdaten dieser Sitzung "
+                                                     "\xFC" "berschrieben werden?\n" + bei_ja +
+                                                     "Bei Nein bleibt sie, wie sie ist. " + verbleib)) {
         erwartet = jetzt;
         return Rueckschreiben::Ueberschreiben;
     }
