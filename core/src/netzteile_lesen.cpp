@@ -130,7 +130,8 @@ bool Lies_Massstabgrundriss(const Feldzeile& z, Plotblock& b) {
     const std::int64_t l = Ganz_durch(code, 16);
     if (l >= 1 && l <= 4) b.Legendenposition = static_cast<std::int32_t>(l);
     // An origin beyond any grid is kept as read: the content load places
-    // the division anew (Bestimme_Plotmassstab), the writer never writes it.
+    // the division anew (Bestimme_Plotmassstab), and until then the writer
+    // writes it back as it stands, with the code and sheets.
     b.Plotternull_R = z.zahl(3);
     b.Plotternull_H = z.zahl(4);
     if (z.hat(6) && z.ganzzahl(6) == 1) {

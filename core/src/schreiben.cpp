@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -296,26 +297,29 @@ void Speichere_Plotblock(const Plotblock& b, Netzteil& t) {
 
 std::optional<Text> Schreibe_MassstabGrundriss(const Plotblock& block, std::span<const std::string_view> originale) {
     if (block.Grundrissfaktor == kNicht_gesetzt) return std::nullopt;
-    // A scale or a plotter origin beyond any grid comes from a drawing extent
-    // blown up (a label dragged far off its point): no setting to keep, the
-    // next open computes it afresh. An origin alone goes with its orientation.
+    // A scale beyond any grid comes from a drawing extent blown up (a label
+    // dragged far off its point): no setting to keep, the next open computes
+    // it afresh.
     const auto im_raster = [](double v) { return std::isfinite(v) && std::fabs(v) <= kGroesster_Wert; };
     if (!im_raster(1.0 / block.Grundrissfaktor)) return std::nullopt;
-    const bool mit_lage = (block.Ausrichtung == 1 || block.Ausrichtung == 2) && im_raster(block.Plotternull_R) &&
-                          im_raster(block.Plotternull_H);
     Text z = Text(geschrieben::MassstabGrundriss) + ' ';
     z += Zahltext(block.Grundrissfaktor, Lesart::Kehrwert, "###########0",
                   Suche_in_Zeilen(originale, 2, Lesart::Kehrwert), false);
-    if (mit_lage) {
+    if (block.Ausrichtung == 1 || block.Ausrichtung == 2) {
         constexpr std::string_view kUrsprung = "##########0.000";
-        Haenge_Spalte_an(z,
-                         Zahltext(block.Plotternull_R, Lesart::Wert, kUrsprung,
-                                  Suche_in_Zeilen(originale, 3, Lesart::Wert), false),
-                         kUrsprung);
-        Haenge_Spalte_an(z,
-                         Zahltext(block.Plotternull_H, Lesart::Wert, kUrsprung,
-                                  Suche_in_Zeilen(originale, 4, Lesart::Wert), false),
-                         kUrsprung);
+        // A plotter origin beyond any grid (earlier builds wrote one after a
+        // far-off label) is placed at the drawing only when its part's content
+        // loads; until then it keeps its text from the file, or the shortest
+        // one, so that the orientation and sheets beside it stay and the next
+        // load places it again.
+        const auto ursprung = [&](double wert, std::size_t feld) {
+            const auto original = Suche_in_Zeilen(originale, feld, Lesart::Wert);
+            if (im_raster(wert)) return Zahltext(wert, Lesart::Wert, kUrsprung, original, false);
+            const double fern = std::isfinite(wert) ? wert : std::copysign(std::numeric_limits<double>::max(), wert);
+            return original(fern).value_or(Kuerzester_Text(fern));
+        };
+        Haenge_Spalte_an(z, ursprung(block.Plotternull_R, 3), kUrsprung);
+        Haenge_Spalte_an(z, ursprung(block.Plotternull_H, 4), kUrsprung);
         // Binding margin 0 (kein Heftrand) is written as 0, as the reader takes it.
         Haenge_Ganzzahl_an(z, Plotcode(block.Ausrichtung, block.Heftrand, block.Legendenposition), "#####0");
         if (!block.Blatt_Auto) {
@@ -747,10 +751,22 @@ Rueckschreiben Pruefe_vor_dem_Rueckschreiben(Core& core, const Text& quelle,
                                                                 "\nSie wird nicht \xFC" "berschrieben. " + verbleib);
         return Rueckschreiben::Nicht_schreiben;
     }
+    // A file that is there and changed holds what another program saved
+    // since the open, most likely the one that had it open then: Ja drops it.
+    Text anderswo;
+    Text bei_ja;
+    if (jetzt) {
+        const Text programm = pz.Anderswo_geoeffnet ? "das andere Programm" : "ein anderes Programm";
+        if (pz.Anderswo_geoeffnet) anderswo = " Sie war beim \xD6" "ffnen schon in einem anderen Programm ge\xF6" "ffnet.";
+        bei_ja = "Bei Ja gehen die \xC4" "nderungen verloren, die " + programm +
+                 " seit dem \xD6" "ffnen dort gespeichert hat, und die Darstellungsdaten dieser Sitzung aus der "
+                 "Kopie " + quelle + " treten an ihre Stelle. ";
+    }
     if (pz.Kommandozeile.empty() &&
-        core.dienste.ui.askYesNo(kMeldungstitel, geaendert + "\nSoll sie mit den Darstellungsdaten dieser Sitzung "
-                                                             "\xFC" "berschrieben werden?\nBei Nein bleibt sie, wie "
-                                                             "sie ist. " + verbleib)) {
+        core.dienste.ui.askYesNo(kMeldungstitel, geaendert + anderswo +
+                                                     "\nSoll sie mit den Darstellungsdaten dieser Sitzung "
+                                                     "\xFC" "berschrieben werden?\n" + bei_ja +
+                                                     "Bei Nein bleibt sie, wie sie ist. " + verbleib)) {
         erwartet = jetzt;
         return Rueckschreiben::Ueberschreiben;
     }

@@ -204,54 +204,76 @@ TEST(Beschaedigte_Datensaetze, Zahlen_jeder_Groesse_werden_gelesen) {
     }
 }
 
-TEST(Beschaedigte_Datensaetze, Ein_Ursprung_weit_ab_aus_frueheren_Versionen_faellt_weg) {
+TEST(Beschaedigte_Datensaetze, Ein_Ursprung_weit_ab_aus_frueheren_Versionen_behaelt_Ausrichtung_und_Blaetter) {
     // Earlier builds wrote the plotter origin of an extent that a far-off
-    // label blew up. Part A (shown) and part B (never shown) keep their plan
-    // scale 1:2 500; A also its Querformat and its manual 2 x 3 sheets, placed
-    // at the drawing. The close writes one line per part, in place of the old.
-    const fs::path datei = Testordner() / "ka.dat";
+    // label blew up. Its line stands in part A (shown at the open) or in part
+    // B (never shown in the session), with automatic or manual division. The
+    // close keeps its scale, orientation, binding margin, legend corner and
+    // division; the division starts at the drawing once the part is loaded,
+    // and until then the line keeps the origin as the file gave it.
     const std::string grundriss = "Ma\xDF" "stabGrundriss";
-    Schreibe_Bytes(datei, Crlf({"Netzteil A", grundriss + " 2500 5623709324.000 5712000.000 22 1 2 3",
-                                "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\"",
-                                "Punktsignatur 4512100.000 5712000.000 1 0 1 \"P2\"", "Netzteil B",
-                                grundriss + " 2500 4513000.000 -7e12 21",
-                                "Punktsignatur 4513000.000 5713000.000 1 0 1 \"B1\""}));
-    const auto pruefe_teil_A = [](const Testkern& k) {
-        EXPECT_TRUE(Meldungen(k).empty());
-        const Plotblock& b = k.core.netz.plotblock;
-        EXPECT_DOUBLE_EQ(1.0 / b.Grundrissfaktor, 2500.0);
-        EXPECT_EQ(b.Ausrichtung, 2);
-        EXPECT_EQ(b.Heftrand, 1);
-        EXPECT_EQ(b.Legendenposition, 1);
-        EXPECT_FALSE(b.Blatt_Auto);
-        EXPECT_EQ(b.Blaetter_Rechts, 2);
-        EXPECT_EQ(b.Blaetter_Hoch, 3);
-        // the division starts at the drawing, not thousands of kilometres off
-        EXPECT_GT(b.Plotternull_R, 4.5e6);
-        EXPECT_LE(b.Plotternull_R, 4512000.0);
-        EXPECT_GT(b.Plotternull_H, 5.7e6);
-        EXPECT_LE(b.Plotternull_H, 5712000.0);
+    const struct {
+        const char* name;
+        bool gezeigt;
+        std::string zeile, ursprung;  // the line's fields after the keyword, its far origin
+        int ausrichtung, heftrand, legende;
+        bool blatt_auto;
+        int rechts, hoch;
+    } faelle[] = {
+        {"gezeigt, manuell", true, "2500 5623709324.000 5712000.000 22 1 2 3", "5623709324.000", 2, 1, 1, false, 2, 3},
+        {"gezeigt, automatisch", true, "2500 4512000.000 -7e12 21", "-7e12", 1, 1, 1, true, 0, 0},
+        {"nie gezeigt, manuell", false, "2500 5623709324.000 5712000.000 22 1 2 3", "5623709324.000", 2, 1, 1, false,
+         2, 3},
+        {"nie gezeigt, automatisch", false, "2500 4512000.000 -7e12 21", "-7e12", 1, 1, 1, true, 0, 0},
     };
-    Testkern k;
-    Oeffne(k, datei);
-    pruefe_teil_A(k);
-    ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
-    ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
-    const std::string geschrieben = Lies_Bytes(datei);
-    std::size_t zeilen = 0;
-    for (std::size_t pos = 0; (pos = geschrieben.find("\r\n" + grundriss + " ", pos)) != std::string::npos; ++pos) ++zeilen;
-    EXPECT_EQ(zeilen, 2u) << geschrieben;
-    EXPECT_EQ(geschrieben.find("5623709324"), std::string::npos) << geschrieben;
-    EXPECT_EQ(geschrieben.find("7e12"), std::string::npos) << geschrieben;
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const fs::path datei = Testordner() / "ka.dat";
+        const std::string zeile_A = f.gezeigt ? grundriss + " " + f.zeile : grundriss + " 1000";
+        const std::string zeile_B = f.gezeigt ? grundriss + " 1000" : grundriss + " " + f.zeile;
+        Schreibe_Bytes(datei, Crlf({"Netzteil A", zeile_A, "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\"",
+                                    "Punktsignatur 4512100.000 5712000.000 1 0 1 \"P2\"", "Netzteil B", zeile_B,
+                                    "Punktsignatur 4513000.000 5713000.000 1 0 1 \"B1\""}));
+        Testkern k;
+        Oeffne(k, datei);
+        ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+        ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+        const std::string geschrieben = Lies_Bytes(datei);
+        std::size_t zeilen = 0;
+        for (std::size_t pos = 0; (pos = geschrieben.find("\r\n" + grundriss + " ", pos)) != std::string::npos; ++pos) {
+            ++zeilen;
+        }
+        EXPECT_EQ(zeilen, 2u) << geschrieben;
+        // A shown part's origin was placed at its drawing; one never shown
+        // keeps the file's text for its next load.
+        EXPECT_EQ(geschrieben.find(" " + f.ursprung + " ") == std::string::npos, f.gezeigt) << geschrieben;
 
-    Testkern wieder;
-    Oeffne(wieder, datei);
-    pruefe_teil_A(wieder);
-    wieder.core.netz.Aktuelles_Netzteil = 2;
-    Kopiere_in_Plotblock(wieder.core.netz.netzteile[2], wieder.core.netz.plotblock);
-    Lade_Netzteilinhalt(wieder.core);
-    EXPECT_TRUE(Meldungen(wieder).empty());
-    EXPECT_DOUBLE_EQ(1.0 / wieder.core.netz.plotblock.Grundrissfaktor, 2500.0);
+        Testkern wieder;
+        Oeffne(wieder, datei);
+        const std::size_t teil = f.gezeigt ? 1 : 2;
+        if (!f.gezeigt) {
+            wieder.core.netz.Aktuelles_Netzteil = teil;
+            Kopiere_in_Plotblock(wieder.core.netz.netzteile[teil], wieder.core.netz.plotblock);
+            Lade_Netzteilinhalt(wieder.core);
+        }
+        EXPECT_TRUE(Meldungen(wieder).empty());
+        const Plotblock& b = wieder.core.netz.plotblock;
+        EXPECT_DOUBLE_EQ(1.0 / b.Grundrissfaktor, 2500.0);
+        EXPECT_EQ(b.Ausrichtung, f.ausrichtung);
+        EXPECT_EQ(b.Heftrand, f.heftrand);
+        EXPECT_EQ(b.Legendenposition, f.legende);
+        EXPECT_EQ(b.Blatt_Auto, f.blatt_auto);
+        if (!f.blatt_auto) {
+            EXPECT_EQ(b.Blaetter_Rechts, f.rechts);
+            EXPECT_EQ(b.Blaetter_Hoch, f.hoch);
+        }
+        // the division starts at the drawing, not thousands of kilometres off
+        const Punkt& erster = wieder.core.teil.punkte[1];
+        EXPECT_GT(b.Plotternull_R, erster.Punkt_R - 1e4);
+        EXPECT_LE(b.Plotternull_R, erster.Punkt_R);
+        EXPECT_GT(b.Plotternull_H, erster.Punkt_H - 1e4);
+        EXPECT_LE(b.Plotternull_H, erster.Punkt_H);
+    }
 }
 
 TEST(Beschaedigte_Datensaetze, Ein_Etikett_weit_ab_gibt_keinen_Plotblock_jenseits_jedes_Rasters) {

@@ -48,6 +48,8 @@ std::string Versatz_nach(const std::string& inhalt, const std::string& bezeichnu
 }
 
 const std::string kGeaendert = "wurde seit dem \xD6" "ffnen ge\xE4ndert";
+// What the question says Ja drops: what another program saved there since.
+const std::string kJa_verliert = "Bei Ja gehen die \xC4" "nderungen verloren, die ";
 
 std::string Ergebnisdatei(const std::string& titel) {
     return Crlf({"VerfahrenLegende " + titel, "Ma\xDF" "stabVektoren 2 2 2 2 2 2", "Netzteil A",
@@ -62,6 +64,8 @@ TEST(Geaendert_waehrend_offen, Wird_nicht_ueberschrieben_und_die_Sitzung_bleibt_
         Von_anderem_Programm_gespeichert,
         An_Ort_und_Stelle_gleich_lang,
         An_Ort_und_Stelle_gleich_lang_Zeit_zurueck,
+        // another program had the file open at the open, and saved it since
+        Anderswo_offen_und_dort_gespeichert
     };
     enum class Antwort { Steuerdatei, Nein, Ja };
     const struct {
@@ -91,6 +95,12 @@ TEST(Geaendert_waehrend_offen, Wird_nicht_ueberschrieben_und_die_Sitzung_bleibt_
          Antwort::Nein},
         {"an Ort und Stelle, gleich lang, Zeit zurueckgesetzt, Ja", Art::An_Ort_und_Stelle_gleich_lang_Zeit_zurueck,
          Antwort::Ja},
+        {"beim \xD6" "ffnen anderswo offen und dort gespeichert, Steuerdateimodus",
+         Art::Anderswo_offen_und_dort_gespeichert, Antwort::Steuerdatei},
+        {"beim \xD6" "ffnen anderswo offen und dort gespeichert, Nein", Art::Anderswo_offen_und_dort_gespeichert,
+         Antwort::Nein},
+        {"beim \xD6" "ffnen anderswo offen und dort gespeichert, Ja", Art::Anderswo_offen_und_dort_gespeichert,
+         Antwort::Ja},
     };
     for (const bool mit_wechsel : {false, true}) {
         for (const auto& f : faelle) {
@@ -104,6 +114,9 @@ TEST(Geaendert_waehrend_offen, Wird_nicht_ueberschrieben_und_die_Sitzung_bleibt_
             Schreibe_Bytes(text, text_bytes);
             Schreibe_Bytes(andere, Ergebnisdatei("zweite"));
 
+            const bool anderswo = f.art == Art::Anderswo_offen_und_dort_gespeichert;
+            Testkern anderer;
+            if (anderswo) Oeffne(anderer, datei);
             Testkern k;
             k.ui.antwort_ja = f.antwort == Antwort::Ja;
             if (f.antwort == Antwort::Steuerdatei) k.core.programm.Kommandozeile = "KALMOR.STE";
@@ -121,6 +134,11 @@ TEST(Geaendert_waehrend_offen, Wird_nicht_ueberschrieben_und_die_Sitzung_bleibt_
                     fs::create_symlink("ka2.dat", datei);
                     break;
                 case Art::Geleert: fs::resize_file(datei, 0); break;
+                case Art::Anderswo_offen_und_dort_gespeichert:
+                    anderer.core.titelzeilen[3].setTitelText("vom anderen Programm");
+                    ASSERT_TRUE(Schreibe_Netzteildaten(anderer.core));
+                    ASSERT_TRUE(Schreibe_Datei_und_Schliesse(anderer.core));
+                    break;
                 case Art::Von_anderem_Programm_gespeichert: {
                     const fs::path neu = ordner / "ka.dat.neu";
                     Schreibe_Bytes(neu, Ergebnisdatei("vom anderen Programm"));
@@ -159,6 +177,20 @@ TEST(Geaendert_waehrend_offen, Wird_nicht_ueberschrieben_und_die_Sitzung_bleibt_
             EXPECT_NE(gesagt[0].find(datei.string()), std::string::npos) << gesagt[0];
             const bool link = f.art == Art::Link_auf_Text || f.art == Art::Link_auf_andere_Ergebnisdatei;
             EXPECT_EQ(gesagt[0].rfind(f.antwort == Antwort::Steuerdatei || link ? "showMessage" : "askYesNo", 0), 0u);
+            // The question says what Ja drops of the file changed since the
+            // open, and which copy keeps the session, whatever the answer.
+            const bool gefragt = f.antwort != Antwort::Steuerdatei && !link;
+            EXPECT_EQ(gesagt[0].find(kJa_verliert) != std::string::npos, gefragt) << gesagt[0];
+            if (gefragt) {
+                EXPECT_NE(gesagt[0].find("Soll sie mit den Darstellungsdaten dieser Sitzung \xFC" "berschrieben werden?"),
+                          std::string::npos)
+                    << gesagt[0];
+                EXPECT_EQ(gesagt[0].find(kJa_verliert + "das andere Programm") != std::string::npos, anderswo)
+                    << gesagt[0];
+                EXPECT_EQ(gesagt[0].find("in einem anderen Programm ge\xF6" "ffnet") != std::string::npos, anderswo)
+                    << gesagt[0];
+            }
+            EXPECT_NE(gesagt[0].find(kopie), std::string::npos) << gesagt[0];
             if (f.antwort == Antwort::Ja && !link) {
                 EXPECT_TRUE(geschrieben);
                 EXPECT_NE(Lies_Bytes(datei).find("\r\nTitel2 von A\r\n"), std::string::npos);
@@ -170,7 +202,6 @@ TEST(Geaendert_waehrend_offen, Wird_nicht_ueberschrieben_und_die_Sitzung_bleibt_
             if (link) EXPECT_TRUE(fs::is_symlink(datei));
             // The copy named in the message holds the session's display data,
             // built from the file as it was opened.
-            EXPECT_NE(gesagt[0].find(kopie), std::string::npos) << gesagt[0];
             const std::string in_kopie = Lies_Bytes(kopie);
             EXPECT_NE(in_kopie.find("\r\nTitel2 von A\r\n"), std::string::npos) << in_kopie;
             EXPECT_NE(in_kopie.find("\"P1\""), std::string::npos) << in_kopie;
@@ -272,6 +303,10 @@ TEST(Zwei_Programme, Keine_Aenderung_geht_ohne_Hinweis_verloren) {
         if (!a_behalten) EXPECT_FALSE(Meldungen_mit(a, kGeaendert).empty()) << inhalt;
         if (!b_behalten) EXPECT_FALSE(Meldungen_mit(b, kGeaendert).empty()) << inhalt;
         beide_behalten += a_behalten && b_behalten;
+        // Whoever was asked was told that Ja drops what the other saved.
+        for (const Testkern* k : {&a, &b}) {
+            for (const auto& m : Meldungen_mit(*k, kGeaendert)) EXPECT_NE(m.find(kJa_verliert), std::string::npos) << m;
+        }
         // The other program's copies are no earlier session's.
         for (const Testkern* k : {&a, &b}) EXPECT_TRUE(Meldungen_mit(*k, "fr\xFC" "heren Sitzung").empty());
         // No temporary file of either is left, and a copy only of the one

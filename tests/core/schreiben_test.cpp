@@ -187,17 +187,26 @@ TEST(Inhalt_Datei, Titel_Massstaebe_und_Plotblock_jedes_Teils) {
     c.netz.netzteile[3] = {.Netzteil_Name = "Ost", .Netzteil_Grundrissfaktor = 1.0 / 1000, .Netzteil_Ausrichtung = 1,
                            .Netzteil_Heftrand = 0, .Netzteil_Legendenposition = 4, .Netzteil_Blatt_Auto = true,
                            .Netzteil_Plotternull_R = 1.5, .Netzteil_Plotternull_H = -2};
+    // A plotter origin beyond any grid (earlier builds wrote one after a
+    // far-off label) that the content load has not placed yet: the file's
+    // text, or the shortest one, and the code and sheets beside it.
+    c.netz.netzteile.anfuegen({.Netzteil_Name = "West"});
+    c.netz.netzteile[4] = {.Netzteil_Name = "West", .Netzteil_Grundrissfaktor = 1.0 / 2500, .Netzteil_Ausrichtung = 2,
+                           .Netzteil_Heftrand = 1, .Netzteil_Legendenposition = 1, .Netzteil_Blatt_Auto = false,
+                           .Netzteil_Blaetter_Rechts = 2, .Netzteil_Blaetter_Hoch = 3,
+                           .Netzteil_Plotternull_R = -7e12, .Netzteil_Plotternull_H = 9.5e9};
     c.netz.Aktuelles_Netzteil = 2;
     const std::string eingabe = Crlf({"VerfahrenLegende alt", "Titel1 weg", "T bleibt", "TITEL bleibt",
                                       "Ma\xDF" "stabVektoren 1 1 1 1 1 1", "M 500", "Netzteil Nord",
                                       "Ma\xDF" "stabGrundriss 1000", "Netzteil S\xFC" "d", "M 2500",
-                                      "V weg", "Netzteil Ost", "Ende"});
+                                      "V weg", "Netzteil Ost", "Ende", "Netzteil West", "M 2500 -7E12 5E9 22 1 2 3"});
     EXPECT_EQ(Inhalt_Datei(c, eingabe),
               Crlf({"VerfahrenLegende Neu", "Ma\xDF" "stabVektoren      2.      2.      2.      2.      2.      2.",
                     "T bleibt", "TITEL bleibt", "Netzteil Nord",
                     "Ma\xDF" "stabGrundriss 2500    4512000.000    5712000.000    22 1     2     3",
                     "Netzteil S\xFC" "d", "Netzteil Ost",
-                    "Ma\xDF" "stabGrundriss 1000          1.500         -2.000    65", "Ende"}));
+                    "Ma\xDF" "stabGrundriss 1000          1.500         -2.000    65", "Ende", "Netzteil West",
+                    "Ma\xDF" "stabGrundriss 2500          -7E12        9.5e+09    22 1     2     3"}));
 }
 
 TEST(Inhalt_Datei, Ohne_Netzteile_steht_der_Grundriss_an_dritter_Stelle) {

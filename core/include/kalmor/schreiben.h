@@ -57,9 +57,11 @@ std::string Inhalt_Netzteildaten(const Core& core, std::string_view eingabe);
 std::string Inhalt_Datei(const Core& core, std::string_view eingabe);
 
 // The MaßstabGrundriss line of a plot block, nothing when Grundrissfaktor is
-// -99 or its scale lies beyond kGroesster_Wert (a plotter origin beyond it is
-// left out with the orientation). `originale` are the file's MAßSTABGRUNDRISS lines the block was read
-// from: a value that its pattern would change keeps its text from there.
+// -99 or its scale lies beyond kGroesster_Wert. A plotter origin beyond it is
+// written as the file gave it (or in its shortest text), with the orientation
+// and sheets beside it. `originale` are the file's MAßSTABGRUNDRISS lines the
+// block was read from: a value that its pattern would change keeps its text
+// from there.
 std::optional<Text> Schreibe_MassstabGrundriss(const Plotblock& block, std::span<const std::string_view> originale);
 // The MaßstabVektoren line; `originale` are the file's MAßSTABVEKTOREN lines.
 Text Schreibe_MassstabVektoren(const Je_Ergebnisart<double>& Vektormassstab,
