@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-liberation2   # the faces drawn for Arial, MS Sans Serif, Times New Roman, Courier New
   fonts-wqy-microhei  # a small CJK face: the label tests draw captions with characters the label font lacks
+  fonts-lohit-guru    # a face without Latin letters: the label tests draw block labels in such a label font
   acl attr            # setfacl/getfacl/setfattr: the tests of ACL and attributes kept by a save
 )
 

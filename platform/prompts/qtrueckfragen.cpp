@@ -10,12 +10,16 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+
+#include "kalmor/hilfen.h"
+#include "kalmor/text.h"
 
 namespace kalmor::platform {
 namespace {
@@ -34,7 +38,12 @@ QDialogButtonBox* okAbbrechen(QDialog* d) {
   return k;
 }
 
-// "Beschreibung|Muster|..." to Qt's "Beschreibung (Muster);;...".
+// A German message box; the result is the vb code of the button pressed.
+int Meldung(QWidget* besitzer, const QString& Prompt, int Buttons, const QString& Title);
+
+// "Beschreibung|Muster|..." to Qt's "Beschreibung (Muster);;...". Qt filters by the
+// patterns in the last brackets; the dialog hides them (HideNameFilterDetails), so it
+// shows each description as the program wrote it, with or without its own pattern.
 QString qtFilter(const QString& filter) {
   const QStringList teile = filter.split('|');
   QStringList r;
@@ -149,17 +158,39 @@ Schriftwahl Schriftdialog::ergebnis() const {
   const int schnitt = cbo_schriftschnitt->currentIndex();
   s.FontBold = schnitt >= 2;
   s.FontItalic = schnitt == 1 || schnitt == 3;
-  if (!(flags_ & cdlCFNoSizeSel)) {
-    bool ok = false;
-    const double g = cbo_schriftgrad->currentText().replace(',', '.').toDouble(&ok);
-    if (ok && std::isfinite(g) && g >= 1 && g <= 1638) s.FontSize = g;
-  }
+  if (!(flags_ & cdlCFNoSizeSel)) s.FontSize = schriftgrad().value_or(vorgabe_.FontSize);
   if (flags_ & cdlCFEffects) {
     s.FontStrikethru = chk_durchgestrichen->isChecked();
     s.FontUnderline = chk_unterstrichen->isChecked();
     s.Color = static_cast<Farbwert>(cbo_farbe->currentData().toInt());
   }
   return s;
+}
+
+// The size box is read as every number box of the program is ("1 000" is 1000, a
+// decimal comma a point). The preset stands while its text is untouched, also when it
+// lies outside the range.
+std::optional<double> Schriftdialog::schriftgrad() const {
+  const QString text = cbo_schriftgrad->currentText();
+  if (text == QString::number(vorgabe_.FontSize)) return vorgabe_.FontSize;
+  const double g = Zahlwert(Von_Utf8_ersetzend(text.toStdString()));
+  if (g < kKleinsterSchriftgrad || g > kGroessterSchriftgrad) return std::nullopt;
+  return g;
+}
+
+// OK with a size that cannot be taken says so and leaves the dialog open at the size box.
+void Schriftdialog::accept() {
+  if (!(flags_ & cdlCFNoSizeSel) && !schriftgrad()) {
+    Meldung(this,
+            QStringLiteral("Der Schriftgrad muss eine Zahl zwischen %1 und %2 sein.")
+                .arg(kKleinsterSchriftgrad)
+                .arg(kGroessterSchriftgrad),
+            vbOKOnly | vbExclamation, windowTitle());
+    cbo_schriftgrad->setFocus(Qt::OtherFocusReason);
+    cbo_schriftgrad->lineEdit()->selectAll();
+    return;
+  }
+  QDialog::accept();
 }
 
 void Schriftdialog::zeigeBeispiel() {
@@ -218,9 +249,10 @@ void QtRueckfragen::pruefeKopflos(const QString& art, const QString& titel, cons
                                 titel.toStdString() + "\" \"" + text.toStdString() + "\"");
 }
 
-int QtRueckfragen::MsgBox(const QString& Prompt, int Buttons, const QString& Title) {
-  pruefeKopflos(QStringLiteral("MsgBox"), Title, Prompt);
-  QMessageBox box(besitzer_);
+namespace {
+
+int Meldung(QWidget* besitzer, const QString& Prompt, int Buttons, const QString& Title) {
+  QMessageBox box(besitzer);
   box.setWindowTitle(Title);
   box.setText(Prompt);
   switch (Buttons & 0x70) {
@@ -264,6 +296,13 @@ int QtRueckfragen::MsgBox(const QString& Prompt, int Buttons, const QString& Tit
   return escape >= 0 ? knoepfe[static_cast<std::size_t>(escape)].ergebnis : knoepfe.back().ergebnis;
 }
 
+}  // namespace
+
+int QtRueckfragen::MsgBox(const QString& Prompt, int Buttons, const QString& Title) {
+  pruefeKopflos(QStringLiteral("MsgBox"), Title, Prompt);
+  return Meldung(besitzer_, Prompt, Buttons, Title);
+}
+
 // Open and save share one German file dialog; they differ in mode and captions.
 bool QtRueckfragen::Zeige_Dateidialog(Dateiwahl& d, bool speichern) {
   pruefeKopflos(speichern ? QStringLiteral("Datei speichern") : QStringLiteral("Datei öffnen"), d.DialogTitle,
@@ -277,6 +316,7 @@ bool QtRueckfragen::Zeige_Dateidialog(Dateiwahl& d, bool speichern) {
   dlg.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
   dlg.setLabelText(QFileDialog::Accept, speichern ? QStringLiteral("Speichern") : QStringLiteral("Öffnen"));
   dlg.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+  dlg.setOption(QFileDialog::HideNameFilterDetails, true);
   if (!d.Filter.isEmpty()) dlg.setNameFilter(qtFilter(d.Filter));
   if (!d.FileName.isEmpty()) dlg.selectFile(d.FileName);
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;

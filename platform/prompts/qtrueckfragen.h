@@ -7,13 +7,16 @@
 // colour nor a hidden size. It honours the flags as the Windows one does:
 // with cdlCFEffects it offers underline, strikeout and a colour; with
 // cdlCFNoSizeSel it hides the size and returns the preset; Cancel returns
-// every preset unchanged, including a font name the system lacks.
+// every preset unchanged, including a font name the system lacks. A typed
+// size is read as every number box reads it (Zahlwert: "1 000" is 1000); OK
+// with one it cannot take says so and leaves the dialog open.
 #pragma once
 
 #include "rueckfragen.h"
 
 #include <QDialog>
 
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -30,6 +33,8 @@ public:
   Schriftdialog(const Schriftwahl& vorgabe, int flags, QWidget* parent = nullptr);
   // The choice as OK would return it.
   Schriftwahl ergebnis() const;
+  // The sizes the size box takes, in points, as the common font dialog allows.
+  static constexpr double kKleinsterSchriftgrad = 1, kGroessterSchriftgrad = 1638;
 
   QComboBox* cbo_schriftart = nullptr;
   QComboBox* cbo_schriftschnitt = nullptr;
@@ -41,7 +46,11 @@ public:
   QComboBox* cbo_farbe = nullptr;
   QLabel* lbl_beispiel = nullptr;
 
+  void accept() override;
+
 private:
+  // The size typed in the size box; nothing when it is no size the dialog takes.
+  std::optional<double> schriftgrad() const;
   void zeigeBeispiel();
   Schriftwahl vorgabe_;
   int flags_;

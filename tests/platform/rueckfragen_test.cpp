@@ -1,7 +1,9 @@
 // Prompts: the scripted answers match by title, text and style and record
 // every prompt; an unexpected prompt fails at once, also in the Qt
 // implementation when no screen is there; the font dialog of our own honours
-// the effects and no-size flags and Cancel keeps every preset.
+// the effects and no-size flags, reads a typed size as the number boxes do or
+// refuses it with a message, and Cancel keeps every preset; the file dialogs
+// show each file type as the program describes it.
 #include "qtrueckfragen.h"
 #include "skriptrueckfragen.h"
 
@@ -11,8 +13,13 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -140,12 +147,20 @@ TEST(QtRueckfragen, OhneBildschirmScheitertJedeRueckfrageSofort) {
   EXPECT_THROW(r.ShowPrinter(w), UnerwarteteRueckfrage);
 }
 
-// Answers the next modal dialog from the event loop: checks its button
-// texts and clicks the one with the given text.
-void KlickeSpaeter(const QString& knopf, QStringList* gesehen) {
-  QTimer::singleShot(0, [knopf, gesehen] {
+// Hands the next modal dialog to `antwort` from the event loop; `antwort`
+// must close it.
+void ImDialogSpaeter(std::function<void(QWidget*)> antwort) {
+  QTimer::singleShot(0, [antwort = std::move(antwort)] {
     QWidget* dlg = QApplication::activeModalWidget();
     ASSERT_NE(dlg, nullptr);
+    antwort(dlg);
+  });
+}
+
+// Answers the next modal dialog: records its button texts and clicks the one
+// with the given text.
+void KlickeSpaeter(const QString& knopf, QStringList* gesehen) {
+  ImDialogSpaeter([knopf, gesehen](QWidget* dlg) {
     QAbstractButton* ziel = nullptr;
     for (QAbstractButton* b : dlg->findChildren<QAbstractButton*>()) {
       if (qobject_cast<QPushButton*>(b)) gesehen->append(b->text());
@@ -185,6 +200,37 @@ TEST(QtRueckfragen, DeutscheKnoepfeUndIhreErgebnisse) {
   }
 }
 
+// The file dialogs list each file type as the program's filter describes it,
+// whether the description names its pattern or not.
+TEST(QtRueckfragen, DateitypenWieIhreBeschreibung) {
+  struct Fall {
+    const char* filter;
+    bool speichern;
+    QStringList gezeigt;
+  };
+  const Fall faelle[] = {
+      {"PDF-Dateien (*.pdf)|*.pdf|Alle Dateien (*.*)|*.*", true, {"PDF-Dateien (*.pdf)", "Alle Dateien (*.*)"}},
+      {"Graphikdateien (ka*.dat)|ka*.dat|Alle Dateien (*.*)|*.*", false,
+       {"Graphikdateien (ka*.dat)", "Alle Dateien (*.*)"}},
+      {"Alle *.dat|*.dat|Alle Dateien (*.*)|*.*", false, {"Alle *.dat", "Alle Dateien (*.*)"}},
+  };
+  QtRueckfragen r(nullptr, true);
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.filter);
+    Dateiwahl d;
+    d.DialogTitle = QStringLiteral("Datei");
+    d.Filter = QString::fromUtf8(f.filter);
+    QStringList gezeigt;
+    ImDialogSpaeter([&gezeigt](QWidget* dlg) {
+      if (auto* typen = dlg->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+        for (int i = 0; i < typen->count(); ++i) gezeigt << typen->itemText(i);
+      static_cast<QDialog*>(dlg)->reject();
+    });
+    EXPECT_FALSE(f.speichern ? r.ShowSave(d) : r.ShowOpen(d));
+    EXPECT_EQ(gezeigt.join(" | ").toStdString(), f.gezeigt.join(" | ").toStdString());
+  }
+}
+
 TEST(QtRueckfragen, AbgebrochenerSchriftdialogLaesstAllesWieEsWar) {
   QtRueckfragen r(nullptr, true);
   Schriftwahl s{QStringLiteral("Gibt Es Nicht Grotesk"), 9, true, false, true, false, RGB(12, 34, 56)};
@@ -197,6 +243,64 @@ TEST(QtRueckfragen, AbgebrochenerSchriftdialogLaesstAllesWieEsWar) {
   KlickeSpaeter(QStringLiteral("OK"), &gesehen);
   EXPECT_TRUE(r.ShowFont(s, 0x200501));
   EXPECT_EQ(s, vorher);  // nothing changed in the dialog: OK returns the presets
+}
+
+// Types into the size box of the font dialog as a user does: the box takes the focus
+// in its active window, its text selected, and the keys go to the focused widget;
+// Enter is the dialog's OK. A message shown meanwhile is recorded and closed with OK.
+void TippeSchriftgrad(QWidget* dlg, const QString& text, QStringList* meldungen) {
+  auto* grad = dlg->findChild<QComboBox*>(QStringLiteral("cbo_schriftgrad"));
+  ASSERT_NE(grad, nullptr);
+  if (!dlg->isActiveWindow()) QApplication::setActiveWindow(dlg);
+  grad->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(grad->hasFocus());
+  grad->lineEdit()->selectAll();
+  QTest::keyClicks(QApplication::focusWidget(), text);
+  // Bound to the dialog: when Enter closes it, no message comes and the answer goes with it.
+  QTimer::singleShot(0, dlg, [meldungen] {
+    if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      *meldungen << m->windowTitle() + ": " + m->text();
+      m->buttons().front()->click();
+    }
+  });
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// The size box reads a typed size as every number box does (blanks skipped, a
+// decimal comma); a size it cannot take is refused with a message, and the dialog
+// stays open at the size box for the next try.
+TEST(Schriftdialog, SchriftgradWieJedeZahlenboxOderMitMeldung) {
+  struct Fall {
+    const char* getippt;
+    bool abgelehnt;
+    double groesse;  // after OK, a refused size retyped as "14"
+  };
+  const Fall faelle[] = {{"1 000", false, 1000}, {"12,5", false, 12.5}, {" 9", false, 9}, {"1638", false, 1638},
+                         {"2 500", true, 14},    {"abc", true, 14},     {"0", true, 14},  {"1 638,5", true, 14}};
+  const QString meldung = QStringLiteral("Schriftart: Der Schriftgrad muss eine Zahl zwischen 1 und 1638 sein.");
+  QtRueckfragen r(nullptr, true);
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.getippt);
+    Schriftwahl s{QStringLiteral("DejaVu Sans"), 10, false, false, false, false, 0};
+    QStringList meldungen;
+    bool noch_offen = false;
+    ImDialogSpaeter([&](QWidget* dlg) {
+      TippeSchriftgrad(dlg, QString::fromUtf8(f.getippt), &meldungen);
+      noch_offen = dlg->isVisible();
+      if (noch_offen) {
+        // The refused text stays, selected in the size box, which has the dialog's focus.
+        auto* grad = dlg->findChild<QComboBox*>(QStringLiteral("cbo_schriftgrad"));
+        EXPECT_EQ(dlg->focusWidget(), grad);
+        EXPECT_EQ(grad->lineEdit()->selectedText().toStdString(), f.getippt);
+        TippeSchriftgrad(dlg, QStringLiteral("14"), &meldungen);
+      }
+      if (dlg->isVisible()) static_cast<QDialog*>(dlg)->reject();
+    });
+    ASSERT_TRUE(r.ShowFont(s, cdlCFScreenFonts | cdlCFEffects | cdlCFANSIOnly));
+    EXPECT_EQ(noch_offen, f.abgelehnt);
+    EXPECT_EQ(meldungen.join(" | ").toStdString(), f.abgelehnt ? meldung.toStdString() : "");
+    EXPECT_EQ(s.FontSize, f.groesse);
+  }
 }
 
 TEST(Schriftdialog, EffekteZeigenFarbeUndUnterstreichung) {

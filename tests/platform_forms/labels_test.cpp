@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 
 #include "kalmor/forms/labels.h"
 
@@ -312,5 +313,59 @@ TEST(Labelfeld, ForeignCharacterLeavesTheLatinLettersOnTheirRows)
                     fremd_gezeichnet = x >= von && x < bis && mit.pixel(x, y) != qRgb(255, 255, 255);
             }
             EXPECT_TRUE(fremd_gezeichnet);
+        }
+}
+
+// The plot view shows a label as a block: back colour = fore colour, the box set by
+// the program (AutoSize off) to the size of the printed text, a few pixels high. The
+// caption, in a font of screen size, is clipped to that box on all sides, also when a
+// character is missing from the label font and comes from another font (in a label
+// font without Latin letters, every letter does). (An auto-sized label keeps the label
+// font's baseline and is cut only at its sides: the test above.)
+TEST(Labelfeld, BlockLabelKeepsItsInkInsideItsBox)
+{
+    // A font without Latin letters (scripts/install-deps.sh installs it).
+    const QString ohne_latein = QStringLiteral("Lohit Gurmukhi");
+    {
+        const QRawFont roh = QRawFont::fromFont(QFont(ohne_latein));
+        ASSERT_TRUE(roh.isValid() && roh.familyName() == ohne_latein) << "font missing: " << ohne_latein.toStdString();
+        ASSERT_FALSE(roh.supportsCharacter(QLatin1Char('T'))) << "the font has Latin letters";
+    }
+    constexpr std::int32_t farbe = 40 + 256 * 90 + 65536 * 200;
+    const QRgb tinte = qRgb(40, 90, 200), weiss = qRgb(255, 255, 255);
+    const Benutzerskala skala = Benutzerskala::Twips(200, 80);
+    const QRect block(30, 20, 40, 4);
+    for (const QString& schrift : {QStringLiteral("Arial"), ohne_latein})
+        for (const char* text : {"Tokyo", "Tok\xE5\x8C\x97\xE4\xBA\xAC", "P1\xF0\x9F\x98\x80", "g\xE2\x86\x92"}) {
+            SCOPED_TRACE(testing::Message() << schrift.toStdString() << " '" << text << "'");
+            Labelfeld feld("lbl_pubez", skala);
+            feld.Load(1);
+            auto e = feld(1);
+            e.setFont(schrift, 9.75, false, false, false);
+            e.setCaption(QString::fromUtf8(text));
+            e.setForeColor(farbe);
+            e.setBackStyle(1);
+            e.setBackColor(farbe);
+            e.Move(block.left() * 15, block.top() * 15);
+            e.setWidth(block.width() * 15);
+            e.setHeight(block.height() * 15);
+            e.setVisible(true);
+            QImage bild(skala.Breite_px, skala.Hoehe_px, QImage::Format_RGB32);
+            bild.fill(Qt::white);
+            {
+                QPainter p(&bild);
+                feld.Zeichne(p, QRectF(bild.rect()));
+            }
+            // The box filled, no ink outside it.
+            int draussen = 0, luecken = 0;
+            for (int y = 0; y < bild.height(); ++y)
+                for (int x = 0; x < bild.width(); ++x) {
+                    if (block.contains(x, y))
+                        luecken += bild.pixel(x, y) != tinte;
+                    else
+                        draussen += bild.pixel(x, y) != weiss;
+                }
+            EXPECT_EQ(draussen, 0) << "pixels of ink outside the block";
+            EXPECT_EQ(luecken, 0);
         }
 }

@@ -321,8 +321,11 @@ Schriftmasse& Alle_Schriftmasse()
 // tallest font in it: the whole line would sink below the label font's baseline, and the
 // box, one line of the label font high, would cut its lowest rows. The baseline stays one
 // ascent of the label font below the box top, where the box's measure and the glyph path
-// put it, and only a line wider than the box is cut, at the box's sides.
-void Zeichne_Zeile(QPainter& p, const QRectF& innen, int ausrichtung, const QString& text, double oberlaenge)
+// put it. A box that sized itself to the caption (selbst_gross) cuts only a line wider
+// than the box, at its sides; a box the program set cuts the line on all sides, as it may
+// be far smaller than the text (a block of the plot view is a few pixels high).
+void Zeichne_Zeile(QPainter& p, const QRectF& innen, int ausrichtung, const QString& text, double oberlaenge,
+                   bool selbst_gross)
 {
     QTextLayout layout(text, p.font(), p.device());
     layout.beginLayout();
@@ -335,10 +338,11 @@ void Zeichne_Zeile(QPainter& p, const QRectF& innen, int ausrichtung, const QStr
     // same 64th as a line of the label font alone.
     const double oben = std::trunc(innen.top() * 64) / 64 - (zeile.ascent() - oberlaenge);
     const QRectF ort(innen.left(), oben, innen.width(), zeile.height());
-    const bool beschnitten = zeile.naturalTextWidth() > innen.width();
+    const bool beschnitten = !selbst_gross || zeile.naturalTextWidth() > innen.width();
     if (beschnitten) {
         p.save();
-        p.setClipRect(QRectF(innen.left(), oben - zeile.height(), innen.width(), 3 * zeile.height()),
+        p.setClipRect(selbst_gross ? QRectF(innen.left(), oben - zeile.height(), innen.width(), 3 * zeile.height())
+                                   : innen,
                       Qt::IntersectClip);
     }
     p.drawText(ort, ausrichtung | Qt::AlignTop | Qt::TextDontClip, text);
@@ -471,7 +475,7 @@ void Labelfeld::Zeichne(QPainter& p, const QRectF& bereich) const
         const double rand = z.BorderStyle ? 2.0 : 0.0;
         const QRectF innen = r.adjusted(rand, rand, -rand, -rand);
         if (einzeilig && !mass->Hat_alle_Zeichen(z.Caption))
-            Zeichne_Zeile(p, innen, ausrichtung, z.Caption, mass->oberlaenge);
+            Zeichne_Zeile(p, innen, ausrichtung, z.Caption, mass->oberlaenge, z.AutoSize);
         else
             p.drawText(innen, ausrichtung | Qt::AlignTop,
                        einzeilig ? z.Caption : Mit_Zeilenvorschueben(z.Caption));
