@@ -109,7 +109,7 @@ TEST_F(Netzteilfenster, ShowingAnotherPartWritesTheOldOneBackAndDrawsTheNew)
     EXPECT_EQ(c.netz.Aktuelles_Netzteil, 3u);
     EXPECT_EQ(c.netz.netzteile[1].Netzteil_Plotternull_R, 4499000) << "the plot block went back into its row";
     EXPECT_DOUBLE_EQ(c.netz.plotblock.Grundrissfaktor, c.netz.netzteile[3].Netzteil_Grundrissfaktor);
-    EXPECT_EQ(c.programm.Graphikdatei_Suffix, "_1");
+    EXPECT_EQ(Graphikdatei_Suffix(c.programm), "_1");
     EXPECT_TRUE(h->Caption().contains(QStringLiteral("(Süd): "))) << h->Caption().toStdString();
     EXPECT_GE(c.ansicht.Ausschnitt_Rmax, 4520300);
     EXPECT_EQ(c.ansicht.Anzeigemodus, 0);
@@ -122,7 +122,7 @@ TEST_F(Netzteilfenster, ShowingAnotherPartWritesTheOldOneBackAndDrawsTheNew)
     n->lst_netzteile->Klicke_Zeile(0);
     ASSERT_TRUE(n->cmd_anzeigen->Druecken());   // and back
     EXPECT_EQ(c.netz.Aktuelles_Netzteil, 1u);
-    EXPECT_EQ(c.programm.Graphikdatei_Suffix, "_2") << "the copies are used in turn";
+    EXPECT_EQ(Graphikdatei_Suffix(c.programm), "_2") << "the copies are used in turn";
     EXPECT_TRUE(t.fehler.empty());
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "kalmor/graphikkopien.h"
 #include "kalmor/mainwindow/frmbrisko.h"
 #include "kalmor/mainwindow/frmnetzteile.h"
 #include "kalmor/mainwindow/programm.h"
@@ -115,7 +116,7 @@ public:
         if (core->programm.Datei_offen != 1)
             return;
         log.push_back("Schreibe_Netzteildaten");
-        core->programm.Graphikdatei_Suffix = core->programm.Graphikdatei_Suffix == "_1" ? "_2" : "_1";
+        core->programm.Kopie_in_Gebrauch = Naechste_Kopie(core->programm.Kopie_in_Gebrauch);
     }
     void Schreibe_Datei_und_Schliesse() override
     {
