@@ -30,7 +30,11 @@ bool Ist_Sicherungsnummer(std::string_view nummer) {
 
 }  // namespace
 
-Text Kopienendung(std::size_t kopie) { return kopie == 0 ? Text{} : "_" + std::to_string(kopie); }
+Text Kopienendung(std::size_t kopie) {
+    Text endung;
+    if (kopie != 0) endung = '_' + std::to_string(kopie);
+    return endung;
+}
 
 Text Graphikdatei_Suffix(const Programmzustand& p) { return Kopienendung(p.Kopie_in_Gebrauch); }
 

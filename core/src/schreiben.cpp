@@ -590,14 +590,16 @@ Nebendateien Finde_Nebendateien(const Text& datei, bool feste_kopien_frei) {
         const fs::path& pfad = it->path();
         const std::string eintrag = pfad.filename().native();
         if (const std::string_view ziel = Ziel_des_temporaeren_Namens(eintrag); !ziel.empty()) {
-            if (Art_des_Namens(ziel, name) == Nebenname::Eigene_Kopie) n.kopiennamen.push_back(pfad.parent_path() / ziel);
+            if (Art_des_Namens(ziel, name) == Nebenname::Eigene_Kopie) {
+                n.kopiennamen.push_back(pfad.parent_path() / ziel);
+            }
             continue;
         }
         const Nebenname art = Art_des_Namens(eintrag, name);
         if (art == Nebenname::Keiner) continue;
         if (art == Nebenname::Eigene_Kopie) n.kopiennamen.push_back(pfad);
-        const bool nur_verlassen =
-            art == Nebenname::Eigene_Kopie || art == Nebenname::Eigene_Sicherung || (art == Nebenname::Kopie && !feste_kopien_frei);
+        const bool nur_verlassen = art == Nebenname::Eigene_Kopie || art == Nebenname::Eigene_Sicherung ||
+                                   (art == Nebenname::Kopie && !feste_kopien_frei);
         if (nur_verlassen && !Ist_verlassen(pfad)) continue;
         if (auto d = Als_eigene_Datei(pfad)) {
             d->art = art;
@@ -608,13 +610,12 @@ Nebendateien Finde_Nebendateien(const Text& datei, bool feste_kopien_frei) {
 }
 
 bool Ist_Kopie(const Eigene_Datei& d) { return d.art == Nebenname::Kopie || d.art == Nebenname::Eigene_Kopie; }
-bool Ist_Sicherung(const Eigene_Datei& d) { return d.art == Nebenname::Sicherung || d.art == Nebenname::Eigene_Sicherung; }
 
 // Keeps at most one backup of display data beside the file: of the
 // candidates (copies of earlier runs, backups already there and those of
-// earlier versions), the newest stays, or becomes "<file>.alt" when it is no
-// backup yet, and the others go. Where another entry holds "<file>.alt", the
-// backup takes a name of its own. The path of the backup kept (empty when
+// earlier versions), the newest becomes "<file>.alt" and the others go.
+// Where another entry holds "<file>.alt", the backup takes a name of its own
+// (one that has one already keeps it). The path of the backup kept (empty when
 // there is none); nothing, with errno, when the newest cannot be moved there
 // (then nothing else is removed either).
 std::optional<Text> Behalte_eine_Sicherung(const Text& datei, const std::vector<Eigene_Datei>& kandidaten) {
@@ -626,7 +627,7 @@ std::optional<Text> Behalte_eine_Sicherung(const Text& datei, const std::vector<
     const auto neueste = std::max_element(kandidaten.begin(), kandidaten.end(),
                                           [&](const Eigene_Datei& a, const Eigene_Datei& b) { return zeit(a) < zeit(b); });
     Text name_sicherung = Pfad_als_Text(neueste->pfad.native());
-    if (!Ist_Sicherung(*neueste)) {
+    if (neueste->art != Nebenname::Sicherung) {
         name_sicherung = Sicherungsname(datei);
         const fs::path sicherung = Pfad_nativ(name_sicherung);
         // The older backup is replaced in one step, so that it stays until the
@@ -640,8 +641,13 @@ std::optional<Text> Behalte_eine_Sicherung(const Text& datei, const std::vector<
                              jetzt.st_ino == aeltere->st.st_ino && ::rename(neueste->pfad.c_str(), sicherung.c_str()) == 0;
         if (!ersetzt && !Benenne_um_ohne_Ersetzen(neueste->pfad, sicherung)) {
             if (errno != EEXIST) return std::nullopt;
-            name_sicherung = Sicherungsname(datei, Eigene_Endung());
-            if (!Benenne_um_ohne_Ersetzen(neueste->pfad, Pfad_nativ(name_sicherung))) return std::nullopt;
+            // A backup under a name of its own already has one.
+            name_sicherung = neueste->art == Nebenname::Eigene_Sicherung ? Pfad_als_Text(neueste->pfad.native())
+                                                                       : Sicherungsname(datei, Eigene_Endung());
+            if (neueste->art != Nebenname::Eigene_Sicherung &&
+                !Benenne_um_ohne_Ersetzen(neueste->pfad, Pfad_nativ(name_sicherung))) {
+                return std::nullopt;
+            }
         }
     }
     // Each only while its name still holds it (the replaced backup does not).

@@ -572,11 +572,6 @@ std::vector<std::string> Lies_Temporaere_Namen(int ordner_fd) {
     return namen;
 }
 
-// Removes the entry `rest` of the folder (fd) when it is surely a leftover of
-// a killed write: a regular file (not a link) of this user with no second
-// name, untouched for a while and not locked by a write in progress. True
-// when there is nothing more to do with it (gone, or never to be removed);
-// false when it may be removable later in the run (too young, or locked).
 // How old a file of the program's own must be before it counts as left by a
 // run that ended: far longer than any write takes.
 constexpr std::time_t kMindestalter = 10 * 60;  // seconds
@@ -596,17 +591,20 @@ int Oeffne_verlassene(int ordner_fd, const char* name, struct stat& offen, bool&
     }
     // For writing where it may (nothing is written): a network file system
     // that maps the lock to a byte-range lock refuses it to a reader.
-    int offen_fd = ::openat(ordner_fd, name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (offen_fd < 0) offen_fd = ::openat(ordner_fd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    Dateihandle fd(offen_fd);
-    if (fd.fd() < 0 || ::fstat(fd.fd(), &offen) != 0 || !Gleiche_Datei(offen, st)) return -1;
-    if (::flock(fd.fd(), LOCK_EX | LOCK_NB) != 0 && !Keine_Sperren_verfuegbar(errno)) {
-        spaeter = true;
-        return -1;
-    }
-    return ::dup(fd.fd());
+    int fd = ::openat(ordner_fd, name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) fd = ::openat(ordner_fd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const bool gleich = fd >= 0 && ::fstat(fd, &offen) == 0 && Gleiche_Datei(offen, st);
+    if (gleich && (::flock(fd, LOCK_EX | LOCK_NB) == 0 || Keine_Sperren_verfuegbar(errno))) return fd;
+    spaeter = gleich;  // locked by a write in progress
+    if (fd >= 0) ::close(fd);
+    return -1;
 }
 
+// Removes the entry `rest` of the folder (fd) when it is surely a leftover of
+// a killed write: a regular file (not a link) of this user with no second
+// name, untouched for a while and not locked by a write in progress. True
+// when there is nothing more to do with it (gone, or never to be removed);
+// false when it may be removable later in the run (too young, or locked).
 bool Entferne_Rest(int ordner_fd, const std::string& rest) {
     struct stat offen {};
     bool spaeter = false;
@@ -657,9 +655,11 @@ void Entferne_Reste(const std::filesystem::path& ziel) {
 
 bool Ist_verlassen(const std::filesystem::path& pfad) {
     const Dateihandle ordner_fd(::open(Ordner_von(pfad).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (ordner_fd.fd() < 0) return false;
     struct stat offen {};
     bool spaeter = false;
-    return ordner_fd.fd() >= 0 && Dateihandle(Oeffne_verlassene(ordner_fd.fd(), pfad.filename().c_str(), offen, spaeter)).fd() >= 0;
+    const Dateihandle fd(Oeffne_verlassene(ordner_fd.fd(), pfad.filename().c_str(), offen, spaeter));
+    return fd.fd() >= 0;
 }
 
 void Vergiss_durchsuchte_Ordner() {
@@ -889,9 +889,10 @@ Dateisperre::Stand Dateisperre::Sperre(const std::filesystem::path& datei,
         if (fd >= 0) ::close(fd);
         return Stand::Keine_Sperren;
     }
-    int fehler = stoerung_ && stoerung_(Schreibschritt::Sperren, datei) ? ENOLCK
-                 : ::flock(fd, LOCK_EX | LOCK_NB) == 0                 ? 0
-                                                                       : errno;
+    int fehler = ENOLCK;  // as a file system without a lock service answers
+    if (!stoerung_ || !stoerung_(Schreibschritt::Sperren, datei)) {
+        fehler = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+    }
     if (fehler == EBADF) {
         // A network file system that maps the lock to a byte-range lock wants
         // write access for it: the same file opened for writing (nothing is

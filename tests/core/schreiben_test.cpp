@@ -76,6 +76,15 @@ void Wechsle_Teil(Testkern& k, std::size_t teil) {
     Lade_Teil(k);
 }
 
+// A run that changes title line 2, switches once and closes: the change is in the file.
+void Ein_Lauf_mit_Aenderung(Testkern& k, const fs::path& datei) {
+    Oeffne(k, datei);
+    k.core.titelzeilen[2].setTitelText("neu");
+    ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+    ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+    EXPECT_NE(Lies_Bytes(datei).find("Titel2 neu\r\n"), std::string::npos);
+}
+
 std::size_t Meldungen(const Testkern& k) {
     std::size_t n = 0;
     for (const auto& a : k.ui.aufrufe) n += a.rfind("showMessage", 0) == 0 ? 1 : 0;
@@ -632,11 +641,7 @@ TEST(Schreibfehler, Reste_abgebrochener_Laeufe_nimmt_der_naechste_Schreibvorgang
         fs::last_write_time(datei.string() + fremd, jetzt - std::chrono::hours(1));
     }
     Testkern k;
-    Oeffne(k, datei);
-    k.core.titelzeilen[2].setTitelText("neu");
-    ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
-    ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
-    EXPECT_NE(Lies_Bytes(datei).find("Titel2 neu\r\n"), std::string::npos);
+    Ein_Lauf_mit_Aenderung(k, datei);
     EXPECT_EQ(Lies_Bytes(datei.string() + ".alt"), "_2.alt3") << "the newest backup stays, as the only one";
     std::vector<fs::path> bleiben{"ka_beispiel.dat",       "ka_beispiel.dat.alt",          "ka_beispiel.dat.alt.txt",
                                   "ka_beispiel.dat.tmp",   "ka_beispiel.dat.kalmor.tmp.1", "ka_beispiel.dat.kalmor.x.tmp",
@@ -675,6 +680,11 @@ TEST(Schreibfehler, Kopien_und_Sicherungen_unter_eigenen_Namen_werden_wiedergefu
          ".kalmor-BBBBBBBBBBBB.alt=.kalmor-BBBBBBBBBBBB.alt",
          false,
          {".alt", ".alt.link"}},
+        {"eine eigene Sicherung neben einer aelteren .alt",
+         {{".kalmor-AAAAAAAAAAAA.alt", 20}, {".alt", 40}},
+         ".alt=.kalmor-AAAAAAAAAAAA.alt",
+         false,
+         {}},
         {"eine eigene Kopie von eben",
          {{"_1.kalmor-AAAAAAAAAAAA", 1}, {".alt", 30}},
          ".alt=.alt",
@@ -697,11 +707,7 @@ TEST(Schreibfehler, Kopien_und_Sicherungen_unter_eigenen_Namen_werden_wiedergefu
             fs::create_hard_link(ordner / (name + ".alt"), ordner / (name + ".alt.link"));
         }
         Testkern k;
-        Oeffne(k, datei);
-        k.core.titelzeilen[2].setTitelText("neu");
-        ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
-        ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
-        EXPECT_NE(Lies_Bytes(datei).find("Titel2 neu\r\n"), std::string::npos);
+        Ein_Lauf_mit_Aenderung(k, datei);
 
         const std::string sicherung = f.sicherung.substr(0, f.sicherung.find('='));
         EXPECT_EQ(Lies_Bytes(ordner / (name + sicherung)), f.sicherung.substr(f.sicherung.find('=') + 1));

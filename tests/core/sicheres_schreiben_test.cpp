@@ -150,14 +150,20 @@ TEST(Waehrend_des_Speicherns, Aendert_ein_anderes_Programm_die_Datei_bleibt_sein
 
 // ------------------------------------------------------------ long names
 
+// A name of 255 bytes, "b" and then two-byte characters ("ä" in UTF-8).
+std::string Name_in_Umlauten() {
+    const std::string ae = "\xC3\xA4";
+    std::string name = "b";
+    while (name.size() + ae.size() <= 255) name += ae;
+    return name;
+}
+
 TEST(Lange_Namen, Jeder_Name_den_das_Dateisystem_nimmt_wird_gespeichert) {
     // Names up to the 255 bytes of the file system, also one of two-byte
     // characters: the save succeeds and leaves nothing behind; a killed
     // write's leftover of the name is found and removed, one of a name that
     // begins alike stays.
-    const std::string ae = "\xC3\xA4";  // "ä" in UTF-8
-    std::string umlaute = "b";
-    while (umlaute.size() + ae.size() <= 255) umlaute += ae;
+    const std::string umlaute = Name_in_Umlauten();
     const struct Fall {
         const char* name;
         std::string datei;
@@ -197,9 +203,7 @@ TEST(Lange_Namen, Jede_Graphikdatei_die_das_Dateisystem_nimmt_behaelt_ihre_Darst
     // the temporary names are: both switches and the close keep everything,
     // with no message, and an earlier run's copy under the cut name is found
     // and kept as the backup.
-    const std::string ae = "\xC3\xA4";  // "�" in UTF-8
-    std::string umlaute = "b";
-    while (umlaute.size() + ae.size() <= 255) umlaute += ae;
+    const std::string umlaute = Name_in_Umlauten();
     const struct Fall {
         const char* name;
         std::string datei;

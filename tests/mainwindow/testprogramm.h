@@ -68,6 +68,7 @@ public:
     std::map<Text, Testdatei> dateien;
     std::vector<std::string> log;
     bool wirf_beim_Laden = false;
+    bool kopie_unlesbar = false;  // a copy in use reads as the core finds one replaced or unreadable
 
     void Pruefe_Drucker() override { log.push_back("Pruefe_Drucker"); }
     void Pruefe_Farbdrucker() override { log.push_back("Pruefe_Farbdrucker"); }
@@ -102,6 +103,8 @@ public:
         log.push_back("Lade_Netzteilinhalt");
         if (wirf_beim_Laden)
             throw std::runtime_error("Lesefehler");
+        if (kopie_unlesbar && core->programm.Kopie_in_Gebrauch != 0)
+            core->programm.Lesefehler = true;
         const auto& teile = Datei().teile;
         const std::size_t k = core->netz.Aktuelles_Netzteil;
         const Testteil t = teile.empty() ? Testteil{} : teile.at(k == 0 ? 0 : k - 1);

@@ -31,7 +31,7 @@ struct Programmzustand {
     std::optional<Dateikennung> Graphikdatei_Kennung;  // the file as the open read it
     Dateisperre Graphikdatei_Sperre;  // held while the file is open, where the file system has locks
     bool Anderswo_geoeffnet = false;  // another program held the file open at the open
-    bool Ohne_Sperre = false;  // the file system gave no lock at the open: whether another program has it open is unknown
+    bool Ohne_Sperre = false;  // no lock at the open: another program may have the file open unseen
     Text Einstellungsdatei_Pfad;    // KALMOR.INI or the Steuerdatei of the run
     Text Kommandozeile;             // empty in normal mode
     Text Bestaetigung;              // start-up box preference, section START
