@@ -26,6 +26,7 @@
 #include "fuzzhilfen.h"
 #include "kalmor/core.h"
 #include "kalmor/einstellungen.h"
+#include "kalmor/graphikkopien.h"
 #include "kalmor/graphikpuffer.h"
 #include "kalmor/fakes/fake_platform_folders.h"
 #include "kalmor/fakes/fake_printer_service.h"
@@ -189,7 +190,7 @@ bool Steht_alles_in(const std::vector<std::string_view>& zeilen, std::string_vie
 // The open of a file (frmBrisko's order), the bytes held as the file itself.
 void Oeffne(Core& c, std::string_view bytes) {
     c.programm.Graphikdatei_Pfad = kPfad;
-    c.programm.Graphikdatei_Suffix.clear();
+    c.programm.Kopie_in_Gebrauch = 0;
     c.titelzeilen[1].setTitelText(kPfad);
     Setze_Vektormassstaebe_Standard(c.einstellungen, 0);
     c.graphikpuffer.Halte_Inhalt(Aktueller_Dateiname(c), bytes);
@@ -202,7 +203,7 @@ void Oeffne(Core& c, std::string_view bytes) {
 // The part write-back into the next copy, which becomes the copy in use.
 std::string Schreibe_Teil(Core& c, std::string_view kopie) {
     std::string neu = Inhalt_Netzteildaten(c, kopie);
-    c.programm.Graphikdatei_Suffix = c.programm.Graphikdatei_Suffix == "_1" ? "_2" : "_1";
+    c.programm.Kopie_in_Gebrauch = Naechste_Kopie(c.programm.Kopie_in_Gebrauch);
     c.graphikpuffer.Halte_Inhalt(Aktueller_Dateiname(c), neu);
     return neu;
 }

@@ -58,8 +58,9 @@ std::size_t Hoechstzahl_Zeilen(std::string_view bytes) noexcept {
 
 // ------------------------------------------------------------- Graphikpuffer
 
-bool Graphikpuffer::Lade(std::string_view pfad) {
+bool Graphikpuffer::Lade(std::string_view pfad, const std::optional<Dateikennung>& erwartet) {
     if (im_speicher_ && pfad_ == pfad) return !fremde_kodierung_;
+    if (erwartet && geladen_ && pfad_ == pfad && kennung_ == erwartet) return true;
     const auto nativ = Pfad_nativ(pfad);
     struct stat info {};
     if (pfad.empty() || ::stat(nativ.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -81,7 +82,7 @@ bool Graphikpuffer::Lade(std::string_view pfad) {
     // The identity of what is read is taken from the file opened, not from
     // the name looked at before: a file replaced in between is told apart.
     auto kennung = Kennung_von(nativ, ::fileno(datei.get()));
-    if (!kennung) return false;
+    if (!kennung || (erwartet && kennung != erwartet)) return false;
     const auto groesse_offen = static_cast<std::uintmax_t>(kennung->groesse);
     try {
         // Filled by the read, so it is not cleared first.

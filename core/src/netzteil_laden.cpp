@@ -24,11 +24,12 @@ void Vergiss_Datei(Core& core) {
     Programmzustand& p = core.programm;
     p.Datei_offen = 0;
     p.Graphikdatei_Pfad.clear();
-    p.Graphikdatei_Suffix.clear();
+    p.Kopie_in_Gebrauch = 0;
     p.Graphikkopien = {};
     p.Graphikdatei_Kennung.reset();
     p.Graphikdatei_Sperre.Gib_frei();
     p.Anderswo_geoeffnet = false;
+    p.Ohne_Sperre = false;
     p.Lesefehler = false;
     p.Fremde_Kodierung = false;
     p.Netzteildaten_Fehler_gemeldet = false;

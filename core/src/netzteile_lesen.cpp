@@ -6,41 +6,48 @@
 
 #include "kalmor/core.h"
 #include "kalmor/graphikformat.h"
+#include "kalmor/graphikkopien.h"
 #include "kalmor/graphikpuffer.h"
 
 namespace kalmor {
 
-namespace {
-
-// The copy "_1" (0) or "_2" (1) by the name this open chose for it.
-Text Kopienname(const Programmzustand& p, std::size_t nummer) {
-    const Text& gewaehlt = p.Graphikkopien[nummer].Pfad;
-    return gewaehlt.empty() ? p.Graphikdatei_Pfad + (nummer == 0 ? "_1" : "_2") : gewaehlt;
-}
-
-}  // namespace
-
 Text Aktueller_Dateiname(const Core& core) {
     const Programmzustand& p = core.programm;
-    if (p.Graphikdatei_Suffix == "_1") return Kopienname(p, 0);
-    if (p.Graphikdatei_Suffix == "_2") return Kopienname(p, 1);
-    return p.Graphikdatei_Pfad + p.Graphikdatei_Suffix;
+    const std::size_t k = p.Kopie_in_Gebrauch;
+    if (k == 0) return p.Graphikdatei_Pfad;
+    // A copy keeps the name this open chose for it when it wrote it.
+    if (k <= p.Graphikkopien.size() && !p.Graphikkopien[k - 1].Pfad.empty()) return p.Graphikkopien[k - 1].Pfad;
+    return Kopienname(p.Graphikdatei_Pfad, k);
 }
 
 Text Naechster_Dateiname(const Core& core) {
-    const Text& suffix = core.programm.Graphikdatei_Suffix;
-    if (suffix.empty() || suffix == "_2") return Kopienname(core.programm, 0);
-    if (suffix == "_1") return Kopienname(core.programm, 1);
-    return {};
+    const Programmzustand& p = core.programm;
+    const std::size_t k = Naechste_Kopie(p.Kopie_in_Gebrauch);
+    if (k == 0) return {};
+    const Text& gewaehlt = p.Graphikkopien[k - 1].Pfad;
+    return gewaehlt.empty() ? Kopienname(p.Graphikdatei_Pfad, k) : gewaehlt;
+}
+
+bool Lade_Kopie_in_Gebrauch(Core& core) {
+    const Programmzustand& p = core.programm;
+    const std::size_t k = p.Kopie_in_Gebrauch;
+    // A copy this open wrote is read only while its name still holds what it
+    // wrote there: an entry put there since (a link of another user in a
+    // shared folder) is no part of this session.
+    const std::optional<Dateikennung> geschrieben =
+        k >= 1 && k <= p.Graphikkopien.size() ? p.Graphikkopien[k - 1].Kennung : std::nullopt;
+    return core.graphikpuffer.Lade(Aktueller_Dateiname(core), geschrieben);
 }
 
 void Merke_geoeffnete_Datei(Core& core) {
     Programmzustand& p = core.programm;
     p.Graphikkopien = {};
     p.Graphikdatei_Kennung = core.graphikpuffer.kennung();
-    p.Anderswo_geoeffnet = p.Graphikdatei_Kennung &&
-                           p.Graphikdatei_Sperre.Sperre(Pfad_nativ(p.Graphikdatei_Pfad), p.Graphikdatei_Kennung) ==
-                               Dateisperre::Stand::Anderswo_offen;
+    const auto stand = p.Graphikdatei_Kennung
+                           ? p.Graphikdatei_Sperre.Sperre(Pfad_nativ(p.Graphikdatei_Pfad), p.Graphikdatei_Kennung)
+                           : Dateisperre::Stand::Gesperrt;  // content not read from a file: no other program
+    p.Anderswo_geoeffnet = stand == Dateisperre::Stand::Anderswo_offen;
+    p.Ohne_Sperre = stand == Dateisperre::Stand::Keine_Sperren;
     if (p.Anderswo_geoeffnet) {
         core.dienste.ui.showMessage(
             "Graphikdatei", "Die Datei " + p.Graphikdatei_Pfad +
@@ -192,7 +199,7 @@ bool Lies_Netzteile_und_Massstaebe(Core& core) {
     b.Blatt_Auto = true;
 
     Graphikpuffer& puffer = core.graphikpuffer;
-    const bool gelesen = puffer.Lade(Aktueller_Dateiname(core));
+    const bool gelesen = Lade_Kopie_in_Gebrauch(core);
     if (gelesen) {
         Feldzeile z;
         static constexpr auto bits = Schluesselbits(reihenfolge::Erster_Durchgang);
@@ -238,7 +245,7 @@ bool Lies_Netzteile_und_Massstaebe(Core& core) {
     core.programm.Lesefehler = !gelesen;
     core.programm.Fremde_Kodierung = !gelesen && puffer.fremde_kodierung();
     // Read from the file itself: this is the open.
-    if (core.programm.Graphikdatei_Suffix.empty()) {
+    if (core.programm.Kopie_in_Gebrauch == 0) {
         core.programm.Graphikdatei_Sperre.Gib_frei();
         if (gelesen) Merke_geoeffnete_Datei(core);
     }
@@ -260,7 +267,7 @@ bool Ermittle_Maxima(Core& core) {
     m = Maximatabelle{};
 
     Graphikpuffer& puffer = core.graphikpuffer;
-    if (!puffer.Lade(Aktueller_Dateiname(core))) {
+    if (!Lade_Kopie_in_Gebrauch(core)) {
         core.programm.Lesefehler = true;
         return false;
     }

@@ -22,6 +22,7 @@
 
 #include "kalmor/core.h"
 #include "kalmor/graphikformat.h"
+#include "kalmor/graphikkopien.h"
 #include "kalmor/graphikpuffer.h"
 #include "kalmor/hilfen.h"
 #include "kalmor/netzteile_lesen.h"
@@ -543,36 +544,12 @@ Text Schreibschutzhinweis(const Schreibergebnis& e) {
     return grund.empty() ? grund : " " + grund;
 }
 
-Text Naechster_Suffix(const Text& suffix) { return suffix == "_1" ? "_2" : "_1"; }
-
-// The one backup of display data beside a Graphikdatei.
-Text Sicherungsname(const Text& datei) { return datei + ".alt"; }
-
-// Backups that earlier versions of the program made, one per copy and
-// numbered when the name was taken: "<copy>.alt", "<copy>.alt2" .. "<copy>.alt1000".
-bool Ist_fruehere_Sicherung(std::string_view name, std::string_view datei) {
-    for (const std::string_view suffix : {"_1.alt", "_2.alt"}) {
-        if (name.size() < datei.size() + suffix.size() || name.substr(0, datei.size()) != datei ||
-            name.substr(datei.size(), suffix.size()) != suffix) {
-            continue;
-        }
-        const std::string_view nummer = name.substr(datei.size() + suffix.size());
-        if (nummer.empty()) return true;
-        int n = 0;
-        const auto [ende, fehler] = std::from_chars(nummer.data(), nummer.data() + nummer.size(), n);
-        if (fehler == std::errc{} && ende == nummer.data() + nummer.size() && nummer.front() != '0' && n >= 2 &&
-            n <= 1000) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // A file the backup keeper may move or remove: the user's own regular file
-// with one name, as it was when the keeper looked (`st`).
+// with one name, as it was when the keeper looked (`st`), and what its name is.
 struct Eigene_Datei {
     std::filesystem::path pfad;
     struct stat st {};
+    Nebenname art = Nebenname::Keiner;
 };
 
 std::optional<Eigene_Datei> Als_eigene_Datei(const std::filesystem::path& pfad) {
@@ -592,40 +569,71 @@ void Entferne_wenn_unveraendert(const Eigene_Datei& d) {
     }
 }
 
-// Keeps at most one backup of display data beside the file: of the earlier
-// run's copies (`mit_kopien`), the backup already there and the backups of
-// earlier versions, the newest becomes "<file>.alt" and the others go. Only
-// the user's own regular files with one name are moved or removed; where
-// another entry holds "<file>.alt", the backup takes a name of its own. The
-// path of the backup kept (empty when there is none); nothing when the newest
-// cannot be moved there (then nothing else is removed either).
-std::optional<Text> Behalte_eine_Sicherung(const Text& datei, bool mit_kopien) {
-    namespace fs = std::filesystem;
+// What earlier runs left beside the file under the program's names.
+struct Nebendateien {
+    // The copies and backups the keeper may take: the user's own files with
+    // one name. A name of the program's own (a copy or backup another program
+    // has open may hold one) only once it is left (Ist_verlassen); so are the
+    // usual copies "_1"/"_2" where `feste_kopien_frei` is false, that is
+    // where no lock tells that no other program has the file open now.
     std::vector<Eigene_Datei> kandidaten;
-    const auto nimm = [&](const fs::path& p) {
-        if (auto d = Als_eigene_Datei(p)) kandidaten.push_back(std::move(*d));
-    };
-    if (mit_kopien) {
-        for (const char* suffix : {"_1", "_2"}) nimm(Pfad_nativ(datei + suffix));
-    }
-    Text name_sicherung = Sicherungsname(datei);
-    fs::path sicherung = Pfad_nativ(name_sicherung);
-    nimm(sicherung);
+    // The copy names whose temporary files killed writes may have left: the
+    // usual ones always, the program's own ones where a copy or a temporary
+    // file of the name lies there.
+    std::vector<std::filesystem::path> kopiennamen;
+};
+
+Nebendateien Finde_Nebendateien(const Text& datei, bool feste_kopien_frei) {
+    namespace fs = std::filesystem;
+    Nebendateien n;
+    for (std::size_t k = 1; k <= 2; ++k) n.kopiennamen.push_back(Pfad_nativ(Kopienname(datei, k)));
     const fs::path nativ = Pfad_nativ(datei);
-    const fs::path ordner = Ordner_von(nativ);
     const std::string name = nativ.filename().native();
     std::error_code ec;
-    for (fs::directory_iterator it(ordner, ec), ende; !ec && it != ende; it.increment(ec)) {
-        if (Ist_fruehere_Sicherung(it->path().filename().native(), name)) nimm(it->path());
+    for (fs::directory_iterator it(Ordner_von(nativ), ec), ende; !ec && it != ende; it.increment(ec)) {
+        const fs::path& pfad = it->path();
+        const std::string eintrag = pfad.filename().native();
+        if (const std::string_view ziel = Ziel_des_temporaeren_Namens(eintrag); !ziel.empty()) {
+            if (Art_des_Namens(ziel, name) == Nebenname::Eigene_Kopie) {
+                n.kopiennamen.push_back(pfad.parent_path() / ziel);
+            }
+            continue;
+        }
+        const Nebenname art = Art_des_Namens(eintrag, name);
+        if (art == Nebenname::Keiner) continue;
+        if (art == Nebenname::Eigene_Kopie) n.kopiennamen.push_back(pfad);
+        const bool nur_verlassen = art == Nebenname::Eigene_Kopie || art == Nebenname::Eigene_Sicherung ||
+                                   (art == Nebenname::Kopie && !feste_kopien_frei);
+        if (nur_verlassen && !Ist_verlassen(pfad)) continue;
+        if (auto d = Als_eigene_Datei(pfad)) {
+            d->art = art;
+            n.kandidaten.push_back(std::move(*d));
+        }
     }
-    if (kandidaten.empty()) return Text{};
+    return n;
+}
 
+bool Ist_Kopie(const Eigene_Datei& d) { return d.art == Nebenname::Kopie || d.art == Nebenname::Eigene_Kopie; }
+
+// Keeps at most one backup of display data beside the file: of the
+// candidates (copies of earlier runs, backups already there and those of
+// earlier versions), the newest becomes "<file>.alt" and the others go.
+// Where another entry holds "<file>.alt", the backup takes a name of its own
+// (one that has one already keeps it). The path of the backup kept (empty when
+// there is none); nothing, with errno, when the newest cannot be moved there
+// (then nothing else is removed either).
+std::optional<Text> Behalte_eine_Sicherung(const Text& datei, const std::vector<Eigene_Datei>& kandidaten) {
+    namespace fs = std::filesystem;
+    if (kandidaten.empty()) return Text{};
     const auto zeit = [](const Eigene_Datei& d) {
         return std::int64_t{d.st.st_mtim.tv_sec} * 1'000'000'000 + d.st.st_mtim.tv_nsec;
     };
     const auto neueste = std::max_element(kandidaten.begin(), kandidaten.end(),
                                           [&](const Eigene_Datei& a, const Eigene_Datei& b) { return zeit(a) < zeit(b); });
-    if (neueste->pfad != sicherung) {
+    Text name_sicherung = Pfad_als_Text(neueste->pfad.native());
+    if (neueste->art != Nebenname::Sicherung) {
+        name_sicherung = Sicherungsname(datei);
+        const fs::path sicherung = Pfad_nativ(name_sicherung);
         // The older backup is replaced in one step, so that it stays until the
         // newest is in place; an entry at that name that is not the user's own
         // stays, and the backup takes a name of its own.
@@ -637,9 +645,13 @@ std::optional<Text> Behalte_eine_Sicherung(const Text& datei, bool mit_kopien) {
                              jetzt.st_ino == aeltere->st.st_ino && ::rename(neueste->pfad.c_str(), sicherung.c_str()) == 0;
         if (!ersetzt && !Benenne_um_ohne_Ersetzen(neueste->pfad, sicherung)) {
             if (errno != EEXIST) return std::nullopt;
-            name_sicherung = datei + Eigene_Endung() + ".alt";
-            sicherung = Pfad_nativ(name_sicherung);
-            if (!Benenne_um_ohne_Ersetzen(neueste->pfad, sicherung)) return std::nullopt;
+            // A backup under a name of its own already has one.
+            name_sicherung = neueste->art == Nebenname::Eigene_Sicherung ? Pfad_als_Text(neueste->pfad.native())
+                                                                       : Sicherungsname(datei, Eigene_Endung());
+            if (neueste->art != Nebenname::Eigene_Sicherung &&
+                !Benenne_um_ohne_Ersetzen(neueste->pfad, Pfad_nativ(name_sicherung))) {
+                return std::nullopt;
+            }
         }
     }
     // Each only while its name still holds it (the replaced backup does not).
@@ -649,31 +661,37 @@ std::optional<Text> Behalte_eine_Sicherung(const Text& datei, bool mit_kopien) {
     return name_sicherung;
 }
 
-// Copies "_1"/"_2" that lie beside the file before this open wrote one were
-// left by an earlier run whose close failed or that was killed; they may hold
-// the only display data of that run. The first write-back keeps the newer of
-// them as the file's one backup (telling the user) instead of writing over
-// them; false when that cannot be done (nothing is written then). Entries
-// there that are not the user's own are no copies of the user's runs and stay.
+// Why a step failed, from its errno, where that says more than "cannot be
+// done" (a full disk, a name too long); with a blank before it.
+Text Grund_aus(int fehler) {
+    Schreibergebnis e;
+    e.ausgang = Schreibausgang::Gescheitert;
+    e.fehler = fehler;
+    const Text grund = Schreibfehlergrund(e);
+    return grund.empty() ? grund : " " + grund;
+}
+
+// Copies that lie beside the file before this open wrote one were left by an
+// earlier run whose close failed or that was killed; they may hold the only
+// display data of that run. The first write-back keeps the newest of them as
+// the file's one backup (telling the user) instead of writing over them;
+// false when that cannot be done (nothing is written then). Entries there
+// that are not the user's own are no copies of the user's runs and stay, and
+// so do copies that another program may be writing now (Finde_Nebendateien).
 bool Sichere_alte_Kopien(Core& core) {
     const Text& datei = core.programm.Graphikdatei_Pfad;
-    if (!Als_eigene_Datei(Pfad_nativ(datei + "_1")) && !Als_eigene_Datei(Pfad_nativ(datei + "_2"))) return true;
-    const std::optional<Text> gesichert = Behalte_eine_Sicherung(datei, true);
+    const Nebendateien n = Finde_Nebendateien(datei, !core.programm.Ohne_Sperre);
+    if (std::none_of(n.kandidaten.begin(), n.kandidaten.end(), Ist_Kopie)) return true;
+    const std::optional<Text> gesichert = Behalte_eine_Sicherung(datei, n.kandidaten);
     if (!gesichert) {
+        const Text grund = Grund_aus(errno);
         Melde_Netzteildatenfehler(core, "Die Kopien einer fr\xFC" "heren Sitzung k\xF6nnen nicht als " +
-                                            Sicherungsname(datei) + " aufbewahrt werden.");
+                                            Sicherungsname(datei) + " aufbewahrt werden." + grund);
         return false;
     }
     core.dienste.ui.showMessage(kMeldungstitel, "Die Darstellungsdaten einer fr\xFC" "heren Sitzung wurden als " +
                                                     *gesichert + " aufbewahrt.");
     return true;
-}
-
-// The copy "_1" (0) or "_2" (1) that follows the copy in use.
-std::optional<std::size_t> Naechste_Kopie(const Text& suffix) {
-    if (suffix.empty() || suffix == "_2") return 0;
-    if (suffix == "_1") return 1;
-    return std::nullopt;
 }
 
 const Text kNicht_lesbar = " kann nicht gelesen werden.";
@@ -691,10 +709,8 @@ std::optional<std::string> Lies_Kopie_in_Gebrauch(const Core& core, const Schrei
     ersetzt = false;
     const Programmzustand& pz = core.programm;
     const auto pfad = Pfad_nativ(Aktueller_Dateiname(core));
-    const std::optional<Dateikennung>& gelesen =
-        pz.Graphikdatei_Suffix == "_1"   ? pz.Graphikkopien[0].Kennung
-        : pz.Graphikdatei_Suffix == "_2" ? pz.Graphikkopien[1].Kennung
-                                         : pz.Graphikdatei_Kennung;
+    const std::size_t k = pz.Kopie_in_Gebrauch;
+    const std::optional<Dateikennung>& gelesen = k == 0 ? pz.Graphikdatei_Kennung : pz.Graphikkopien[k - 1].Kennung;
     if (stoerung && stoerung(Schreibschritt::Lesen, pfad)) return std::nullopt;
     // The buffer holds the bytes of the file the session read: no second read,
     // whatever stands at the name now.
@@ -702,7 +718,7 @@ std::optional<std::string> Lies_Kopie_in_Gebrauch(const Core& core, const Schrei
     std::optional<Dateikennung> jetzt;
     std::optional<std::string> bytes = Lies_Datei_ganz(pfad, {}, &jetzt);
     // The file itself as it is now: the close asks before it writes there.
-    if (!gelesen || jetzt == gelesen || pz.Graphikdatei_Suffix.empty()) return bytes;
+    if (!gelesen || jetzt == gelesen || k == 0) return bytes;
     ersetzt = true;
     return std::nullopt;
 }
@@ -717,8 +733,6 @@ Schreibergebnis Schreibe_Kopie(const Graphikkopie& kopie, std::string_view inhal
     v.nur_neu = !kopie.Kennung;
     return Schreibe_Datei_sicher(Pfad_nativ(kopie.Pfad), inhalt, stoerung, v);
 }
-
-Text Kopienendung(std::size_t nummer) { return nummer == 0 ? "_1" : "_2"; }
 
 // What the check before the write-back of the file itself found.
 enum class Rueckschreiben { Unveraendert, Ueberschreiben, Nicht_schreiben };
@@ -787,8 +801,8 @@ bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung) {
     Sanduhr sanduhr(core.dienste.ui);
 
     const Text quelle = Aktueller_Dateiname(core);
-    const std::optional<std::size_t> nummer = Naechste_Kopie(pz.Graphikdatei_Suffix);
-    if (!nummer) {
+    const std::size_t nummer = Naechste_Kopie(pz.Kopie_in_Gebrauch);
+    if (nummer == 0) {
         Melde_Netzteildatenfehler(core, "Die Kopie " + quelle + " ist keine Kopie dieses Programms.");
         return false;
     }
@@ -800,30 +814,32 @@ bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung) {
     }
     // The copies of a program that has the file open now are no earlier
     // session's: they stay where they are.
-    if (pz.Graphikdatei_Suffix.empty() && !pz.Anderswo_geoeffnet && !Sichere_alte_Kopien(core)) return false;
+    if (pz.Kopie_in_Gebrauch == 0 && !pz.Anderswo_geoeffnet && !Sichere_alte_Kopien(core)) return false;
     const std::string inhalt = Inhalt_Netzteildaten(core, *eingabe);
-    Graphikkopie& kopie = pz.Graphikkopien[*nummer];
+    Graphikkopie& kopie = pz.Graphikkopien[nummer - 1];
     if (kopie.Pfad.empty()) {
-        // Beside a file another program has open, its copies hold the usual names.
-        kopie.Pfad = pz.Graphikdatei_Pfad + Kopienendung(*nummer) + (pz.Anderswo_geoeffnet ? Eigene_Endung() : "");
+        // Beside a file another program has open, or may have open unseen
+        // (no locks), its copies may hold the usual names.
+        const bool eigene_namen = pz.Anderswo_geoeffnet || pz.Ohne_Sperre;
+        kopie.Pfad = Kopienname(pz.Graphikdatei_Pfad, nummer, eigene_namen ? Eigene_Endung() : std::string{});
     }
     Schreibergebnis ergebnis = Schreibe_Kopie(kopie, inhalt, stoerung);
     if (ergebnis.ausgang == Schreibausgang::Fremd || ergebnis.ausgang == Schreibausgang::Geaendert) {
         // The name holds an entry the program may not use, or one put there
         // since its last write: the copy takes a name of its own, and the
         // readers follow it there.
-        kopie = {pz.Graphikdatei_Pfad + Kopienendung(*nummer) + Eigene_Endung(), std::nullopt};
+        kopie = {Kopienname(pz.Graphikdatei_Pfad, nummer, Eigene_Endung()), std::nullopt};
         ergebnis = Schreibe_Kopie(kopie, inhalt, stoerung);
     }
-    // Whatever happened on disk, the readers read the copy in use afresh.
-    core.graphikpuffer.Vergiss();
     if (!ergebnis.gut()) {
+        // The copy in use stays, and so do the bytes the readers hold of it.
         Melde_Netzteildatenfehler(core, "Die Datei " + kopie.Pfad + " kann nicht geschrieben werden." +
                                             Schreibschutzhinweis(ergebnis));
         return false;
     }
+    core.graphikpuffer.Vergiss();
     kopie.Kennung = ergebnis.kennung;
-    pz.Graphikdatei_Suffix = Naechster_Suffix(pz.Graphikdatei_Suffix);
+    pz.Kopie_in_Gebrauch = nummer;
     return true;
 }
 
@@ -856,7 +872,7 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
         vorgaben.gleiche_auslassen = true;
         if (const Schreibergebnis e = Schreibe_Datei_sicher(Pfad_nativ(datei), inhalt, stoerung, vorgaben);
             !e.gut()) {
-            const Text verbleib = pz.Graphikdatei_Suffix.empty()
+            const Text verbleib = pz.Kopie_in_Gebrauch == 0
                                       ? Text("Sie bleibt unver\xE4ndert.")
                                       : "Die Darstellungsdaten bleiben in der Kopie " + quelle + " erhalten.";
             const Text grund = e.ausgang == Schreibausgang::Geaendert ? Text(" Sie wurde eben von au\xDF" "en ge\xE4ndert.")
@@ -868,7 +884,7 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
             // Written, but what the save could not keep (or whether it is on
             // the disk yet) is told with it, once.
             if (const Text vorbehalte = Schreibvorbehalte(e); !vorbehalte.empty()) {
-                const Text kopie = e.nicht_auf_dem_Datentraeger && !pz.Graphikdatei_Suffix.empty()
+                const Text kopie = e.nicht_auf_dem_Datentraeger && pz.Kopie_in_Gebrauch != 0
                                        ? "\nDie Darstellungsdaten bleiben zus\xE4tzlich in der Kopie " + quelle +
                                              " erhalten."
                                        : Text{};
@@ -888,11 +904,16 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
                 if (stoerung && stoerung(Schreibschritt::Loeschen, nativ)) continue;
                 Entferne_wenn_unveraendert(*eigen);
             }
-            // What killed writes of this file left: their temporary files and
-            // more than one backup.
-            for (const char* suffix : {"_1", "_2"}) Entferne_Reste(Pfad_nativ(datei + suffix));
-            Behalte_eine_Sicherung(datei, false);
-            pz.Graphikdatei_Suffix.clear();
+            // What killed writes of this file left: the temporary files of its
+            // copies and more than one backup.
+            Nebendateien reste = Finde_Nebendateien(datei, false);
+            for (const Graphikkopie& kopie : pz.Graphikkopien) {
+                if (!kopie.Pfad.empty()) reste.kopiennamen.push_back(Pfad_nativ(kopie.Pfad));
+            }
+            for (const auto& kopie : reste.kopiennamen) Entferne_Reste(kopie);
+            std::erase_if(reste.kandidaten, Ist_Kopie);
+            Behalte_eine_Sicherung(datei, reste.kandidaten);
+            pz.Kopie_in_Gebrauch = 0;
             pz.Graphikkopien = {};
         }
     }

@@ -127,11 +127,11 @@ std::size_t Namensgrenze(const std::filesystem::path& ordner) {
     return std::min(static_cast<std::size_t>(grenze), kGroesster_Name);
 }
 
-// The stem of the temporary names of a target name in a folder that takes
-// names of at most `grenze` bytes.
-std::string Stamm(std::string_view name, std::size_t grenze) {
-    if (name.size() + kRahmen <= grenze) return std::string(name);
-    const std::size_t platz = grenze > kRahmen + 1 + kPruefziffern ? grenze - kRahmen - 1 - kPruefziffern : 0;
+// The stem of the names a target name gets with `rahmen` bytes after it in a
+// folder that takes names of at most `grenze` bytes.
+std::string Stamm(std::string_view name, std::size_t grenze, std::size_t rahmen = kRahmen) {
+    if (name.size() + rahmen <= grenze) return std::string(name);
+    const std::size_t platz = grenze > rahmen + 1 + kPruefziffern ? grenze - rahmen - 1 - kPruefziffern : 0;
     std::size_t schnitt = std::min(platz, name.size());
     // Not inside a UTF-8 sequence: the name shows as text in file managers.
     while (schnitt > 0 && (static_cast<unsigned char>(name[schnitt]) & 0xC0) == 0x80) --schnitt;
@@ -155,11 +155,7 @@ bool Ist_Temporaerer_Name(std::string_view name, std::string_view ziel) {
     stamm.remove_suffix(kEigenteil);
     if (!stamm.ends_with(std::string(kMuster) + ".")) return false;
     stamm.remove_suffix(kMuster.size() + 1);
-    if (stamm == ziel) return true;
-    const std::string pruef = kKuerzungszeichen + Pruefteil(ziel);
-    if (!stamm.ends_with(pruef)) return false;
-    stamm.remove_suffix(pruef.size());
-    return stamm.size() < ziel.size() && ziel.starts_with(stamm);
+    return Ist_Stamm_von(stamm, ziel);
 }
 
 // True when `name` may be a temporary name of some file: the names a folder
@@ -169,6 +165,24 @@ bool Sieht_temporaer_aus(std::string_view name) {
 }
 
 }  // namespace
+
+std::string_view Ziel_des_temporaeren_Namens(std::string_view name) {
+    if (name.size() <= kRahmen) return {};
+    const std::string_view ziel = name.substr(0, name.size() - kRahmen);
+    return Ist_Temporaerer_Name(name, ziel) ? ziel : std::string_view{};
+}
+
+bool Ist_Stamm_von(std::string_view stamm, std::string_view name) {
+    if (stamm == name) return true;
+    const std::string pruef = kKuerzungszeichen + Pruefteil(name);
+    if (!stamm.ends_with(pruef)) return false;
+    stamm.remove_suffix(pruef.size());
+    return stamm.size() < name.size() && name.starts_with(stamm);
+}
+
+std::string Eigener_Name(std::string_view name, std::string_view endung, const std::filesystem::path& ordner) {
+    return Stamm(name, Namensgrenze(ordner), endung.size()) + std::string(endung);
+}
 
 std::filesystem::path Temporaerer_Name(const std::filesystem::path& ziel) {
     const std::string stamm = Stamm(ziel.filename().native(), Namensgrenze(Ordner_von(ziel)));
@@ -224,6 +238,15 @@ bool Ist_eigener_Eintrag(const std::filesystem::path& pfad) {
 }
 
 std::string Eigene_Endung() { return std::string(kMuster) + "-" + Eigenteil(); }
+
+std::size_t Eigene_Endung_am_Ende(std::string_view name) {
+    constexpr std::size_t laenge = kMuster.size() + 1 + kEigenteil;
+    if (name.size() < laenge) return 0;
+    const std::string_view endung = name.substr(name.size() - laenge);
+    const bool eigen = endung.starts_with(kMuster) && endung[kMuster.size()] == '-' &&
+                       endung.find_first_not_of(kEigenzeichen, kMuster.size() + 1) == std::string_view::npos;
+    return eigen ? laenge : 0;
+}
 
 bool Benenne_um_ohne_Ersetzen(const std::filesystem::path& von, const std::filesystem::path& nach,
                               const Schreibstoerung& stoerung) {
@@ -598,24 +621,44 @@ std::vector<std::string> Lies_Temporaere_Namen(int ordner_fd) {
     return namen;
 }
 
+// How old a file of the program's own must be before it counts as left by a
+// run that ended: far longer than any write takes.
+constexpr std::time_t kMindestalter = 10 * 60;  // seconds
+
+// The entry `name` of the folder (fd), opened without following a link
+// (`offen` its status), when it is the user's own old file with one name that
+// no one holds locked: the caller owns the descriptor and checks with it that
+// the name still holds that file. -1 otherwise, with `spaeter` true when it
+// may become one later in the run (too young, or locked).
+int Oeffne_verlassene(int ordner_fd, const char* name, struct stat& offen, bool& spaeter) {
+    spaeter = false;
+    struct stat st {};
+    if (::fstatat(ordner_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !Ist_eigene_Datei(st)) return -1;
+    if (std::time(nullptr) - st.st_mtim.tv_sec < kMindestalter) {
+        spaeter = true;
+        return -1;
+    }
+    // For writing where it may (nothing is written): a network file system
+    // that maps the lock to a byte-range lock refuses it to a reader.
+    int fd = ::openat(ordner_fd, name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) fd = ::openat(ordner_fd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const bool gleich = fd >= 0 && ::fstat(fd, &offen) == 0 && Gleiche_Datei(offen, st);
+    if (gleich && (::flock(fd, LOCK_EX | LOCK_NB) == 0 || Keine_Sperren_verfuegbar(errno))) return fd;
+    spaeter = gleich;  // locked by a write in progress
+    if (fd >= 0) ::close(fd);
+    return -1;
+}
+
 // Removes the entry `rest` of the folder (fd) when it is surely a leftover of
 // a killed write: a regular file (not a link) of this user with no second
 // name, untouched for a while and not locked by a write in progress. True
 // when there is nothing more to do with it (gone, or never to be removed);
 // false when it may be removable later in the run (too young, or locked).
 bool Entferne_Rest(int ordner_fd, const std::string& rest) {
-    constexpr std::time_t kMindestalter = 10 * 60;  // seconds; far longer than any write takes
-    struct stat st {};
-    if (::fstatat(ordner_fd, rest.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !Ist_eigene_Datei(st)) return true;
-    if (std::time(nullptr) - st.st_mtim.tv_sec < kMindestalter) return false;
-    // For writing where it may (nothing is written): a network file system
-    // that maps the lock to a byte-range lock refuses it to a reader.
-    int offen_fd = ::openat(ordner_fd, rest.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (offen_fd < 0) offen_fd = ::openat(ordner_fd, rest.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    const Dateihandle fd(offen_fd);
     struct stat offen {};
-    if (fd.fd() < 0 || ::fstat(fd.fd(), &offen) != 0 || !Gleiche_Datei(offen, st)) return true;
-    if (::flock(fd.fd(), LOCK_EX | LOCK_NB) != 0 && !Keine_Sperren_verfuegbar(errno)) return false;
+    bool spaeter = false;
+    const Dateihandle fd(Oeffne_verlassene(ordner_fd, rest.c_str(), offen, spaeter));
+    if (fd.fd() < 0) return !spaeter;
     // Right before the removal, relative to the folder opened: the name still
     // holds the file checked and locked, still the user's own with one name.
     // Linux removes only by name, so another process that may write the
@@ -657,6 +700,15 @@ void Entferne_Reste(const std::filesystem::path& ziel) {
     std::erase_if(it->namen, [&](const std::string& rest) {
         return Ist_Temporaerer_Name(rest, name) && Entferne_Rest(ordner_fd.fd(), rest);
     });
+}
+
+bool Ist_verlassen(const std::filesystem::path& pfad) {
+    const Dateihandle ordner_fd(::open(Ordner_von(pfad).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (ordner_fd.fd() < 0) return false;
+    struct stat offen {};
+    bool spaeter = false;
+    const Dateihandle fd(Oeffne_verlassene(ordner_fd.fd(), pfad.filename().c_str(), offen, spaeter));
+    return fd.fd() >= 0;
 }
 
 void Vergiss_durchsuchte_Ordner() {
@@ -837,11 +889,13 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
 // ------------------------------------------------------------- the lock
 
 Dateisperre::~Dateisperre() { Gib_frei(); }
-Dateisperre::Dateisperre(Dateisperre&& a) noexcept : fd_(std::exchange(a.fd_, -1)) {}
+Dateisperre::Dateisperre(Dateisperre&& a) noexcept
+    : fd_(std::exchange(a.fd_, -1)), stoerung_(std::move(a.stoerung_)) {}
 Dateisperre& Dateisperre::operator=(Dateisperre&& a) noexcept {
     if (this != &a) {
         Gib_frei();
         fd_ = std::exchange(a.fd_, -1);
+        stoerung_ = std::move(a.stoerung_);
     }
     return *this;
 }
@@ -863,7 +917,10 @@ Dateisperre::Stand Dateisperre::Sperre(const std::filesystem::path& datei,
         if (fd >= 0) ::close(fd);
         return Stand::Keine_Sperren;
     }
-    int fehler = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+    int fehler = ENOLCK;  // as a file system without a lock service answers
+    if (!stoerung_ || !stoerung_(Schreibschritt::Sperren, datei)) {
+        fehler = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+    }
     if (fehler == EBADF) {
         // A network file system that maps the lock to a byte-range lock wants
         // write access for it: the same file opened for writing (nothing is

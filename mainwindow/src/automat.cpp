@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "kalmor/forms/controls.h"
+#include "kalmor/graphikkopien.h"
 #include "kalmor/mainwindow/frmnetzteile.h"
 #include "kalmor/mainwindow/pfade.h"
 #include "system.h"
@@ -100,7 +101,7 @@ QString Automat::Zustand() const
     z << QStringLiteral("Anzahl_Punkte=%1").arg(core.teil.Anzahl_Punkte());
     z << QStringLiteral("Anzahl_Linien=%1").arg(programm_.kern().Anzahl_Linien());
     z << QStringLiteral("Graphikdatei_Pfad=%1").arg(Pfad_anzeigen(core.programm.Graphikdatei_Pfad));
-    z << QStringLiteral("Graphikdatei_Suffix=%1").arg(Anzeige(core.programm.Graphikdatei_Suffix));
+    z << QStringLiteral("Graphikdatei_Suffix=%1").arg(Anzeige(Graphikdatei_Suffix(core.programm)));
     z << QStringLiteral("Ausschnitt_Rmin=%1").arg(Zahl(core.ansicht.Ausschnitt_Rmin));
     z << QStringLiteral("Ausschnitt_Hmin=%1").arg(Zahl(core.ansicht.Ausschnitt_Hmin));
     z << QStringLiteral("Ausschnitt_Rmax=%1").arg(Zahl(core.ansicht.Ausschnitt_Rmax));

@@ -8,6 +8,7 @@
 
 #include "kalmor/hilfen.h"
 #include "kalmor/netzteil_laden.h"
+#include "kalmor/netzteile_lesen.h"
 #include "kalmor/punkte.h"
 #include "kalmor/mainwindow/beschriftung.h"
 #include "kalmor/mainwindow/bilder.h"
@@ -328,7 +329,7 @@ void frmBrisko::Start_Steuerdatei()
     Show();
     kern_.Lies_Einstellungen();
     if (!p.Graphikdatei_Pfad.empty() && Datei_vorhanden(p.Graphikdatei_Pfad)) {
-        p.Graphikdatei_Suffix.clear();
+        p.Kopie_in_Gebrauch = 0;
         core_.titelzeilen[1].setTitelText(p.Graphikdatei_Pfad);
         kern_.Aktualisiere_Dateiliste();
         kern_.Setze_Vektormassstaebe_Standard(0);
@@ -533,7 +534,7 @@ void frmBrisko::Lade_und_zeige(const Text& Pfad)
 {
     Programmzustand& p = core_.programm;
     p.Graphikdatei_Pfad = Pfad;
-    p.Graphikdatei_Suffix.clear();
+    p.Kopie_in_Gebrauch = 0;
     zustand_.Fenstertitel = "KALMOR [" + Pfad + "]";
     core_.titelzeilen[1].setTitelText(Pfad);
     kern_.Aktualisiere_Dateiliste();
@@ -555,7 +556,15 @@ void frmBrisko::Zeichne_Gesamtansicht()
                                                      "Zeile Nullbytes.\r"
                                                      "Sie wird nicht geöffnet und bleibt unverändert.")
                                     : QStringLiteral("Die Datei\r%1\rkann nicht gelesen werden.");
-        rueckfragen_.MsgBox(meldung.arg(Pfad_anzeigen(core_.programm.Graphikdatei_Pfad)),
+        // After a part switch the copy in use is what could not be read (or
+        // no longer holds what this program wrote there), not the file.
+        const QString kopie = QStringLiteral("Die Kopie\r%1\rkann nicht gelesen werden oder ist nicht mehr die "
+                                             "Datei, die dieses Programm dort geschrieben hat.\r"
+                                             "Die Datei %2 bleibt unverändert.");
+        rueckfragen_.MsgBox(core_.programm.Kopie_in_Gebrauch != 0
+                                ? kopie.arg(Pfad_anzeigen(Aktueller_Dateiname(core_)),
+                                            Pfad_anzeigen(core_.programm.Graphikdatei_Pfad))
+                                : meldung.arg(Pfad_anzeigen(core_.programm.Graphikdatei_Pfad)),
                             platform::vbOKOnly | platform::vbExclamation, QStringLiteral("KALMOR - Datei öffnen"));
         Schliesse_ohne_Rueckschreiben();
         return;

@@ -214,9 +214,19 @@ TEST(Geaendert_waehrend_offen, Eine_ersetzte_Kopie_wird_nicht_gelesen) {
     // After the first switch, the copy in use is replaced by a link to a text
     // file. While the readers still hold the copy, the next switch goes on
     // from that; when they hold nothing, nothing of the text file enters a
-    // copy or the file, and the message says so.
-    for (const bool puffer_haelt_kopie : {true, false}) {
-        SCOPED_TRACE(puffer_haelt_kopie ? "die Leser halten die Kopie" : "die Leser halten nichts");
+    // copy or the file, and the message says so. After a switch whose copy
+    // could not be written (a full disk), the next part is read from what
+    // the readers hold, never through the link.
+    enum class Vorher { Leser_halten_Kopie, Leser_halten_nichts, Schreiben_gescheitert };
+    const struct {
+        const char* name;
+        Vorher vorher;
+    } faelle[] = {{"die Leser halten die Kopie", Vorher::Leser_halten_Kopie},
+                  {"die Leser halten nichts", Vorher::Leser_halten_nichts},
+                  {"nach einer Kopie, die nicht geschrieben werden konnte", Vorher::Schreiben_gescheitert}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const bool puffer_haelt_kopie = f.vorher != Vorher::Leser_halten_nichts;
         const fs::path ordner = Testordner();
         const fs::path datei = ordner / "ka.dat";
         const fs::path text = ordner / "notiz.txt";
@@ -229,9 +239,21 @@ TEST(Geaendert_waehrend_offen, Eine_ersetzte_Kopie_wird_nicht_gelesen) {
         ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
         Lade_Netzteilinhalt(k.core);
         const fs::path kopie = Aktueller_Dateiname(k.core);
+        if (f.vorher == Vorher::Schreiben_gescheitert) {
+            const auto voll = [](Schreibschritt s, const fs::path&) { return s == Schreibschritt::Schreiben; };
+            EXPECT_FALSE(Schreibe_Netzteildaten_mit(k.core, voll));
+            const std::string gescheitert = Naechster_Dateiname(k.core);
+            EXPECT_EQ(Meldungen_mit(k, "Die Datei " + gescheitert + " kann nicht geschrieben werden.").size(), 1u)
+                << ::testing::PrintToString(k.ui.aufrufe);
+        }
         fs::remove(kopie);
         fs::create_symlink("notiz.txt", kopie);
         if (!puffer_haelt_kopie) k.core.graphikpuffer.Vergiss();
+        if (f.vorher == Vorher::Schreiben_gescheitert) {
+            EXPECT_TRUE(Lade_Netzteilinhalt(k.core));
+            EXPECT_EQ(k.core.teil.Anzahl_Punkte(), 1u);
+            EXPECT_EQ(k.core.titelzeilen[4].getTitelText(), "");
+        }
         k.core.titelzeilen[3].setTitelText("zwei");
         EXPECT_EQ(Schreibe_Netzteildaten(k.core), puffer_haelt_kopie);
         EXPECT_EQ(Schreibe_Datei_und_Schliesse(k.core), puffer_haelt_kopie);
@@ -256,72 +278,82 @@ TEST(Zwei_Programme, Keine_Aenderung_geht_ohne_Hinweis_verloren) {
     // Two programs (two cores in one process, as two windows would be) open
     // one file; each drags its own point's label, switches once and closes,
     // in changing orders. Each round both changes are in the file, or the
-    // program whose change is not was asked or told.
+    // program whose change is not was asked or told. On a file system without
+    // locks neither can know of the other at the open.
     const fs::path ordner = Testordner();
     const fs::path datei = ordner / "ka.dat";
+    const Schreibstoerung ohne_sperren = [](Schreibschritt s, const fs::path&) { return s == Schreibschritt::Sperren; };
     constexpr int kRunden = 50;
-    int beide_behalten = 0;
-    for (int runde = 0; runde < kRunden; ++runde) {
-        SCOPED_TRACE("Runde " + std::to_string(runde));
-        for (const auto& n : Namen(ordner)) fs::remove(ordner / n);
-        Schreibe_Bytes(datei, Crlf({"Netzteil A", "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\"",
-                                    "Punktsignatur 4512100.000 5712000.000 1 0 1 \"P2\""}));
-        Testkern a, b;
-        a.ui.antwort_ja = b.ui.antwort_ja = false;
-        Oeffne(a, datei);
-        Oeffne(b, datei);
-        ASSERT_EQ(a.core.teil.Anzahl_Punkte(), 2u);
-        ASSERT_EQ(b.core.teil.Anzahl_Punkte(), 2u);
-        EXPECT_TRUE(Meldungen_mit(a, "anderen Programm").empty());
-        EXPECT_EQ(Meldungen_mit(b, "anderen Programm").size(), 1u);
-        a.core.teil.punkte[1].Punkt_Offset_Rechts = 11;
-        b.core.teil.punkte[2].Punkt_Offset_Rechts = 22;
+    for (const bool mit_sperren : {true, false}) {
+        SCOPED_TRACE(mit_sperren ? "mit Sperren" : "ohne Sperren (ENOLCK)");
+        int beide_behalten = 0;
+        for (int runde = 0; runde < kRunden; ++runde) {
+            SCOPED_TRACE("Runde " + std::to_string(runde));
+            for (const auto& n : Namen(ordner)) fs::remove(ordner / n);
+            Schreibe_Bytes(datei, Crlf({"Netzteil A", "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\"",
+                                        "Punktsignatur 4512100.000 5712000.000 1 0 1 \"P2\""}));
+            Testkern a, b;
+            a.ui.antwort_ja = b.ui.antwort_ja = false;
+            if (!mit_sperren) {
+                a.core.programm.Graphikdatei_Sperre = Dateisperre(ohne_sperren);
+                b.core.programm.Graphikdatei_Sperre = Dateisperre(ohne_sperren);
+            }
+            Oeffne(a, datei);
+            Oeffne(b, datei);
+            ASSERT_EQ(a.core.teil.Anzahl_Punkte(), 2u);
+            ASSERT_EQ(b.core.teil.Anzahl_Punkte(), 2u);
+            EXPECT_TRUE(Meldungen_mit(a, "anderen Programm").empty());
+            EXPECT_EQ(Meldungen_mit(b, "anderen Programm").size(), mit_sperren ? 1u : 0u);
+            a.core.teil.punkte[1].Punkt_Offset_Rechts = 11;
+            b.core.teil.punkte[2].Punkt_Offset_Rechts = 22;
 
-        // The order of the four steps: A switches first or second, A closes
-        // first or second, and the closes come right after the switches or
-        // after both.
-        const bool a_wechselt_zuerst = runde % 2 == 0;
-        const bool a_schliesst_zuerst = runde % 4 < 2;
-        Testkern& erster = a_wechselt_zuerst ? a : b;
-        Testkern& zweiter = a_wechselt_zuerst ? b : a;
-        EXPECT_TRUE(Schreibe_Netzteildaten(erster.core));
-        if (runde % 8 < 4) {
-            EXPECT_TRUE(Schreibe_Netzteildaten(zweiter.core));
-        }
-        EXPECT_NE(Aktueller_Dateiname(a.core), Aktueller_Dateiname(b.core));
-        Testkern& zuerst_zu = a_schliesst_zuerst ? a : b;
-        Testkern& dann_zu = a_schliesst_zuerst ? b : a;
-        if (runde % 8 >= 4) Schreibe_Netzteildaten(zweiter.core);
-        Schreibe_Datei_und_Schliesse(zuerst_zu.core);
-        Schreibe_Datei_und_Schliesse(dann_zu.core);
+            // The order of the four steps: A switches first or second, A closes
+            // first or second, and the closes come right after the switches or
+            // after both.
+            const bool a_wechselt_zuerst = runde % 2 == 0;
+            const bool a_schliesst_zuerst = runde % 4 < 2;
+            Testkern& erster = a_wechselt_zuerst ? a : b;
+            Testkern& zweiter = a_wechselt_zuerst ? b : a;
+            EXPECT_TRUE(Schreibe_Netzteildaten(erster.core));
+            if (runde % 8 < 4) {
+                EXPECT_TRUE(Schreibe_Netzteildaten(zweiter.core));
+            }
+            EXPECT_NE(Aktueller_Dateiname(a.core), Aktueller_Dateiname(b.core));
+            Testkern& zuerst_zu = a_schliesst_zuerst ? a : b;
+            Testkern& dann_zu = a_schliesst_zuerst ? b : a;
+            if (runde % 8 >= 4) Schreibe_Netzteildaten(zweiter.core);
+            Schreibe_Datei_und_Schliesse(zuerst_zu.core);
+            Schreibe_Datei_und_Schliesse(dann_zu.core);
 
-        const std::string inhalt = Lies_Bytes(datei);
-        const bool a_behalten = Versatz_nach(inhalt, "\"P1\"") == "11.0";
-        const bool b_behalten = Versatz_nach(inhalt, "\"P2\"") == "22.0";
-        // The first close finds the file as it read it: its change is always in.
-        EXPECT_TRUE(a_behalten || b_behalten) << inhalt;
-        if (!a_behalten) EXPECT_FALSE(Meldungen_mit(a, kGeaendert).empty()) << inhalt;
-        if (!b_behalten) EXPECT_FALSE(Meldungen_mit(b, kGeaendert).empty()) << inhalt;
-        beide_behalten += a_behalten && b_behalten;
-        // Whoever was asked was told that Ja drops what the other saved.
-        for (const Testkern* k : {&a, &b}) {
-            for (const auto& m : Meldungen_mit(*k, kGeaendert)) EXPECT_NE(m.find(kJa_verliert), std::string::npos) << m;
+            const std::string inhalt = Lies_Bytes(datei);
+            const bool a_behalten = Versatz_nach(inhalt, "\"P1\"") == "11.0";
+            const bool b_behalten = Versatz_nach(inhalt, "\"P2\"") == "22.0";
+            // The first close finds the file as it read it: its change is always in.
+            EXPECT_TRUE(a_behalten || b_behalten) << inhalt;
+            if (!a_behalten) EXPECT_FALSE(Meldungen_mit(a, kGeaendert).empty()) << inhalt;
+            if (!b_behalten) EXPECT_FALSE(Meldungen_mit(b, kGeaendert).empty()) << inhalt;
+            beide_behalten += a_behalten && b_behalten;
+            // Whoever was asked was told that Ja drops what the other saved.
+            for (const Testkern* k : {&a, &b}) {
+                for (const auto& m : Meldungen_mit(*k, kGeaendert))
+                    EXPECT_NE(m.find(kJa_verliert), std::string::npos) << m;
+            }
+            // The other program's copies are no earlier session's.
+            for (const Testkern* k : {&a, &b}) EXPECT_TRUE(Meldungen_mit(*k, "fr\xFC" "heren Sitzung").empty());
+            // No temporary file of either is left, and a copy only of the one
+            // whose close did not write, holding its change.
+            for (const auto& n : Namen(ordner)) {
+                if (n == "ka.dat") continue;
+                EXPECT_EQ(n.find(".tmp"), std::string::npos) << n;
+                const std::string kopie = Lies_Bytes(ordner / n);
+                EXPECT_TRUE((!a_behalten && Versatz_nach(kopie, "\"P1\"") == "11.0") ||
+                            (!b_behalten && Versatz_nach(kopie, "\"P2\"") == "22.0"))
+                    << n << "\n" << kopie;
+            }
         }
-        // The other program's copies are no earlier session's.
-        for (const Testkern* k : {&a, &b}) EXPECT_TRUE(Meldungen_mit(*k, "fr\xFC" "heren Sitzung").empty());
-        // No temporary file of either is left, and a copy only of the one
-        // whose close did not write, holding its change.
-        for (const auto& n : Namen(ordner)) {
-            if (n == "ka.dat") continue;
-            EXPECT_EQ(n.find(".tmp"), std::string::npos) << n;
-            const std::string kopie = Lies_Bytes(ordner / n);
-            EXPECT_TRUE((!a_behalten && Versatz_nach(kopie, "\"P1\"") == "11.0") ||
-                        (!b_behalten && Versatz_nach(kopie, "\"P2\"") == "22.0"))
-                << n << "\n" << kopie;
-        }
+        std::printf("%s: both changes kept in %d of %d rounds; in the others the one not kept was asked\n",
+                    mit_sperren ? "with locks" : "without locks", beide_behalten, kRunden);
     }
-    std::printf("both changes kept in %d of %d rounds; in the others the one not kept was asked\n", beide_behalten,
-                kRunden);
 }
 
 }  // namespace

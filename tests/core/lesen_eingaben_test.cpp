@@ -202,7 +202,7 @@ TEST(Eingaben, GeaenderteDateiWirdNeuGelesen) {
     // The copy in use is another file: read from there.
     const std::string kopie = pfad + "_1";
     Schreibe(kopie, "PUNKTSIGNATUR 1 1 0 0 1 kopie\r\n");
-    k.core.programm.Graphikdatei_Suffix = "_1";
+    k.core.programm.Kopie_in_Gebrauch = 1;
     ASSERT_TRUE(Lies_Punkte(k.core));
     EXPECT_EQ(k.core.teil.punkte[1].Punkt_Bezeichnung, "kopie");
 

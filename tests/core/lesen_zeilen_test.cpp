@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "kalmor/beobachtungen.h"
@@ -15,6 +16,7 @@
 #include "kalmor/fakes/testkern.h"
 #include "kalmor/gitter.h"
 #include "kalmor/graphikformat.h"
+#include "kalmor/graphikkopien.h"
 #include "kalmor/graphikpuffer.h"
 #include "kalmor/hilfen.h"
 #include "kalmor/netzteile_lesen.h"
@@ -40,7 +42,7 @@ protected:
         for (const auto& z : zeilen) f << z << "\r\n";
         f.close();
         c.programm.Graphikdatei_Pfad = pfad;
-        c.programm.Graphikdatei_Suffix.clear();
+        c.programm.Kopie_in_Gebrauch = 0;
     }
     // A file without parts, read by the point reader with default switches.
     void Punkte(const std::vector<std::string>& zeilen) {
@@ -271,10 +273,11 @@ TEST_F(Lesen, NetzteileVektormassstaebeUndTitel1) {
 
 TEST_F(Lesen, DateinamenUndGesicherteEinstellungen) {
     c.programm.Graphikdatei_Pfad = "/x/ka1.dat";
-    const std::pair<const char*, const char*> folgen[] = {
-        {"", "/x/ka1.dat_1"}, {"_1", "/x/ka1.dat_2"}, {"_2", "/x/ka1.dat_1"}, {"_3", ""}};
-    for (const auto& [suffix, naechster] : folgen) {
-        c.programm.Graphikdatei_Suffix = suffix;
+    const std::tuple<std::size_t, const char*, const char*> folgen[] = {
+        {0, "", "/x/ka1.dat_1"}, {1, "_1", "/x/ka1.dat_2"}, {2, "_2", "/x/ka1.dat_1"}, {3, "_3", ""}};
+    for (const auto& [kopie, suffix, naechster] : folgen) {
+        c.programm.Kopie_in_Gebrauch = kopie;
+        EXPECT_EQ(Graphikdatei_Suffix(c.programm), suffix);
         EXPECT_EQ(Aktueller_Dateiname(c), std::string("/x/ka1.dat") + suffix);
         EXPECT_EQ(Naechster_Dateiname(c), naechster);
     }

@@ -20,6 +20,7 @@
 #include "ohne_rechte.h"
 #include "kalmor/fakes/testkern.h"
 #include "kalmor/graphikformat.h"
+#include "kalmor/graphikkopien.h"
 #include "kalmor/hilfen.h"
 #include "kalmor/netzteile_lesen.h"
 #include "kalmor/punkte.h"
@@ -44,7 +45,7 @@ void Lade_Teil(Testkern& k) {
 
 void Oeffne(Testkern& k, const fs::path& datei) {
     k.core.programm.Graphikdatei_Pfad = datei.string();
-    k.core.programm.Graphikdatei_Suffix.clear();
+    k.core.programm.Kopie_in_Gebrauch = 0;
     k.core.titelzeilen[1].setTitelText(datei.string());
     Setze_Vektormassstaebe_Standard(k.core.einstellungen, 0);
     ASSERT_TRUE(Lies_Netzteile_und_Massstaebe(k.core));
@@ -73,6 +74,15 @@ void Wechsle_Teil(Testkern& k, std::size_t teil) {
                       neu.Netzteil_Legendenposition, neu.Netzteil_Blatt_Auto, neu.Netzteil_Blaetter_Rechts,
                       neu.Netzteil_Blaetter_Hoch,   neu.Netzteil_Plotternull_R, neu.Netzteil_Plotternull_H};
     Lade_Teil(k);
+}
+
+// A run that changes title line 2, switches once and closes: the change is in the file.
+void Ein_Lauf_mit_Aenderung(Testkern& k, const fs::path& datei) {
+    Oeffne(k, datei);
+    k.core.titelzeilen[2].setTitelText("neu");
+    ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+    ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+    EXPECT_NE(Lies_Bytes(datei).find("Titel2 neu\r\n"), std::string::npos);
 }
 
 std::size_t Meldungen(const Testkern& k) {
@@ -463,15 +473,15 @@ TEST(Schreibe_Netzteildaten, Nord_Sued_Nord_nutzt_die_Kopien_im_Wechsel_und_laes
 
     k.core.titelzeilen[2].setTitelText("Nord, neu");
     Wechsle_Teil(k, 2);  // Nord into _1
-    EXPECT_EQ(k.core.programm.Graphikdatei_Suffix, "_1");
+    EXPECT_EQ(Graphikdatei_Suffix(k.core.programm), "_1");
     EXPECT_TRUE(fs::exists(datei.string() + "_1"));
     k.core.teil.objektauswahl.Testgroesse = 3;
     Wechsle_Teil(k, 1);  // Süd into _2, read from _1
-    EXPECT_EQ(k.core.programm.Graphikdatei_Suffix, "_2");
+    EXPECT_EQ(Graphikdatei_Suffix(k.core.programm), "_2");
     EXPECT_TRUE(fs::exists(datei.string() + "_2"));
     EXPECT_EQ(k.core.titelzeilen[2].getTitelText(), "Nord, neu");  // Nord's block came back
     Wechsle_Teil(k, 2);  // Nord into _1 again, read from _2
-    EXPECT_EQ(k.core.programm.Graphikdatei_Suffix, "_1");
+    EXPECT_EQ(Graphikdatei_Suffix(k.core.programm), "_1");
     EXPECT_EQ(k.core.teil.objektauswahl.Testgroesse, 3);  // Süd's block came back
     // Until the close, the user's file is untouched.
     EXPECT_EQ(Lies_Bytes(datei), original);
@@ -557,7 +567,7 @@ TEST(Schreibfehler, In_jedem_Schritt_bleibt_die_Datei_und_die_Kopie_in_Gebrauch)
         EXPECT_FALSE(Schreibe_Netzteildaten_mit(k.core, stoerung));
         EXPECT_FALSE(Schreibe_Netzteildaten_mit(k.core, stoerung));
         EXPECT_EQ(Meldungen(k), 1u);
-        EXPECT_EQ(k.core.programm.Graphikdatei_Suffix, "_1");
+        EXPECT_EQ(Graphikdatei_Suffix(k.core.programm), "_1");
         EXPECT_EQ(Lies_Bytes(kopie), kopie_inhalt);
         EXPECT_EQ(Lies_Bytes(datei), original);
 
@@ -640,11 +650,7 @@ TEST(Schreibfehler, Reste_abgebrochener_Laeufe_nimmt_der_naechste_Schreibvorgang
         fs::last_write_time(datei.string() + fremd, jetzt - std::chrono::hours(1));
     }
     Testkern k;
-    Oeffne(k, datei);
-    k.core.titelzeilen[2].setTitelText("neu");
-    ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
-    ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
-    EXPECT_NE(Lies_Bytes(datei).find("Titel2 neu\r\n"), std::string::npos);
+    Ein_Lauf_mit_Aenderung(k, datei);
     EXPECT_EQ(Lies_Bytes(datei.string() + ".alt"), "_2.alt3") << "the newest backup stays, as the only one";
     std::vector<fs::path> bleiben{"ka_beispiel.dat",       "ka_beispiel.dat.alt",          "ka_beispiel.dat.alt.txt",
                                   "ka_beispiel.dat.tmp",   "ka_beispiel.dat.kalmor.tmp.1", "ka_beispiel.dat.kalmor.x.tmp",
@@ -652,6 +658,76 @@ TEST(Schreibfehler, Reste_abgebrochener_Laeufe_nimmt_der_naechste_Schreibvorgang
                                   "ka_beispiel.dat_3.alt"};
     std::sort(bleiben.begin(), bleiben.end());
     EXPECT_EQ(Dateien(ordner), bleiben);
+}
+
+TEST(Schreibfehler, Kopien_und_Sicherungen_unter_eigenen_Namen_werden_wiedergefunden) {
+    // Killed runs beside a file another program had open, or whose usual
+    // names were taken, left copies, temporary files and backups under names
+    // of the program's own. The next open and close find them as they find
+    // "_1"/"_2": the newest is kept as the one backup (and the user told when
+    // it is a copy), the rest removed. One written a moment ago may be
+    // another program's live copy and stays.
+    const auto jetzt = fs::file_time_type::clock::now();
+    const std::string name = "ka_beispiel.dat";
+    const struct Fall {
+        const char* name;
+        std::vector<std::pair<std::string, int>> gelegt;  // name beside the file, minutes old
+        std::string sicherung;  // the backup kept and what it holds ("" none)
+        bool gemeldet;
+        std::vector<std::string> bleiben;  // besides the file and the backup
+    } faelle[] = {
+        {"zwei eigene Kopien mit Temporaerdateien",
+         {{"_1.kalmor-AAAAAAAAAAAA", 30},
+          {"_2.kalmor-BBBBBBBBBBBB", 20},
+          {"_1.kalmor-AAAAAAAAAAAA.kalmor.CCCCCCCCCCCC.tmp", 60},
+          {"_2.kalmor-DDDDDDDDDDDD.kalmor.EEEEEEEEEEEE.tmp", 60}},
+         ".alt=_2.kalmor-BBBBBBBBBBBB",
+         true,
+         {}},
+        {"eigene Sicherungen neben einer fremden .alt",
+         {{".kalmor-AAAAAAAAAAAA.alt", 40}, {".kalmor-BBBBBBBBBBBB.alt", 30}, {".kalmor-CCCCCCCCCCCC.alt", 50}},
+         ".kalmor-BBBBBBBBBBBB.alt=.kalmor-BBBBBBBBBBBB.alt",
+         false,
+         {".alt", ".alt.link"}},
+        {"eine eigene Sicherung neben einer aelteren .alt",
+         {{".kalmor-AAAAAAAAAAAA.alt", 20}, {".alt", 40}},
+         ".alt=.kalmor-AAAAAAAAAAAA.alt",
+         false,
+         {}},
+        {"eine eigene Kopie von eben",
+         {{"_1.kalmor-AAAAAAAAAAAA", 1}, {".alt", 30}},
+         ".alt=.alt",
+         false,
+         {"_1.kalmor-AAAAAAAAAAAA"}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const fs::path ordner = Testordner();
+        const fs::path datei = ordner / name;
+        Schreibe_Bytes(datei, Beispiel("ka_beispiel.dat"));
+        for (const auto& [endung, minuten] : f.gelegt) {
+            Schreibe_Bytes(ordner / (name + endung), endung);
+            fs::last_write_time(ordner / (name + endung), jetzt - std::chrono::minutes(minuten));
+        }
+        const bool fremde_sicherung = std::count(f.bleiben.begin(), f.bleiben.end(), ".alt") > 0;
+        if (fremde_sicherung) {
+            // Not the user's own for the program: a second name.
+            Schreibe_Bytes(ordner / (name + ".alt"), "fremd");
+            fs::create_hard_link(ordner / (name + ".alt"), ordner / (name + ".alt.link"));
+        }
+        Testkern k;
+        Ein_Lauf_mit_Aenderung(k, datei);
+
+        const std::string sicherung = f.sicherung.substr(0, f.sicherung.find('='));
+        EXPECT_EQ(Lies_Bytes(ordner / (name + sicherung)), f.sicherung.substr(f.sicherung.find('=') + 1));
+        EXPECT_EQ(Meldungen(k), f.gemeldet ? 1u : 0u) << ::testing::PrintToString(k.ui.aufrufe);
+        if (f.gemeldet) EXPECT_NE(Letzte_Meldung(k).find(name + sicherung), std::string::npos) << Letzte_Meldung(k);
+        std::vector<fs::path> bleiben{name, name + sicherung};
+        for (const std::string& b : f.bleiben) bleiben.push_back(name + b);
+        std::sort(bleiben.begin(), bleiben.end());
+        bleiben.erase(std::unique(bleiben.begin(), bleiben.end()), bleiben.end());
+        EXPECT_EQ(Dateien(ordner), bleiben);
+    }
 }
 
 TEST(Schreibfehler, Schreibgeschuetzte_Datei_oder_Ordner_bleibt_wie_sie_war) {
@@ -695,7 +771,7 @@ TEST(Schreibfehler, Abgeschnittene_temporaere_Datei_erreicht_die_Datei_nie) {
         return false;
     };
     EXPECT_FALSE(Schreibe_Netzteildaten_mit(k.core, abschneiden));
-    EXPECT_EQ(k.core.programm.Graphikdatei_Suffix, "");
+    EXPECT_EQ(Graphikdatei_Suffix(k.core.programm), "");
     EXPECT_FALSE(Schreibe_Datei_und_Schliesse_mit(k.core, abschneiden));
     EXPECT_EQ(Lies_Bytes(datei), original);
     EXPECT_EQ(Dateien(ordner), std::vector<fs::path>{"ka_beispiel.dat"});
@@ -729,7 +805,7 @@ TEST(Schreibfehler, Schreibgeschuetzter_Ordner) {
     EXPECT_FALSE(Schreibe_Netzteildaten(k.core));
     EXPECT_FALSE(Schreibe_Netzteildaten(k.core));
     EXPECT_EQ(Meldungen(k), 1u);  // told once
-    EXPECT_EQ(k.core.programm.Graphikdatei_Suffix, "");
+    EXPECT_EQ(Graphikdatei_Suffix(k.core.programm), "");
     EXPECT_FALSE(Schreibe_Datei_und_Schliesse(k.core));
     ASSERT_EQ(::chmod(ordner.c_str(), 0755), 0);
     EXPECT_EQ(Lies_Bytes(datei), original);
@@ -742,10 +818,14 @@ TEST(Schreibfehler, Zielordner_fehlt) {
     Schreibe_Bytes(ordner / "ka.dat", Crlf({"Netzteil A"}));
     Oeffne(k, ordner / "ka.dat");
     // The folder vanished with the file: nothing can be written, nothing crashes.
+    // The close still holds the session's data and asks before it writes
+    // the removed file anew.
     fs::remove_all(ordner);
     EXPECT_FALSE(Schreibe_Netzteildaten(k.core));
     EXPECT_FALSE(Schreibe_Datei_und_Schliesse(k.core));
-    EXPECT_EQ(Meldungen(k), 2u);
+    const auto fragen = std::count_if(k.ui.aufrufe.begin(), k.ui.aufrufe.end(),
+                                      [](const std::string& a) { return a.rfind("askYesNo", 0) == 0; });
+    EXPECT_EQ(Meldungen(k) + static_cast<std::size_t>(fragen), 2u) << ::testing::PrintToString(k.ui.aufrufe);
     EXPECT_FALSE(fs::exists(ordner));
 }
 

@@ -26,6 +26,7 @@
 #include "ohne_rechte.h"
 #include "kalmor/einstellungsdatei.h"
 #include "kalmor/fakes/testkern.h"
+#include "kalmor/graphikkopien.h"
 #include "kalmor/netzteile_lesen.h"
 #include "kalmor/profildatei.h"
 #include "kalmor/punkte.h"
@@ -83,8 +84,8 @@ std::vector<std::string> Meldungen(const fakes::FakeUiHooks& ui) {
 
 // The road of an open through the core, as far as the write-back needs it.
 void Oeffne(Testkern& k, const fs::path& datei) {
-    k.core.programm.Graphikdatei_Pfad = datei.string();
-    k.core.programm.Graphikdatei_Suffix.clear();
+    k.core.programm.Graphikdatei_Pfad = Pfad_als_Text(datei.native());
+    k.core.programm.Kopie_in_Gebrauch = 0;
     k.core.titelzeilen[1].setTitelText("Netz");
     for (int t = 2; t <= 4; ++t) k.core.titelzeilen[t].setTitelText("");
     Setze_Vektormassstaebe_Standard(k.core.einstellungen, 0);
@@ -161,14 +162,20 @@ TEST(Waehrend_des_Speicherns, Aendert_ein_anderes_Programm_die_Datei_bleibt_sein
 
 // ------------------------------------------------------------ long names
 
+// A name of 255 bytes, "b" and then two-byte characters ("ä" in UTF-8).
+std::string Name_in_Umlauten() {
+    const std::string ae = "\xC3\xA4";
+    std::string name = "b";
+    while (name.size() + ae.size() <= 255) name += ae;
+    return name;
+}
+
 TEST(Lange_Namen, Jeder_Name_den_das_Dateisystem_nimmt_wird_gespeichert) {
     // Names up to the 255 bytes of the file system, also one of two-byte
     // characters: the save succeeds and leaves nothing behind; a killed
     // write's leftover of the name is found and removed, one of a name that
     // begins alike stays.
-    const std::string ae = "\xC3\xA4";  // "ä" in UTF-8
-    std::string umlaute = "b";
-    while (umlaute.size() + ae.size() <= 255) umlaute += ae;
+    const std::string umlaute = Name_in_Umlauten();
     const struct Fall {
         const char* name;
         std::string datei;
@@ -200,6 +207,58 @@ TEST(Lange_Namen, Jeder_Name_den_das_Dateisystem_nimmt_wird_gespeichert) {
         std::vector<std::string> bleiben{datei.filename().string(), fremder_rest.filename().string()};
         std::sort(bleiben.begin(), bleiben.end());
         EXPECT_EQ(Namen(ordner.pfad()), bleiben);
+    }
+}
+
+TEST(Lange_Namen, Jede_Graphikdatei_die_das_Dateisystem_nimmt_behaelt_ihre_Darstellungsdaten) {
+    // The copies "_1"/"_2" and the backup of a name near the limit are cut as
+    // the temporary names are: both switches and the close keep everything,
+    // with no message, and an earlier run's copy under the cut name is found
+    // and kept as the backup.
+    const std::string umlaute = Name_in_Umlauten();
+    const struct Fall {
+        const char* name;
+        std::string datei;
+    } faelle[] = {{"252 Bytes", std::string(248, 'a') + ".dat"},
+                  {"253 Bytes", std::string(249, 'a') + ".dat"},
+                  {"254 Bytes", std::string(250, 'a') + ".dat"},
+                  {"255 Bytes", std::string(251, 'a') + ".dat"},
+                  {"255 Bytes in Umlauten", umlaute}};
+    for (const Fall& f : faelle) {
+        for (const bool fruehere_kopie : {false, true}) {
+            SCOPED_TRACE(std::string(f.name) + (fruehere_kopie ? ", mit einer Kopie eines frueheren Laufs" : ""));
+            const Ordner ordner;
+            const fs::path datei = ordner / f.datei;
+            Schreibe_Bytes(datei, kGraphikdatei);
+            Testkern k;
+            const Text pfad = Pfad_als_Text(datei.native());
+            const fs::path alte_kopie = Pfad_nativ(Kopienname(pfad, 2));
+            const fs::path sicherung = Pfad_nativ(Sicherungsname(pfad));
+            for (const fs::path& p : {alte_kopie, sicherung}) EXPECT_LE(p.filename().native().size(), 255u);
+            if (fruehere_kopie) {
+                Schreibe_Bytes(alte_kopie, Crlf({"Netzteil A", "Titel4 frueher"}));
+                Eine_Stunde_alt(alte_kopie);
+            }
+            Oeffne(k, datei);
+            k.core.titelzeilen[2].setTitelText("eins");
+            EXPECT_TRUE(Schreibe_Netzteildaten(k.core));
+            k.core.titelzeilen[3].setTitelText("zwei");
+            EXPECT_TRUE(Schreibe_Netzteildaten(k.core));
+            EXPECT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+            const std::string inhalt = Lies_Bytes(datei);
+            EXPECT_NE(inhalt.find("\r\nTitel2 eins\r\n"), std::string::npos) << inhalt;
+            EXPECT_NE(inhalt.find("\r\nTitel3 zwei\r\n"), std::string::npos) << inhalt;
+            std::vector<std::string> bleiben{f.datei};
+            if (fruehere_kopie) {
+                EXPECT_EQ(Lies_Bytes(sicherung), Crlf({"Netzteil A", "Titel4 frueher"}));
+                bleiben.push_back(sicherung.filename().native());
+                EXPECT_EQ(Meldungen(k.ui).size(), 1u) << ::testing::PrintToString(k.ui.aufrufe);
+            } else {
+                EXPECT_TRUE(Meldungen(k.ui).empty()) << ::testing::PrintToString(k.ui.aufrufe);
+            }
+            std::sort(bleiben.begin(), bleiben.end());
+            EXPECT_EQ(Namen(ordner.pfad()), bleiben);
+        }
     }
 }
 

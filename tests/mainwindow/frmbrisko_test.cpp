@@ -203,7 +203,7 @@ TEST_F(Hauptfenster, OpenSequenceRunsInOrderAndDrawsTheWholeView)
                                                      "Lade_Netzteilinhalt"}));
     Core& c = t.core();
     EXPECT_EQ(c.programm.Datei_offen, 1);
-    EXPECT_EQ(c.programm.Graphikdatei_Suffix, "");
+    EXPECT_EQ(Graphikdatei_Suffix(c.programm), "");
     EXPECT_EQ(c.titelzeilen[1].getTitelText(), datei);
     EXPECT_EQ(h->Caption(), QString::fromStdString("KALMOR [" + datei + "] (Teil A): Lagebeobachtungen"));
     for (const char* m : {"m_brisko_objekte", "m_brisko_ansicht", "m_brisko_plotten", "m_brisko_optionen", "m_plotten_ein"})

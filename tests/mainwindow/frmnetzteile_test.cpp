@@ -6,11 +6,21 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "kalmor/mainwindow/pfade.h"
 #include "testprogramm.h"
 
 using namespace testprogramm;
 
 namespace {
+
+platform::SkriptRueckfragen::Antwort Meldung(const QString& titel, const QString& textteil)
+{
+    platform::SkriptRueckfragen::Antwort a;
+    a.titel = titel;
+    a.text = textteil;
+    a.text_enthaelt = true;
+    return a;
+}
 
 platform::SkriptRueckfragen::Antwort Dateiwahl(const std::string& pfad)
 {
@@ -109,7 +119,7 @@ TEST_F(Netzteilfenster, ShowingAnotherPartWritesTheOldOneBackAndDrawsTheNew)
     EXPECT_EQ(c.netz.Aktuelles_Netzteil, 3u);
     EXPECT_EQ(c.netz.netzteile[1].Netzteil_Plotternull_R, 4499000) << "the plot block went back into its row";
     EXPECT_DOUBLE_EQ(c.netz.plotblock.Grundrissfaktor, c.netz.netzteile[3].Netzteil_Grundrissfaktor);
-    EXPECT_EQ(c.programm.Graphikdatei_Suffix, "_1");
+    EXPECT_EQ(Graphikdatei_Suffix(c.programm), "_1");
     EXPECT_TRUE(h->Caption().contains(QStringLiteral("(Süd): "))) << h->Caption().toStdString();
     EXPECT_GE(c.ansicht.Ausschnitt_Rmax, 4520300);
     EXPECT_EQ(c.ansicht.Anzeigemodus, 0);
@@ -122,8 +132,27 @@ TEST_F(Netzteilfenster, ShowingAnotherPartWritesTheOldOneBackAndDrawsTheNew)
     n->lst_netzteile->Klicke_Zeile(0);
     ASSERT_TRUE(n->cmd_anzeigen->Druecken());   // and back
     EXPECT_EQ(c.netz.Aktuelles_Netzteil, 1u);
-    EXPECT_EQ(c.programm.Graphikdatei_Suffix, "_2") << "the copies are used in turn";
+    EXPECT_EQ(Graphikdatei_Suffix(c.programm), "_2") << "the copies are used in turn";
     EXPECT_TRUE(t.fehler.empty());
+}
+
+TEST_F(Netzteilfenster, ACopyThatCannotBeReadIsNamedAndTheFileStaysAsItWas)
+{
+    // The switch wrote the part left into the copy, which then cannot be read
+    // (or no longer holds what the program wrote there): the box names that
+    // copy, not the user's own file, which is not written.
+    t.kern->kopie_unlesbar = true;
+    t.rueckfragen.erwarte(Meldung(QStringLiteral("KALMOR - Datei öffnen"),
+                                  QStringLiteral("Die Kopie\r%1\rkann nicht gelesen werden oder ist nicht mehr die "
+                                                 "Datei, die dieses Programm dort geschrieben hat.\r"
+                                                 "Die Datei %2 bleibt unverändert.")
+                                      .arg(Pfad_anzeigen(datei + "_1"), Pfad_anzeigen(datei))));
+    t.kern->log.clear();
+    n->lst_netzteile->Klicke_Zeile(2);
+    ASSERT_TRUE(n->cmd_anzeigen->Druecken());
+    EXPECT_TRUE(t.rueckfragen.unbenutzt().empty());
+    EXPECT_EQ(t.kern->log, (std::vector<std::string>{"Schreibe_Netzteildaten", "Lade_Netzteilinhalt"}));
+    EXPECT_EQ(t.core().programm.Datei_offen, 0);
 }
 
 TEST_F(Netzteilfenster, AMarkChangedElsewhereReachesTheRowAndTheButtons)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "kalmor/graphikkopien.h"
 #include "kalmor/mainwindow/frmbrisko.h"
 #include "kalmor/mainwindow/frmnetzteile.h"
 #include "kalmor/mainwindow/programm.h"
@@ -67,6 +68,7 @@ public:
     std::map<Text, Testdatei> dateien;
     std::vector<std::string> log;
     bool wirf_beim_Laden = false;
+    bool kopie_unlesbar = false;  // a copy in use reads as the core finds one replaced or unreadable
 
     void Pruefe_Drucker() override { log.push_back("Pruefe_Drucker"); }
     void Pruefe_Farbdrucker() override { log.push_back("Pruefe_Farbdrucker"); }
@@ -101,6 +103,8 @@ public:
         log.push_back("Lade_Netzteilinhalt");
         if (wirf_beim_Laden)
             throw std::runtime_error("Lesefehler");
+        if (kopie_unlesbar && core->programm.Kopie_in_Gebrauch != 0)
+            core->programm.Lesefehler = true;
         const auto& teile = Datei().teile;
         const std::size_t k = core->netz.Aktuelles_Netzteil;
         const Testteil t = teile.empty() ? Testteil{} : teile.at(k == 0 ? 0 : k - 1);
@@ -115,7 +119,7 @@ public:
         if (core->programm.Datei_offen != 1)
             return;
         log.push_back("Schreibe_Netzteildaten");
-        core->programm.Graphikdatei_Suffix = core->programm.Graphikdatei_Suffix == "_1" ? "_2" : "_1";
+        core->programm.Kopie_in_Gebrauch = Naechste_Kopie(core->programm.Kopie_in_Gebrauch);
     }
     void Schreibe_Datei_und_Schliesse() override
     {

@@ -110,8 +110,10 @@ class Graphikpuffer {
 public:
     // Makes the file at the path (1252) the buffer's content. Reads it only
     // when the buffer holds another path, size or modification time. A file
-    // that cannot be read leaves the buffer empty and gives false.
-    bool Lade(std::string_view pfad);
+    // that cannot be read leaves the buffer empty and gives false. With
+    // `erwartet`, only that file: the buffer holding it is kept whatever
+    // stands at the name now, and another file there is not taken (false).
+    bool Lade(std::string_view pfad, const std::optional<Dateikennung>& erwartet = std::nullopt);
     // Makes the bytes the content for the path without any file: Lade of
     // that path then gives them, touching no disk, until Vergiss or another
     // content. For callers that hold a whole file in memory (the fuzz

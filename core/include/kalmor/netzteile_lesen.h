@@ -19,8 +19,13 @@ struct Plotblock;
 // (by the name this open chose for the copy, Graphikkopien).
 Text Aktueller_Dateiname(const Core& core);
 // The copy the next write-back writes: suffix "" -> "_1", "_1" -> "_2",
-// "_2" -> "_1"; "" for any other suffix.
+// "_2" -> "_1"; "" for any other.
 Text Naechster_Dateiname(const Core& core);
+// Makes the copy in use the content of the Graphikpuffer, as every reader
+// reads it: a copy this open wrote only while its name still holds what it
+// wrote there (Graphikkopie::Kennung). False when it cannot be read or holds
+// something else now.
+bool Lade_Kopie_in_Gebrauch(Core& core);
 // The open of the file just read by the first pass: what was read
 // (Graphikdatei_Kennung), the lock while it is open, and the message when
 // another program has it open; the copies of an earlier open are forgotten.

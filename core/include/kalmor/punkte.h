@@ -27,7 +27,7 @@ namespace kalmor {
 template <class F>
 bool Fuer_Zeilen_des_Teils(Core& core, std::uint32_t auswahl, F&& f) {
     Graphikpuffer& puffer = core.graphikpuffer;
-    if (!puffer.Lade(Aktueller_Dateiname(core))) return false;
+    if (!Lade_Kopie_in_Gebrauch(core)) return false;
     const std::size_t aktuell = core.netz.Aktuelles_Netzteil;
     if (aktuell > core.netz.Anzahl_Netzteile()) return true;  // no such part: nothing of it
     const std::string_view name =

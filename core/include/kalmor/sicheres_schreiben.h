@@ -20,7 +20,11 @@
 //    answers ENOLCK, EOPNOTSUPP, ENOTSUP, ENOSYS or EINVAL. The save goes on
 //    without the lock; nothing is reported. The leftover cleaning then cannot
 //    tell a write in progress by its lock and goes by the age alone
-//    (ten minutes untouched).
+//    (ten minutes untouched). Nor can an open without the lock of its file
+//    (Dateisperre) tell whether another program has the file open: it writes
+//    its copies under names of its own and takes no copy beside the file for
+//    an earlier session's unless it is left (Ist_verlassen): a copy younger
+//    than that may be another program's live one and stays as it is.
 //  - No rename exchange (renameat2 RENAME_EXCHANGE: EINVAL on NFS, CIFS, most
 //    FUSE mounts and older file systems; ENOSYS on old kernels): the plain
 //    rename replaces the target, and the file it replaced is gone from then
@@ -60,8 +64,10 @@
 //    "<name>.kalmor.<12 characters>.tmp"; where that would not fit, the name
 //    part is cut at a character boundary and followed by "~" and 8 hex digits
 //    of a hash of the whole name, so any name the file system accepts saves,
-//    and the leftover cleaning still knows the program's own names. A target
-//    name the file system itself refuses: `fehler` ENAMETOOLONG.
+//    and the leftover cleaning still knows the program's own names. The
+//    names of the program's own beside a file (its copies and backups,
+//    Eigener_Name) are cut the same way. A target name the file system
+//    itself refuses: `fehler` ENAMETOOLONG.
 //  - Sticky and shared folders (1777, 0777, group 0775): the temporary file is
 //    created exclusive and never through a link (O_CREAT|O_EXCL|O_NOFOLLOW),
 //    under a fresh random name, tried afresh when one is taken, so nothing
@@ -97,6 +103,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kalmor {
 
@@ -197,6 +204,9 @@ struct Schreibergebnis {
 // name shortened as above where the whole would be longer than the folder
 // takes.
 std::filesystem::path Temporaerer_Name(const std::filesystem::path& ziel);
+// The target name a temporary name of that pattern was made for, where its
+// name part is whole (not cut); empty for any other name.
+std::string_view Ziel_des_temporaeren_Namens(std::string_view name);
 // Whether Schreibe_Datei_sicher may replace the target (a native path, links
 // followed as the save follows them): a regular file or none, which the user
 // may write, in a folder the user may write, and in a sticky folder the
@@ -234,6 +244,20 @@ bool Ist_eigene_Datei(const struct stat& st) noexcept;
 // (ASCII), put after the usual name of a copy or backup whose name is taken by
 // an entry the program may not use.
 std::string Eigene_Endung();
+// The length of the ending of that pattern that `name` ends with; 0 when none.
+std::size_t Eigene_Endung_am_Ende(std::string_view name);
+// A name of the program's own beside the file `name` in the folder (a native
+// path): the file's name followed by `endung` ("_1", ".alt", ...), or, where
+// the whole would be longer than the folder takes, the name cut as the
+// temporary names are ("~" and the hash of the whole name) before `endung`.
+std::string Eigener_Name(std::string_view name, std::string_view endung, const std::filesystem::path& ordner);
+// True when `stamm` begins names of the program's own for the file `name`:
+// the name itself or a cut one (Eigener_Name in any folder).
+bool Ist_Stamm_von(std::string_view stamm, std::string_view name);
+// True when the entry (a native path) is surely left by a run that ended, by
+// the rules of the leftover cleaning: the user's own regular file with one
+// name, not written for ten minutes and not locked.
+bool Ist_verlassen(const std::filesystem::path& pfad);
 // Renames `von` to `nach` (native paths) only while `nach` is free; false with
 // errno EEXIST when something stands there, which then stays as it is. On a
 // file system that can neither rename without replacing nor link, the name is
@@ -251,6 +275,9 @@ class Dateisperre {
 public:
     enum class Stand { Gesperrt, Anderswo_offen, Keine_Sperren };
     Dateisperre() = default;
+    // For tests: the lock is refused as on a file system without locks
+    // (ENOLCK) where `stoerung` answers true for Schreibschritt::Sperren.
+    explicit Dateisperre(Schreibstoerung stoerung) : stoerung_(std::move(stoerung)) {}
     ~Dateisperre();
     Dateisperre(Dateisperre&& a) noexcept;
     Dateisperre& operator=(Dateisperre&& a) noexcept;
@@ -265,6 +292,7 @@ public:
 
 private:
     int fd_ = -1;
+    Schreibstoerung stoerung_;
 };
 // The whole file (a native path), nothing when it cannot be read; with
 // `kennung`, also the identity of the file read (through the same descriptor).
