@@ -753,7 +753,12 @@ Rueckschreiben Pruefe_vor_dem_Rueckschreiben(Core& core, const Text& quelle,
     }
     const Text geaendert = "Die Datei " + pz.Graphikdatei_Pfad + " wurde seit dem \xD6" "ffnen ge\xE4ndert" +
                            (jetzt ? Text{} : Text(" oder entfernt")) + ".";
-    const Text verbleib = "Die Darstellungsdaten dieser Sitzung bleiben in der Kopie " + quelle + " erhalten.";
+    // Without a copy (its write failed) the session's data are only in memory:
+    // say so, never name the file itself as their copy.
+    const bool in_kopie = pz.Kopie_in_Gebrauch != 0;
+    const Text verbleib = in_kopie ? "Die Darstellungsdaten dieser Sitzung bleiben in der Kopie " + quelle + " erhalten."
+                                   : Text("Die Darstellungsdaten dieser Sitzung stehen in keiner Kopie und gehen dann "
+                                          "verloren.");
     // A name put there since the open that leads on through a link names
     // another file, which this open never read: the user's word to
     // overwrite "the file" would write that one. Told, never asked.
@@ -773,8 +778,8 @@ Rueckschreiben Pruefe_vor_dem_Rueckschreiben(Core& core, const Text& quelle,
         const Text programm = pz.Anderswo_geoeffnet ? "das andere Programm" : "ein anderes Programm";
         if (pz.Anderswo_geoeffnet) anderswo = " Sie war beim \xD6" "ffnen schon in einem anderen Programm ge\xF6" "ffnet.";
         bei_ja = "Bei Ja gehen die \xC4" "nderungen verloren, die " + programm +
-                 " seit dem \xD6" "ffnen dort gespeichert hat, und die Darstellungsdaten dieser Sitzung aus der "
-                 "Kopie " + quelle + " treten an ihre Stelle. ";
+                 " seit dem \xD6" "ffnen dort gespeichert hat, und die Darstellungsdaten dieser Sitzung" +
+                 (in_kopie ? " aus der Kopie " + quelle : Text{}) + " treten an ihre Stelle. ";
     }
     if (pz.Kommandozeile.empty() &&
         core.dienste.ui.askYesNo(kMeldungstitel, geaendert + anderswo +

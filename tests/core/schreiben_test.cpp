@@ -826,6 +826,12 @@ TEST(Schreibfehler, Zielordner_fehlt) {
     const auto fragen = std::count_if(k.ui.aufrufe.begin(), k.ui.aufrufe.end(),
                                       [](const std::string& a) { return a.rfind("askYesNo", 0) == 0; });
     EXPECT_EQ(Meldungen(k) + static_cast<std::size_t>(fragen), 2u) << ::testing::PrintToString(k.ui.aufrufe);
+    // No copy holds the session: the question says so and names none.
+    for (const std::string& a : k.ui.aufrufe) {
+        if (a.rfind("askYesNo", 0) != 0) continue;
+        EXPECT_EQ(a.find("Kopie " + (ordner / "ka.dat").string()), std::string::npos) << a;
+        EXPECT_NE(a.find("stehen in keiner Kopie"), std::string::npos) << a;
+    }
     EXPECT_FALSE(fs::exists(ordner));
 }
 
