@@ -38,18 +38,24 @@ Beside the open with glibc's plain allocator it prints the open with glibc's hea
 pages (GLIBC_TUNABLES=glibc.malloc.hugetlb=1), from runs of their own taking turns with the
 others: the layout of what the open builds should make that setting matter little.
 
-With --gegen OTHER_BUILD_DIR it times only the open (to the drawn map view, with its repaint)
-of this build (A) against the other one (B), each with and without hugetlb=1, a fresh process
-each, in rounds run forwards and backwards in turn, and prints per network and size the medians of processor
-time (user + system of the process during the steps), wall time, the repaint and peak memory,
-and the median of each round's processor-time ratio to B with the plain allocator.
+With --gegen OTHER_BUILD_DIR it runs this build (A) against the other one (B), each with and
+without hugetlb=1 (--ohne-hugetlb: plain only), a fresh process each, in rounds run forwards and
+backwards in turn. Every run opens the file (to the drawn map view, with its repaint), switches
+the plot view on, repaints it (snapshot) and zooms it (the toolbar's magnifier, then a snapshot).
+Per network and size it prints for each of these steps the medians of wall time and processor
+time (user + system of all threads during the step) side by side, and the medians of each
+round's ratio to B with the plain allocator, with the machine and the load average over the
+rounds beside them; and for the open, also the repaint and peak memory as before. --last N starts
+N busy processes for the series (a loaded machine made on purpose) and ends them after it.
 
 usage: bench_e2e.py BUILD_DIR [--groessen 10000,100000,300000] [--laeufe 3]
                                [--massstab 10000] [--netze leicht,schwer] [--basis BUILD_DIR]
-                               [--nur-massstab] [--gegen OTHER_BUILD_DIR]
+                               [--nur-massstab] [--gegen OTHER_BUILD_DIR [--ohne-hugetlb] [--last N]]
 """
 import argparse
+import multiprocessing
 import os
+import platform
 import shutil
 import statistics
 import subprocess
@@ -172,6 +178,28 @@ class Umgebung:
                 "repaint cpu": schritt(karte, "snapshot", True),
                 "peak MB": oeffnen["Spitzenspeicher_MB"]}
 
+    def ansichten(self, datei, papier, umgebung=None, kalmor=None):
+        """One fresh program that opens the file, repaints, switches the plot view on, repaints it and
+        zooms it: wall and processor seconds of each step, and the peak memory after the open."""
+        def schritte(kopien, lauf, zeiten):
+            zeilen = ["resize 1280 900", f"zeiten {zeiten}", f'openfile "{kopien[0]}"', "menu m_datei_beliebig"]
+            for s in (f"snapshot {os.path.join(lauf, 'karte.png')}", "menu m_plotten_ein",
+                      f"snapshot {os.path.join(lauf, 'plot.png')}", "toolbar lupe_plus",
+                      f"snapshot {os.path.join(lauf, 'lupe.png')}"):
+                zeilen += [f"zeiten {zeiten}", s]
+            return zeilen + [f"zeiten {zeiten}"]
+        oeffnen, karte, plot, plotbild, lupe, lupenbild = programmlauf(kalmor or self.kalmor, self.ordner, [datei],
+                                                                       papier, schritte, umgebung)[:6]
+        f = {"peak MB": oeffnen["Spitzenspeicher_MB"]}
+        for name, block, anfang in (("map repaint", karte, "snapshot"), ("plot view", plot, "menu m_plotten_ein"),
+                                    ("plot repaint", plotbild, "snapshot"), ("zoom", lupe, "toolbar lupe_plus"),
+                                    ("zoom repaint", lupenbild, "snapshot")):
+            f[name] = schritt(block, anfang)
+            f[name + " cpu"] = schritt(block, anfang, True)
+        f["open"] = schritt(oeffnen, "menu m_datei_beliebig") + f["map repaint"]
+        f["open cpu"] = schritt(oeffnen, "menu m_datei_beliebig", True) + f["map repaint cpu"]
+        return f
+
     def peer(self, datei, papier):
         """Wall-clock and processor seconds of the QPdfWriter peer of the print of the file."""
         p = subprocess.run([self.plotten, "--peer", datei, str(papier)], capture_output=True, text=True, check=True,
@@ -252,7 +280,9 @@ def main():
     a.add_argument("--netze", default="leicht,schwer")
     a.add_argument("--basis", help="build folder of the program to print against, run by run")
     a.add_argument("--nur-massstab", action="store_true", help="only the files at the fixed plan scale")
-    a.add_argument("--gegen", help="another build: the open of both in alternating pairs")
+    a.add_argument("--gegen", help="another build: the open and the plot view of both in alternating pairs")
+    a.add_argument("--ohne-hugetlb", action="store_true", help="with --gegen: only glibc's plain allocator")
+    a.add_argument("--last", type=int, default=0, help="with --gegen: so many busy processes during the series")
     args = a.parse_args()
     u = Umgebung(args.build)
     if args.gegen:
@@ -373,14 +403,52 @@ def gegen_basis(paare, netze, groessen, massstab, basis):
     sys.stdout.flush()
 
 
+def maschine():
+    """The processor model, the processors and the memory of this machine, in one line."""
+    modell = platform.processor() or platform.machine()
+    try:
+        with open("/proc/cpuinfo", encoding="utf-8") as f:
+            modell = next((z.split(":", 1)[1].strip() for z in f if z.startswith("model name")), modell)
+        with open("/proc/meminfo", encoding="utf-8") as f:
+            gib = int(next(z.split()[1] for z in f if z.startswith("MemTotal"))) / 1048576
+    except (OSError, StopIteration, ValueError):
+        gib = 0
+    return f"{modell}, {os.cpu_count()} processors, {gib:.0f} GiB"
+
+
+def beschaeftigt():
+    while True:
+        pass
+
+
+# The steps of a run of --gegen, as they stand in the table: the figures' key and the row's text.
+GEGEN_SCHRITTE = [("open", "open to the drawn map view"), ("map repaint", "its repaint (snapshot)"),
+                  ("plot view", "Plotmodus ein"), ("plot repaint", "plot view repaint (snapshot)"),
+                  ("zoom", "zoom (lupe_plus)"), ("zoom repaint", "zoomed repaint (snapshot)")]
+
+
 def vergleiche(u, anderes, args):
-    """The open of this build (A) against another (B), each with glibc's plain allocator and
-    with hugetlb=1: rounds of four fresh processes, forwards and backwards in turn, so that a
-    machine getting busier or quieter meets all alike."""
-    print(f"== the open to the drawn map view, this build (A) {u.kalmor} against (B) {anderes}; "
-          f"{os.cpu_count()} processors, load at the start {os.getloadavg()[0]:.1f}")
-    varianten = [("A plain", None, None), ("B plain", None, anderes), ("A hugetlb=1", HUGETLB, None),
-                 ("B hugetlb=1", HUGETLB, anderes)]
+    """This build (A) against another (B), each with glibc's plain allocator and with hugetlb=1:
+    rounds of fresh processes, forwards and backwards in turn, so that a machine getting busier
+    or quieter meets all alike."""
+    last = [multiprocessing.Process(target=beschaeftigt, daemon=True) for _ in range(args.last)]
+    for p in last:
+        p.start()
+    try:
+        vergleiche_runden(u, anderes, args)
+    finally:
+        for p in last:
+            p.terminate()
+            p.join()
+
+
+def vergleiche_runden(u, anderes, args):
+    print(f"== this build (A) {u.kalmor} against (B) {anderes}: the open, the plot view, its repaint and a zoom; "
+          f"{maschine()}; load at the start {os.getloadavg()[0]:.1f}"
+          + (f", with {args.last} busy processes of this script" if args.last else ""))
+    varianten = [("A plain", None, None), ("B plain", None, anderes)]
+    if not args.ohne_hugetlb:
+        varianten += [("A hugetlb=1", HUGETLB, None), ("B hugetlb=1", HUGETLB, anderes)]
     for n in [int(g) for g in args.groessen.split(",")]:
         for art in args.netze.split(","):
             datei, papier = u.netz(art, n, 0), NETZE[art][1]
@@ -390,16 +458,28 @@ def vergleiche(u, anderes, args):
                 # Forwards, then backwards: each variant runs before each other one
                 # in half of the rounds.
                 reihe = varianten if i % 2 == 0 else varianten[::-1]
-                for name, umgebung, kalmor in reihe:
-                    laeufe[name].append(u.oeffnen(datei, papier, umgebung, kalmor))
                 lasten.append(os.getloadavg()[0])
-            print(f"  {art_name(art)} {n} points, {args.laeufe} rounds, load {min(lasten):.1f} to {max(lasten):.1f}")
+                for name, umgebung, kalmor in reihe:
+                    laeufe[name].append(u.ansichten(datei, papier, umgebung, kalmor))
+                    lasten.append(os.getloadavg()[0])
+            last = f"load {min(lasten):.1f} to {max(lasten):.1f}"
+            print(f"  {art_name(art)} {n} points, {args.laeufe} rounds, cold (a fresh process per run), {last}, "
+                  f"{maschine()}")
+            b = laeufe["B plain"]
             for name, _, _ in varianten:
                 l = laeufe[name]
-                paarweise = statistics.median(x["open cpu"] / y["open cpu"] for x, y in zip(l, laeufe["B plain"]))
-                print(f"    {name:12s} processor {median(l, 'open cpu'):7.3f} s  wall {median(l, 'open'):7.3f} s  "
-                      f"repaint processor {median(l, 'repaint cpu'):6.3f} s  peak {median(l, 'peak MB'):5.0f} MB  "
+                paarweise = statistics.median(x["open cpu"] / y["open cpu"] for x, y in zip(l, b))
+                print(f"    {name:12s} open processor {median(l, 'open cpu'):7.3f} s  wall {median(l, 'open'):7.3f} s  "
+                      f"repaint processor {median(l, 'map repaint cpu'):6.3f} s  peak {median(l, 'peak MB'):5.0f} MB  "
                       f"processor / B plain {paarweise:.2f} (median of the rounds' ratios)")
+            a = laeufe["A plain"]
+            print(f"    plain allocator, medians; A / B: median of the rounds' ratios; {last}")
+            print(f"    {'step':30s} {'A wall':>8s} {'B wall':>8s} {'A/B':>5s}   {'A cpu':>8s} {'B cpu':>8s} {'A/B':>5s}")
+            for key, text in GEGEN_SCHRITTE:
+                print(f"    {text:30s} {median(a, key):8.3f} {median(b, key):8.3f} "
+                      f"{statistics.median(x[key] / y[key] for x, y in zip(a, b)):5.2f}   "
+                      f"{median(a, key + ' cpu'):8.3f} {median(b, key + ' cpu'):8.3f} "
+                      f"{statistics.median(x[key + ' cpu'] / y[key + ' cpu'] for x, y in zip(a, b)):5.2f}")
             sys.stdout.flush()
 
 

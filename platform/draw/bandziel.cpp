@@ -24,19 +24,19 @@ namespace {
 constexpr std::size_t kHoechstzahl = 1 << 16;
 // Fewer primitives are painted at once by the calling thread.
 constexpr std::size_t kWenige = 256;
-// One band of equal height per painter: every band strokes each primitive that
-// reaches its rows in full, clipping only its pixels, so a line across the picture
-// costs once per band. More or thinner bands (to share the work out more evenly, or
-// to cut where the primitives split evenly) paint the same primitives more often.
-constexpr int kMindesthoehe_Band = 16;
+// One band per painter, of equal size across the batch's box: every band strokes
+// each primitive that reaches it in full, clipping only its pixels, so a primitive
+// that crosses bands costs once per band. More or thinner bands paint the same
+// primitives more often.
+constexpr int kMindestbreite_Band = 16;
 // Beyond a pen's width, how far a primitive's pixels may reach (caps, joins).
 constexpr double kZugabe = 2.0;
 
 constexpr std::int32_t kGanzOben = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kGanzUnten = std::numeric_limits<std::int32_t>::max();
 
-// Rows far outside the picture are far enough.
-std::int32_t Zeile(double y) { return static_cast<std::int32_t>(std::clamp(y, -1e9, 1e9)); }
+// Rows and columns far outside the picture are far enough.
+std::int32_t Stelle(double v) { return static_cast<std::int32_t>(std::clamp(v, -1e9, 1e9)); }
 
 const Herkunft kKeineHerkunft{};
 
@@ -103,19 +103,25 @@ void Bandziel::Neu(Grundart art, const Stift& s, const Fuellung& f, std::span<co
             static_cast<std::uint32_t>(punkte.size()),
             kGanzOben,
             kGanzUnten,
+            kGanzOben,
+            kGanzUnten,
             radius};
   const auto [oben, unten] = std::minmax_element(punkte.begin(), punkte.end(),
                                                  [](const QPointF& p, const QPointF& q) { return p.y() < q.y(); });
+  const auto [links, rechts] = std::minmax_element(punkte.begin(), punkte.end(),
+                                                   [](const QPointF& p, const QPointF& q) { return p.x() < q.x(); });
   const double zugabe = reichweite + s.breite + kZugabe;
   const bool endlich = std::all_of(punkte.begin(), punkte.end(), [](const QPointF& p) {
-    return std::isfinite(p.y());
+    return std::isfinite(p.x()) && std::isfinite(p.y());
   }) && std::isfinite(zugabe);
   if (!punkte.empty() && endlich) {
-    a.oben = Zeile(std::floor(oben->y() - zugabe));
-    a.unten = Zeile(std::ceil(unten->y() + zugabe));
+    a.oben = Stelle(std::floor(oben->y() - zugabe));
+    a.unten = Stelle(std::ceil(unten->y() + zugabe));
+    a.links = Stelle(std::floor(links->x() - zugabe));
+    a.rechts = Stelle(std::ceil(rechts->x() + zugabe));
   }
   n.punkte.insert(n.punkte.end(), punkte.begin(), punkte.end());
-  n.auftraege.push_back(a);
+  n.Neu(a);
   if (n.auftraege.size() >= kHoechstzahl || n.punkte.size() >= 4 * kHoechstzahl) Abgeben();
 }
 
@@ -139,8 +145,8 @@ void Bandziel::Text(const Herkunft&, const Textauftrag& t, const QFont& schrift,
   if (n.stifte.empty()) n.stifte.emplace_back();
   if (n.fuellungen.empty()) n.fuellungen.emplace_back();
   n.texte.push_back({t, schrift, farbe});
-  n.auftraege.push_back({Grundart::Text, 0, 0, static_cast<std::uint32_t>(n.texte.size() - 1), 0, kGanzOben,
-                         kGanzUnten, 0.0});
+  n.Neu({Grundart::Text, 0, 0, static_cast<std::uint32_t>(n.texte.size() - 1), 0, kGanzOben, kGanzUnten, kGanzOben,
+         kGanzUnten, 0.0});
   if (n.auftraege.size() >= kHoechstzahl) Abgeben();
 }
 
@@ -168,11 +174,22 @@ void Bandziel::Stapel::Leeren() {
   fuellungen.clear();
   texte.clear();
   umkehrend = false;
+  oben = links = kNirgends;
+  unten = rechts = -kNirgends;
 }
 
-void Bandziel::Stapel::Male(Zeichenziel& ziel, std::int32_t oben, std::int32_t unten) const {
+void Bandziel::Stapel::Neu(const Auftrag& a) {
+  auftraege.push_back(a);
+  oben = std::min(oben, a.oben);
+  unten = std::max(unten, a.unten);
+  links = std::min(links, a.links);
+  rechts = std::max(rechts, a.rechts);
+}
+
+void Bandziel::Stapel::Male(Zeichenziel& ziel, const QRect& band) const {
+  const std::int32_t oben = band.top(), unten = band.bottom(), links = band.left(), rechts = band.right();
   for (const Auftrag& a : auftraege) {
-    if (a.unten < oben || a.oben > unten) continue;
+    if (a.unten < oben || a.oben > unten || a.rechts < links || a.links > rechts) continue;
     const Stift& s = stifte[a.stift];
     const Fuellung& f = fuellungen[a.fuellung];
     const QPointF* p = punkte.data() + a.erster;
@@ -197,7 +214,7 @@ void Bandziel::Male(const QRect& band) const {
   // An image of its own over the same pixels for every band, so that painters stay apart.
   QImage ansicht(pixel_.daten, pixel_.breite, pixel_.hoehe, pixel_.zeilenlaenge, pixel_.format);
   const std::unique_ptr<Zeichenziel> ziel = bandmaler_(ansicht, band);
-  laufend_.Male(*ziel, band.top(), band.bottom());
+  laufend_.Male(*ziel, band);
 }
 
 void Bandziel::Male_hier(const QRect& band) {
@@ -212,11 +229,12 @@ void Bandziel::Warte() {
   laeufe_.clear();  // joins
   // The calling thread paints what the painters could not, from the pixels the band
   // had where painting it twice would invert or XOR it back.
+  const qsizetype pixelbytes = QImage::toPixelFormat(pixel_.format).bitsPerPixel() / 8;
   for (const Fehlband& f : std::exchange(fehlbaender_, {})) {
     if (!f.vorher.isNull()) {
       for (int y = 0; y < f.vorher.height(); ++y)
-        std::memcpy(pixel_.daten + (f.band.top() + y) * pixel_.zeilenlaenge, f.vorher.constScanLine(y),
-                    static_cast<std::size_t>(f.vorher.bytesPerLine()));
+        std::memcpy(pixel_.daten + (f.band.top() + y) * pixel_.zeilenlaenge + f.band.left() * pixelbytes,
+                    f.vorher.constScanLine(y), static_cast<std::size_t>(f.band.width() * pixelbytes));
     }
     Male_hier(f.band);
   }
@@ -240,42 +258,66 @@ void Bandziel::Melde() {
   }
 }
 
+std::vector<QRect> Bandziel::Baender() const {
+  const QRect bild(0, 0, pixel_.breite, pixel_.hoehe);
+  const Stapel& s = laufend_;
+  if (s.oben > s.unten || s.links > s.rechts) return {};
+  const QRect flaeche = bild.intersected(QRect(QPoint(std::max(s.links, -1), std::max(s.oben, -1)),
+                                               QPoint(std::min(s.rechts, bild.right() + 1),
+                                                      std::min(s.unten, bild.bottom() + 1))));
+  if (flaeche.isEmpty()) return {};
+  // Across the longer side: a strip of the picture is cut into pieces of the strip.
+  const bool spalten = flaeche.width() >= flaeche.height();
+  const int laenge = spalten ? flaeche.width() : flaeche.height();
+  const int anzahl = std::max(1, std::min(maler_, laenge / kMindestbreite_Band));
+  std::vector<QRect> baender;
+  baender.reserve(static_cast<std::size_t>(anzahl));
+  for (int i = 0; i < anzahl; ++i) {
+    const int a = static_cast<int>(static_cast<std::int64_t>(laenge) * i / anzahl);
+    const int b = static_cast<int>(static_cast<std::int64_t>(laenge) * (i + 1) / anzahl);
+    baender.push_back(spalten ? QRect(flaeche.left() + a, flaeche.top(), b - a, flaeche.height())
+                              : QRect(flaeche.left(), flaeche.top() + a, flaeche.width(), b - a));
+  }
+  return baender;
+}
+
 void Bandziel::Abgeben() {
   Warte();
   if (neu_.auftraege.empty()) return;
   std::swap(neu_, laufend_);
   neu_.Leeren();
   pixel_ = {bild_->bits(), bild_->width(), bild_->height(), bild_->bytesPerLine(), bild_->format()};
-  const int hoehe = pixel_.hoehe;
-  const int baender = std::min(maler_, hoehe / kMindesthoehe_Band);
   // Fonts are not shared between painters of several threads: a batch with texts
   // is painted by the calling thread, as is a small one.
-  bool hier = maler_ <= 1 || baender <= 1 || laufend_.auftraege.size() < kWenige || !laufend_.texte.empty();
+  bool hier = maler_ <= 1 || laufend_.auftraege.size() < kWenige || !laufend_.texte.empty();
   if (!hier) {
     try {
-      fehlbaender_.reserve(static_cast<std::size_t>(baender));
-      laeufe_.reserve(static_cast<std::size_t>(baender));
+      baender_ = Baender();
+      fehlbaender_.reserve(baender_.size());
+      laeufe_.reserve(baender_.size());
     } catch (...) {
-      hier = true;  // no room to keep the painters' failures
+      hier = true;  // no room to keep the bands or the painters' failures
     }
   }
-  if (hier) {
+  // Nothing of the batch reaches the picture.
+  if (!hier && baender_.empty()) {
+    laufend_.Leeren();
+    return;
+  }
+  if (hier || baender_.size() <= 1) {
     Male_hier(bild_->rect());
     laufend_.Leeren();
     return;
   }
   naechstes_band_ = 0;
-  const auto maler = [=, this] {
+  const auto maler = [this] {
+    const int baender = static_cast<int>(baender_.size());
     for (int i = naechstes_band_++; i < baender; i = naechstes_band_++) {
-      const int y0 = static_cast<int>(static_cast<std::int64_t>(hoehe) * i / baender);
-      const int y1 = static_cast<int>(static_cast<std::int64_t>(hoehe) * (i + 1) / baender);
-      const QRect band(0, y0, pixel_.breite, y1 - y0);
+      const QRect& band = baender_[static_cast<std::size_t>(i)];
       Fehlband f{band, {}};
       try {
         if (laufend_.umkehrend) {
-          f.vorher = QImage(pixel_.daten + y0 * pixel_.zeilenlaenge, pixel_.breite, y1 - y0, pixel_.zeilenlaenge,
-                            pixel_.format)
-                         .copy();
+          f.vorher = QImage(pixel_.daten, pixel_.breite, pixel_.hoehe, pixel_.zeilenlaenge, pixel_.format).copy(band);
           if (f.vorher.isNull()) throw std::bad_alloc();  // nothing painted yet
         }
         Male(band);
@@ -285,7 +327,7 @@ void Bandziel::Abgeben() {
       }
     }
   };
-  for (int i = 0; i < baender; ++i) {
+  for (std::size_t i = 0; i < baender_.size(); ++i) {
     try {
       laeufe_.emplace_back(maler);
     } catch (...) {

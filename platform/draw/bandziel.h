@@ -1,11 +1,15 @@
 // Bandziel: the sink of a large raster picture. It keeps the primitives drawn
-// on the picture in batches and paints each batch in horizontal bands of the
-// image side by side, on worker threads, while the drawing code goes on with
-// the next batch; beenden() waits for all of them, so the picture is complete
-// whenever it is read. Every band paints, in their order, the primitives that
-// can reach its rows, clipped to those rows: each pixel receives the same
-// operations from the same painter code as from one painter over the whole
-// image, so the picture is the same to the bit, raster operations included.
+// on the picture in batches and paints each batch in bands of the image side by
+// side, on worker threads, while the drawing code goes on with the next batch;
+// beenden() waits for all of them, so the picture is complete whenever it is read.
+// Every band paints, in their order, the primitives that can reach its pixels,
+// clipped to the band: each pixel receives the same operations from the same
+// painter code as from one painter over the whole image, so the picture is the
+// same to the bit, raster operations included.
+//
+// The bands share out the batch's own area, not the picture's: the drawing code
+// draws a network row by row, so a batch lies in a strip of the picture, and bands
+// across the strip give every painter as much of it.
 //
 // A band whose painter fails is painted again by the calling thread (from the
 // pixels it had, where the batch inverts or XORs); what fails there too is told
@@ -65,13 +69,16 @@ public:
   void Loeschen(Farbwert hintergrund) override;
 
 private:
+  // Beyond every row and column a batch's box can have (rows and columns are clamped to ±1e9).
+  static constexpr std::int32_t kNirgends = 2'000'000'000;
   struct Auftrag {
     Grundart art;
     std::uint32_t stift;       // index into the batch's pens
     std::uint32_t fuellung;    // index into the batch's fills
     std::uint32_t erster;      // first point, or the index of the text
     std::uint32_t anzahl;      // points
-    std::int32_t oben, unten;  // the rows the primitive can reach
+    std::int32_t oben, unten;    // the rows the primitive can reach
+    std::int32_t links, rechts;  // and the columns
     double radius;
   };
   struct Textzeile {
@@ -87,8 +94,11 @@ private:
     std::vector<Fuellung> fuellungen;
     std::vector<Textzeile> texte;
     bool umkehrend = false;  // has primitives that invert or XOR what lies below
+    // What all its primitives can reach: the smallest rectangle around them.
+    std::int32_t oben = kNirgends, unten = -kNirgends, links = kNirgends, rechts = -kNirgends;
     void Leeren();
-    void Male(Zeichenziel& ziel, std::int32_t oben, std::int32_t unten) const;
+    void Neu(const Auftrag& a);
+    void Male(Zeichenziel& ziel, const QRect& band) const;
   };
   // The pixels of the picture, as the painters of a batch share them.
   struct Pixel {
@@ -109,6 +119,9 @@ private:
            double reichweite, double radius = 0.0);
   // Hands the batch being kept to the painters.
   void Abgeben();
+  // Where the batch being painted is painted: the bands (one per painter) over the
+  // part of the picture it can reach, cut across its longer side.
+  std::vector<QRect> Baender() const;
   // Waits for the painters and paints again what they could not.
   void Warte();
   // Paints the batch being painted into one band; throws what the painting threw.
@@ -124,6 +137,7 @@ private:
   Pixel pixel_;
   Stapel neu_;       // being kept
   Stapel laufend_;   // being painted
+  std::vector<QRect> baender_;  // of the batch being painted
   std::atomic<int> naechstes_band_{0};
   std::mutex fehler_sperre_;
   std::vector<Fehlband> fehlbaender_;  // under fehler_sperre_ while the painters run

@@ -2,9 +2,9 @@
 // run on, which its affinity mask and the CPU quota of its cgroup (v2 cpu.max,
 // v1 cpu.cfs_quota_us over cpu.cfs_period_us) allow, at most kHoechste_Malerzahl.
 // More painters than allowed CPUs only switch between each other; one allowed
-// CPU leaves the painting to the calling thread. Beyond four, painters only stroke
-// more often the primitives that cross their bands: the drawing thread makes a
-// batch no faster than four of them paint it.
+// CPU leaves the painting to the calling thread. Beyond four, painters stroke more
+// often the primitives that cross their bands: eight take about a quarter more
+// processor time for the plot view than four, and the open gains nothing on a busy machine.
 #pragma once
 
 #include <filesystem>

@@ -96,6 +96,38 @@ Zeichnung Zufaellig(unsigned saat, int anzahl, bool mit_text)
     };
 }
 
+// Primitives in a strip of the picture, as a network drawn row by row gives a batch:
+// across the picture (quer) or down it; wide pens, caps, circles and XOR at every
+// place the strip's bands may meet.
+Zeichnung Streifen(unsigned saat, bool quer)
+{
+    return [=](Zeichenziel& z) {
+        std::mt19937 zufall(saat);
+        std::uniform_real_distribution<double> laengs(-30, 670), quer_dazu(200, 240), klein(-12, 12), radius(0.5, 9);
+        std::uniform_int_distribution<int> art(0, 3), breite(1, 9), modus(0, 5), farbe(0, 0xFFFFFF);
+        const Herkunft h;
+        for (int i = 0; i < 4000; ++i) {
+            Stift s;
+            s.breite = breite(zufall);
+            s.farbe = farbe(zufall);
+            s.modus = modus(zufall) == 0 ? vbXorPen : vbCopyPen;
+            const double l = laengs(zufall), q = quer_dazu(zufall);
+            const QPointF a = quer ? QPointF(l, q) : QPointF(q, l);
+            const QPointF b = a + QPointF(klein(zufall), klein(zufall));
+            switch (art(zufall)) {
+            case 0: z.Linie(h, a, b, s); break;
+            case 1: z.Kreis(h, a, radius(zufall), s, Fuellung{vbFSSolid, s.farbe}); break;
+            case 2: z.Rechteck(h, QRectF(a, b).normalized(), s, Fuellung{i % 8, s.farbe}); break;
+            default: {
+                const QPointF p[] = {a, b, QPointF(b.x(), a.y())};
+                z.Polygon(h, p, s, Fuellung{vbFSSolid, s.farbe});
+                break;
+            }
+            }
+        }
+    };
+}
+
 TEST(Bandziel, PaintsThePictureOnePainterPaints)
 {
     struct Fall {
@@ -107,6 +139,22 @@ TEST(Bandziel, PaintsThePictureOnePainterPaints)
         {"with texts", Zufaellig(2, 3000, true)},
         {"more than are kept at once", Zufaellig(3, 70000, false)},
         {"a few", Zufaellig(4, 40, false)},
+        {"a strip across the picture", Streifen(6, true)},
+        {"a strip down the picture", Streifen(7, false)},
+        {"beside the picture, some reaching into it by pen or radius",
+         [](Zeichenziel& z) {
+             const Herkunft h;
+             Stift s;
+             for (int i = 0; i < 3000; ++i) {
+                 s.breite = 1 + i % 9;
+                 s.farbe = RGB(i % 256, 90, 30);
+                 const double d = 1.0 + i % 13;
+                 z.Kreis(h, QPointF(-d, (i * 7) % 480), 2 + i % 11, s, Fuellung{vbFSSolid, s.farbe});
+                 z.Linie(h, QPointF(640 + d, (i * 11) % 480), QPointF(645 + d, (i * 5) % 480), s);
+                 z.Rechteck(h, QRectF((i * 3) % 640, 480 + d, 6, 4), s, Fuellung{vbFSSolid, s.farbe});
+                 z.Punkt(h, QPointF((i * 13) % 640, -d), s);
+             }
+         }},
         {"lines across the whole picture at the band edges",
          [](Zeichenziel& z) {
              const Herkunft h;
@@ -219,8 +267,13 @@ TEST(Bandziel, AFailingPainterLeavesItsBandsToTheCallingThreadAndIsToldOnce)
         {"every band on the painting threads", Zufaellig(3, 70000, false),
          [](const QRect&, bool hier) { return !hier; }, 0},
         {"every other band on the painting threads", Zufaellig(1, 6000, false),
-         // Bands are equally high here: every other one by its index.
-         [](const QRect& band, bool hier) { return !hier && band.top() / band.height() % 2 == 0; }, 0},
+         // Bands are equally large here, across the picture or down it: every other one by its index.
+         [](const QRect& band, bool hier) {
+             return !hier && (band.top() / band.height() + band.left() / band.width()) % 2 == 0;
+         },
+         0},
+        {"every other band of a strip on the painting threads, with XOR pens", Streifen(8, true),
+         [](const QRect& band, bool hier) { return !hier && band.left() / band.width() % 2 == 0; }, 0},
         {"on the painting threads, with inverting and XOR pens and no clear",
          [](Zeichenziel& z) {
              const Herkunft h;

@@ -1,6 +1,6 @@
 // The painters of a large picture follow the CPUs the process may use: its
 // affinity mask and the CPU quota of its cgroup (v2 cpu.max, v1 quota over
-// period), read along the group's path, at most eight and at least one.
+// period), read along the group's path, at most four and at least one.
 #include "malerzahl.h"
 
 #include <gtest/gtest.h>
