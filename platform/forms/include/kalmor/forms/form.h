@@ -62,7 +62,7 @@ public:
 
     // The focus moves before a button's Click runs, so a text box's LostFocus runs first.
     void Fokus_auf(QWidget* ziel);
-    // Called by controls that received the focus by the window system.
+    // Called by the key watch when a control receives or loses the focus by the window system.
     void Fokus_erhalten(QWidget* w);
     void Fokus_verloren(QWidget* w);
 
