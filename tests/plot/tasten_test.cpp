@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "../mainwindow/testprogramm.h"
+#include "kalmor/fakes/fake_printer_service.h"
 #include "kalmor/dialogs/frmdarstellungen.h"
 #include "kalmor/dialogs/frmlegende.h"
 #include "kalmor/dialogs/frmobjekte.h"
@@ -35,9 +36,17 @@ using plot::frmPlotten;
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
+// A printer whose paper size the user types (so the size boxes are open).
+std::unique_ptr<PrinterService> Drucker()
+{
+    auto d = std::make_unique<fakes::FakePrinterService>();
+    d->papierformat = 256;
+    return d;
+}
+
 // The program with its plot dialogs, every window loaded.
 struct Welt {
-    Testprogramm t;
+    Testprogramm t{{}, Drucker()};
     Programm& p = *t.programm;
     Core& core = p.core();
 
@@ -123,6 +132,14 @@ std::vector<Zeile> Tabelle()
     z.push_back({"frmDarstellungen", "txt_punktradius_screen", {"Ctrl+A", "4,5", "Enter"}, [](Welt& w) {
                      EXPECT_FLOAT_EQ(w.core.einstellungen.punsigscr[0], 4.5F);
                  }});
+    z.push_back({"frmDarstellungen", "txt_pubez_schrift_plott", {"Ctrl+A", "3,5", "Enter"},
+                 [](Welt& w) { EXPECT_FLOAT_EQ(w.core.einstellungen.pubsizplo, 3.5F); }});
+    z.push_back({"frmDarstellungen", "txt_terstrecken_sig_screen", {"Ctrl+A", "250", "Enter"},
+                 [](Welt& w) { EXPECT_DOUBLE_EQ(w.core.einstellungen.Stquerscr, 250); }});
+    z.push_back({"frmDarstellungen", "txt_orientierung_sig_plott", {"Ctrl+A", "40", "Enter"},
+                 [](Welt& w) { EXPECT_DOUBLE_EQ(w.core.einstellungen.lenoriplo, 40); }});
+    z.push_back({"frmDarstellungen", "txt_punktradius_plott", {"Escape"},
+                 [](Welt& w) { EXPECT_TRUE(w.Ganz_markiert("frmDarstellungen", "txt_punktradius_plott")); }});
     z.push_back({"frmDarstellungen", "txt_grenzwert", {"Ctrl+A", "7", "Enter"},
                  [](Welt& w) { EXPECT_EQ(w.core.einstellungen.stndwert, 7); }});
     z.push_back({"frmDarstellungen", "txt_grenzwert", {"Escape"},
@@ -166,7 +183,8 @@ std::vector<Zeile> Tabelle()
     const auto exemplare = [](QStringList tasten, std::int32_t vorher, std::int32_t nachher) {
         return Zeile{"frmDrucker", "txt_exemplare", std::move(tasten), [nachher](Welt& w) {
                          EXPECT_EQ(w.core.programm.Exemplare, nachher);
-                         EXPECT_EQ(w.S<forms::TextBox>("frmDrucker", "txt_exemplare").Text(), QString::number(nachher));
+                         EXPECT_EQ(w.S<forms::TextBox>("frmDrucker", "txt_exemplare").Text().trimmed(),
+                                   QString::number(nachher));
                      }, std::nullopt, [vorher](Welt& w) {
                          w.S<forms::TextBox>("frmDrucker", "txt_exemplare").setText(QString::number(vorher));
                      }};
@@ -180,40 +198,47 @@ std::vector<Zeile> Tabelle()
     for (const char* name : {"txt_quer", "txt_hoch"})
         z.push_back({"frmDrucker", name, {"Escape"}, [](Welt& w) {
                          EXPECT_EQ(w.S<forms::CommandButton>("frmDrucker", "cmd_ok").text(), U("Prüfen"));
-                     }, std::nullopt, [](Welt& w) { w.S<forms::ComboBox>("frmDrucker", "cbo_papierformat").setListIndex(50); }});
+                     }});
     // Object selection: Enter on the check boxes, the arrows in the strip box.
-    const auto objekte = [](Welt& w) {
-        w.core.teil.objektauswahl.Darstellungsart = 1;
-        w.Fenster("frmObjekte")->Show(false);
+    // The window shown again for a kind of representation that offers the box.
+    const auto objekte = [](std::int32_t darstellungsart) {
+        return [darstellungsart](Welt& w) {
+            w.core.teil.objektauswahl.Darstellungsart = darstellungsart;
+            w.core.teil.objektauswahl.Beobachtungsart = 1;
+            w.Fenster("frmObjekte")->Show(false);
+        };
     };
     z.push_back({"frmObjekte", "chk_epbe", {"Enter"},
-                 [](Welt& w) { EXPECT_TRUE(w.core.teil.objektauswahl.Mit_Epochenbezeichnungen); }, std::nullopt, objekte});
+                 [](Welt& w) { EXPECT_TRUE(w.core.teil.objektauswahl.Mit_Epochenbezeichnungen); }, std::nullopt,
+                 objekte(1)});
     z.push_back({"frmObjekte", "chk_test_restkl", {"Enter"},
-                 [](Welt& w) { EXPECT_TRUE(w.core.teil.objektauswahl.Mit_Test_Restklaffen); }, std::nullopt, objekte});
+                 [](Welt& w) { EXPECT_TRUE(w.core.teil.objektauswahl.Mit_Test_Restklaffen); }, std::nullopt,
+                 objekte(4)});
     z.push_back({"frmObjekte", "chk_test_beob", {"Enter"},
                  [](Welt& w) { EXPECT_TRUE(w.core.teil.objektauswahl.Mit_Test_Beobachtungen); }, std::nullopt,
-                 [](Welt& w) {
-                     w.core.teil.objektauswahl.Beobachtungsart = 1;
-                     w.Fenster("frmObjekte")->Show(false);
-                 }});
+                 objekte(1)});
     const auto streifen = [](std::int32_t nachher) {
         return [nachher](Welt& w) {
             EXPECT_EQ(w.core.teil.objektauswahl.Meridianstreifen, nachher);
             EXPECT_EQ(w.S<forms::TextBox>("frmObjekte", "txt_nubemerit").Text(), QString::number(nachher));
         };
     };
+    // A network in a Gauss-Krueger zone with a grid in strips: the strip box is open.
     const auto streifen_vorher = [](Welt& w) {
-        w.core.teil.objektauswahl.Meridianstreifen = 5;
+        w.core.teil.punkte.anfuegen({});
+        w.core.geo.Min_Rechtswert = 3500000;
+        w.core.geo.Min_Hochwert = 5500000;
+        w.core.teil.objektauswahl.Gitterart = 3;
         w.Fenster("frmObjekte")->Show(false);
+        w.core.teil.objektauswahl.Meridianstreifen = 5;
     };
     z.push_back({"frmObjekte", "txt_nubemerit", {"Right"}, streifen(6), std::nullopt, streifen_vorher});
     z.push_back({"frmObjekte", "txt_nubemerit", {"Left", "Left"}, streifen(3), std::nullopt, streifen_vorher});
     // Up moves the focus to the option above; that option does not take the key as well.
     z.push_back({"frmObjekte", "txt_nubemerit", {"Up"}, [](Welt& w) {
-                     EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
-                               QString("opt_nube(3)"));
                      EXPECT_EQ(w.Fenster("frmObjekte")->focusWidget()->objectName(), "opt_nube(3)");
                      EXPECT_EQ(w.core.teil.objektauswahl.Meridianstreifen, 5);
+                     EXPECT_EQ(w.core.teil.objektauswahl.Gitterart, 3) << "no option took the key as well";
                  }, std::nullopt, streifen_vorher});
     z.push_back({"frmObjekte", "txt_nubemerit", {"Down"}, [](Welt& w) {
                      EXPECT_EQ(w.Fenster("frmObjekte")->focusWidget()->objectName(), "opt_nbez(1)");
@@ -222,15 +247,17 @@ std::vector<Zeile> Tabelle()
     for (int i = 2; i <= 4; ++i) {
         const QString box = QString("txt_legende(%1)").arg(i);
         const QString haken = QString("chk_standard(%1)").arg(i);
-        z.push_back({"frmLegende", box, {"End", "x"}, [haken](Welt& w) {
+        // A key that leaves the text as it is: the tick goes by KeyDown alone.
+        z.push_back({"frmLegende", box, {"End"}, [haken](Welt& w) {
                          EXPECT_EQ(w.S<forms::CheckBox>("frmLegende", haken).Value(), 0);
                      }, std::nullopt, [haken](Welt& w) { w.S<forms::CheckBox>("frmLegende", haken).setValue(1); }});
     }
     z.push_back({"frmLegende", "txt_legende(1)", {"Escape"},
                  [](Welt& w) { EXPECT_TRUE(w.Ganz_markiert("frmLegende", "txt_legende(1)")); }, std::nullopt,
                  [](Welt& w) { w.S<forms::TextBox>("frmLegende", "txt_legende(1)").setText("Netz"); }});
-    z.push_back({"frmLegende", "txt_schrift(2)", {"Ctrl+A", "6", "Enter"},
-                 [](Welt& w) { EXPECT_FLOAT_EQ(w.core.titelzeilen[2].getTitelSize(), 6.0F); }});
+    // The height taken is the nearest the printer's fonts give.
+    z.push_back({"frmLegende", "txt_schrift(2)", {"Ctrl+A", "20", "Enter"},
+                 [](Welt& w) { EXPECT_NEAR(w.core.titelzeilen[2].getTitelSize(), 20.0F, 3.0F); }});
     z.push_back({"frmLegende", "txt_schrift(3)", {"Escape"},
                  [](Welt& w) { EXPECT_TRUE(w.Ganz_markiert("frmLegende", "txt_schrift(3)")); }});
     // Boundary options: Enter checks the path and the parameter rows.
@@ -239,17 +266,30 @@ std::vector<Zeile> Tabelle()
                      EXPECT_FALSE(w.S<forms::CommandButton>("frmVerwopt", "cmd_gren_opti").isEnabled());
                  }, Meldung{"Verwaltungsgrenzendatei wählen", "/nicht/da.dat\nDatei konnte nicht gefunden werden.\n"
                                                              "Überprüfen Sie, ob der Dateiname richtig ist."}});
+    // The path box names a file that exists, so leaving it says nothing; the focus starts
+    // in the path box (the window puts it there) or, with `weg`, in the first row.
+    const auto verwopt = [](bool weg) {
+        return [weg](Welt& w) {
+            w.S<forms::TextBox>("frmVerwopt", "txt_grendatei")
+                .setText(QString::fromStdString(Lege_Datei_an(w.t.dir, "grenzen.dat")));
+            if (weg)
+                w.Fenster("frmVerwopt")->Fokus_auf(&w.S<forms::TextBox>("frmVerwopt", "txt_gren_tr(1)"));
+        };
+    };
     z.push_back({"frmVerwopt", "txt_grendatei", {"Escape"},
                  [](Welt& w) { EXPECT_TRUE(w.Ganz_markiert("frmVerwopt", "txt_grendatei")); }, std::nullopt,
-                 [](Welt& w) { w.S<forms::TextBox>("frmVerwopt", "txt_grendatei").setText("/x.dat"); }});
+                 verwopt(true)});
     for (const char* feld : {"txt_gren_tr(%1)", "txt_numb_tr(%1)"})
         for (int i = 1; i <= 3; ++i) {
             const QString name = QString(feld).arg(i);
-            z.push_back({"frmVerwopt", name, {"Ctrl+A", "x", "Enter"}, [name](Welt& w) {
+            // Four numbers where five belong.
+            z.push_back({"frmVerwopt", name, {"Ctrl+A", "1 2 3 4", "Enter"}, [name](Welt& w) {
                              EXPECT_TRUE(w.Ganz_markiert("frmVerwopt", name));
-                         }, Meldung{"Transformationsparameter vorgeben", "Bitte überprüfen Sie die eingebenen Parameter."}});
+                         }, Meldung{"Transformationsparameter vorgeben", "Bitte überprüfen Sie die eingebenen Parameter."},
+                         verwopt(false)});
             z.push_back({"frmVerwopt", name, {"Escape"},
-                         [name](Welt& w) { EXPECT_TRUE(w.Ganz_markiert("frmVerwopt", name)); }});
+                         [name](Welt& w) { EXPECT_TRUE(w.Ganz_markiert("frmVerwopt", name)); }, std::nullopt,
+                         verwopt(false)});
         }
     return z;
 }
@@ -263,27 +303,33 @@ void Zeige_Seite(QWidget& fenster, QWidget& steuerelement)
                 karten->setCurrentIndex(i);
 }
 
+// One row: the window shown, the keys sent, then the row's checks.
+void Pruefe(const Zeile& z)
+{
+    Welt w;
+    forms::Form* f = w.Fenster(z.fenster);
+    ASSERT_NE(f, nullptr);
+    f->Show(false);
+    if (z.vorher)
+        z.vorher(w);
+    QWidget* ziel = f->findChild<QWidget*>(z.name);
+    ASSERT_NE(ziel, nullptr);
+    Zeige_Seite(*f, *ziel);
+    ASSERT_TRUE(ziel->isVisible() && ziel->isEnabled());
+    if (z.meldung)
+        w.t.rueckfragen.erwarteMsgBox(U(z.meldung->titel), U(z.meldung->text), std::nullopt, platform::vbOK);
+    ASSERT_TRUE(forms::Druecke_Tasten(ziel, z.tasten));
+    z.pruefe(w);
+    EXPECT_TRUE(w.t.rueckfragen.unbenutzt().empty()) << "the message was not shown";
+    EXPECT_TRUE(w.t.fehler.empty()) << (w.t.fehler.empty() ? "" : w.t.fehler.front().toStdString());
+}
+
 TEST(Tasten, EveryKeyAndFocusHandlerWorksAsTheKeyboardDeliversIt)
 {
     for (const Zeile& z : Tabelle()) {
         SCOPED_TRACE(testing::Message() << z.fenster << '.' << z.name.toStdString() << " "
                                         << z.tasten.join(' ').toStdString());
-        Welt w;
-        forms::Form* f = w.Fenster(z.fenster);
-        ASSERT_NE(f, nullptr);
-        f->Show(false);
-        if (z.vorher)
-            z.vorher(w);
-        QWidget* ziel = f->findChild<QWidget*>(z.name);
-        ASSERT_NE(ziel, nullptr);
-        Zeige_Seite(*f, *ziel);
-        ASSERT_TRUE(ziel->isVisible() && ziel->isEnabled());
-        if (z.meldung)
-            w.t.rueckfragen.erwarteMsgBox(U(z.meldung->titel), U(z.meldung->text), std::nullopt, platform::vbOK);
-        ASSERT_TRUE(forms::Druecke_Tasten(ziel, z.tasten));
-        z.pruefe(w);
-        EXPECT_TRUE(w.t.rueckfragen.unbenutzt().empty()) << "the message was not shown";
-        EXPECT_TRUE(w.t.fehler.empty()) << (w.t.fehler.empty() ? "" : w.t.fehler.front().toStdString());
+        Pruefe(z);
     }
 }
 

@@ -200,8 +200,9 @@ std::vector<Tastendruck> Tasten_von(const QString& wort)
     if (rest.size() == 3 && rest[0] == 'F' && rest.mid(1).toInt() >= 10 && rest.mid(1).toInt() <= 12)
         return {{Qt::Key_F1 + rest.mid(1).toInt() - 1, umschalt, QString()}};
     if (umschalt != Qt::NoModifier && rest.size() == 1) {
+        // "Ctrl+A" names the key A, not a capital letter typed with Shift.
         Tastendruck d = Zeichen(rest[0]);
-        d.umschalt |= umschalt;
+        d.umschalt = umschalt;
         if (ohne_text)
             d.text.clear();
         return {d};
@@ -237,8 +238,9 @@ void Richte_Tastenwache_ein()
 bool Druecke_Tasten(QWidget* steuerelement, const QStringList& tasten)
 {
     const QPointer<QWidget> ziel = steuerelement;
+    // As a click: the focus handlers run under the window's guard.
     if (Form* f = Form_von(ziel))
-        f->Fokus_auf(ziel);
+        f->Register().Geschuetzt([&] { f->Fokus_auf(ziel); });
     else
         ziel->setFocus(Qt::OtherFocusReason);
     for (const QString& wort : tasten) {
