@@ -284,11 +284,6 @@ void frmDarstellungen::Waehle_Strichstaerke(std::int32_t& breite, bool null_erla
     breite = strichwahl_.Strichstaerke_Auswahl;
 }
 
-void frmDarstellungen::Setze_Fokus(QWidget* w)
-{
-    Fokus_auf(w);
-}
-
 void frmDarstellungen::Meldung(const QString& text, const QString& titel)
 {
     rueckfragen_.MsgBox(text, platform::vbOKOnly | platform::vbCritical, titel);

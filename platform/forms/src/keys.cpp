@@ -195,10 +195,9 @@ std::vector<Tastendruck> Tasten_von(const QString& wort)
     for (const Tastenwort& t : kTastenworte)
         if (rest == QLatin1String(t.wort))
             return {{t.taste, umschalt, ohne_text ? QString() : QString::fromLatin1(t.text)}};
-    if (rest.size() == 2 && rest[0] == 'F' && rest[1].isDigit() && rest[1] != '0')
-        return {{Qt::Key_F1 + rest[1].digitValue() - 1, umschalt, QString()}};
-    if (rest.size() == 3 && rest[0] == 'F' && rest.mid(1).toInt() >= 10 && rest.mid(1).toInt() <= 12)
-        return {{Qt::Key_F1 + rest.mid(1).toInt() - 1, umschalt, QString()}};
+    bool zahl = false;
+    if (const int f = rest.startsWith('F') ? rest.mid(1).toInt(&zahl) : 0; zahl && f >= 1 && f <= 12)
+        return {{Qt::Key_F1 + f - 1, umschalt, QString()}};
     if (umschalt != Qt::NoModifier && rest.size() == 1) {
         // "Ctrl+A" names the key A, not a capital letter typed with Shift.
         Tastendruck d = Zeichen(rest[0]);
