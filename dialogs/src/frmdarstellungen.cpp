@@ -284,15 +284,6 @@ void frmDarstellungen::Waehle_Strichstaerke(std::int32_t& breite, bool null_erla
     breite = strichwahl_.Strichstaerke_Auswahl;
 }
 
-void frmDarstellungen::Setze_Fokus(QWidget* w)
-{
-    Fokus_auf(w);
-    // Where the window system gives no real focus (a hidden or inactive window), the
-    // picture's own GotFocus still runs, as it would on the screen.
-    if (auto* bild = dynamic_cast<Musterbild*>(w); bild && !bild->hasFocus() && bild->GotFocus)
-        bild->GotFocus();
-}
-
 void frmDarstellungen::Meldung(const QString& text, const QString& titel)
 {
     rueckfragen_.MsgBox(text, platform::vbOKOnly | platform::vbCritical, titel);

@@ -260,7 +260,7 @@ void frmDarstellungen::lbl_pa_Click(bool plott, int Index)
 {
     Uebernimm_Punktradius(plott);
     Waehle_Punktart(plott, Index);
-    Setze_Fokus(plott ? pic_pubez_plott : pic_pubez_screen);
+    Fokus_auf(plott ? pic_pubez_plott : pic_pubez_screen);
 }
 
 void frmDarstellungen::pic_pubez_GotFocus(bool plott)

@@ -91,7 +91,7 @@ void frmDarstellungen::tab_darstellungen_Click(int /*PreviousTab*/)
     for (QWidget* w : reihe)
         forms::Setze_TabStop(w, true);
     forms::Setze_Tabreihenfolge(reihe);
-    Setze_Fokus(reihe.front());
+    Fokus_auf(reihe.front());
 
     if (tab == 4 || tab == 5) {
         const bool hoehe = tab == 5;

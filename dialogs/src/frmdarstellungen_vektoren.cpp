@@ -216,7 +216,7 @@ void frmDarstellungen::Markiere_Vektorelement(bool hoehe, int n)
     auswahl = n;
     boxen(n).setFontBold(true);
     (hoehe ? lbl_Fuer_vekt_hoehe : lbl_Fuer_vekt_lage)->setText(hoehe ? Texte_Vektor_Hoehe[n] : Texte_Vektor_Lage[n]);
-    Setze_Fokus(&boxen(n));
+    Fokus_auf(&boxen(n));
 }
 
 void frmDarstellungen::picVektor_MouseDown(bool hoehe, int Index, double X)
@@ -275,7 +275,7 @@ void frmDarstellungen::cmd_vekt_farbe_Click(bool hoehe)
     const int k = (n + 1) / 2;
     const int m = k + (hoehe ? 3 : 0);
     Waehle_Farbe(n % 2 == 1 ? e.vektArgb[m] : e.vektNrgb[m]);
-    Setze_Fokus(&(hoehe ? txtMaxwertHoehe : txtMaxwertLage)(n));
+    Fokus_auf(&(hoehe ? txtMaxwertHoehe : txtMaxwertLage)(n));
     Zeichne_Vektorseite(hoehe);
 }
 
@@ -286,7 +286,7 @@ void frmDarstellungen::cmd_vekt_strich_Click(bool hoehe)
     const int k = (n + 1) / 2;
     const int m = k + (hoehe ? 3 : 0);
     Waehle_Strichstaerke(n % 2 == 1 ? e.vektAdrw[m] : e.vektNdrw[m], true, QString::fromUtf8("Strichstärke"));
-    Setze_Fokus(&(hoehe ? txtMaxwertHoehe : txtMaxwertLage)(n));
+    Fokus_auf(&(hoehe ? txtMaxwertHoehe : txtMaxwertLage)(n));
     Zeichne_Vektorseite(hoehe);
 }
 

@@ -1,7 +1,6 @@
 #include "kalmor/dialogs/frmobjekte.h"
 
 #include <QFont>
-#include <QKeyEvent>
 
 #include <array>
 #include <functional>
@@ -29,33 +28,6 @@ constexpr std::array kEllipsoide{"Bessel", "Hayford (internatinal)", "WGS 72", "
 constexpr std::array kAbbildungen{"Gauß-Krüger (3°-Streifen)", "UTM"};
 
 using forms::Arial;
-
-// The check boxes report Enter through KeyDown, as the text boxes do.
-class Enter_Filter : public QObject {
-public:
-    Enter_Filter(QObject* eltern, std::function<void(int&, int)> KeyDown) : QObject(eltern), KeyDown_(std::move(KeyDown))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            int code = forms::Tastencode(k->key());
-            if (code != 0) {
-                const int shift = forms::Umschaltstatus(k->modifiers());
-                if (forms::Form* f = forms::Form_von(static_cast<QWidget*>(o)))
-                    f->Register().Geschuetzt([&] { KeyDown_(code, shift); });
-                if (code == 0 || code == kEnter) return true;
-            }
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    std::function<void(int&, int)> KeyDown_;
-};
 
 // An option set on from code runs its Click handler, also when it was on
 // already: the handlers of the dialog rely on running at every filling.
@@ -216,11 +188,9 @@ frmObjekte::frmObjekte(forms::Formregister& reg, Dialogkern& kern, Hauptfenstera
     chk_epbe->Click = [this] { chk_epbe_Click(); };
     chk_test_restkl->Click = [this] { chk_test_restkl_Click(); };
     chk_test_beob->Click = [this] { chk_test_beob_Click(); };
-    chk_epbe->installEventFilter(new Enter_Filter(chk_epbe, [this](int& k, int s) { chk_epbe_KeyDown(k, s); }));
-    chk_test_restkl->installEventFilter(
-        new Enter_Filter(chk_test_restkl, [this](int& k, int s) { chk_test_restkl_KeyDown(k, s); }));
-    chk_test_beob->installEventFilter(
-        new Enter_Filter(chk_test_beob, [this](int& k, int s) { chk_test_beob_KeyDown(k, s); }));
+    chk_epbe->KeyDown = [this](int& k, int s) { chk_epbe_KeyDown(k, s); };
+    chk_test_restkl->KeyDown = [this](int& k, int s) { chk_test_restkl_KeyDown(k, s); };
+    chk_test_beob->KeyDown = [this](int& k, int s) { chk_test_beob_KeyDown(k, s); };
     cbo_bezu_elli->Click = [this] { cbo_bezu_elli_Click(); };
     cbo_bezu_abbi->Click = [this] { cbo_bezu_abbi_Click(); };
     txt_nubemerit->GotFocus = [this] { txt_nubemerit_GotFocus(); };

@@ -1,9 +1,6 @@
 #include "kalmor/dialogs/mustersteuerelemente.h"
 
-#include <QFocusEvent>
 #include <QFontMetricsF>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -59,32 +56,6 @@ void Musterbild::Taste(int KeyCode)
 {
     if (KeyDown)
         KeyDown(KeyCode, 0);
-}
-
-void Musterbild::keyPressEvent(QKeyEvent* e)
-{
-    int code = forms::Tastencode(e->key());
-    if (KeyDown && code != 0) {
-        const int shift = forms::Umschaltstatus(e->modifiers());
-        Benutzerereignis(this, [&] { KeyDown(code, shift); });
-    }
-    platform::Bildflaeche::keyPressEvent(e);
-}
-
-void Musterbild::focusInEvent(QFocusEvent* e)
-{
-    platform::Bildflaeche::focusInEvent(e);
-    if (forms::Form* f = forms::Form_von(this))
-        f->Register().Geschuetzt([&] { f->Fokus_erhalten(this); });
-    Benutzerereignis(this, GotFocus);
-}
-
-void Musterbild::focusOutEvent(QFocusEvent* e)
-{
-    platform::Bildflaeche::focusOutEvent(e);
-    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
-        return;
-    Benutzerereignis(this, LostFocus);
 }
 
 // --- Klicklabel -----------------------------------------------------------------------
@@ -276,8 +247,6 @@ void Maxwertbox::mousePressEvent(QMouseEvent* e)
 Eingabecombo::Eingabecombo(const QString& name, QWidget* parent) : forms::ComboBox(name, true, parent)
 {
     setInsertPolicy(QComboBox::NoInsert);
-    if (lineEdit())
-        lineEdit()->installEventFilter(this);
 }
 
 void Eingabecombo::Waehle(int zeile)
@@ -295,27 +264,6 @@ void Eingabecombo::Tippe_und_Enter(const QString& text)
     int code = 13;
     if (KeyDown)
         KeyDown(code, 0);
-}
-
-bool Eingabecombo::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == lineEdit() && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        int code = forms::Tastencode(k->key());
-        if (KeyDown && code != 0) {
-            const int shift = forms::Umschaltstatus(k->modifiers());
-            Benutzerereignis(this, [&] { KeyDown(code, shift); });
-        }
-        // Enter stays in the combo: it neither closes a window nor inserts an entry.
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
-            return true;
-    }
-    if (o == lineEdit() && e->type() == QEvent::FocusOut) {
-        auto* f = static_cast<QFocusEvent*>(e);
-        if (f->reason() != Qt::ActiveWindowFocusReason && f->reason() != Qt::PopupFocusReason)
-            Benutzerereignis(this, LostFocus);
-    }
-    return forms::ComboBox::eventFilter(o, e);
 }
 
 } // namespace kalmor::dialoge

@@ -246,6 +246,16 @@ void Automat::Fuehre_aus(const QString& zeile)
             cb->setListIndex(arg(2).toInt());
         else
             return Fehler(2, QStringLiteral("no settable control ") + arg(1));
+    } else if (befehl == QLatin1String("key")) {
+        if (w.size() < 3)
+            return Fehler(2, QStringLiteral("bad key line: ") + zeile);
+        QWidget* c = suche(arg(1));
+        if (!dynamic_cast<forms::Steuerelement*>(c))
+            return Fehler(2, QStringLiteral("no control for keys ") + arg(1));
+        if (!c->isEnabled() || !c->isVisible())
+            return Fehler(4, QStringLiteral("control not enabled or not shown: ") + arg(1));
+        if (!forms::Druecke_Tasten(c, w.mid(2)))
+            return Fehler(4, QStringLiteral("keys not delivered: ") + zeile);
     } else if (befehl == QLatin1String("mouse")) {
         if (!h)
             return Fehler(2, QStringLiteral("no main window"));

@@ -4,7 +4,6 @@
 #include <QFocusEvent>
 #include <QFont>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -116,41 +115,12 @@ void Hauptfenster_fuer_Plotdialoge::Setze_Netzteilzeile(std::size_t Teil, bool A
     hauptfenster::frmNetzteile::Setze_Zeilenauswahl(reg_, Teil, Auswahl);
 }
 
-// --- controls with key and focus events ---------------------------------------------------
+// --- the scale box -------------------------------------------------------------------------------
 
 Massstabsbox::Massstabsbox(const QString& name, QWidget* parent) : forms::ComboBox(name, true, parent)
 {
     // A typed scale is never added to the list; the list holds the standard scales.
     setInsertPolicy(QComboBox::NoInsert);
-    if (lineEdit()) lineEdit()->installEventFilter(this);
-}
-
-bool Massstabsbox::Taste(QKeyEvent* e)
-{
-    int code = forms::Tastencode(e->key());
-    if (!KeyDown || code == 0) return false;
-    const int shift = forms::Umschaltstatus(e->modifiers());
-    if (forms::Form* f = forms::Form_von(this))
-        f->Register().Geschuetzt([&] { KeyDown(code, shift); });
-    else
-        KeyDown(code, shift);
-    // Enter stays in the box: no window closes by it.
-    return code == 0 || code == kEnter;
-}
-
-bool Massstabsbox::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == lineEdit() && e->type() == QEvent::KeyPress && Taste(static_cast<QKeyEvent*>(e))) return true;
-    return forms::ComboBox::eventFilter(o, e);
-}
-
-void Massstabsbox::keyPressEvent(QKeyEvent* e)
-{
-    if (Taste(e)) {
-        e->accept();
-        return;
-    }
-    forms::ComboBox::keyPressEvent(e);
 }
 
 void Massstabsbox::showPopup()
@@ -180,35 +150,6 @@ void Massstabsbox::showPopup()
         setEditText(text);
     }
     forms::ComboBox::showPopup();
-}
-
-void Massstabsbox::focusOutEvent(QFocusEvent* e)
-{
-    forms::ComboBox::focusOutEvent(e);
-    // Window deactivation and the list's popup keep the logical focus.
-    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
-    if (!LostFocus) return;
-    if (forms::Form* f = forms::Form_von(this))
-        f->Register().Geschuetzt(LostFocus);
-    else
-        LostFocus();
-}
-
-void Tastenkontrollkaestchen::keyPressEvent(QKeyEvent* e)
-{
-    int code = forms::Tastencode(e->key());
-    if (KeyDown && code != 0) {
-        const int shift = forms::Umschaltstatus(e->modifiers());
-        if (forms::Form* f = forms::Form_von(this))
-            f->Register().Geschuetzt([&] { KeyDown(code, shift); });
-        else
-            KeyDown(code, shift);
-        if (code == 0 || code == kEnter) {
-            e->accept();
-            return;
-        }
-    }
-    forms::CheckBox::keyPressEvent(e);
 }
 
 QPixmap Blattsymbol(bool quer, bool aktiv)
@@ -294,13 +235,13 @@ frmPlotten::frmPlotten(forms::Formregister& reg, Core& core, Plotdialoganbindung
     option(opt_rand, 3, "kein Heftrand", fra_rand, 240, 1080, 1935)->Click = [this] { opt_rand_Click(3); };
 
     fra_format = rahmen("fra_format", " Blatteinteilung ", 5520, 1935);
-    chk_plotternull = new Tastenkontrollkaestchen(QStringLiteral("chk_plotternull"),
+    chk_plotternull = new forms::CheckBox(QStringLiteral("chk_plotternull"),
                                                   QStringLiteral("Plotternullpunkt anpassen"), fra_format);
     chk_plotternull->setFont(normal);
     Lage(chk_plotternull, 240, 360, 3495, 255);
     chk_plotternull->Click = [this] { chk_plotternull_Click(); };
     chk_plotternull->KeyDown = [this](int& code, int shift) { chk_plotternull_KeyDown(code, shift); };
-    chk_format_blatt = new Tastenkontrollkaestchen(QStringLiteral("chk_format_blatt"),
+    chk_format_blatt = new forms::CheckBox(QStringLiteral("chk_format_blatt"),
                                                    QStringLiteral("Blatteinteilung automatisch"), fra_format);
     chk_format_blatt->setFont(normal);
     Lage(chk_format_blatt, 240, 720, 3495, 255);

@@ -1,8 +1,6 @@
 // The frame of the representation dialog: load once, fill at every opening, OK with its
 // checks and commit, the revert of Abbrechen and the close box, the colour chooser, the
 // return from the line-width picker and the page switch with its keyboard order.
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTabBar>
 
@@ -294,23 +292,18 @@ TEST_F(Rahmen, KeysAndClicksReachTheHandlersThroughTheWindowSystem)
 {
     frmDarstellungen& f = Oeffne();
     f.tab_darstellungen->setCurrentIndex(4);
-    QLineEdit* zeile = f.cbo_grundriss_mass->lineEdit();
-    zeile->setText("2000");
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(zeile, &enter);
+    ASSERT_TRUE(forms::Druecke_Tasten(f.cbo_grundriss_mass, {"Ctrl+A", "2000", "Enter"}));
     EXPECT_EQ(f.cbo_grundriss_mass->Text(), "2 000");
     EXPECT_DOUBLE_EQ(k.core.netz.plotblock.Grundrissfaktor, 1.0 / 2000);
 
     f.tab_darstellungen->setCurrentIndex(6);
-    f.txt_grenzwert->setText("7");
-    QApplication::sendEvent(f.txt_grenzwert, &enter);
+    ASSERT_TRUE(forms::Druecke_Tasten(f.txt_grenzwert, {"Ctrl+A", "7", "Enter"}));
     EXPECT_EQ(k.core.einstellungen.stndwert, 7);
     QMouseEvent druck(QEvent::MouseButtonPress, QPointF(2 * 65 + 5, 5), QPointF(2 * 65 + 5, 5), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&f.pic_testwert(2), &druck);
     EXPECT_EQ(auswahl.Auswahl_Test, 2);
     EXPECT_EQ(auswahl.Auswahl_Testzelle, 2);
-    QKeyEvent rechts(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
-    QApplication::sendEvent(&f.pic_testwert(2), &rechts);
+    ASSERT_TRUE(forms::Druecke_Tasten(&f.pic_testwert(2), {"Right"}));
     EXPECT_EQ(auswahl.Auswahl_Testzelle, 3);
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QKeyEvent>
 
 #include <algorithm>
 #include <memory>
@@ -288,11 +287,10 @@ TEST_F(ObjekteTest, EnterKehrtDasKaestchenUm)
     o.Darstellungsart = 1;
     frmObjekte& f = Oeffne();
     ASSERT_FALSE(o.Mit_Epochenbezeichnungen);
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(f.chk_epbe, &enter);
+    ASSERT_TRUE(forms::Druecke_Tasten(f.chk_epbe, {"Enter"}));
     EXPECT_TRUE(o.Mit_Epochenbezeichnungen);
     EXPECT_EQ(f.chk_epbe->Value(), 1);
-    QApplication::sendEvent(f.chk_epbe, &enter);
+    ASSERT_TRUE(forms::Druecke_Tasten(f.chk_epbe, {"Enter"}));
     EXPECT_FALSE(o.Mit_Epochenbezeichnungen);
     int taste = 65;
     f.chk_test_beob_KeyDown(taste, 0);

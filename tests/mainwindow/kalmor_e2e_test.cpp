@@ -475,6 +475,36 @@ TEST(Kalmor, PlotDialogsOpenAndAPrinterFailureIsShownInTheProgram)
     EXPECT_FALSE(QFile::exists(dir.filePath("plot.pdf")));
 }
 
+TEST(Kalmor, TheKeyStepTypesIntoAControlAsTheKeyboardDoes)
+{
+    // Keys typed into the scale box of the plot settings reach its Enter handler, whose
+    // refusal is a message; keys for a control no longer shown end the run.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString datei;
+    const QString steuer = Steuerdatei_mit_Beispiel(dir, QStringLiteral("."), false, {}, datei);
+    const QString d = dir.path() + '/';
+    const QString skript = QStringLiteral(
+        "resize 1000 700\n"
+        "menu m_plotten_ein\n"
+        "menu m_plotten_einstellungen\n"
+        "dump %1vorher.txt\n"
+        "msgbox OK \"Maßstabsvorgabe\" \"Grundriss-Maßstabszahl\"\n"
+        "key frmPlotten.cbo_grundriss_mass Ctrl+A abc Enter\n"
+        "dump %1abc.txt\n"
+        "key cbo_grundriss_mass Ctrl+A 2500 Enter\n"
+        "dump %1massstab.txt\n"
+        "click frmPlotten.cmd_abbrechen\n"
+        "key cbo_grundriss_mass 7\n"
+        "menu m_datei_beenden\n").arg(d);
+    const Lauf l = Starte(dir, skript, {steuer});
+    EXPECT_EQ(l.exitcode, 4);
+    EXPECT_TRUE(l.fehlerausgabe.contains(QStringLiteral("not shown: cbo_grundriss_mass"))) << l.fehlerausgabe.toStdString();
+    const int vorher = Zustand(d + "vorher.txt")["Meldungen"].toInt();
+    EXPECT_EQ(Zustand(d + "abc.txt")["Meldungen"].toInt(), vorher + 1);
+    EXPECT_EQ(Zustand(d + "massstab.txt")["Meldungen"].toInt(), vorher + 1) << "2500 is taken without a word";
+}
+
 TEST(Kalmor, WithoutAnInstalledPrinterTheBuiltInPdfPrinterAsksForItsFile)
 {
     // Normal mode on a machine without a printer: the plot commands print on the built-in

@@ -123,6 +123,75 @@ TEST_F(Fixture, ButtonTakesTheFocusBeforeItsClickSoLostFocusRunsFirst)
     EXPECT_EQ(log.size(), 2u);
 }
 
+// Keys arrive at the window; whichever inner widget Qt hands them to (the line edit of a
+// combo box by a direct call), each control raises its events once, before it acts on them.
+TEST_F(Fixture, EveryControlRaisesItsKeyAndFocusEventsAsTheKeysArrive)
+{
+    auto* liste = new ComboBox("cbo_liste", false, form);
+    liste->addItems({"eins", "zwei"});
+    std::vector<std::pair<QWidget*, Steuerelement*>> alle = {
+        {new TextBox("txt", form), nullptr},
+        {new ComboBox("cbo_text", true, form), nullptr},
+        {liste, nullptr},
+        {new CheckBox("chk", "Haken", form), nullptr},
+        {new OptionButton("opt", "Wahl", form), nullptr},
+        {new ListBox("lst", 0, form), nullptr},
+        {new CommandButton("cmd", "Knopf", form), nullptr},
+    };
+    std::vector<std::string> ereignisse;
+    for (auto& [w, s] : alle) {
+        s = dynamic_cast<Steuerelement*>(w);
+        ASSERT_NE(s, nullptr);
+        const std::string n = w->objectName().toStdString();
+        s->KeyDown = [&ereignisse, n](int& code, int shift) {
+            ereignisse.push_back(n + " KeyDown " + std::to_string(code) + "/" + std::to_string(shift));
+        };
+        s->KeyPress = [&ereignisse, n](int& ascii) { ereignisse.push_back(n + " KeyPress " + std::to_string(ascii)); };
+        s->GotFocus = [&ereignisse, n] { ereignisse.push_back(n + " GotFocus"); };
+        s->LostFocus = [&ereignisse, n] { ereignisse.push_back(n + " LostFocus"); };
+    }
+    form->Show();
+    for (auto& [w, s] : alle) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        const std::string n = w->objectName().toStdString();
+        ereignisse.clear();
+        ASSERT_TRUE(Druecke_Tasten(w, {"Enter", "a"}));
+        std::erase_if(ereignisse, [&](const std::string& e) { return !e.starts_with(n + " "); });
+        EXPECT_EQ(ereignisse, (std::vector<std::string>{n + " GotFocus", n + " KeyDown 13/0", n + " KeyPress 13",
+                                                        n + " KeyDown 65/0", n + " KeyPress 97"}));
+        ereignisse.clear();
+        QWidget* anderes = w == alle.front().first ? alle.back().first : alle.front().first;
+        Druecke_Tasten(anderes, {"F2"});
+        ASSERT_FALSE(ereignisse.empty());
+        EXPECT_EQ(ereignisse.front(), n + " LostFocus");
+    }
+    // The combo's typed text reaches its line edit: the key is handed on once.
+    EXPECT_EQ(static_cast<ComboBox*>(alle[1].first)->currentText(), "a");
+}
+
+// A KeyDown that moves the focus, or sets the key code to 0, uses the key up.
+TEST_F(Fixture, AKeyDownThatMovesTheFocusOrClearsTheCodeKeepsTheKey)
+{
+    auto* txt = new TextBox("txt", form);
+    auto* opt1 = new OptionButton("opt1", "eins", form);
+    auto* opt2 = new OptionButton("opt2", "zwei", form);
+    opt2->move(0, 40);
+    txt->move(0, 80);
+    opt2->setValue(true);
+    txt->KeyDown = [&](int& code, int) {
+        if (code == 38)
+            form->Fokus_auf(opt2);
+        if (code == 66)
+            code = 0;
+    };
+    form->Show();
+    ASSERT_TRUE(Druecke_Tasten(txt, {"a", "b", "c", "Up"}));
+    EXPECT_EQ(txt->text(), "ac");
+    EXPECT_EQ(form->focusWidget(), opt2);
+    EXPECT_TRUE(opt2->Value()) << "the option that got the focus did not take the arrow as well";
+    EXPECT_FALSE(opt1->Value());
+}
+
 TEST_F(Fixture, EnterInATextBoxIsKeyDownThirteenAndClosesNothing)
 {
     auto* txt = new TextBox("txt_wert", form);
@@ -132,10 +201,7 @@ TEST_F(Fixture, EnterInATextBoxIsKeyDownThirteenAndClosesNothing)
     std::vector<int> codes;
     txt->KeyDown = [&](int& code, int shift) { codes.push_back(code * 10 + shift); };
     form->Show();
-    for (int key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Left, Qt::Key_Down}) {
-        QKeyEvent e(QEvent::KeyPress, key, Qt::ShiftModifier);
-        QApplication::sendEvent(txt, &e);
-    }
+    ASSERT_TRUE(Druecke_Tasten(txt, {"Shift+Enter", "Shift+Escape", "Shift+Left", "Shift+Down"}));
     EXPECT_EQ(codes, (std::vector<int>{131, 271, 371, 401}));
     EXPECT_EQ(clicks, 0);
     EXPECT_TRUE(form->isVisible());

@@ -184,10 +184,11 @@ TEST(Eingabecombos, EveryEditableBoxStoresTheValueAsTyped)
                 ASSERT_NE(ziel, nullptr);
                 QTest::keyClicks(ziel, e.text);
                 EXPECT_EQ(box->lineEdit()->text().toStdString(), e.text.toStdString()) << "as typed, not completed";
+                // Tab and Enter go to the window, as the window system delivers them.
                 if (a == Abschluss::Tab)
-                    QTest::keyClick(ziel, Qt::Key_Tab);
+                    QTest::keyClick(f->windowHandle(), Qt::Key_Tab);
                 else if (a == Abschluss::Enter)
-                    QTest::keyClick(ziel, Qt::Key_Return);
+                    QTest::keyClick(f->windowHandle(), Qt::Key_Return);
                 // Enter in the font dialog is its OK already.
                 if (f->isVisible()) {
                     QAbstractButton* ok = b.ok();

@@ -106,38 +106,12 @@ TextBox::TextBox(const QString& name, QWidget* parent) : QLineEdit(parent)
 
 void TextBox::keyPressEvent(QKeyEvent* e)
 {
-    int code = Tastencode(e->key());
-    if (KeyDown && code != 0) {
-        const int shift = Umschaltstatus(e->modifiers());
-        Benutzerereignis(this, [&] { KeyDown(code, shift); });
-        if (code == 0) {
-            e->accept();
-            return;
-        }
-    }
     // Enter and Escape stay in the box: no window closes by them.
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) {
         e->accept();
         return;
     }
     QLineEdit::keyPressEvent(e);
-}
-
-void TextBox::focusInEvent(QFocusEvent* e)
-{
-    QLineEdit::focusInEvent(e);
-    if (Form* f = Form_von(this))
-        f->Register().Geschuetzt([&] { f->Fokus_erhalten(this); });
-}
-
-void TextBox::focusOutEvent(QFocusEvent* e)
-{
-    QLineEdit::focusOutEvent(e);
-    // Window deactivation and popups keep the logical focus, as the original did.
-    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
-        return;
-    if (Form* f = Form_von(this))
-        f->Register().Geschuetzt([&] { f->Fokus_verloren(this); });
 }
 
 CheckBox::CheckBox(const QString& name, const QString& caption, QWidget* parent) : QCheckBox(caption, parent)
@@ -336,6 +310,15 @@ ComboBox::ComboBox(const QString& name, bool editierbar, QWidget* parent) : QCom
     if (editierbar)
         setCompleter(nullptr);
     connect(this, &QComboBox::activated, this, [this] { Benutzerereignis(this, Click); });
+}
+
+void ComboBox::keyPressEvent(QKeyEvent* e)
+{
+    if (isEditable() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        e->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(e);
 }
 
 void ComboBox::setListIndex(int row)

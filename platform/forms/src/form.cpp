@@ -23,6 +23,7 @@ Form::Form(Formregister& reg, const QString& name) : QWidget(nullptr, Qt::Window
     schrift.setPointSizeF(8.25);
     setFont(schrift);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    Richte_Tastenwache_ein();
 }
 
 Form::~Form()
@@ -138,10 +139,10 @@ void Form::Fokus_auf(QWidget* ziel)
     if (alt != ziel) {
         fokus_ = ziel;
         // The box that loses the focus commits before the new control acts.
-        if (auto* box = dynamic_cast<TextBox*>(alt); box && box->LostFocus)
-            box->LostFocus();
-        if (auto* box = dynamic_cast<TextBox*>(ziel); box && box->GotFocus)
-            box->GotFocus();
+        if (auto* s = dynamic_cast<Steuerelement*>(alt); s && s->LostFocus)
+            s->LostFocus();
+        if (auto* s = dynamic_cast<Steuerelement*>(ziel); s && s->GotFocus)
+            s->GotFocus();
     }
     if (ziel && ziel->focusPolicy() != Qt::NoFocus)
         ziel->setFocus(Qt::OtherFocusReason);
@@ -158,8 +159,8 @@ void Form::Fokus_verloren(QWidget* w)
     // Only a loss that the window system reports without a new control of ours taking over.
     if (fokus_ == w) {
         fokus_ = nullptr;
-        if (auto* box = dynamic_cast<TextBox*>(w); box && box->LostFocus)
-            box->LostFocus();
+        if (auto* s = dynamic_cast<Steuerelement*>(w); s && s->LostFocus)
+            s->LostFocus();
     }
 }
 

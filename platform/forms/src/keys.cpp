@@ -1,4 +1,12 @@
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWindow>
 #include <Qt>
+
+#include <utility>
+#include <vector>
 
 #include "kalmor/forms/controls.h"
 
@@ -46,6 +54,209 @@ int Tastencode(int k)
 int Umschaltstatus(Qt::KeyboardModifiers m)
 {
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+} // namespace kalmor::forms
+
+// --- the key watch ---------------------------------------------------------------------
+
+namespace kalmor::forms {
+
+namespace {
+
+void Im_Schutz(QWidget* w, const std::function<void()>& handler)
+{
+    if (Form* f = Form_von(w))
+        f->Register().Geschuetzt(handler);
+    else
+        handler();
+}
+
+// A modal window keeps the keys from every window but itself and the windows it owns.
+bool Gesperrt(QWindow* fenster)
+{
+    QWindow* modal = QGuiApplication::modalWindow();
+    return modal && modal != fenster && !modal->isAncestorOf(fenster, QWindow::IncludeTransients);
+}
+
+// Keys reach a window from the window system first; from there Qt hands them to the focus
+// widget, or to a widget inside it by a direct call (the line edit of a combo box), past
+// every filter. So the control's events are raised here, once per key, before any widget
+// sees it; focus changes are sent to each widget through the application.
+class Tastenwache : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && o->isWindowType())
+            return Taste(static_cast<QWindow*>(o), static_cast<QKeyEvent*>(e));
+        if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && o->isWidgetType())
+            Fokus(static_cast<QWidget*>(o), static_cast<QFocusEvent*>(e));
+        return false;
+    }
+
+private:
+    static bool Taste(QWindow* fenster, QKeyEvent* e)
+    {
+        // Where Qt gives the key to another receiver (a modal window, an open list, a grab)
+        // or moves the focus by it (Tab), the control does not see it.
+        if (Gesperrt(fenster) || QApplication::activePopupWidget() || QWidget::keyboardGrabber())
+            return false;
+        if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) &&
+            !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        const QPointer<QObject> vorher = fenster->focusObject();
+        QWidget* w = Steuerelement_von(vorher);
+        auto* s = dynamic_cast<Steuerelement*>(w);
+        if (!s)
+            return false;
+        const QPointer<QWidget> wache = w;
+        const QPointer<QWindow> bleibt = fenster;
+        // A handler that moved the focus (or closed the window) has used the key up.
+        auto verbraucht = [&] { return !wache || !bleibt || bleibt->focusObject() != vorher; };
+        if (int code = Tastencode(e->key()); code != 0 && s->KeyDown) {
+            const int shift = Umschaltstatus(e->modifiers());
+            Im_Schutz(w, [&] { s->KeyDown(code, shift); });
+            if (code == 0 || verbraucht())
+                return true;
+        }
+        if (!e->text().isEmpty() && s->KeyPress) {
+            int ascii = e->text().at(0).unicode();
+            Im_Schutz(w, [&] { s->KeyPress(ascii); });
+            if (ascii == 0 || verbraucht())
+                return true;
+        }
+        return false;
+    }
+
+    static void Fokus(QWidget* o, QFocusEvent* e)
+    {
+        QWidget* w = Steuerelement_von(o);
+        Form* f = w ? Form_von(w) : nullptr;
+        if (!f)
+            return;
+        if (e->type() == QEvent::FocusIn)
+            f->Register().Geschuetzt([&] { f->Fokus_erhalten(w); });
+        // Window deactivation and popups keep the logical focus, as the original did.
+        else if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+            f->Register().Geschuetzt([&] { f->Fokus_verloren(w); });
+    }
+};
+
+struct Tastenwort {
+    const char* wort;
+    Qt::Key taste;
+    const char* text;
+};
+
+constexpr Tastenwort kTastenworte[] = {
+    {"Enter", Qt::Key_Return, "\r"},   {"Return", Qt::Key_Return, "\r"}, {"Escape", Qt::Key_Escape, "\x1b"},
+    {"Tab", Qt::Key_Tab, "\t"},        {"Backtab", Qt::Key_Backtab, ""}, {"Backspace", Qt::Key_Backspace, "\b"},
+    {"Delete", Qt::Key_Delete, ""},    {"Insert", Qt::Key_Insert, ""},   {"Space", Qt::Key_Space, " "},
+    {"Up", Qt::Key_Up, ""},            {"Down", Qt::Key_Down, ""},       {"Left", Qt::Key_Left, ""},
+    {"Right", Qt::Key_Right, ""},      {"Home", Qt::Key_Home, ""},       {"End", Qt::Key_End, ""},
+    {"PageUp", Qt::Key_PageUp, ""},    {"PageDown", Qt::Key_PageDown, ""},
+};
+
+struct Tastendruck {
+    int taste;
+    Qt::KeyboardModifiers umschalt;
+    QString text;
+};
+
+// A character typed: Qt names the Latin-1 keys by their capital letter.
+Tastendruck Zeichen(QChar c)
+{
+    const QChar gross = c.toUpper();
+    const int taste = gross.unicode() <= 0xff ? gross.unicode() : static_cast<int>(Qt::Key_unknown);
+    return {taste, c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c)};
+}
+
+// The keys of one word: a named key (with Shift+, Ctrl+, Alt+ before it), else its characters.
+std::vector<Tastendruck> Tasten_von(const QString& wort)
+{
+    Qt::KeyboardModifiers umschalt;
+    QString rest = wort;
+    for (bool weiter = true; weiter;) {
+        weiter = false;
+        for (const auto& [vor, m] : {std::pair{QStringLiteral("Shift+"), Qt::ShiftModifier},
+                                     std::pair{QStringLiteral("Ctrl+"), Qt::ControlModifier},
+                                     std::pair{QStringLiteral("Alt+"), Qt::AltModifier}})
+            if (rest.size() > vor.size() && rest.startsWith(vor)) {
+                umschalt |= m;
+                rest = rest.mid(vor.size());
+                weiter = true;
+            }
+    }
+    // With Ctrl or Alt a key types nothing.
+    const bool ohne_text = umschalt.testAnyFlags(Qt::ControlModifier | Qt::AltModifier);
+    for (const Tastenwort& t : kTastenworte)
+        if (rest == QLatin1String(t.wort))
+            return {{t.taste, umschalt, ohne_text ? QString() : QString::fromLatin1(t.text)}};
+    bool zahl = false;
+    if (const int f = rest.startsWith('F') ? rest.mid(1).toInt(&zahl) : 0; zahl && f >= 1 && f <= 12)
+        return {{Qt::Key_F1 + f - 1, umschalt, QString()}};
+    if (umschalt != Qt::NoModifier && rest.size() == 1) {
+        // "Ctrl+A" names the key A, not a capital letter typed with Shift.
+        Tastendruck d = Zeichen(rest[0]);
+        d.umschalt = umschalt;
+        if (ohne_text)
+            d.text.clear();
+        return {d};
+    }
+    std::vector<Tastendruck> tasten;
+    for (QChar c : wort)
+        tasten.push_back(Zeichen(c));
+    return tasten;
+}
+
+} // namespace
+
+QWidget* Steuerelement_von(QObject* o)
+{
+    for (QWidget* w = o && o->isWidgetType() ? static_cast<QWidget*>(o) : nullptr; w; w = w->parentWidget()) {
+        if (dynamic_cast<Steuerelement*>(w))
+            return w;
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+void Richte_Tastenwache_ein()
+{
+    static QPointer<Tastenwache> wache;
+    if (wache || !qApp)
+        return;
+    wache = new Tastenwache(qApp);
+    qApp->installEventFilter(wache);
+}
+
+bool Druecke_Tasten(QWidget* steuerelement, const QStringList& tasten)
+{
+    const QPointer<QWidget> ziel = steuerelement;
+    // As a click: the focus handlers run under the window's guard.
+    if (Form* f = Form_von(ziel))
+        f->Register().Geschuetzt([&] { f->Fokus_auf(ziel); });
+    else
+        ziel->setFocus(Qt::OtherFocusReason);
+    for (const QString& wort : tasten) {
+        if (wort.isEmpty())
+            return false;
+        for (const Tastendruck& d : Tasten_von(wort)) {
+            // The window is looked up for every key: a handler may have closed it.
+            QWindow* fenster = ziel ? ziel->window()->windowHandle() : nullptr;
+            if (!fenster || !ziel->window()->isVisible())
+                return false;
+            QKeyEvent druck(QEvent::KeyPress, d.taste, d.umschalt, d.text);
+            QCoreApplication::sendEvent(fenster, &druck);
+            QKeyEvent los(QEvent::KeyRelease, d.taste, d.umschalt, d.text);
+            QCoreApplication::sendEvent(fenster, &los);
+        }
+    }
+    return true;
 }
 
 } // namespace kalmor::forms

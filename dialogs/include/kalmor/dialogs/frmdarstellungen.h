@@ -245,7 +245,6 @@ private:
     // The line-width picker, modal, preset with `breite`, which receives the chosen width;
     // marked as a re-entry, so that the activation on return redraws nothing.
     void Waehle_Strichstaerke(std::int32_t& breite, bool null_erlaubt, const QString& caption);
-    void Setze_Fokus(QWidget* w);
     // Shows a message box of this dialog: OK only with the critical icon.
     void Meldung(const QString& text, const QString& titel);
 

@@ -1,7 +1,7 @@
 // Controls of the representation dialog beyond the common ones of platform/forms:
 // sample pictures that take the focus and keys, labels that are clicked or lie inside a
 // picture (placed in the picture's current scale), the borderless maximum boxes that are
-// clicked, and editable combos that report Enter and the loss of the focus.
+// clicked, and editable combos that keep what is typed.
 #pragma once
 
 #include <QFont>
@@ -13,26 +13,18 @@
 
 namespace kalmor::dialoge {
 
-// A picture box that can hold the focus: KeyDown with the original key codes, GotFocus
-// and LostFocus, and MouseDown in its user scale.
-class Musterbild : public platform::Bildflaeche {
+// A picture box that can hold the focus (so it has the key and focus events of every
+// control), with MouseDown in its user scale.
+class Musterbild : public platform::Bildflaeche, public forms::Steuerelement {
 public:
     Musterbild(const QString& name, QWidget* parent);
     // Outer size and position in twips, as the layout gives them.
     void Lage_twips(int left, int top, int breite, int hoehe);
     std::function<void(int Button, int Shift, double X, double Y)> MouseDown_;
-    std::function<void(int& KeyCode, int Shift)> KeyDown;
-    std::function<void()> GotFocus;
-    std::function<void()> LostFocus;
     // A user's click at (X, Y) in the user scale, also from a test.
     void Klicke(double X, double Y, int Button = 1);
     // A key pressed while the picture has the focus, also from a test.
     void Taste(int KeyCode);
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
 };
 
 // A label with a Click event, a border style (0 none, 1 single line) and a bold font.
@@ -110,20 +102,14 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 };
 
-// An editable combo that reports Enter (KeyDown with the original key code) and the loss
-// of the focus, besides the Click of a picked entry.
+// An editable combo whose typed text is never added to the list.
 class Eingabecombo : public forms::ComboBox {
 public:
     Eingabecombo(const QString& name, QWidget* parent);
-    std::function<void(int& KeyCode, int Shift)> KeyDown;
-    std::function<void()> LostFocus;
     // The user picks entry `zeile` from the list, also from a test.
     void Waehle(int zeile);
     // The user types a text and presses Enter, also from a test.
     void Tippe_und_Enter(const QString& text);
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
 };
 
 } // namespace kalmor::dialoge

@@ -70,33 +70,12 @@ private:
     hauptfenster::Plotdienste& plot_;
 };
 
-// The scale box: an editable combo box that also reports the loss of the
-// focus and the keys pressed in it (cbo_grundriss_mass_LostFocus, _KeyDown).
+// The scale box: an editable combo box whose typed scale is never added to the list.
 class Massstabsbox : public forms::ComboBox {
 public:
     Massstabsbox(const QString& name, QWidget* parent);
-    std::function<void()> LostFocus;
-    std::function<void(int& KeyCode, int Shift)> KeyDown;
     // The list opens at the scale in the box, or at the standard scale nearest to it.
     void showPopup() override;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-
-private:
-    bool Taste(QKeyEvent* e);
-};
-
-// A check box that reports keys (chk_plotternull_KeyDown, chk_format_blatt_KeyDown).
-class Tastenkontrollkaestchen : public forms::CheckBox {
-public:
-    using forms::CheckBox::CheckBox;
-    std::function<void(int& KeyCode, int Shift)> KeyDown;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // Small pictures of a sheet in portrait or landscape, dark (aktiv) or greyed.
@@ -118,8 +97,8 @@ public:
     forms::Frame* fra_rand = nullptr;
     forms::Steuerelementfeld<forms::OptionButton> opt_rand{"opt_rand"};           // 1 oben, 2 links, 3 kein
     forms::Frame* fra_format = nullptr;
-    Tastenkontrollkaestchen* chk_plotternull = nullptr;
-    Tastenkontrollkaestchen* chk_format_blatt = nullptr;
+    forms::CheckBox* chk_plotternull = nullptr;
+    forms::CheckBox* chk_format_blatt = nullptr;
     forms::Label* lbl_format_rechts = nullptr;
     forms::TextBox* txt_format_rechts = nullptr;
     forms::Label* lbl_format_autorechts = nullptr;

@@ -9,7 +9,10 @@
 //    reports Enter through KeyDown (key code 13);
 //  - a button takes the focus before its Click runs, so the LostFocus of the box that
 //    had it runs first;
-//  - KeyDown carries the key codes of the original (13 Enter, 37-40 arrows, ...).
+//  - KeyDown carries the key codes of the original (13 Enter, 37-40 arrows, ...);
+//  - KeyDown, KeyPress, GotFocus and LostFocus are raised alike for every control by the
+//    windows' key watch (Richte_Tastenwache_ein), whichever inner widget Qt routes a key
+//    or the focus through (the line edit of a combo box, say).
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -39,7 +42,34 @@ void Setze_TabStop(QWidget* w, bool tabstop);
 
 Form* Form_von(QWidget* w);
 
-class CommandButton : public QPushButton {
+// The key and focus events every control has. KeyDown runs before the control sees the
+// key; KeyCode (KeyAscii) set to 0 swallows it. A handler that moves the focus uses the
+// key up: it is not handed on to the control that has the focus then.
+class Steuerelement {
+public:
+    virtual ~Steuerelement() = default;
+    std::function<void(int& KeyCode, int Shift)> KeyDown;
+    std::function<void(int& KeyAscii)> KeyPress;
+    std::function<void()> GotFocus;
+    std::function<void()> LostFocus;
+};
+
+// The control a widget belongs to (itself, or the control holding it inside the same
+// window, as a combo box holds its line edit), or none.
+QWidget* Steuerelement_von(QObject* o);
+
+// Watches the key presses as the window system delivers them to a window and the focus
+// changes of every widget, and raises the events of the control concerned; installed once
+// on the application by the first window.
+void Richte_Tastenwache_ein();
+
+// A user's keys as the window system delivers them: the focus moves to `ziel` as a click
+// puts it there, then each key goes to the window holding it. A word names a key ("Enter",
+// "Up", "Tab", "F2", with "Shift+", "Ctrl+" or "Alt+" before it); any other word is typed
+// character by character. False when a word is empty.
+bool Druecke_Tasten(QWidget* ziel, const QStringList& tasten);
+
+class CommandButton : public QPushButton, public Steuerelement {
 public:
     CommandButton(const QString& name, const QString& caption, QWidget* parent);
     // A click from code or script: moves the focus here first, then runs Click
@@ -48,27 +78,21 @@ public:
     std::function<void()> Click;
 };
 
-class TextBox : public QLineEdit {
+class TextBox : public QLineEdit, public Steuerelement {
 public:
     TextBox(const QString& name, QWidget* parent);
     QString Text() const { return text(); }
     void setTextWert(const QString& t) { setText(t); }
-    std::function<void()> GotFocus;
-    std::function<void()> LostFocus;
     std::function<void()> Change;
-    // KeyCode may be set to 0 to swallow the key.
-    std::function<void(int& KeyCode, int Shift)> KeyDown;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
 };
 
 // Check boxes and option buttons show the original's mark, 13 pixels wide, with the caption
 // 4 pixels to its right, wrapped at word boundaries where the line is too short for it and
 // centred vertically; the whole control takes clicks.
-class CheckBox : public QCheckBox {
+class CheckBox : public QCheckBox, public Steuerelement {
 public:
     CheckBox(const QString& name, const QString& caption, QWidget* parent);
     int Value() const;                // 0 unchecked, 1 checked, 2 grey
@@ -82,7 +106,7 @@ protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
-class OptionButton : public QRadioButton {
+class OptionButton : public QRadioButton, public Steuerelement {
 public:
     OptionButton(const QString& name, const QString& caption, QWidget* parent);
     bool Value() const { return isChecked(); }
@@ -110,7 +134,7 @@ public:
 // List box; MultiSelect 0 single, 1 simple (a click toggles one row), 2 extended.
 // The program's changes of the current row or the selection raise Click synchronously,
 // before the change returns; a window guards its own changes with a flag.
-class ListBox : public QListWidget {
+class ListBox : public QListWidget, public Steuerelement {
 public:
     ListBox(const QString& name, int multiselect, QWidget* parent);
     void AddItem(const QString& text);
@@ -134,8 +158,9 @@ private:
     bool programm_ = false;
 };
 
-// Drop-down list (Style 2) or editable combo (Style 0).
-class ComboBox : public QComboBox {
+// Drop-down list (Style 2) or editable combo (Style 0). Enter in an editable combo stays in
+// it: it neither adds the typed text to the list nor picks the entry it matches.
+class ComboBox : public QComboBox, public Steuerelement {
 public:
     ComboBox(const QString& name, bool editierbar, QWidget* parent);
     void AddItem(const QString& text) { addItem(text); }
@@ -144,6 +169,9 @@ public:
     QString Text() const { return currentText(); }
     void setTextWert(const QString& t);   // runs no handler
     std::function<void()> Click;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // Control array: element k is named "name(k)"; handlers receive the index first.

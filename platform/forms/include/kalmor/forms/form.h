@@ -60,9 +60,11 @@ public:
     int MousePointer() const { return mauszeiger_; }
     void setMousePointer(int zeiger);
 
-    // The focus moves before a button's Click runs, so a text box's LostFocus runs first.
+    // Moves the focus as a click does: the LostFocus of the control that had it, then the
+    // GotFocus of `ziel`, even where the window system gives no real focus (a window not
+    // active). A button takes the focus before its Click, so a text box's LostFocus runs first.
     void Fokus_auf(QWidget* ziel);
-    // Called by controls that received the focus by the window system.
+    // Called by the key watch when a control receives or loses the focus by the window system.
     void Fokus_erhalten(QWidget* w);
     void Fokus_verloren(QWidget* w);
 
