@@ -28,13 +28,14 @@ bool Ist_Sicherungsnummer(std::string_view nummer) {
            n <= 1000;
 }
 
-}  // namespace
-
+// The suffix of copy k: "" for 0 (the file itself), "_1", "_2".
 Text Kopienendung(std::size_t kopie) {
     Text endung;
     if (kopie != 0) endung = '_' + std::to_string(kopie);
     return endung;
 }
+
+}  // namespace
 
 Text Graphikdatei_Suffix(const Programmzustand& p) { return Kopienendung(p.Kopie_in_Gebrauch); }
 

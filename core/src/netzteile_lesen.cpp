@@ -11,32 +11,37 @@
 
 namespace kalmor {
 
+namespace {
+
+// Copy k (1 or 2) of this open; none for the file itself or any other k.
+const Graphikkopie* Kopie(const Programmzustand& p, std::size_t k) {
+    return k >= 1 && k <= p.Graphikkopien.size() ? &p.Graphikkopien[k - 1] : nullptr;
+}
+
+// The name of copy k: the one this open chose when it wrote it, or the usual one.
+Text Name_der_Kopie(const Programmzustand& p, std::size_t k) {
+    const Graphikkopie* kopie = Kopie(p, k);
+    return kopie && !kopie->Pfad.empty() ? kopie->Pfad : Kopienname(p.Graphikdatei_Pfad, k);
+}
+
+}  // namespace
+
 Text Aktueller_Dateiname(const Core& core) {
     const Programmzustand& p = core.programm;
-    const std::size_t k = p.Kopie_in_Gebrauch;
-    if (k == 0) return p.Graphikdatei_Pfad;
-    // A copy keeps the name this open chose for it when it wrote it.
-    if (k <= p.Graphikkopien.size() && !p.Graphikkopien[k - 1].Pfad.empty()) return p.Graphikkopien[k - 1].Pfad;
-    return Kopienname(p.Graphikdatei_Pfad, k);
+    return p.Kopie_in_Gebrauch == 0 ? p.Graphikdatei_Pfad : Name_der_Kopie(p, p.Kopie_in_Gebrauch);
 }
 
 Text Naechster_Dateiname(const Core& core) {
-    const Programmzustand& p = core.programm;
-    const std::size_t k = Naechste_Kopie(p.Kopie_in_Gebrauch);
-    if (k == 0) return {};
-    const Text& gewaehlt = p.Graphikkopien[k - 1].Pfad;
-    return gewaehlt.empty() ? Kopienname(p.Graphikdatei_Pfad, k) : gewaehlt;
+    const std::size_t k = Naechste_Kopie(core.programm.Kopie_in_Gebrauch);
+    return k == 0 ? Text{} : Name_der_Kopie(core.programm, k);
 }
 
 bool Lade_Kopie_in_Gebrauch(Core& core) {
-    const Programmzustand& p = core.programm;
-    const std::size_t k = p.Kopie_in_Gebrauch;
     // A copy this open wrote is read only while its name still holds what it
     // wrote there: an entry put there since (a link of another user in a
     // shared folder) is no part of this session.
-    const std::optional<Dateikennung> geschrieben =
-        k >= 1 && k <= p.Graphikkopien.size() ? p.Graphikkopien[k - 1].Kennung : std::nullopt;
-    return core.graphikpuffer.Lade(Aktueller_Dateiname(core), geschrieben);
+    const Graphikkopie* kopie = Kopie(core.programm, core.programm.Kopie_in_Gebrauch);
+    return core.graphikpuffer.Lade(Aktueller_Dateiname(core), kopie ? kopie->Kennung : std::nullopt);
 }
 
 void Merke_geoeffnete_Datei(Core& core) {

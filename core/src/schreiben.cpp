@@ -537,8 +537,9 @@ void Melde_Netzteildatenfehler(Core& core, const Text& grund) {
                                         " die zuletzt gespeicherten bleiben erhalten.");
 }
 
-// Why a save failed, as far as it is known: write protection, a full disk, a
-// name too long for the file system.
+// Why a save or a step failed, as far as the outcome or its errno tells:
+// write protection, a full disk, a name too long for the file system; with a
+// blank before it.
 Text Schreibschutzhinweis(const Schreibergebnis& e) {
     const Text grund = Schreibfehlergrund(e);
     return grund.empty() ? grund : " " + grund;
@@ -661,16 +662,6 @@ std::optional<Text> Behalte_eine_Sicherung(const Text& datei, const std::vector<
     return name_sicherung;
 }
 
-// Why a step failed, from its errno, where that says more than "cannot be
-// done" (a full disk, a name too long); with a blank before it.
-Text Grund_aus(int fehler) {
-    Schreibergebnis e;
-    e.ausgang = Schreibausgang::Gescheitert;
-    e.fehler = fehler;
-    const Text grund = Schreibfehlergrund(e);
-    return grund.empty() ? grund : " " + grund;
-}
-
 // Copies that lie beside the file before this open wrote one were left by an
 // earlier run whose close failed or that was killed; they may hold the only
 // display data of that run. The first write-back keeps the newest of them as
@@ -684,7 +675,7 @@ bool Sichere_alte_Kopien(Core& core) {
     if (std::none_of(n.kandidaten.begin(), n.kandidaten.end(), Ist_Kopie)) return true;
     const std::optional<Text> gesichert = Behalte_eine_Sicherung(datei, n.kandidaten);
     if (!gesichert) {
-        const Text grund = Grund_aus(errno);
+        const Text grund = Schreibschutzhinweis({.ausgang = Schreibausgang::Gescheitert, .fehler = errno});
         Melde_Netzteildatenfehler(core, "Die Kopien einer fr\xFC" "heren Sitzung k\xF6nnen nicht als " +
                                             Sicherungsname(datei) + " aufbewahrt werden." + grund);
         return false;

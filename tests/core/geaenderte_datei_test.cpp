@@ -330,8 +330,12 @@ TEST(Zwei_Programme, Keine_Aenderung_geht_ohne_Hinweis_verloren) {
             const bool b_behalten = Versatz_nach(inhalt, "\"P2\"") == "22.0";
             // The first close finds the file as it read it: its change is always in.
             EXPECT_TRUE(a_behalten || b_behalten) << inhalt;
-            if (!a_behalten) EXPECT_FALSE(Meldungen_mit(a, kGeaendert).empty()) << inhalt;
-            if (!b_behalten) EXPECT_FALSE(Meldungen_mit(b, kGeaendert).empty()) << inhalt;
+            if (!a_behalten) {
+                EXPECT_FALSE(Meldungen_mit(a, kGeaendert).empty()) << inhalt;
+            }
+            if (!b_behalten) {
+                EXPECT_FALSE(Meldungen_mit(b, kGeaendert).empty()) << inhalt;
+            }
             beide_behalten += a_behalten && b_behalten;
             // Whoever was asked was told that Ja drops what the other saved.
             for (const Testkern* k : {&a, &b}) {

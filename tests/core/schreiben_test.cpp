@@ -721,7 +721,9 @@ TEST(Schreibfehler, Kopien_und_Sicherungen_unter_eigenen_Namen_werden_wiedergefu
         const std::string sicherung = f.sicherung.substr(0, f.sicherung.find('='));
         EXPECT_EQ(Lies_Bytes(ordner / (name + sicherung)), f.sicherung.substr(f.sicherung.find('=') + 1));
         EXPECT_EQ(Meldungen(k), f.gemeldet ? 1u : 0u) << ::testing::PrintToString(k.ui.aufrufe);
-        if (f.gemeldet) EXPECT_NE(Letzte_Meldung(k).find(name + sicherung), std::string::npos) << Letzte_Meldung(k);
+        if (f.gemeldet) {
+            EXPECT_NE(Letzte_Meldung(k).find(name + sicherung), std::string::npos) << Letzte_Meldung(k);
+        }
         std::vector<fs::path> bleiben{name, name + sicherung};
         for (const std::string& b : f.bleiben) bleiben.push_back(name + b);
         std::sort(bleiben.begin(), bleiben.end());

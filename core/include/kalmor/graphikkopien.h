@@ -13,8 +13,6 @@
 
 namespace kalmor {
 
-// The suffix of copy k: "" for 0 (the file itself), "_1", "_2".
-Text Kopienendung(std::size_t kopie);
 // The suffix of the copy in use: "", "_1" or "_2".
 Text Graphikdatei_Suffix(const Programmzustand& p);
 // The copy the next write-back writes after copy k: 1 after 0 and after 2,
