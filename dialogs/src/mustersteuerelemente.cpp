@@ -10,18 +10,7 @@
 
 namespace kalmor::dialoge {
 
-namespace {
-// Runs a user-raised handler under the guard of the control's window.
-void Benutzerereignis(QWidget* w, const std::function<void()>& handler)
-{
-    if (!handler)
-        return;
-    if (forms::Form* f = forms::Form_von(w))
-        f->Register().Geschuetzt(handler);
-    else
-        handler();
-}
-} // namespace
+using forms::Benutzerereignis;
 
 // --- Musterbild ---------------------------------------------------------------------
 

@@ -1,10 +1,8 @@
 #include "kalmor/plot/frmplotten.h"
 
 #include <QEvent>
-#include <QFocusEvent>
 #include <QFont>
 #include <QIcon>
-#include <QLineEdit>
 #include <QPainter>
 #include <QSignalBlocker>
 
@@ -236,13 +234,13 @@ frmPlotten::frmPlotten(forms::Formregister& reg, Core& core, Plotdialoganbindung
 
     fra_format = rahmen("fra_format", " Blatteinteilung ", 5520, 1935);
     chk_plotternull = new forms::CheckBox(QStringLiteral("chk_plotternull"),
-                                                  QStringLiteral("Plotternullpunkt anpassen"), fra_format);
+                                          QStringLiteral("Plotternullpunkt anpassen"), fra_format);
     chk_plotternull->setFont(normal);
     Lage(chk_plotternull, 240, 360, 3495, 255);
     chk_plotternull->Click = [this] { chk_plotternull_Click(); };
     chk_plotternull->KeyDown = [this](int& code, int shift) { chk_plotternull_KeyDown(code, shift); };
     chk_format_blatt = new forms::CheckBox(QStringLiteral("chk_format_blatt"),
-                                                   QStringLiteral("Blatteinteilung automatisch"), fra_format);
+                                           QStringLiteral("Blatteinteilung automatisch"), fra_format);
     chk_format_blatt->setFont(normal);
     Lage(chk_format_blatt, 240, 720, 3495, 255);
     chk_format_blatt->Click = [this] { chk_format_blatt_Click(); };

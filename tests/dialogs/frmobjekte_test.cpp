@@ -292,11 +292,9 @@ TEST_F(ObjekteTest, EnterKehrtDasKaestchenUm)
     EXPECT_EQ(f.chk_epbe->Value(), 1);
     ASSERT_TRUE(forms::Druecke_Tasten(f.chk_epbe, {"Enter"}));
     EXPECT_FALSE(o.Mit_Epochenbezeichnungen);
-    int taste = 65;
-    f.chk_test_beob_KeyDown(taste, 0);
+    ASSERT_TRUE(forms::Druecke_Tasten(f.chk_test_beob, {"a"}));
     EXPECT_FALSE(o.Mit_Test_Beobachtungen);
-    taste = 13;
-    f.chk_test_beob_KeyDown(taste, 0);
+    ASSERT_TRUE(forms::Druecke_Tasten(f.chk_test_beob, {"Enter"}));
     EXPECT_TRUE(o.Mit_Test_Beobachtungen);
     EXPECT_TRUE(f.fra_test->isEnabled()) << "the observation test opens the test frame";
 }

@@ -103,6 +103,21 @@ QString Steuerdatei_mit_Beispiel(const QTemporaryDir& dir, const QString& ordner
     return steuer;
 }
 
+// A fresh folder holding a copy of the sample and a control file that names it, where
+// most runs start: dir, the copied sample, the control file and the folder with its slash.
+struct Beispielordner {
+    explicit Beispielordner(const QString& ordner = QStringLiteral("."), bool in_1252 = false,
+                            const QByteArray& titel = {})
+    {
+        if (dir.isValid())
+            steuer = Steuerdatei_mit_Beispiel(dir, ordner, in_1252, titel, datei);
+    }
+    QTemporaryDir dir;
+    QString datei;
+    QString steuer;
+    QString d = dir.path() + '/';
+};
+
 // A virtual PDF printer "PDF Test" as the run's printers (KALMOR_DRUCKER), with further
 // lines of its section; returns the configuration file in dir.
 QString Drucker_in(const QTemporaryDir& dir, const QByteArray& weitere_zeilen = {})
@@ -118,11 +133,9 @@ QString Drucker_in(const QTemporaryDir& dir, const QByteArray& weitere_zeilen = 
 
 TEST(Kalmor, ControlFileRunOpensTheSampleAndEndsCleanly)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QString datei;
-    const QString steuer = Steuerdatei_mit_Beispiel(dir, QStringLiteral("."), false, "Talsperre Elbingen", datei);
-    const QString d = dir.path() + '/';
+    const Beispielordner beispiel(QStringLiteral("."), false, "Talsperre Elbingen");
+    ASSERT_TRUE(beispiel.dir.isValid());
+    const auto& [dir, datei, steuer, d] = beispiel;
     const QString skript = QStringLiteral(
         "resize 1000 700\n"
         "snapshot %1start.png\n"
@@ -226,10 +239,9 @@ TEST(Kalmor, ControlFileRunOpensTheSampleAndEndsCleanly)
 
 TEST(Kalmor, TimesListStepsCorePhasesAndPeakMemory)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QString datei;
-    const QString steuer = Steuerdatei_mit_Beispiel(dir, QStringLiteral("."), false, {}, datei);
+    const Beispielordner beispiel;
+    ASSERT_TRUE(beispiel.dir.isValid());
+    const auto& [dir, datei, steuer, d] = beispiel;
     const QString zeiten = dir.filePath("zeiten.txt");
     const QString skript = QStringLiteral("zeiten %1\nresize 800 600\ntoolbar lupe_plus\nzeiten %1\nquit\n").arg(zeiten);
     const Lauf l = Starte(dir, skript, {steuer});
@@ -271,11 +283,9 @@ TEST(Kalmor, TheStartViewFillsTheMaximisedWindow)
     // The control file's network is fitted before the window system has maximised the
     // window; the maximised size arrives with a later resize, which fits the same request
     // again: the view then is the whole view at the final size, as Gesamtansicht gives it.
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QString datei;
-    const QString steuer = Steuerdatei_mit_Beispiel(dir, QStringLiteral("."), false, {}, datei);
-    const QString d = dir.path() + '/';
+    const Beispielordner beispiel;
+    ASSERT_TRUE(beispiel.dir.isValid());
+    const auto& [dir, datei, steuer, d] = beispiel;
     const Lauf l = Starte(dir,
                           QStringLiteral("dump %1erst.txt\n"
                                          "dump %1start.txt\n"
@@ -301,11 +311,9 @@ TEST(Kalmor, FoldersWithAndWithoutAWindowsFormKeepTheirPaths)
         bool in_1252;
     };
     for (const Fall& f : {Fall{QStringLiteral("Persönlich AG"), true}, Fall{QStringLiteral("測量 データ"), false}}) {
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        QString datei;
-        const QString steuer = Steuerdatei_mit_Beispiel(dir, f.ordner, f.in_1252, {}, datei);
-        const QString d = dir.path() + '/';
+        const Beispielordner beispiel(f.ordner, f.in_1252);
+        ASSERT_TRUE(beispiel.dir.isValid());
+        const auto& [dir, datei, steuer, d] = beispiel;
         const Lauf l = Starte(dir,
                               QStringLiteral("dump %1a.txt\n"
                                              "select lst_netzteile 1\n"
@@ -365,11 +373,9 @@ TEST(Kalmor, AnsweredPromptAndQuitEndNormally)
 
 TEST(Kalmor, PlotModeLabelDragDialogsAndScaleWindow)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QString datei;
-    const QString steuer = Steuerdatei_mit_Beispiel(dir, QStringLiteral("."), false, {}, datei);
-    const QString d = dir.path() + '/';
+    const Beispielordner beispiel;
+    ASSERT_TRUE(beispiel.dir.isValid());
+    const auto& [dir, datei, steuer, d] = beispiel;
     const QString skript = QStringLiteral(
         "resize 1000 700\n"
         "dump %1vorher.txt\n"
@@ -445,12 +451,10 @@ TEST(Kalmor, PlotDialogsOpenAndAPrinterFailureIsShownInTheProgram)
 {
     // The program's own binding of the plot side: both plot dialogs open from their
     // menus, and a printer that fails on the first page is reported in a message box.
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QString datei;
-    const QString steuer = Steuerdatei_mit_Beispiel(dir, QStringLiteral("."), false, {}, datei);
+    const Beispielordner beispiel;
+    ASSERT_TRUE(beispiel.dir.isValid());
+    const auto& [dir, datei, steuer, d] = beispiel;
     const QString drucker = Drucker_in(dir, "Fehler_nach_Seiten=0\n");
-    const QString d = dir.path() + '/';
     const QString skript = QStringLiteral(
         "resize 1000 700\n"
         "menu m_plotten_ein\n"
@@ -479,11 +483,9 @@ TEST(Kalmor, TheKeyStepTypesIntoAControlAsTheKeyboardDoes)
 {
     // Keys typed into the scale box of the plot settings reach its Enter handler, whose
     // refusal is a message; keys for a control no longer shown end the run.
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QString datei;
-    const QString steuer = Steuerdatei_mit_Beispiel(dir, QStringLiteral("."), false, {}, datei);
-    const QString d = dir.path() + '/';
+    const Beispielordner beispiel;
+    ASSERT_TRUE(beispiel.dir.isValid());
+    const auto& [dir, datei, steuer, d] = beispiel;
     const QString skript = QStringLiteral(
         "resize 1000 700\n"
         "menu m_plotten_ein\n"
@@ -737,12 +739,10 @@ TEST(Kalmor, EveryModalDialogAfterThePlotSettingsLeavesTheMainWindowUsable)
                     SCOPED_TRACE(std::string(zweiter.fenster) + " after frmPlotten." + schliessen +
                                  (netzteile_offen ? ", frmNetzteile open" : ", frmNetzteile closed") +
                                  (steuerdatei ? ", control file" : ", normal mode"));
-                    QTemporaryDir dir;
-                    ASSERT_TRUE(dir.isValid());
-                    QString datei;
-                    const QString steuer = Steuerdatei_mit_Beispiel(dir, QStringLiteral("."), false, {}, datei);
+                    const Beispielordner beispiel;
+                    ASSERT_TRUE(beispiel.dir.isValid());
+                    const auto& [dir, datei, steuer, d] = beispiel;
                     const QString drucker = Drucker_in(dir);
-                    const QString d = dir.path() + '/';
                     const QString oeffnen =
                         steuerdatei ? QString()
                                     : Ohne_Startbox + QStringLiteral("openfile %1\nmenu m_datei_beliebig\n").arg(datei);

@@ -18,8 +18,6 @@ Form* Form_von(QWidget* w)
     return nullptr;
 }
 
-namespace {
-// Runs a user-raised handler under the guard of the control's window.
 void Benutzerereignis(QWidget* w, const std::function<void()>& handler)
 {
     if (!handler)
@@ -29,6 +27,8 @@ void Benutzerereignis(QWidget* w, const std::function<void()>& handler)
     else
         handler();
 }
+
+namespace {
 // The original's check mark and option mark, and the gap to the caption (pixels).
 constexpr int kMarke = 13;
 constexpr int kMarkenabstand = 4;

@@ -64,14 +64,6 @@ namespace kalmor::forms {
 
 namespace {
 
-void Im_Schutz(QWidget* w, const std::function<void()>& handler)
-{
-    if (Form* f = Form_von(w))
-        f->Register().Geschuetzt(handler);
-    else
-        handler();
-}
-
 // A modal window keeps the keys from every window but itself and the windows it owns.
 bool Gesperrt(QWindow* fenster)
 {
@@ -118,13 +110,13 @@ private:
         auto verbraucht = [&] { return !wache || !bleibt || bleibt->focusObject() != vorher; };
         if (int code = Tastencode(e->key()); code != 0 && s->KeyDown) {
             const int shift = Umschaltstatus(e->modifiers());
-            Im_Schutz(w, [&] { s->KeyDown(code, shift); });
+            Benutzerereignis(w, [&] { s->KeyDown(code, shift); });
             if (code == 0 || verbraucht())
                 return true;
         }
         if (!e->text().isEmpty() && s->KeyPress) {
             int ascii = e->text().at(0).unicode();
-            Im_Schutz(w, [&] { s->KeyPress(ascii); });
+            Benutzerereignis(w, [&] { s->KeyPress(ascii); });
             if (ascii == 0 || verbraucht())
                 return true;
         }

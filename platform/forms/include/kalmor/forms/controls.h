@@ -41,6 +41,8 @@ void Setze_Tabreihenfolge(const std::vector<QWidget*>& reihenfolge);
 void Setze_TabStop(QWidget* w, bool tabstop);
 
 Form* Form_von(QWidget* w);
+// Runs a user-raised handler under the guard of the control's window.
+void Benutzerereignis(QWidget* w, const std::function<void()>& handler);
 
 // The key and focus events every control has. KeyDown runs before the control sees the
 // key; KeyCode (KeyAscii) set to 0 swallows it. A handler that moves the focus uses the
