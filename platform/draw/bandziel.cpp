@@ -259,13 +259,11 @@ void Bandziel::Melde() {
 }
 
 std::vector<QRect> Bandziel::Baender() const {
-  const QRect bild(0, 0, pixel_.breite, pixel_.hoehe);
   const Stapel& s = laufend_;
-  if (s.oben > s.unten || s.links > s.rechts) return {};
-  const QRect flaeche = bild.intersected(QRect(QPoint(std::max(s.links, -1), std::max(s.oben, -1)),
-                                               QPoint(std::min(s.rechts, bild.right() + 1),
-                                                      std::min(s.unten, bild.bottom() + 1))));
-  if (flaeche.isEmpty()) return {};
+  // The pixels the batch can reach; none for an empty batch or one wholly beside the picture.
+  const QRect flaeche(QPoint(std::max(s.links, 0), std::max(s.oben, 0)),
+                      QPoint(std::min(s.rechts, pixel_.breite - 1), std::min(s.unten, pixel_.hoehe - 1)));
+  if (!flaeche.isValid()) return {};
   // Across the longer side: a strip of the picture is cut into pieces of the strip.
   const bool spalten = flaeche.width() >= flaeche.height();
   const int laenge = spalten ? flaeche.width() : flaeche.height();
