@@ -131,6 +131,12 @@ def schritt(block, anfang, prozessor=False):
     return sum(c if prozessor else s for text, s, c in block["Schritt"] if text.startswith(anfang))
 
 
+def oeffnen_schritte(kopien, lauf, zeiten):
+    """The automation lines that open the file to the drawn map view and repaint it, each timed."""
+    return ["resize 1280 900", f"zeiten {zeiten}", f'openfile "{kopien[0]}"', "menu m_datei_beliebig",
+            f"zeiten {zeiten}", f"snapshot {os.path.join(lauf, 'karte.png')}", f"zeiten {zeiten}"]
+
+
 class Umgebung:
     def __init__(self, build):
         self.build = os.path.abspath(build)
@@ -169,10 +175,8 @@ class Umgebung:
 
     def oeffnen(self, datei, papier, umgebung=None, kalmor=None):
         """One fresh program that opens the file and repaints once: open, open cpu and peak MB."""
-        def schritte(kopien, lauf, zeiten):
-            return ["resize 1280 900", f"zeiten {zeiten}", f'openfile "{kopien[0]}"', "menu m_datei_beliebig",
-                    f"zeiten {zeiten}", f"snapshot {os.path.join(lauf, 'karte.png')}", f"zeiten {zeiten}"]
-        oeffnen, karte = programmlauf(kalmor or self.kalmor, self.ordner, [datei], papier, schritte, umgebung)[:2]
+        oeffnen, karte = programmlauf(kalmor or self.kalmor, self.ordner, [datei], papier, oeffnen_schritte,
+                                      umgebung)[:2]
         return {"open": schritt(oeffnen, "menu m_datei_beliebig") + schritt(karte, "snapshot"),
                 "open cpu": schritt(oeffnen, "menu m_datei_beliebig", True) + schritt(karte, "snapshot", True),
                 "repaint cpu": schritt(karte, "snapshot", True),
@@ -182,12 +186,11 @@ class Umgebung:
         """One fresh program that opens the file, repaints, switches the plot view on, repaints it and
         zooms it: wall and processor seconds of each step, and the peak memory after the open."""
         def schritte(kopien, lauf, zeiten):
-            zeilen = ["resize 1280 900", f"zeiten {zeiten}", f'openfile "{kopien[0]}"', "menu m_datei_beliebig"]
-            for s in (f"snapshot {os.path.join(lauf, 'karte.png')}", "menu m_plotten_ein",
-                      f"snapshot {os.path.join(lauf, 'plot.png')}", "toolbar lupe_plus",
+            zeilen = oeffnen_schritte(kopien, lauf, zeiten)
+            for s in ("menu m_plotten_ein", f"snapshot {os.path.join(lauf, 'plot.png')}", "toolbar lupe_plus",
                       f"snapshot {os.path.join(lauf, 'lupe.png')}"):
-                zeilen += [f"zeiten {zeiten}", s]
-            return zeilen + [f"zeiten {zeiten}"]
+                zeilen += [s, f"zeiten {zeiten}"]
+            return zeilen
         oeffnen, karte, plot, plotbild, lupe, lupenbild = programmlauf(kalmor or self.kalmor, self.ordner, [datei],
                                                                        papier, schritte, umgebung)[:6]
         f = {"peak MB": oeffnen["Spitzenspeicher_MB"]}
@@ -236,6 +239,11 @@ def figuren(bloecke):
 
 def median(laeufe, key):
     return statistics.median(l[key] for l in laeufe)
+
+
+def quotient(a, b, key):
+    """The median of the rounds' ratios of runs a to runs b."""
+    return statistics.median(x[key] / y[key] for x, y in zip(a, b))
 
 
 # The two networks: benchnetz kind, name in the output, paper code of the virtual printer.
@@ -468,7 +476,7 @@ def vergleiche_runden(u, anderes, args):
             b = laeufe["B plain"]
             for name, _, _ in varianten:
                 l = laeufe[name]
-                paarweise = statistics.median(x["open cpu"] / y["open cpu"] for x, y in zip(l, b))
+                paarweise = quotient(l, b, "open cpu")
                 print(f"    {name:12s} open processor {median(l, 'open cpu'):7.3f} s  wall {median(l, 'open'):7.3f} s  "
                       f"repaint processor {median(l, 'map repaint cpu'):6.3f} s  peak {median(l, 'peak MB'):5.0f} MB  "
                       f"processor / B plain {paarweise:.2f} (median of the rounds' ratios)")
@@ -476,10 +484,9 @@ def vergleiche_runden(u, anderes, args):
             print(f"    plain allocator, medians; A / B: median of the rounds' ratios; {last}")
             print(f"    {'step':30s} {'A wall':>8s} {'B wall':>8s} {'A/B':>5s}   {'A cpu':>8s} {'B cpu':>8s} {'A/B':>5s}")
             for key, text in GEGEN_SCHRITTE:
-                print(f"    {text:30s} {median(a, key):8.3f} {median(b, key):8.3f} "
-                      f"{statistics.median(x[key] / y[key] for x, y in zip(a, b)):5.2f}   "
-                      f"{median(a, key + ' cpu'):8.3f} {median(b, key + ' cpu'):8.3f} "
-                      f"{statistics.median(x[key + ' cpu'] / y[key + ' cpu'] for x, y in zip(a, b)):5.2f}")
+                cpu = key + " cpu"
+                print(f"    {text:30s} {median(a, key):8.3f} {median(b, key):8.3f} {quotient(a, b, key):5.2f}   "
+                      f"{median(a, cpu):8.3f} {median(b, cpu):8.3f} {quotient(a, b, cpu):5.2f}")
             sys.stdout.flush()
 
 

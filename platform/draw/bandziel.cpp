@@ -106,19 +106,22 @@ void Bandziel::Neu(Grundart art, const Stift& s, const Fuellung& f, std::span<co
             kGanzOben,
             kGanzUnten,
             radius};
-  const auto [oben, unten] = std::minmax_element(punkte.begin(), punkte.end(),
-                                                 [](const QPointF& p, const QPointF& q) { return p.y() < q.y(); });
-  const auto [links, rechts] = std::minmax_element(punkte.begin(), punkte.end(),
-                                                   [](const QPointF& p, const QPointF& q) { return p.x() < q.x(); });
+  // The box around the points in one pass: this runs for every primitive drawn.
   const double zugabe = reichweite + s.breite + kZugabe;
-  const bool endlich = std::all_of(punkte.begin(), punkte.end(), [](const QPointF& p) {
-    return std::isfinite(p.x()) && std::isfinite(p.y());
-  }) && std::isfinite(zugabe);
+  bool endlich = std::isfinite(zugabe);
+  double links = std::numeric_limits<double>::infinity(), rechts = -links, oben = links, unten = -links;
+  for (const QPointF& p : punkte) {
+    endlich = endlich && std::isfinite(p.x()) && std::isfinite(p.y());
+    links = std::min(links, p.x());
+    rechts = std::max(rechts, p.x());
+    oben = std::min(oben, p.y());
+    unten = std::max(unten, p.y());
+  }
   if (!punkte.empty() && endlich) {
-    a.oben = Stelle(std::floor(oben->y() - zugabe));
-    a.unten = Stelle(std::ceil(unten->y() + zugabe));
-    a.links = Stelle(std::floor(links->x() - zugabe));
-    a.rechts = Stelle(std::ceil(rechts->x() + zugabe));
+    a.oben = Stelle(std::floor(oben - zugabe));
+    a.unten = Stelle(std::ceil(unten + zugabe));
+    a.links = Stelle(std::floor(links - zugabe));
+    a.rechts = Stelle(std::ceil(rechts + zugabe));
   }
   n.punkte.insert(n.punkte.end(), punkte.begin(), punkte.end());
   n.Neu(a);
@@ -259,13 +262,11 @@ void Bandziel::Melde() {
 }
 
 std::vector<QRect> Bandziel::Baender() const {
-  const QRect bild(0, 0, pixel_.breite, pixel_.hoehe);
   const Stapel& s = laufend_;
-  if (s.oben > s.unten || s.links > s.rechts) return {};
-  const QRect flaeche = bild.intersected(QRect(QPoint(std::max(s.links, -1), std::max(s.oben, -1)),
-                                               QPoint(std::min(s.rechts, bild.right() + 1),
-                                                      std::min(s.unten, bild.bottom() + 1))));
-  if (flaeche.isEmpty()) return {};
+  // The pixels the batch can reach; none for an empty batch or one wholly beside the picture.
+  const QRect flaeche(QPoint(std::max(s.links, 0), std::max(s.oben, 0)),
+                      QPoint(std::min(s.rechts, pixel_.breite - 1), std::min(s.unten, pixel_.hoehe - 1)));
+  if (!flaeche.isValid()) return {};
   // Across the longer side: a strip of the picture is cut into pieces of the strip.
   const bool spalten = flaeche.width() >= flaeche.height();
   const int laenge = spalten ? flaeche.width() : flaeche.height();

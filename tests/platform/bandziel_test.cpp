@@ -267,13 +267,13 @@ TEST(Bandziel, AFailingPainterLeavesItsBandsToTheCallingThreadAndIsToldOnce)
         {"every band on the painting threads", Zufaellig(3, 70000, false),
          [](const QRect&, bool hier) { return !hier; }, 0},
         {"every other band on the painting threads", Zufaellig(1, 6000, false),
-         // Bands are equally large here, across the picture or down it: every other one by its index.
+         // Bands are about equally large here, across the picture or down it: every other one by its index.
          [](const QRect& band, bool hier) {
-             return !hier && (band.top() / band.height() + band.left() / band.width()) % 2 == 0;
+             return !hier && (band.center().y() / band.height() + band.center().x() / band.width()) % 2 == 0;
          },
          0},
         {"every other band of a strip on the painting threads, with XOR pens", Streifen(8, true),
-         [](const QRect& band, bool hier) { return !hier && band.left() / band.width() % 2 == 0; }, 0},
+         [](const QRect& band, bool hier) { return !hier && band.center().x() / band.width() % 2 == 0; }, 0},
         {"on the painting threads, with inverting and XOR pens and no clear",
          [](Zeichenziel& z) {
              const Herkunft h;
