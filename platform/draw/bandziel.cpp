@@ -261,23 +261,66 @@ void Bandziel::Melde() {
   }
 }
 
+namespace {
+
+// Where `anzahl` equal pieces of `laenge` pixels begin, and their end: piece i is
+// [schnitte[i], schnitte[i + 1]).
+std::vector<int> Gleiche_Schnitte(int laenge, int anzahl) {
+  std::vector<int> schnitte;
+  for (int i = 0; i <= anzahl; ++i) schnitte.push_back(static_cast<int>(std::int64_t{laenge} * i / anzahl));
+  return schnitte;
+}
+
+// The piece that holds pixel x (0 .. laenge - 1).
+int Stueck(const std::vector<int>& schnitte, std::int64_t x) {
+  int i = 0;
+  while (x >= schnitte[static_cast<std::size_t>(i) + 1]) ++i;
+  return i;
+}
+
+}  // namespace
+
 std::vector<QRect> Bandziel::Baender() const {
   const Stapel& s = laufend_;
   // The pixels the batch can reach; none for an empty batch or one wholly beside the picture.
   const QRect flaeche(QPoint(std::max(s.links, 0), std::max(s.oben, 0)),
                       QPoint(std::min(s.rechts, pixel_.breite - 1), std::min(s.unten, pixel_.hoehe - 1)));
   if (!flaeche.isValid()) return {};
-  // Across the longer side: a strip of the picture is cut into pieces of the strip.
-  const bool spalten = flaeche.width() >= flaeche.height();
-  const int laenge = spalten ? flaeche.width() : flaeche.height();
-  const int anzahl = std::max(1, std::min(maler_, laenge / kMindestbreite_Band));
+  // Strips across the area or down it, one per painter: a primitive is stroked once by
+  // every strip it reaches, so the way where the batch's primitives make the fewest
+  // strokes is taken. A strip of the picture goes into pieces of the strip, and long
+  // primitives are not cut along their length.
+  struct Weise {
+    bool spalten;  // strips side by side (cut across the width)
+    std::vector<int> schnitte;
+    std::int64_t striche = 0;
+  };
+  std::vector<Weise> weisen;
+  for (const bool spalten : {true, false}) {
+    const int laenge = spalten ? flaeche.width() : flaeche.height();
+    const int anzahl = std::min(maler_, laenge / kMindestbreite_Band);
+    if (anzahl > 1) weisen.push_back({spalten, Gleiche_Schnitte(laenge, anzahl)});
+  }
+  if (weisen.empty()) return {flaeche};
+  // Only a way that gives every painter a strip: a short side may give fewer.
+  const std::size_t meiste = std::max(weisen.front().schnitte.size(), weisen.back().schnitte.size());
+  std::erase_if(weisen, [&](const Weise& w) { return w.schnitte.size() < meiste; });
+  for (Weise& w : weisen) {
+    const std::int64_t anfang = w.spalten ? flaeche.left() : flaeche.top();
+    const std::int64_t ende = w.spalten ? flaeche.right() : flaeche.bottom();
+    for (const Auftrag& a : s.auftraege) {
+      const std::int64_t von = std::max<std::int64_t>(w.spalten ? a.links : a.oben, anfang);
+      const std::int64_t bis = std::min<std::int64_t>(w.spalten ? a.rechts : a.unten, ende);
+      if (von <= bis) w.striche += Stueck(w.schnitte, bis - anfang) - Stueck(w.schnitte, von - anfang) + 1;
+    }
+  }
+  const Weise& beste = *std::min_element(weisen.begin(), weisen.end(),
+                                         [](const Weise& x, const Weise& y) { return x.striche < y.striche; });
   std::vector<QRect> baender;
-  baender.reserve(static_cast<std::size_t>(anzahl));
-  for (int i = 0; i < anzahl; ++i) {
-    const int a = static_cast<int>(static_cast<std::int64_t>(laenge) * i / anzahl);
-    const int b = static_cast<int>(static_cast<std::int64_t>(laenge) * (i + 1) / anzahl);
-    baender.push_back(spalten ? QRect(flaeche.left() + a, flaeche.top(), b - a, flaeche.height())
-                              : QRect(flaeche.left(), flaeche.top() + a, flaeche.width(), b - a));
+  for (std::size_t i = 0; i + 1 < beste.schnitte.size(); ++i) {
+    const int a = beste.schnitte[i], b = beste.schnitte[i + 1];
+    baender.push_back(beste.spalten ? QRect(flaeche.left() + a, flaeche.top(), b - a, flaeche.height())
+                                    : QRect(flaeche.left(), flaeche.top() + a, flaeche.width(), b - a));
   }
   return baender;
 }

@@ -9,7 +9,9 @@
 //
 // The bands share out the batch's own area, not the picture's: the drawing code
 // draws a network row by row, so a batch lies in a strip of the picture, and bands
-// across the strip give every painter as much of it.
+// across the strip give every painter as much of it. A primitive that crosses a
+// band's edge is stroked by both bands, so the area is cut across or down, whichever
+// way the batch's primitives cross fewer cuts.
 //
 // A band whose painter fails is painted again by the calling thread (from the
 // pixels it had, where the batch inverts or XORs); what fails there too is told
@@ -120,7 +122,7 @@ private:
   // Hands the batch being kept to the painters.
   void Abgeben();
   // Where the batch being painted is painted: the bands (one per painter) over the
-  // part of the picture it can reach, cut across its longer side.
+  // part of the picture it can reach, cut the way its primitives cross fewer cuts.
   std::vector<QRect> Baender() const;
   // Waits for the painters and paints again what they could not.
   void Warte();

@@ -2,9 +2,10 @@
 // run on, which its affinity mask and the CPU quota of its cgroup (v2 cpu.max,
 // v1 cpu.cfs_quota_us over cpu.cfs_period_us) allow, at most kHoechste_Malerzahl.
 // More painters than allowed CPUs only switch between each other; one allowed
-// CPU leaves the painting to the calling thread. Beyond four, painters stroke more
-// often the primitives that cross their bands: eight take about a quarter more
-// processor time for the plot view than four, and the open gains nothing on a busy machine.
+// CPU leaves the painting to the calling thread. Every further painter strokes again
+// the primitives that cross its band's edges: a fourth takes the open about 5 % more
+// processor time than three, eight a quarter more for the plot view than four, while
+// the drawing thread, making the next batch, keeps pace with three.
 #pragma once
 
 #include <filesystem>
@@ -13,7 +14,7 @@
 
 namespace kalmor::platform {
 
-constexpr int kHoechste_Malerzahl = 4;
+constexpr int kHoechste_Malerzahl = 3;
 
 // The CPUs a cgroup grants (quota over period); none when it is unlimited ("max",
 // "-1") or the text is not a quota.

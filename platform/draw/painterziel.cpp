@@ -91,7 +91,7 @@ void PainterZiel::setzeModus(int modus) {
 void PainterZiel::setzeStift(const Stift& s) {
   QPainter& p = painter();
   if (!stift_ || !(*stift_ == s)) {
-    p.setPen(QtStift(s));
+    p.setPen(qt_stifte_.Hole(s, QtStift));
     stift_ = s;
   }
   setzeModus(raster_ ? s.modus : vbCopyPen);
@@ -99,7 +99,7 @@ void PainterZiel::setzeStift(const Stift& s) {
 
 void PainterZiel::setzeFuellung(const Fuellung& f) {
   if (!fuellung_ || !(*fuellung_ == f)) {
-    painter().setBrush(qtFuellung(f));
+    painter().setBrush(qt_fuellungen_.Hole(f, qtFuellung));
     fuellung_ = f;
   }
 }

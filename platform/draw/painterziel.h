@@ -9,7 +9,10 @@
 
 #include <QPainter>
 
+#include <cstddef>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QPaintDevice;
 
@@ -39,6 +42,28 @@ public:
   void Loeschen(Farbwert hintergrund) override;
 
 private:
+  // The last few pens or fills and what Qt made of them: a network alternates a few
+  // pens primitive by primitive, and a QPen built anew each time costs more than a
+  // short line, and painters on several threads contend for Qt's shared null brush.
+  template <class Art, class Qt_Art>
+  class Vorrat {
+  public:
+    template <class Umwandeln>
+    const Qt_Art& Hole(const Art& art, Umwandeln umwandeln) {
+      for (const auto& [gehabt, qt] : eintraege_)
+        if (gehabt == art) return qt;
+      if (eintraege_.size() < kPlaetze) return eintraege_.emplace_back(art, umwandeln(art)).second;
+      auto& platz = eintraege_[std::exchange(naechster_, (naechster_ + 1) % kPlaetze)];
+      platz = {art, umwandeln(art)};
+      return platz.second;
+    }
+
+  private:
+    static constexpr std::size_t kPlaetze = 8;
+    std::vector<std::pair<Art, Qt_Art>> eintraege_;
+    std::size_t naechster_ = 0;  // replaced next, once all places are taken
+  };
+
   void setzeStift(const Stift& s);
   void setzeFuellung(const Fuellung& f);
   void setzeModus(int modus);
@@ -49,6 +74,8 @@ private:
   std::optional<QRect> beschnitt_;
   std::optional<Stift> stift_;
   std::optional<Fuellung> fuellung_;
+  Vorrat<Stift, QPen> qt_stifte_;
+  Vorrat<Fuellung, QBrush> qt_fuellungen_;
   int modus_ = 13;
 };
 

@@ -16,6 +16,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -171,9 +172,70 @@ TEST(Bandziel, PaintsThePictureOnePainterPaints)
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
         const QImage einer = Gemalt(f.zeichnung, 0);
-        for (int maler : {1, 2, 3, 7}) {
+        for (int maler : {1, 2, 3, 4, 7}) {
             EXPECT_EQ(Gemalt(f.zeichnung, maler), einer) << maler << " painting threads";
         }
+    }
+}
+
+// A primitive that crosses a band's edge is stroked by both bands: long lines go into
+// strips along them, whether they lie along the longer side of their batch's area or
+// across it; only the lines beside a cut (within their pen's reach) are stroked twice.
+TEST(Bandziel, CutsTheWayFewerPrimitivesCross)
+{
+    struct Fall {
+        const char* was;
+        QLineF (*linie)(int i);  // 3000 lines
+    };
+    const Fall faelle[] = {
+        {"lines across a wide strip", [](int i) { return QLineF(20, 100 + i % 200, 620, 100 + i % 200); }},
+        {"lines down a tall strip", [](int i) { return QLineF(200 + i % 150, 10, 200 + i % 150, 470); }},
+        {"lines down a wide strip", [](int i) { return QLineF(10 + i % 600, 150, 10 + i % 600, 330); }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const auto zeichne = [&](Zeichenziel& z) {
+            Stift s;
+            s.breite = 3;
+            for (int i = 0; i < 3000; ++i) {
+                s.farbe = RGB(i % 256, 0, 0);
+                z.Linie({}, f.linie(i).p1(), f.linie(i).p2(), s);
+            }
+        };
+        std::atomic<int> striche{0};
+        class Zaehlendes_Ziel final : public Zeichenziel {
+        public:
+            Zaehlendes_Ziel(QImage& ansicht, const QRect& band, std::atomic<int>& striche)
+                : ziel_(&ansicht, true), striche_(striche)
+            {
+                ziel_.Beschnitt(band);
+            }
+            void Linie(const Herkunft& h, QPointF a, QPointF b, const Stift& s) override
+            {
+                ++striche_;
+                ziel_.Linie(h, a, b, s);
+            }
+            void Rechteck(const Herkunft&, const QRectF&, const Stift&, const Fuellung&) override {}
+            void Kreis(const Herkunft&, QPointF, double, const Stift&, const Fuellung&) override {}
+            void Text(const Herkunft&, const Textauftrag&, const QFont&, Farbwert) override {}
+            void Polygon(const Herkunft&, std::span<const QPointF>, const Stift&, const Fuellung&) override {}
+            void Punkt(const Herkunft&, QPointF, const Stift&) override {}
+            void Loeschen(Farbwert) override {}
+
+        private:
+            PainterZiel ziel_;
+            std::atomic<int>& striche_;
+        };
+        QImage bild(640, 480, QImage::Format_RGB32);
+        bild.fill(Qt::white);
+        {
+            Bandziel ziel(&bild, 3, {}, [&](QImage& ansicht, const QRect& band) {
+                return std::make_unique<Zaehlendes_Ziel>(ansicht, band, striche);
+            });
+            zeichne(ziel);
+        }
+        EXPECT_LE(striche, 3450) << "strips across the lines stroke each of them three times";
+        EXPECT_EQ(bild, Gemalt(zeichne, 0));
     }
 }
 

@@ -26,9 +26,9 @@ TEST(Malerzahl, FollowsTheMaskAndTheCgroupQuota)
     };
     const std::string v2 = "0::/user.slice/kalmor\n";
     const Fall faelle[] = {
-        {"no quota files: the mask decides", 4, "0::/\n", {}, 4},
+        {"no quota files: the mask decides", 2, "0::/\n", {}, 2},
         {"a mask of one CPU", 1, "0::/\n", {}, 1},
-        {"a mask of 16 CPUs", 16, "0::/\n", {}, 4},
+        {"a mask of 16 CPUs", 16, "0::/\n", {}, kHoechste_Malerzahl},
         {"an empty mask still paints", 0, "0::/\n", {}, 1},
         {"v2 without a limit", 3, v2.c_str(), {{"user.slice/kalmor/cpu.max", "max 100000\n"}}, 3},
         {"v2 with one and a half CPUs", 8, v2.c_str(), {{"user.slice/kalmor/cpu.max", "150000 100000\n"}}, 2},

@@ -3,11 +3,16 @@
 // and noted instead of reaching the device.
 #include "aufzeichner.h"
 #include "bildflaeche.h"
+#include "painterziel.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <random>
 
 using namespace kalmor::platform;
 
@@ -92,6 +97,52 @@ TEST(Stift, KeineKantenglaettung) {
       EXPECT_TRUE(p == 0xFFFFFF || p == 0xC81E28 || p == 0x0A14C8 || p == 0x008000)
           << x << "," << y << " " << std::hex << p;
     }
+}
+
+// A painter keeps the pens and fills it used last: a pen or fill that comes back,
+// after more others than it keeps, paints as one set afresh for that primitive.
+TEST(Stift, WiederkehrendeStifteMalenWieFrischGesetzte) {
+  std::vector<Stift> stifte;
+  for (int i = 0; i < 13; ++i) {
+    Stift s;
+    s.breite = 1 + i % 4;
+    s.stil = s.breite == 1 ? i % 5 : vbSolid;
+    s.farbe = RGB(20 * i, 255 - 15 * i, (i * 77) % 256);
+    s.modus = i % 6 == 5 ? vbXorPen : vbCopyPen;
+    stifte.push_back(s);
+  }
+  std::vector<Fuellung> fuellungen;
+  for (int i = 0; i < 11; ++i) fuellungen.push_back({i % 8, RGB((i * 53) % 256, 40, 200 - 10 * i)});
+
+  // Runs of a few pens, then jumps among all of them, so that the kept ones are
+  // found, replaced and found again.
+  using Zeichnung = std::function<void(Zeichenziel&)>;
+  std::mt19937 zufall(5);
+  std::vector<Zeichnung> zeichnung;
+  for (int i = 0; i < 1500; ++i) {
+    const int wahl = i % 200 < 100 ? static_cast<int>(zufall() % 3) : static_cast<int>(zufall() % 13);
+    const Stift s = stifte[static_cast<std::size_t>(wahl)];
+    const Fuellung f = fuellungen[zufall() % fuellungen.size()];
+    const QPointF a(zufall() % 200, zufall() % 150), b(zufall() % 200, zufall() % 150);
+    const double r = 3 + zufall() % 20;
+    switch (zufall() % 3) {
+      case 0: zeichnung.push_back([=](Zeichenziel& z) { z.Linie({}, a, b, s); }); break;
+      case 1: zeichnung.push_back([=](Zeichenziel& z) { z.Rechteck({}, QRectF(a, b).normalized(), s, f); }); break;
+      default: zeichnung.push_back([=](Zeichenziel& z) { z.Kreis({}, a, r, s, f); }); break;
+    }
+  }
+  QImage behalten(200, 150, QImage::Format_RGB32), frisch(200, 150, QImage::Format_RGB32);
+  behalten.fill(Qt::white);
+  frisch.fill(Qt::white);
+  {
+    PainterZiel ziel(&behalten, true);
+    for (const Zeichnung& z : zeichnung) z(ziel);
+  }
+  for (const Zeichnung& z : zeichnung) {
+    PainterZiel ziel(&frisch, true);  // nothing kept from before
+    z(ziel);
+  }
+  EXPECT_EQ(behalten, frisch);
 }
 
 struct Unsinnsfall {
