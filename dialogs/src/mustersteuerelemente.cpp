@@ -41,12 +41,6 @@ void Musterbild::Klicke(double X, double Y, int Button)
         MouseDown_(Button, 0, X, Y);
 }
 
-void Musterbild::Taste(int KeyCode)
-{
-    if (KeyDown)
-        KeyDown(KeyCode, 0);
-}
-
 // --- Klicklabel -----------------------------------------------------------------------
 
 Klicklabel::Klicklabel(const QString& name, const QString& caption, QWidget* parent)
@@ -245,14 +239,6 @@ void Eingabecombo::Waehle(int zeile)
     setCurrentIndex(zeile);
     if (Click)
         Click();
-}
-
-void Eingabecombo::Tippe_und_Enter(const QString& text)
-{
-    setTextWert(text);
-    int code = 13;
-    if (KeyDown)
-        KeyDown(code, 0);
 }
 
 } // namespace kalmor::dialoge

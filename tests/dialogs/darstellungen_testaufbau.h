@@ -96,12 +96,25 @@ struct Dialogtest : ::testing::Test {
         return w;
     }
 
-    // Types a text into a box and leaves it with Enter.
-    void Eingabe(forms::TextBox* box, const QString& text)
+    // Sends keys as the window system does, after a click on the control (and on the tab of
+    // its page, where another page is shown).
+    void Tasten(QWidget* w, const QStringList& tasten)
     {
-        box->setText(text);
-        int code = 13;
-        box->KeyDown(code, 0);
+        forms::Registerkarten& karten = *d().tab_darstellungen;
+        for (int i = 0; i < karten.count(); ++i)
+            if (karten.widget(i)->isAncestorOf(w) && karten.currentIndex() != i)
+                karten.setCurrentIndex(i);
+        ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
+        ASSERT_TRUE(forms::Druecke_Tasten(w, tasten)) << w->objectName().toStdString();
+    }
+
+    // Clicks into a box, types a text and presses Enter.
+    template <class Box>
+    void Eingabe(Box* box, const QString& text)
+    {
+        Tasten(box, {});
+        box->setTextWert(text);
+        Tasten(box, {"Enter"});
     }
 
     // While a modal picker is open: runs `schritte` on it, as the user does.

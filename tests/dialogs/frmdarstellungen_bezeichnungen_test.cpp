@@ -161,9 +161,9 @@ TEST_F(Bezeichnungen, ClassSelectorCommitsTheTypedRadiusToTheOldClass)
     EXPECT_EQ(auswahl.Auswahl_Punktart_scr, 0);
     // Keys wrap around; they do not commit.
     f.txt_punktradius_screen->setText("99");
-    f.pic_pubez_screen->Taste(37);
+    Tasten(f.pic_pubez_screen, {"Left"});
     EXPECT_EQ(auswahl.Auswahl_Punktart_scr, 3);
-    f.pic_pubez_screen->Taste(40);
+    Tasten(f.pic_pubez_screen, {"Down"});
     EXPECT_EQ(auswahl.Auswahl_Punktart_scr, 0);
     EXPECT_EQ(k.core.einstellungen.punsigscr[0], 75.0F);
     // The plot selector by its millimetre strips; a caption click selects its class.

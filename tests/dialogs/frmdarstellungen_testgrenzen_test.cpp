@@ -42,23 +42,25 @@ TEST_F(Testseite, SamplesDrawOneCellPerClass)
 TEST_F(Testseite, ArrowKeysWalkTheCellsAndRows)
 {
     struct Fall {
-        int reihe, zelle, taste, neue_reihe, neue_zelle;
+        int reihe, zelle;
+        const char* taste;
+        int neue_reihe, neue_zelle;
     };
-    for (const Fall& c : {Fall{3, 2, 39, 0, 0}, Fall{0, 0, 37, 3, 2}, Fall{1, 1, 40, 2, 3}, Fall{2, 2, 38, 1, 1},
-                          Fall{2, 3, 38, 1, 1}, Fall{0, 0, 38, 3, 0}, Fall{1, 1, 39, 2, 0}, Fall{2, 0, 37, 1, 1},
-                          Fall{1, 0, 37, 0, 0}, Fall{2, 3, 40, 3, 2}, Fall{3, 2, 38, 2, 3}, Fall{3, 1, 40, 0, 0},
-                          Fall{1, 0, 38, 0, 0}, Fall{0, 0, 40, 1, 0}}) {
+    for (const Fall& c : {Fall{3, 2, "Right", 0, 0}, Fall{0, 0, "Left", 3, 2}, Fall{1, 1, "Down", 2, 3}, Fall{2, 2, "Up", 1, 1},
+                          Fall{2, 3, "Up", 1, 1}, Fall{0, 0, "Up", 3, 0}, Fall{1, 1, "Right", 2, 0}, Fall{2, 0, "Left", 1, 1},
+                          Fall{1, 0, "Left", 0, 0}, Fall{2, 3, "Down", 3, 2}, Fall{3, 2, "Up", 2, 3}, Fall{3, 1, "Down", 0, 0},
+                          Fall{1, 0, "Up", 0, 0}, Fall{0, 0, "Down", 1, 0}}) {
         f.pic_testwert(c.reihe).Klicke((c.zelle + 0.5) * auswahl.Testzellenbreite, 1);
         ASSERT_EQ(auswahl.Auswahl_Test, c.reihe);
         ASSERT_EQ(auswahl.Auswahl_Testzelle, c.zelle);
-        f.pic_testwert(c.reihe).Taste(c.taste);
+        Tasten(&f.pic_testwert(c.reihe), {c.taste});
         EXPECT_EQ(auswahl.Auswahl_Test, c.neue_reihe) << c.reihe << "/" << c.zelle << " key " << c.taste;
         EXPECT_EQ(auswahl.Auswahl_Testzelle, c.neue_zelle) << c.reihe << "/" << c.zelle << " key " << c.taste;
         for (int r = 0; r <= 3; ++r)
             EXPECT_EQ(f.lbl_testwert(r).isVisible(), r == c.neue_reihe);
         EXPECT_DOUBLE_EQ(f.lbl_testwert(c.neue_reihe).Left(), c.neue_zelle * auswahl.Testzellenbreite);
     }
-    f.pic_testwert(0).Taste(65);
+    Tasten(&f.pic_testwert(0), {"a"});
     EXPECT_EQ(auswahl.Auswahl_Test, 1) << "other keys do nothing";
     EXPECT_EQ(f.lbl_Fuer_test->text(), QString::fromUtf8("für EV > 10.0"));
     f.pic_testwert(3).Klicke(2.2 * auswahl.Testzellenbreite, 1);

@@ -17,6 +17,8 @@ struct Vektoren : Dialogtest {
     // Twips of 1 cm of vector value: 0.5 / (1/1000) / 100 / 0.01 world metres per twip.
     const double n = 0.5 * 1000 / 100 / 0.01;
     frmDarstellungen& f = Oeffne();
+    // The plan scale and the exaggeration are shown beside the vector pages only.
+    Vektoren() { f.tab_darstellungen->setCurrentIndex(4); }
     void Setze_Maxima(int art, double ap, double np)
     {
         k.core.netz.maxima.Maximum_AP_Wert[art] = ap;
@@ -192,14 +194,16 @@ TEST_F(Vektoren, ClickSelectsTheVectorUnderIt)
 TEST_F(Vektoren, ArrowKeysWalkTheItemsInARingWithoutFive)
 {
     struct Fall {
-        int von, taste, nach;
+        int von;
+        const char* taste;
+        int nach;
     };
-    for (const Fall& c : {Fall{1, 39, 2}, Fall{3, 40, 4}, Fall{4, 39, 6}, Fall{6, 39, 1}, Fall{1, 37, 6},
-                          Fall{6, 38, 4}, Fall{2, 37, 1}, Fall{4, 38, 3}}) {
-        f.txtMaxwert_KeyDown(false, c.von, c.taste);
+    for (const Fall& c : {Fall{1, "Right", 2}, Fall{3, "Down", 4}, Fall{4, "Right", 6}, Fall{6, "Right", 1},
+                          Fall{1, "Left", 6}, Fall{6, "Up", 4}, Fall{2, "Left", 1}, Fall{4, "Up", 3}}) {
+        Tasten(&f.txtMaxwertLage(c.von), {c.taste});
         EXPECT_EQ(auswahl.Auswahl_Vektor_Lage, c.nach) << c.von << " " << c.taste;
     }
-    f.txtMaxwert_KeyDown(false, 2, 65);
+    Tasten(&f.txtMaxwertLage(2), {"a"});
     EXPECT_EQ(auswahl.Auswahl_Vektor_Lage, 3) << "other keys do nothing";
     EXPECT_TRUE(f.txtMaxwertLage(3).FontBold());
     EXPECT_EQ(f.lbl_Fuer_vekt_lage->text(), QString::fromUtf8("für Lagerestklaffungen Anschlusspunkte"));
@@ -239,10 +243,10 @@ TEST_F(Vektoren, VectorScalesFromTheListAndTyped)
 {
     f.cbo_vekt_mass_lage(2).Waehle(5);   // "5"
     EXPECT_DOUBLE_EQ(k.core.einstellungen.Vektormassstab[2], 0.2);
-    f.cbo_vekt_mass_hoehe(1).Tippe_und_Enter("1,0");
+    Eingabe(&f.cbo_vekt_mass_hoehe(1), "1,0");
     EXPECT_EQ(f.cbo_vekt_mass_hoehe(1).Text(), "1");
     EXPECT_DOUBLE_EQ(k.core.einstellungen.Vektormassstab[4], 1.0);
-    f.cbo_vekt_mass_hoehe(1).Tippe_und_Enter("7,45");
+    Eingabe(&f.cbo_vekt_mass_hoehe(1), "7,45");
     EXPECT_EQ(f.cbo_vekt_mass_hoehe(1).Text(), "7.5");
     EXPECT_DOUBLE_EQ(k.core.einstellungen.Vektormassstab[4], 1 / 7.5);
 
@@ -251,7 +255,7 @@ TEST_F(Vektoren, VectorScalesFromTheListAndTyped)
         rec.leeren();
         rueckfragen.erwarte(Meldung(QString::fromUtf8("Maßstabsvorgabe"),
                                     QString::fromUtf8("Bitte übeprüfen Sie den angegebenen Vektormaßstab")));
-        f.cbo_vekt_mass_lage(1).Tippe_und_Enter(falsch);
+        Eingabe(&f.cbo_vekt_mass_lage(1), falsch);
         EXPECT_DOUBLE_EQ(k.core.einstellungen.Vektormassstab[1], 0.5);
         EXPECT_EQ(f.cbo_vekt_mass_lage(1).Text(), "0.") << "the number pattern keeps its point";
         EXPECT_FALSE(Linien().empty()) << "the page is redrawn all the same";
@@ -261,22 +265,26 @@ TEST_F(Vektoren, VectorScalesFromTheListAndTyped)
 
 TEST_F(Vektoren, PlanScaleAndExaggerationAreCheckedWhenEntered)
 {
-    f.cbo_grundriss_mass->Tippe_und_Enter("25000");
+    Eingabe(f.cbo_grundriss_mass, "25000");
     EXPECT_EQ(f.cbo_grundriss_mass->Text(), "25 000");
     EXPECT_DOUBLE_EQ(k.core.netz.plotblock.Grundrissfaktor, 1.0 / 25000);
-    rueckfragen.erwarte(Meldung(QString::fromUtf8("Maßstabsvorgabe"),
-                                QString::fromUtf8("Bitte überprüfen Sie die angegebene Grundriss-Maßstabszahl")));
-    f.cbo_grundriss_mass->Tippe_und_Enter("-500");
+    const auto falscher_massstab = Meldung(QString::fromUtf8("Maßstabsvorgabe"),
+                                           QString::fromUtf8("Bitte überprüfen Sie die angegebene Grundriss-Maßstabszahl"));
+    rueckfragen.erwarte(falscher_massstab);
+    Eingabe(f.cbo_grundriss_mass, "-500");
     EXPECT_DOUBLE_EQ(k.core.netz.plotblock.Grundrissfaktor, 1.0 / 25000);
     EXPECT_EQ(f.cbo_grundriss_mass->Text(), "-500");
+    EXPECT_TRUE(rueckfragen.unbenutzt().empty());
 
-    f.cbo_ueberhoehung->Tippe_und_Enter("2,6");
+    // Leaving the box checks it again, so the user is told once more.
+    rueckfragen.erwarte(falscher_massstab);
+    Eingabe(f.cbo_ueberhoehung, "2,6");
     EXPECT_EQ(f.cbo_ueberhoehung->Text(), "3");
     EXPECT_EQ(k.core.einstellungen.faktorStrich, 3);
     for (const char* falsch : {"150", "0,4"}) {
         rueckfragen.erwarte(Meldung(QString::fromUtf8("Überhöhungsfaktor"),
                                     QString::fromUtf8("Bitte übeprüfen Sie die angegebene Strichstärkenüberhöhung")));
-        f.cbo_ueberhoehung->Tippe_und_Enter(falsch);
+        Eingabe(f.cbo_ueberhoehung, falsch);
         EXPECT_EQ(k.core.einstellungen.faktorStrich, 3) << falsch;
     }
     EXPECT_EQ(f.cbo_ueberhoehung->Text(), "0");
@@ -316,9 +324,9 @@ TEST_F(Vektoren, ExtremeValuesNeverBreakTheSamples)
     k.core.ansicht.Weltfaktor = 0;
     Setze_Maxima(1, 1e300, -5);
     Setze_Maxima(4, -1e300, 0);
-    f.cbo_grundriss_mass->Tippe_und_Enter("1e400");
-    f.cbo_vekt_mass_lage(1).Tippe_und_Enter("1e-400");
-    f.cbo_vekt_mass_hoehe(1).Tippe_und_Enter("1e400");
+    Eingabe(f.cbo_grundriss_mass, "1e400");
+    Eingabe(&f.cbo_vekt_mass_lage(1), "1e-400");
+    Eingabe(&f.cbo_vekt_mass_hoehe(1), "1e400");
     f.picVektorLage(1).Mitschneiden(&rec);
     f.Zeichne_Muster_Vektor_Lage(1);
     f.Zeichne_Muster_Vektor_Hoehe(1);

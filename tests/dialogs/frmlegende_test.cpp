@@ -40,9 +40,12 @@ struct LegendeTest : ::testing::Test, Dialognachbarn {
         return f;
     }
 
-    static void Taste(forms::TextBox& box, int code)
+    // Clicks into a box, types a text and presses `taste`, as the window system sends it.
+    static void Tippe(forms::TextBox& box, const QString& text, const char* taste)
     {
-        if (box.KeyDown) box.KeyDown(code, 0);
+        ASSERT_TRUE(forms::Druecke_Tasten(&box, {}));
+        box.setTextWert(text);
+        ASSERT_TRUE(forms::Druecke_Tasten(&box, {taste}));
     }
 };
 
@@ -85,11 +88,11 @@ TEST_F(LegendeTest, StandardtextFolgtDemNetzteil)
 TEST_F(LegendeTest, TasteImTextLoeschtHakenUndSchliessenSpeichertDenText)
 {
     frmLegende& f = Oeffne();
-    Taste(f.txt_legende(2), 37);  // even an arrow key
+    ASSERT_TRUE(forms::Druecke_Tasten(&f.txt_legende(2), {"Left"}));  // even an arrow key
     EXPECT_EQ(f.chk_standard(2).Value(), 0);
-    Taste(f.txt_legende(1), 65);  // line 1 has no box
-    f.txt_legende(4).setTextWert(QStringLiteral("  Plan  "));
-    Taste(f.txt_legende(4), 32);
+    ASSERT_TRUE(forms::Druecke_Tasten(&f.txt_legende(1), {"a"}));  // line 1 has no box
+    Tippe(f.txt_legende(4), QStringLiteral("  Plan  "), "End");
+    EXPECT_EQ(f.chk_standard(4).Value(), 0);
     f.cmd_ok->Druecken();
     // The standard text of line 2 became an ordinary text.
     EXPECT_EQ(titel[2].getTitelText(), "(entf\xE4llt)");
@@ -131,19 +134,20 @@ TEST_F(LegendeTest, HoeheOhneDrucker)
         float gespeichert;
     };
     for (const Fall& c : {Fall{"3", 3.0F}, Fall{"2,25", 2.25F}, Fall{"abc", 0.0F}, Fall{"4 mm", 4.0F}}) {
-        f.txt_schrift(2).setTextWert(QString::fromLatin1(c.getippt));
-        Taste(f.txt_schrift(2), 13);
+        Tippe(f.txt_schrift(2), QString::fromLatin1(c.getippt), "Enter");
         EXPECT_FLOAT_EQ(titel[2].getTitelSize(), c.gespeichert) << c.getippt;
         EXPECT_EQ(f.txt_schrift(2).Text(), QString::fromLatin1(c.getippt)) << "the box keeps the typed text";
     }
+    // Leaving the box takes its value.
+    ASSERT_TRUE(forms::Druecke_Tasten(&f.txt_schrift(2), {}));
     f.txt_schrift(2).setTextWert(QStringLiteral("3"));
-    f.txt_schrift_LostFocus(2);
+    ASSERT_TRUE(forms::Druecke_Tasten(&f.txt_schrift(1), {}));
+    EXPECT_FLOAT_EQ(titel[2].getTitelSize(), 3.0F);
     f.cmd_ok->Druecken();
     Oeffne();
     EXPECT_EQ(f.txt_schrift(2).Text(), QStringLiteral("3.0"));
     // A number beyond a Single's range is held at its largest value.
-    f.txt_schrift(1).setTextWert(QStringLiteral("1e300"));
-    Taste(f.txt_schrift(1), 13);
+    Tippe(f.txt_schrift(1), QStringLiteral("1e300"), "Enter");
     EXPECT_EQ(titel[1].getTitelSize(), FLT_MAX);
 }
 
@@ -156,8 +160,7 @@ TEST_F(LegendeTest, HoeheMitDrucker)
     // 1.68 x 5.05 = 8.484 mm allows size 16: 0.5 x 16 / 1.68 = 4.76 mm.
     EXPECT_EQ(f.txt_schrift(1).Text(), QStringLiteral("4.8"));
     EXPECT_FLOAT_EQ(titel[1].getTitelSize(), 5.0F) << "showing stores nothing";
-    f.txt_schrift(1).setTextWert(QStringLiteral("3"));
-    Taste(f.txt_schrift(1), 13);
+    Tippe(f.txt_schrift(1), QStringLiteral("3"), "Enter");
     // 1.68 x 3.05 = 5.124 mm allows size 10: 5 / 1.68 mm.
     EXPECT_NEAR(titel[1].getTitelSize(), 5.0 / 1.68, 1e-5);
     EXPECT_EQ(f.txt_schrift(1).Text(), QStringLiteral("3.0"));

@@ -113,16 +113,12 @@ TEST_F(ObjekteTest, Meridianstreifen)
     }
     // Arrow keys step, every other key only shows the value again.
     o.Meridianstreifen = 7;
-    int taste = 39;
-    f.txt_nubemerit_KeyDown(taste, 0);
+    ASSERT_TRUE(forms::Druecke_Tasten(f.txt_nubemerit, {"Right"}));
     EXPECT_EQ(o.Meridianstreifen, 8);
-    taste = 37;
-    f.txt_nubemerit_KeyDown(taste, 0);
-    f.txt_nubemerit_KeyDown(taste, 0);
+    ASSERT_TRUE(forms::Druecke_Tasten(f.txt_nubemerit, {"Left", "Left"}));
     EXPECT_EQ(o.Meridianstreifen, 6);
     f.txt_nubemerit->setTextWert(QStringLiteral("77"));
-    taste = 65;
-    f.txt_nubemerit_KeyDown(taste, 0);
+    ASSERT_TRUE(forms::Druecke_Tasten(f.txt_nubemerit, {"a"}));
     EXPECT_EQ(o.Meridianstreifen, 6);
     EXPECT_EQ(f.txt_nubemerit->Text(), QStringLiteral("6"));
     EXPECT_TRUE(f.txt_nubemerit->isReadOnly());
@@ -132,11 +128,9 @@ TEST_F(ObjekteTest, PfeilHochUndRunterWechselnDenFokus)
 {
     o.Gitterart = 3;
     frmObjekte& f = Oeffne();
-    int taste = 38;
-    f.txt_nubemerit_KeyDown(taste, 0);
+    ASSERT_TRUE(forms::Druecke_Tasten(f.txt_nubemerit, {"Up"}));
     EXPECT_EQ(f.focusWidget(), &f.opt_nube(3));
-    taste = 40;
-    f.txt_nubemerit_KeyDown(taste, 0);
+    ASSERT_TRUE(forms::Druecke_Tasten(f.txt_nubemerit, {"Down"}));
     EXPECT_EQ(f.focusWidget(), &f.opt_nbez(1));
     EXPECT_EQ(f.opt_nube(3).text(), QStringLiteral("Kilometerquadrate (ALK)"));
     EXPECT_EQ(f.opt_nbez(1).text(), QStringLiteral("alle"));

@@ -54,10 +54,14 @@ struct VerwoptTest : ::testing::Test, Dialognachbarn {
         return f;
     }
 
-    static void Enter(forms::TextBox& box)
+    static void Enter(forms::TextBox& box) { ASSERT_TRUE(forms::Druecke_Tasten(&box, {"Enter"})); }
+
+    // Clicks into a box, types a text and leaves the box for the control `weiter`.
+    static void Tippe_und_verlasse(forms::TextBox& box, const QString& text, QWidget* weiter)
     {
-        int code = 13;
-        box.KeyDown(code, 0);
+        ASSERT_TRUE(forms::Druecke_Tasten(&box, {}));
+        box.setTextWert(text);
+        ASSERT_TRUE(forms::Druecke_Tasten(weiter, {}));
     }
 
     void Erwarte_Parametermeldung(bool immer = false)
@@ -170,19 +174,17 @@ TEST_F(VerwoptTest, PfadfeldPrueftDieDatei)
     frmVerwopt& f = Oeffne();
     const std::string andere = (ordner / "andere.dat").string();
     std::ofstream(andere) << "@ 1 1 1 LND\r\n";
-    f.txt_grendatei->setTextWert(QString::fromStdString("  " + andere + " "));
-    f.txt_grendatei_LostFocus();
+    Tippe_und_verlasse(*f.txt_grendatei, QString::fromStdString("  " + andere + " "), f.cmd_standard);
     EXPECT_EQ(e.Grenzdatei_Pfad, andere);
     EXPECT_TRUE(f.cmd_gren_opti->isEnabled());
 
     const QString fehlt = QString::fromStdString((ordner / "fehlt.dat").string());
-    f.txt_grendatei->setTextWert(fehlt);
     rueckfragen.erwarteMsgBox(kTitel_Datei,
                               fehlt + QString::fromUtf8("\nDatei konnte nicht gefunden werden.\n"
                                                         "Überprüfen Sie, ob der Dateiname richtig ist."),
                               kAusrufezeichen, platform::vbOK);
-    f.cmd_standard->setFocus();
-    f.txt_grendatei_LostFocus();
+    Tippe_und_verlasse(*f.txt_grendatei, fehlt, f.cmd_standard);
+    EXPECT_EQ(rueckfragen.protokoll().size(), 1u);
     EXPECT_EQ(e.Grenzdatei_Pfad, andere) << "the path stays as it was";
     EXPECT_EQ(f.txt_grendatei->Text(), fehlt);
     EXPECT_FALSE(f.cmd_gren_opti->isEnabled());

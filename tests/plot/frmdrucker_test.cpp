@@ -56,10 +56,12 @@ struct DruckerTest : ::testing::Test {
     static forms::TextBox& Feld(frmDrucker& f, const char* n) { return S<forms::TextBox>(f, n); }
     static forms::CheckBox& Kasten(frmDrucker& f, const char* n) { return S<forms::CheckBox>(f, n); }
     static void Klick(frmDrucker& f, const char* n) { S<forms::CommandButton>(f, n).click(); }
-    static void Taste(frmDrucker& f, int code)
+    static void Taste(frmDrucker& f, const char* taste)
     {
-        Feld(f, "txt_exemplare").KeyDown(code, 0);
+        ASSERT_TRUE(forms::Druecke_Tasten(&Feld(f, "txt_exemplare"), {taste}));
     }
+    // The focus moves to a control as a click does; the box it leaves runs its LostFocus.
+    static void Fokus(QWidget& w) { ASSERT_TRUE(forms::Druecke_Tasten(&w, {})); }
 };
 
 TEST_F(DruckerTest, PapierzeileNachDemCodeDesDruckers)
@@ -198,12 +200,13 @@ TEST_F(DruckerTest, ExemplarfeldLiestZahlRundetGeradeUndBegrenzt)
     frmDrucker& f = Oeffne();
     struct Fall {
         const char* text;
-        int taste;
+        const char* taste;
         int soll;
     } const faelle[] = {
-        {"250", 13, 100}, {"0", 13, 1},   {"", 13, 1},    {"abc", 13, 1},  {"2.5", 13, 2},
-        {"3.5", 13, 4},   {"3,7", 13, 3}, {"  12x", 13, 12}, {"100", 38, 100}, {"1", 40, 1},
-        {"7", 38, 8},     {"7", 40, 6},   {"1e12", 13, 100}, {"-5", 38, 2},
+        {"250", "Enter", 100}, {"0", "Enter", 1},    {"", "Enter", 1},       {"abc", "Enter", 1},
+        {"2.5", "Enter", 2},   {"3.5", "Enter", 4},  {"3,7", "Enter", 3},    {"  12x", "Enter", 12},
+        {"100", "Up", 100},    {"1", "Down", 1},     {"7", "Up", 8},         {"7", "Down", 6},
+        {"1e12", "Enter", 100}, {"-5", "Up", 2},
     };
     for (const Fall& fall : faelle) {
         Feld(f, "txt_exemplare").setText(QString::fromLatin1(fall.text));
@@ -213,10 +216,11 @@ TEST_F(DruckerTest, ExemplarfeldLiestZahlRundetGeradeUndBegrenzt)
     }
     // Other keys leave value and box alone.
     Feld(f, "txt_exemplare").setText(QStringLiteral("55"));
-    Taste(f, 65);
+    Taste(f, "Left");
+    Taste(f, "F2");
     EXPECT_EQ(Feld(f, "txt_exemplare").Text(), QStringLiteral("55"));
     // Leaving the box takes its value.
-    Feld(f, "txt_exemplare").LostFocus();
+    Fokus(Liste(f, "cbo_drucker"));
     EXPECT_EQ(k.core.programm.Exemplare, 55);
 
     // The buttons stop at the ends of the range.
@@ -236,11 +240,11 @@ TEST_F(DruckerTest, BenutzergroesseErstPruefenDannBestaetigen)
     forms::TextBox& quer = Feld(f, "txt_quer");
     forms::TextBox& hoch = Feld(f, "txt_hoch");
     ASSERT_TRUE(quer.isEnabled());
-    quer.GotFocus();
+    Fokus(quer);
     EXPECT_EQ(S<forms::CommandButton>(f, "cmd_ok").text(), QString::fromUtf8("Pr\xC3\xBC" "fen"));
     quer.setText(QStringLiteral("420"));
     hoch.setText(QStringLiteral("594"));
-    quer.LostFocus();
+    Fokus(Liste(f, "cbo_drucker"));
     // A2 in twips: mm x 1440 / 25.4.
     EXPECT_NEAR(drucker.papier_twips.breite, std::round(420 * 1440 / 25.4), 0.5);
     EXPECT_NEAR(drucker.papier_twips.hoehe, std::round(594 * 1440 / 25.4), 0.5);

@@ -105,15 +105,12 @@ struct PlottenTest : ::testing::Test {
 
     const Ausdehnung& A() const { return k.core.layout.ausdehnung; }
 
-    static void Enter(frmPlotten& f)
+    // Clicks into the scale box and types a text; `tasten` follow as the window system sends them.
+    static void Tippe_Massstab(frmPlotten& f, const char* text, const QStringList& tasten = {"Enter"})
     {
-        int code = 13;
-        f.cbo_grundriss_mass->KeyDown(code, 0);
-    }
-    void Tippe_Massstab(frmPlotten& f, const char* text)
-    {
+        ASSERT_TRUE(forms::Druecke_Tasten(f.cbo_grundriss_mass, {}));
         f.cbo_grundriss_mass->setEditText(QString::fromUtf8(text));
-        Enter(f);
+        ASSERT_TRUE(forms::Druecke_Tasten(f.cbo_grundriss_mass, tasten));
     }
     void Erwarte_Meldung() { rueckfragen.erwarteMsgBox(kTitel, kMeldung, platform::vbOKOnly | platform::vbCritical, platform::vbOK); }
 };
@@ -209,17 +206,15 @@ TEST_F(PlottenTest, ListenwahlVerlassenUndEnterWirkenGleich)
     f.cbo_grundriss_mass->Click();
     EXPECT_DOUBLE_EQ(b.Grundrissfaktor, 1.0 / 25000);
     // Typing alone changes nothing until the box is left.
-    f.cbo_grundriss_mass->setEditText(QStringLiteral("2000"));
+    Tippe_Massstab(f, "2000", {});
     EXPECT_DOUBLE_EQ(b.Grundrissfaktor, 1.0 / 25000);
-    f.cbo_grundriss_mass->LostFocus();
+    ASSERT_TRUE(forms::Druecke_Tasten(f.chk_plotternull, {}));
     EXPECT_DOUBLE_EQ(b.Grundrissfaktor, 1.0 / 2000);
     EXPECT_EQ(f.cbo_grundriss_mass->Text(), QStringLiteral("2 000"));
     // Other keys do nothing.
-    f.cbo_grundriss_mass->setEditText(QStringLiteral("500"));
-    int taste = 65;
-    f.cbo_grundriss_mass->KeyDown(taste, 0);
+    Tippe_Massstab(f, "500", {"Left", "F2"});
     EXPECT_DOUBLE_EQ(b.Grundrissfaktor, 1.0 / 2000);
-    Enter(f);
+    ASSERT_TRUE(forms::Druecke_Tasten(f.cbo_grundriss_mass, {"Enter"}));
     EXPECT_DOUBLE_EQ(b.Grundrissfaktor, 1.0 / 500);
 }
 
@@ -481,13 +476,12 @@ TEST_F(PlottenTest, OhneNetzteileAendertOkKeineMarke)
 TEST_F(PlottenTest, EnterAufDenKontrollkaestchenSchaltetUm)
 {
     frmPlotten& f = Oeffne();
-    int enter = 13;
-    f.chk_format_blatt->KeyDown(enter, 0);
+    ASSERT_TRUE(forms::Druecke_Tasten(f.chk_format_blatt, {"Enter"}));
     EXPECT_EQ(f.chk_format_blatt->Value(), 0);
     EXPECT_TRUE(f.txt_format_rechts->isEnabled());
-    f.chk_plotternull->KeyDown(enter, 0);
+    ASSERT_TRUE(forms::Druecke_Tasten(f.chk_plotternull, {"Enter"}));
     EXPECT_EQ(f.chk_plotternull->Value(), 1);
-    f.chk_plotternull->KeyDown(enter, 0);
+    ASSERT_TRUE(forms::Druecke_Tasten(f.chk_plotternull, {"Enter"}));
     EXPECT_EQ(f.chk_plotternull->Value(), 0);
 }
 

@@ -23,8 +23,6 @@ public:
     std::function<void(int Button, int Shift, double X, double Y)> MouseDown_;
     // A user's click at (X, Y) in the user scale, also from a test.
     void Klicke(double X, double Y, int Button = 1);
-    // A key pressed while the picture has the focus, also from a test.
-    void Taste(int KeyCode);
 };
 
 // A label with a Click event, a border style (0 none, 1 single line) and a bold font.
@@ -108,8 +106,6 @@ public:
     Eingabecombo(const QString& name, QWidget* parent);
     // The user picks entry `zeile` from the list, also from a test.
     void Waehle(int zeile);
-    // The user types a text and presses Enter, also from a test.
-    void Tippe_und_Enter(const QString& text);
 };
 
 } // namespace kalmor::dialoge
