@@ -207,6 +207,30 @@ TEST_F(Fixture, EnterInATextBoxIsKeyDownThirteenAndClosesNothing)
     EXPECT_TRUE(form->isVisible());
 }
 
+// No user reaches a disabled or hidden control: keys sent to it change nothing, and
+// the focus stays where it was.
+TEST_F(Fixture, KeysReachNoDisabledOrHiddenControl)
+{
+    auto* txt = new TextBox("txt_wert", form);
+    auto* aus = new TextBox("txt_aus", form);
+    auto* weg = new TextBox("txt_weg", form);
+    int tasten = 0;
+    for (TextBox* t : {aus, weg})
+        t->KeyDown = [&](int&, int) { ++tasten; };
+    aus->setEnabled(false);
+    form->Show();
+    weg->hide();
+    ASSERT_TRUE(Druecke_Tasten(txt, {}));
+    for (TextBox* t : {aus, weg}) {
+        SCOPED_TRACE(t->objectName().toStdString());
+        EXPECT_FALSE(Druecke_Tasten(t, {"a", "Enter"}));
+        EXPECT_EQ(t->text(), "");
+        EXPECT_EQ(txt->text(), "") << "nor the control that has the focus";
+        EXPECT_EQ(form->focusWidget(), txt);
+    }
+    EXPECT_EQ(tasten, 0);
+}
+
 TEST(Tastencodes, MapToTheOriginalCodes)
 {
     struct Fall { int qt; int code; };

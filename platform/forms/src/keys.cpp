@@ -229,6 +229,8 @@ void Richte_Tastenwache_ein()
 bool Druecke_Tasten(QWidget* steuerelement, const QStringList& tasten)
 {
     const QPointer<QWidget> ziel = steuerelement;
+    if (!ziel || !ziel->isEnabled() || !ziel->isVisible())
+        return false;
     // As a click: the focus handlers run under the window's guard.
     if (Form* f = Form_von(ziel))
         f->Register().Geschuetzt([&] { f->Fokus_auf(ziel); });

@@ -68,7 +68,8 @@ void Richte_Tastenwache_ein();
 // A user's keys as the window system delivers them: the focus moves to `ziel` as a click
 // puts it there, then each key goes to the window holding it. A word names a key ("Enter",
 // "Up", "Tab", "F2", with "Shift+", "Ctrl+" or "Alt+" before it); any other word is typed
-// character by character. False when a word is empty.
+// character by character. False, with nothing pressed, for a control that is disabled or
+// not shown (no user reaches it); false when a word is empty or the window closes early.
 bool Druecke_Tasten(QWidget* ziel, const QStringList& tasten);
 
 class CommandButton : public QPushButton, public Steuerelement {
