@@ -108,12 +108,13 @@ struct Dialogtest : ::testing::Test {
         ASSERT_TRUE(forms::Druecke_Tasten(w, tasten)) << w->objectName().toStdString();
     }
 
-    // Clicks into a box, types a text and presses Enter.
+    // Clicks into a box, types a text over what it holds and presses Enter.
     template <class Box>
     void Eingabe(Box* box, const QString& text)
     {
-        Tasten(box, {});
-        box->setTextWert(text);
+        Tasten(box, {"Ctrl+A", "Delete"});
+        if (!text.isEmpty())
+            Tasten(box, {text});
         Tasten(box, {"Enter"});
     }
 

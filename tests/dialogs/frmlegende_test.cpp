@@ -43,8 +43,9 @@ struct LegendeTest : ::testing::Test, Dialognachbarn {
     // Clicks into a box, types a text and presses `taste`, as the window system sends it.
     static void Tippe(forms::TextBox& box, const QString& text, const char* taste)
     {
-        ASSERT_TRUE(forms::Druecke_Tasten(&box, {}));
-        box.setTextWert(text);
+        ASSERT_TRUE(forms::Druecke_Tasten(&box, {"Ctrl+A", "Delete"}));
+        if (!text.isEmpty())
+            ASSERT_TRUE(forms::Druecke_Tasten(&box, {text}));
         ASSERT_TRUE(forms::Druecke_Tasten(&box, {taste}));
     }
 };
@@ -139,8 +140,7 @@ TEST_F(LegendeTest, HoeheOhneDrucker)
         EXPECT_EQ(f.txt_schrift(2).Text(), QString::fromLatin1(c.getippt)) << "the box keeps the typed text";
     }
     // Leaving the box takes its value.
-    ASSERT_TRUE(forms::Druecke_Tasten(&f.txt_schrift(2), {}));
-    f.txt_schrift(2).setTextWert(QStringLiteral("3"));
+    ASSERT_TRUE(forms::Druecke_Tasten(&f.txt_schrift(2), {"Ctrl+A", "3"}));
     ASSERT_TRUE(forms::Druecke_Tasten(&f.txt_schrift(1), {}));
     EXPECT_FLOAT_EQ(titel[2].getTitelSize(), 3.0F);
     f.cmd_ok->Druecken();

@@ -56,11 +56,17 @@ struct VerwoptTest : ::testing::Test, Dialognachbarn {
 
     static void Enter(forms::TextBox& box) { ASSERT_TRUE(forms::Druecke_Tasten(&box, {"Enter"})); }
 
-    // Clicks into a box, types a text and leaves the box for the control `weiter`.
+    // Clicks into a box and types a text over what it holds.
+    static void Tippe(forms::TextBox& box, const QString& text)
+    {
+        ASSERT_TRUE(forms::Druecke_Tasten(&box, {"Ctrl+A", "Delete"}));
+        if (!text.isEmpty())
+            ASSERT_TRUE(forms::Druecke_Tasten(&box, {text}));
+    }
+    // Types a text into a box and leaves the box for the control `weiter`.
     static void Tippe_und_verlasse(forms::TextBox& box, const QString& text, QWidget* weiter)
     {
-        ASSERT_TRUE(forms::Druecke_Tasten(&box, {}));
-        box.setTextWert(text);
+        Tippe(box, text);
         ASSERT_TRUE(forms::Druecke_Tasten(weiter, {}));
     }
 
@@ -93,7 +99,7 @@ TEST_F(VerwoptTest, ZeigtDieStandardwerte)
 TEST_F(VerwoptTest, EnterNormiertDieZeileOhneZuSpeichern)
 {
     frmVerwopt& f = Oeffne();
-    f.txt_numb_tr(1).setTextWert(QStringLiteral("1,5 2 3 4 5"));
+    Tippe(f.txt_numb_tr(1), QStringLiteral("1,5 2 3 4 5"));
     Enter(f.txt_numb_tr(1));
     EXPECT_EQ(f.txt_numb_tr(1).Text(), QStringLiteral("1.5 2.0 3.0 4.0 5.0"));
     EXPECT_EQ(e.Numbez_Tr_dB[1], 0.0);
@@ -112,7 +118,7 @@ TEST_F(VerwoptTest, EnterNormiertDieZeileOhneZuSpeichern)
 TEST_F(VerwoptTest, VierZahlenSindEinFehler)
 {
     frmVerwopt& f = Oeffne();
-    f.txt_gren_tr(2).setTextWert(QStringLiteral("1 2 3 4"));
+    Tippe(f.txt_gren_tr(2), QStringLiteral("1 2 3 4"));
     Erwarte_Parametermeldung();
     Enter(f.txt_gren_tr(2));
     EXPECT_EQ(rueckfragen.protokoll().size(), 1u);
@@ -136,10 +142,10 @@ TEST_F(VerwoptTest, VierZahlenSindEinFehler)
 TEST_F(VerwoptTest, DreiZahlenOhneMeldung)
 {
     frmVerwopt& f = Oeffne();
-    f.txt_gren_tr(3).setTextWert(QStringLiteral("1 2 3"));
+    Tippe(f.txt_gren_tr(3), QStringLiteral("1 2 3"));
     Enter(f.txt_gren_tr(3));
     EXPECT_EQ(f.txt_gren_tr(3).Text(), QStringLiteral("1 2 3"));
-    f.txt_numb_tr(3).setTextWert(QStringLiteral("9 8 7 6 5 4"));
+    Tippe(f.txt_numb_tr(3), QStringLiteral("9 8 7 6 5 4"));
     f.cmd_ok->Druecken();
     EXPECT_TRUE(rueckfragen.protokoll().empty());
     EXPECT_EQ(e.Grenz_Tr_dB[3], 1.0);
@@ -156,8 +162,8 @@ TEST_F(VerwoptTest, DreiZahlenOhneMeldung)
 TEST_F(VerwoptTest, ZweiFehlerhafteZeilen)
 {
     frmVerwopt& f = Oeffne();
-    f.txt_numb_tr(2).setTextWert(QStringLiteral("1 2 3 4"));
-    f.txt_gren_tr(3).setTextWert(QStringLiteral("5 6 7 8"));
+    Tippe(f.txt_numb_tr(2), QStringLiteral("1 2 3 4"));
+    Tippe(f.txt_gren_tr(3), QStringLiteral("5 6 7 8"));
     Erwarte_Parametermeldung(true);
     f.cmd_ok->Druecken();
     ASSERT_EQ(rueckfragen.protokoll().size(), 2u);
@@ -268,9 +274,9 @@ TEST_F(VerwoptTest, StandardSetztAllesZurueck)
     e.Grenz_Ellipsoid = 3;
     e.Grenz_Tr_dB[1] = 7;
     frmVerwopt& f = Oeffne();
-    f.txt_numb_tr(2).setTextWert(QStringLiteral("getippt"));
+    Tippe(f.txt_numb_tr(2), QStringLiteral("getippt"));
     // The path box loses the focus to the button first: a missing file is told.
-    f.txt_grendatei->setTextWert(QStringLiteral("fehlt.dat"));
+    Tippe(*f.txt_grendatei, QStringLiteral("fehlt.dat"));
     rueckfragen.erwarteMsgBox(kTitel_Datei, std::nullopt, kAusrufezeichen, platform::vbOK);
     f.cmd_standard->Druecken();
     EXPECT_EQ(rueckfragen.protokoll().size(), 1u);
@@ -340,7 +346,7 @@ TEST_F(VerwoptTest, OptimierenOhneLesbareDateiMeldetUndLaesstDenPfad)
 TEST_F(VerwoptTest, SchliessfeldLiestDieZeilenNicht)
 {
     frmVerwopt& f = Oeffne();
-    f.txt_gren_tr(1).setTextWert(QStringLiteral("1 2 3 4 5"));
+    Tippe(f.txt_gren_tr(1), QStringLiteral("1 2 3 4 5"));
     k.core.ansicht.Anzeigemodus = 1;
     reg.Unload(f);
     EXPECT_EQ(e.Grenz_Tr_dB[1], 0.0);
@@ -355,7 +361,7 @@ TEST_F(VerwoptTest, OhneOffeneDateiTutOKNichts)
 {
     k.core.programm.Datei_offen = 0;
     frmVerwopt& f = Oeffne();
-    f.txt_gren_tr(1).setTextWert(QStringLiteral("1 2 3 4 5"));
+    Tippe(f.txt_gren_tr(1), QStringLiteral("1 2 3 4 5"));
     f.cmd_ok->Druecken();
     EXPECT_EQ(e.Grenz_Tr_dB[1], 0.0);
     EXPECT_TRUE(f.isVisible());

@@ -178,6 +178,31 @@ TEST(Bandziel, PaintsThePictureOnePainterPaints)
     }
 }
 
+// Paints lines as the picture's own painter does and counts them (the test draws nothing else).
+class Zaehlendes_Ziel final : public Zeichenziel {
+public:
+    Zaehlendes_Ziel(QImage& ansicht, const QRect& band, std::atomic<int>& striche)
+        : ziel_(&ansicht, true), striche_(striche)
+    {
+        ziel_.Beschnitt(band);
+    }
+    void Linie(const Herkunft& h, QPointF a, QPointF b, const Stift& s) override
+    {
+        ++striche_;
+        ziel_.Linie(h, a, b, s);
+    }
+    void Rechteck(const Herkunft&, const QRectF&, const Stift&, const Fuellung&) override {}
+    void Kreis(const Herkunft&, QPointF, double, const Stift&, const Fuellung&) override {}
+    void Text(const Herkunft&, const Textauftrag&, const QFont&, Farbwert) override {}
+    void Polygon(const Herkunft&, std::span<const QPointF>, const Stift&, const Fuellung&) override {}
+    void Punkt(const Herkunft&, QPointF, const Stift&) override {}
+    void Loeschen(Farbwert) override {}
+
+private:
+    PainterZiel ziel_;
+    std::atomic<int>& striche_;
+};
+
 // A primitive that crosses a band's edge is stroked by both bands: long lines go into
 // strips along them, whether they lie along the longer side of their batch's area or
 // across it; only the lines beside a cut (within their pen's reach) are stroked twice.
@@ -203,29 +228,6 @@ TEST(Bandziel, CutsTheWayFewerPrimitivesCross)
             }
         };
         std::atomic<int> striche{0};
-        class Zaehlendes_Ziel final : public Zeichenziel {
-        public:
-            Zaehlendes_Ziel(QImage& ansicht, const QRect& band, std::atomic<int>& striche)
-                : ziel_(&ansicht, true), striche_(striche)
-            {
-                ziel_.Beschnitt(band);
-            }
-            void Linie(const Herkunft& h, QPointF a, QPointF b, const Stift& s) override
-            {
-                ++striche_;
-                ziel_.Linie(h, a, b, s);
-            }
-            void Rechteck(const Herkunft&, const QRectF&, const Stift&, const Fuellung&) override {}
-            void Kreis(const Herkunft&, QPointF, double, const Stift&, const Fuellung&) override {}
-            void Text(const Herkunft&, const Textauftrag&, const QFont&, Farbwert) override {}
-            void Polygon(const Herkunft&, std::span<const QPointF>, const Stift&, const Fuellung&) override {}
-            void Punkt(const Herkunft&, QPointF, const Stift&) override {}
-            void Loeschen(Farbwert) override {}
-
-        private:
-            PainterZiel ziel_;
-            std::atomic<int>& striche_;
-        };
         QImage bild(640, 480, QImage::Format_RGB32);
         bild.fill(Qt::white);
         {

@@ -62,6 +62,13 @@ struct DruckerTest : ::testing::Test {
     }
     // The focus moves to a control as a click does; the box it leaves runs its LostFocus.
     static void Fokus(QWidget& w) { ASSERT_TRUE(forms::Druecke_Tasten(&w, {})); }
+    // Clicks into a box and types a text over what it holds.
+    static void Tippe(forms::TextBox& box, const QString& text)
+    {
+        ASSERT_TRUE(forms::Druecke_Tasten(&box, {"Ctrl+A", "Delete"}));
+        if (!text.isEmpty())
+            ASSERT_TRUE(forms::Druecke_Tasten(&box, {text}));
+    }
 };
 
 TEST_F(DruckerTest, PapierzeileNachDemCodeDesDruckers)
@@ -209,13 +216,13 @@ TEST_F(DruckerTest, ExemplarfeldLiestZahlRundetGeradeUndBegrenzt)
         {"1e12", "Enter", 100}, {"-5", "Up", 2},
     };
     for (const Fall& fall : faelle) {
-        Feld(f, "txt_exemplare").setText(QString::fromLatin1(fall.text));
+        Tippe(Feld(f, "txt_exemplare"), QString::fromLatin1(fall.text));
         Taste(f, fall.taste);
         EXPECT_EQ(k.core.programm.Exemplare, fall.soll) << fall.text << " key " << fall.taste;
         EXPECT_EQ(Feld(f, "txt_exemplare").Text(), QStringLiteral(" %1").arg(fall.soll)) << fall.text;
     }
     // Other keys leave value and box alone.
-    Feld(f, "txt_exemplare").setText(QStringLiteral("55"));
+    Tippe(Feld(f, "txt_exemplare"), QStringLiteral("55"));
     Taste(f, "Left");
     Taste(f, "F2");
     EXPECT_EQ(Feld(f, "txt_exemplare").Text(), QStringLiteral("55"));
@@ -242,8 +249,8 @@ TEST_F(DruckerTest, BenutzergroesseErstPruefenDannBestaetigen)
     ASSERT_TRUE(quer.isEnabled());
     Fokus(quer);
     EXPECT_EQ(S<forms::CommandButton>(f, "cmd_ok").text(), QString::fromUtf8("Pr\xC3\xBC" "fen"));
-    quer.setText(QStringLiteral("420"));
-    hoch.setText(QStringLiteral("594"));
+    Tippe(quer, QStringLiteral("420"));
+    Tippe(hoch, QStringLiteral("594"));
     Fokus(Liste(f, "cbo_drucker"));
     // A2 in twips: mm x 1440 / 25.4.
     EXPECT_NEAR(drucker.papier_twips.breite, std::round(420 * 1440 / 25.4), 0.5);

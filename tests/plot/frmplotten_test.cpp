@@ -108,8 +108,9 @@ struct PlottenTest : ::testing::Test {
     // Clicks into the scale box and types a text; `tasten` follow as the window system sends them.
     static void Tippe_Massstab(frmPlotten& f, const char* text, const QStringList& tasten = {"Enter"})
     {
-        ASSERT_TRUE(forms::Druecke_Tasten(f.cbo_grundriss_mass, {}));
-        f.cbo_grundriss_mass->setEditText(QString::fromUtf8(text));
+        ASSERT_TRUE(forms::Druecke_Tasten(f.cbo_grundriss_mass, {"Ctrl+A", "Delete"}));
+        if (*text)
+            ASSERT_TRUE(forms::Druecke_Tasten(f.cbo_grundriss_mass, {QString::fromUtf8(text)}));
         ASSERT_TRUE(forms::Druecke_Tasten(f.cbo_grundriss_mass, tasten));
     }
     void Erwarte_Meldung() { rueckfragen.erwarteMsgBox(kTitel, kMeldung, platform::vbOKOnly | platform::vbCritical, platform::vbOK); }
