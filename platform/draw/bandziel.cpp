@@ -305,13 +305,16 @@ std::vector<QRect> Bandziel::Baender() const {
   // Only a way that gives every painter a strip: a short side may give fewer.
   const std::size_t meiste = std::max(weisen.front().schnitte.size(), weisen.back().schnitte.size());
   std::erase_if(weisen, [&](const Weise& w) { return w.schnitte.size() < meiste; });
-  for (Weise& w : weisen) {
-    const std::int64_t anfang = w.spalten ? flaeche.left() : flaeche.top();
-    const std::int64_t ende = w.spalten ? flaeche.right() : flaeche.bottom();
-    for (const Auftrag& a : s.auftraege) {
-      const std::int64_t von = std::max<std::int64_t>(w.spalten ? a.links : a.oben, anfang);
-      const std::int64_t bis = std::min<std::int64_t>(w.spalten ? a.rechts : a.unten, ende);
-      if (von <= bis) w.striche += Stueck(w.schnitte, bis - anfang) - Stueck(w.schnitte, von - anfang) + 1;
+  // Counted only where there is a choice: this runs on the drawing thread for every batch.
+  if (weisen.size() > 1) {
+    for (Weise& w : weisen) {
+      const std::int64_t anfang = w.spalten ? flaeche.left() : flaeche.top();
+      const std::int64_t ende = w.spalten ? flaeche.right() : flaeche.bottom();
+      for (const Auftrag& a : s.auftraege) {
+        const std::int64_t von = std::max<std::int64_t>(w.spalten ? a.links : a.oben, anfang);
+        const std::int64_t bis = std::min<std::int64_t>(w.spalten ? a.rechts : a.unten, ende);
+        if (von <= bis) w.striche += Stueck(w.schnitte, bis - anfang) - Stueck(w.schnitte, von - anfang) + 1;
+      }
     }
   }
   const Weise& beste = *std::min_element(weisen.begin(), weisen.end(),
