@@ -8,6 +8,7 @@
 #include "kalmor/graphikformat.h"
 #include "kalmor/graphikkopien.h"
 #include "kalmor/graphikpuffer.h"
+#include "kalmor/pruefsumme.h"
 
 namespace kalmor {
 
@@ -48,6 +49,7 @@ void Merke_geoeffnete_Datei(Core& core) {
     Programmzustand& p = core.programm;
     p.Graphikkopien = {};
     p.Graphikdatei_Kennung = core.graphikpuffer.kennung();
+    p.Graphikdatei_Pruefsumme = Pruefsumme_von(core.graphikpuffer.datei_bytes());
     const auto stand = p.Graphikdatei_Kennung
                            ? p.Graphikdatei_Sperre.Sperre(Pfad_nativ(p.Graphikdatei_Pfad), p.Graphikdatei_Kennung)
                            : Dateisperre::Stand::Gesperrt;  // content not read from a file: no other program

@@ -26,6 +26,7 @@
 #include "kalmor/graphikpuffer.h"
 #include "kalmor/hilfen.h"
 #include "kalmor/netzteile_lesen.h"
+#include "kalmor/pruefsumme.h"
 #include "kalmor/schreibmeldungen.h"
 
 namespace kalmor {
@@ -728,6 +729,28 @@ Schreibergebnis Schreibe_Kopie(const Graphikkopie& kopie, std::string_view inhal
 // What the check before the write-back of the file itself found.
 enum class Rueckschreiben { Unveraendert, Ueberschreiben, Nicht_schreiben };
 
+// True when the two identities differ at most in the change time.
+bool Nur_Status_geaendert(Dateikennung a, const Dateikennung& b) {
+    a.statusaenderung_ns = b.statusaenderung_ns;
+    return a == b;
+}
+
+// A chmod, a new hard link (backup tools) or an extended attribute (indexers,
+// sync clients) moves only the change time: where nothing else of the
+// identity moved, the bytes decide. The identity of the file found holding
+// the bytes the open read; nothing where they differ or cannot be read.
+std::optional<Dateikennung> Mit_den_Bytes_der_Oeffnung(const Programmzustand& pz, const Dateikennung& jetzt) {
+    const Dateikennung& geoeffnet = *pz.Graphikdatei_Kennung;
+    if (!Nur_Status_geaendert(geoeffnet, jetzt)) return std::nullopt;
+    std::optional<Dateikennung> gelesen;
+    const std::optional<std::string> bytes = Lies_Datei_ganz(Pfad_nativ(pz.Graphikdatei_Pfad), {}, &gelesen);
+    if (!bytes || !gelesen || !Nur_Status_geaendert(geoeffnet, *gelesen) ||
+        Pruefsumme_von(*bytes) != pz.Graphikdatei_Pruefsumme) {
+        return std::nullopt;
+    }
+    return gelesen;
+}
+
 // The file at the path must still be the file the open read; one replaced,
 // emptied, changed by another program or removed since is not written without
 // the user's word. Control-file mode has no one to ask: nothing is written
@@ -741,6 +764,13 @@ Rueckschreiben Pruefe_vor_dem_Rueckschreiben(Core& core, const Text& quelle,
     if (!pz.Graphikdatei_Kennung || jetzt == pz.Graphikdatei_Kennung) {
         erwartet = pz.Graphikdatei_Kennung;
         return Rueckschreiben::Unveraendert;
+    }
+    if (jetzt) {
+        if (auto gleich = Mit_den_Bytes_der_Oeffnung(pz, *jetzt)) {
+            // The save still checks at the rename that this is the file there.
+            erwartet = std::move(gleich);
+            return Rueckschreiben::Unveraendert;
+        }
     }
     const Text geaendert = "Die Datei " + pz.Graphikdatei_Pfad + " wurde seit dem \xD6" "ffnen ge\xE4ndert" +
                            (jetzt ? Text{} : Text(" oder entfernt")) + ".";

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -271,6 +272,91 @@ TEST(Geaendert_waehrend_offen, Eine_ersetzte_Kopie_wird_nicht_gelesen) {
                              .empty())
                 << ::testing::PrintToString(k.ui.aufrufe);
         }
+    }
+}
+
+TEST(Geaendert_waehrend_offen, Ohne_geaendertes_Byte_wird_nicht_gefragt) {
+    // A chmod, a new hard link (backup tools) and an extended attribute
+    // (indexers, sync clients) move the change time alone: the bytes are
+    // those of the open, so the close writes without a question. Rewritten in
+    // place with the modification time set back, the bytes differ: asked.
+    enum class Art { Rechte, Harter_Link, Attribut, Bytes_mit_alter_Zeit };
+    const struct {
+        const char* name;
+        Art art;
+    } faelle[] = {{"Rechte geaendert", Art::Rechte},
+                  {"harter Link dazu", Art::Harter_Link},
+                  {"an Ort und Stelle, Zeit zurueckgesetzt", Art::Bytes_mit_alter_Zeit},
+                  // last: a file system without user attributes skips it
+                  {"erweitertes Attribut gesetzt", Art::Attribut}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const fs::path ordner = Testordner();
+        const fs::path datei = ordner / "ka.dat";
+        const fs::path link = ordner / "sicherung.dat";
+        const std::string erste = Ergebnisdatei("erste");
+        Schreibe_Bytes(datei, erste);
+        ::chmod(datei.c_str(), 0644);
+        Testkern k;
+        k.ui.antwort_ja = false;
+        Oeffne(k, datei);
+        ASSERT_EQ(k.core.programm.Datei_offen, 1);
+        k.core.titelzeilen[2].setTitelText("von A");
+        ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+
+        struct stat vorher {};
+        ASSERT_EQ(::stat(datei.c_str(), &vorher), 0);
+        // The kernel stamps the change time from its coarse clock: wait for
+        // its next step, so that the change below moves it.
+        timespec jetzt {};
+        do {
+            ::clock_gettime(CLOCK_REALTIME_COARSE, &jetzt);
+        } while (jetzt.tv_sec == vorher.st_ctim.tv_sec && jetzt.tv_nsec == vorher.st_ctim.tv_nsec);
+        switch (f.art) {
+        case Art::Rechte: ASSERT_EQ(::chmod(datei.c_str(), 0640), 0); break;
+        case Art::Harter_Link: fs::create_hard_link(datei, link); break;
+        case Art::Attribut:
+            if (::setxattr(datei.c_str(), "user.indexiert", "1", 1, 0) != 0) {
+                GTEST_SKIP() << "the file system of the test folder has no user attributes";
+            }
+            break;
+        case Art::Bytes_mit_alter_Zeit: {
+            const std::string bytes = Ergebnisdatei("ANDER");
+            ASSERT_EQ(bytes.size(), erste.size());
+            const int fd = ::open(datei.c_str(), O_WRONLY);
+            ASSERT_GE(fd, 0);
+            EXPECT_EQ(::pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+            ::close(fd);
+            const timespec zeiten[2] = {vorher.st_atim, vorher.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, datei.c_str(), zeiten, 0), 0);
+            break;
+        }
+        }
+        struct stat danach {};
+        ASSERT_EQ(::stat(datei.c_str(), &danach), 0);
+        ASSERT_EQ(danach.st_mtim.tv_nsec, vorher.st_mtim.tv_nsec);
+        ASSERT_NE(danach.st_ctim.tv_nsec + danach.st_ctim.tv_sec * 1'000'000'000LL,
+                  vorher.st_ctim.tv_nsec + vorher.st_ctim.tv_sec * 1'000'000'000LL);
+
+        const bool geschrieben = Schreibe_Datei_und_Schliesse(k.core);
+        const std::string inhalt = Lies_Bytes(datei);
+        if (f.art == Art::Bytes_mit_alter_Zeit) {
+            EXPECT_EQ(Meldungen_mit(k, kGeaendert).size(), 1u) << ::testing::PrintToString(k.ui.aufrufe);
+            EXPECT_FALSE(geschrieben);
+            EXPECT_EQ(inhalt, Ergebnisdatei("ANDER"));
+            continue;
+        }
+        EXPECT_TRUE(Meldungen_mit(k, kGeaendert).empty()) << ::testing::PrintToString(k.ui.aufrufe);
+        EXPECT_TRUE(geschrieben);
+        EXPECT_NE(inhalt.find("\r\nTitel2 von A\r\n"), std::string::npos) << inhalt;
+        EXPECT_EQ(Namen(ordner), f.art == Art::Harter_Link
+                                     ? (std::vector<std::string>{"ka.dat", "sicherung.dat"})
+                                     : (std::vector<std::string>{"ka.dat"}));
+        struct stat gespeichert {};
+        ASSERT_EQ(::stat(datei.c_str(), &gespeichert), 0);
+        // What the chmod set stays; the backup tool's link keeps the bytes it linked.
+        EXPECT_EQ(gespeichert.st_mode & 07777, f.art == Art::Rechte ? 0640u : 0644u);
+        if (f.art == Art::Harter_Link) EXPECT_EQ(Lies_Bytes(link), erste);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "kalmor/pruefsumme.h"
 #include "kalmor/sicheres_schreiben.h"
 #include "kalmor/tabelle.h"
 #include "kalmor/text.h"
@@ -29,6 +30,7 @@ struct Programmzustand {
     std::size_t Kopie_in_Gebrauch = 0;
     std::array<Graphikkopie, 2> Graphikkopien;  // copies 1 and 2 of this open
     std::optional<Dateikennung> Graphikdatei_Kennung;  // the file as the open read it
+    Pruefsumme Graphikdatei_Pruefsumme = 0;  // of the bytes the open read, with Graphikdatei_Kennung
     Dateisperre Graphikdatei_Sperre;  // held while the file is open, where the file system has locks
     bool Anderswo_geoeffnet = false;  // another program held the file open at the open
     bool Ohne_Sperre = false;  // no lock at the open: another program may have the file open unseen

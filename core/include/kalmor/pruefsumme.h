@@ -1,0 +1,24 @@
+// A checksum of a file's bytes, to tell whether a file whose change time
+// moved (a chmod, a new hard link, an extended attribute) still holds the
+// bytes the program read, without keeping those bytes.
+//
+// It is a universal hash with keys drawn at random once per process (the
+// construction of UMAC): NH over blocks of 256 bytes, twice with shifted
+// keys, then a polynomial over the prime field 2^61 - 1 on the blocks'
+// results and the length. For any two different contents of b blocks, the
+// chance that they hash alike is at most 2^-64 + (4 b + 2) / (2^61 - 1)
+// (two contents of 100 MB: below 10^-12), whatever the contents are. The
+// keys never leave the process, so checksums compare only within one run.
+// About 20 ms of processor time for 130 MB, two memory copies' worth.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace kalmor {
+
+using Pruefsumme = std::uint64_t;
+
+Pruefsumme Pruefsumme_von(std::string_view bytes) noexcept;
+
+}  // namespace kalmor

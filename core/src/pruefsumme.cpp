@@ -1,0 +1,82 @@
+#include "kalmor/pruefsumme.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <random>
+
+namespace kalmor {
+
+namespace {
+
+constexpr std::uint64_t kPrimzahl = (std::uint64_t{1} << 61) - 1;
+constexpr std::size_t kBlockworte = 64;  // 32-bit words a block of NH takes (256 bytes)
+constexpr std::size_t kVersatz = 4;      // the second NH of a block takes the key 4 words on (Toeplitz)
+
+// a * b mod 2^61 - 1, for a, b below 2^61.
+std::uint64_t Mal(std::uint64_t a, std::uint64_t b) noexcept {
+    const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
+    const std::uint64_t r = (static_cast<std::uint64_t>(p) & kPrimzahl) + static_cast<std::uint64_t>(p >> 61);
+    return r >= kPrimzahl ? r - kPrimzahl : r;
+}
+
+// h k + w mod 2^61 - 1, for h below 2^61 and a 32-bit word w.
+std::uint64_t Horner(std::uint64_t h, std::uint64_t k, std::uint32_t w) noexcept {
+    const std::uint64_t r = Mal(h, k) + w;
+    return r >= kPrimzahl ? r - kPrimzahl : r;
+}
+
+// The keys, drawn once per process: the NH key of a block and the key of the
+// polynomial over the blocks' results (never 0 or 1, where the polynomial
+// would not depend on its words).
+struct Schluessel {
+    std::array<std::uint32_t, kBlockworte + kVersatz> nh{};
+    std::uint64_t k = 0;
+    Schluessel() {
+        std::random_device zufall;
+        for (std::uint32_t& n : nh) n = zufall();
+        k = std::uniform_int_distribution<std::uint64_t>(2, kPrimzahl - 1)(zufall);
+    }
+};
+
+// Two NH hashes of a block of words (zero-padded) with the key and the key
+// 4 words on: sum of (m_2i + k_2i) (m_2i+1 + k_2i+1), each sum mod 2^32, the
+// products and their sum mod 2^64. Two different blocks agree in both with
+// probability at most 2^-64 over the key.
+std::array<std::uint64_t, 2> Nh(const std::uint32_t* m, const Schluessel& s) noexcept {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    for (std::size_t i = 0; i < kBlockworte; i += 2) {
+        a += std::uint64_t{static_cast<std::uint32_t>(m[i] + s.nh[i])} * static_cast<std::uint32_t>(m[i + 1] + s.nh[i + 1]);
+        b += std::uint64_t{static_cast<std::uint32_t>(m[i] + s.nh[i + kVersatz])} *
+             static_cast<std::uint32_t>(m[i + 1] + s.nh[i + 1 + kVersatz]);
+    }
+    return {a, b};
+}
+
+}  // namespace
+
+Pruefsumme Pruefsumme_von(std::string_view bytes) noexcept {
+    static const Schluessel s;
+    // NH shrinks every block of 256 bytes to two 64-bit values; the polynomial
+    // over their 32-bit halves, and at the end the length, makes one sum of
+    // them. Two different contents then agree with probability at most 2^-64
+    // plus (4 * blocks + 1) / (2^61 - 1).
+    std::uint64_t h = 0;
+    std::array<std::uint32_t, kBlockworte> block{};
+    for (std::size_t von = 0; von < bytes.size(); von += sizeof block) {
+        const std::size_t n = std::min(sizeof block, bytes.size() - von);
+        if (n < sizeof block) block = {};
+        std::memcpy(block.data(), bytes.data() + von, n);
+        for (const std::uint64_t wert : Nh(block.data(), s)) {
+            h = Horner(h, s.k, static_cast<std::uint32_t>(wert >> 32));
+            h = Horner(h, s.k, static_cast<std::uint32_t>(wert));
+        }
+    }
+    // The zero padding of the last block makes the length count.
+    const auto laenge = static_cast<std::uint64_t>(bytes.size());
+    h = Horner(h, s.k, static_cast<std::uint32_t>(laenge >> 32));
+    return Horner(h, s.k, static_cast<std::uint32_t>(laenge));
+}
+
+}  // namespace kalmor
