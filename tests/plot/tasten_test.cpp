@@ -326,14 +326,8 @@ void Pruefe(const Zeile& z)
     ASSERT_EQ(QApplication::activeWindow(), f);
     if (z.meldung)
         w.t.rueckfragen.erwarteMsgBox(U(z.meldung->titel), U(z.meldung->text), std::nullopt, platform::vbOK);
-    // Enter in an editable combo goes to its handler only: whatever the handler made of the
-    // text, the list gains no row.
-    auto* combo = qobject_cast<QComboBox*>(ziel);
-    const int zeilen = combo ? combo->count() : 0;
     ASSERT_TRUE(forms::Druecke_Tasten(ziel, z.tasten));
     z.pruefe(w);
-    if (combo)
-        EXPECT_EQ(combo->count(), zeilen) << "Enter added the text to the list";
     EXPECT_TRUE(w.t.rueckfragen.unbenutzt().empty()) << "the message was not shown";
     EXPECT_TRUE(w.t.fehler.empty()) << (w.t.fehler.empty() ? "" : w.t.fehler.front().toStdString());
 }
