@@ -505,6 +505,20 @@ TEST(Kalmor, TheKeyStepTypesIntoAControlAsTheKeyboardDoes)
     const int vorher = Zustand(d + "vorher.txt")["Meldungen"].toInt();
     EXPECT_EQ(Zustand(d + "abc.txt")["Meldungen"].toInt(), vorher + 1);
     EXPECT_EQ(Zustand(d + "massstab.txt")["Meldungen"].toInt(), vorher + 1) << "2500 is taken without a word";
+
+    // A modal window keeps the keys from the windows behind it: the step ends the run.
+    const Beispielordner zweites;
+    ASSERT_TRUE(zweites.dir.isValid());
+    const QString gesperrt = QStringLiteral(
+        "resize 1000 700\n"
+        "expect frmNetzteile 1\n"
+        "menu m_optionen_legende\n"
+        "key frmNetzteile.lst_netzteile Down\n"
+        "quit\n");
+    const Lauf m = Starte(zweites.dir, gesperrt, {zweites.steuer});
+    EXPECT_EQ(m.exitcode, 4);
+    EXPECT_TRUE(m.fehlerausgabe.contains(QStringLiteral("keys not delivered: key frmNetzteile.lst_netzteile Down")))
+        << m.fehlerausgabe.toStdString();
 }
 
 TEST(Kalmor, WithoutAnInstalledPrinterTheBuiltInPdfPrinterAsksForItsFile)

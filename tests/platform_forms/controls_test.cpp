@@ -3,7 +3,9 @@
 // with its tabs in rows, and check box captions that wrap.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
@@ -11,6 +13,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,6 +30,20 @@ struct frmTest : Form {
     explicit frmTest(Formregister& r) : Form(r, QStringLiteral("frmTest")) {}
 };
 
+struct frmZweit : Form {
+    explicit frmZweit(Formregister& r) : Form(r, QStringLiteral("frmZweit")) {}
+};
+
+// Shows the window and waits until the window system has made it the active one, as for a
+// window the user brings up: keys and focus events reach only the active window.
+void Zeige_aktiv(Form& f)
+{
+    f.Show();
+    for (QDeadlineTimer frist(5000); QApplication::activeWindow() != &f && !frist.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(QApplication::activeWindow(), &f);
+}
+
 struct Fixture : ::testing::Test {
     Formregister reg;
     frmTest* form = nullptr;
@@ -34,8 +51,14 @@ struct Fixture : ::testing::Test {
     void SetUp() override
     {
         reg.Registriere<frmTest>([this] { return std::make_unique<frmTest>(reg); });
+        reg.Registriere<frmZweit>([this] { return std::make_unique<frmZweit>(reg); });
         form = &reg.Hole<frmTest>();
         form->resize(300, 300);
+    }
+    // A handler that writes the control's events into the log.
+    std::function<void()> Schreibt(const std::string& eintrag)
+    {
+        return [this, eintrag] { log.push_back(eintrag); };
     }
 };
 } // namespace
@@ -112,7 +135,7 @@ TEST_F(Fixture, ButtonTakesTheFocusBeforeItsClickSoLostFocusRunsFirst)
     auto* cmd = new CommandButton("cmd_ok", "OK", form);
     txt->LostFocus = [&] { log.push_back("txt_wert_LostFocus"); };
     cmd->Click = [&] { log.push_back("cmd_ok_Click"); };
-    form->Show();
+    ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(*form));
     form->Fokus_auf(txt);
     EXPECT_TRUE(cmd->Druecken());
     EXPECT_EQ(log, (std::vector<std::string>{"txt_wert_LostFocus", "cmd_ok_Click"}));
@@ -150,7 +173,7 @@ TEST_F(Fixture, EveryControlRaisesItsKeyAndFocusEventsAsTheKeysArrive)
         s->GotFocus = [&ereignisse, n] { ereignisse.push_back(n + " GotFocus"); };
         s->LostFocus = [&ereignisse, n] { ereignisse.push_back(n + " LostFocus"); };
     }
-    form->Show();
+    ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(*form));
     for (auto& [w, s] : alle) {
         SCOPED_TRACE(w->objectName().toStdString());
         const std::string n = w->objectName().toStdString();
@@ -184,7 +207,7 @@ TEST_F(Fixture, AKeyDownThatMovesTheFocusOrClearsTheCodeKeepsTheKey)
         if (code == 66)
             code = 0;
     };
-    form->Show();
+    ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(*form));
     ASSERT_TRUE(Druecke_Tasten(txt, {"a", "b", "c", "Up"}));
     EXPECT_EQ(txt->text(), "ac");
     EXPECT_EQ(form->focusWidget(), opt2);
@@ -200,9 +223,10 @@ TEST_F(Fixture, EnterInATextBoxIsKeyDownThirteenAndClosesNothing)
     cmd->Click = [&] { ++clicks; };
     std::vector<int> codes;
     txt->KeyDown = [&](int& code, int shift) { codes.push_back(code * 10 + shift); };
-    form->Show();
+    ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(*form));
     ASSERT_TRUE(Druecke_Tasten(txt, {"Shift+Enter", "Shift+Escape", "Shift+Left", "Shift+Down"}));
-    EXPECT_EQ(codes, (std::vector<int>{131, 271, 371, 401}));
+    // Shift is a key of its own (16), pressed before each.
+    EXPECT_EQ(codes, (std::vector<int>{161, 131, 161, 271, 161, 371, 161, 401}));
     EXPECT_EQ(clicks, 0);
     EXPECT_TRUE(form->isVisible());
 }
@@ -218,7 +242,7 @@ TEST_F(Fixture, KeysReachNoDisabledOrHiddenControl)
     for (TextBox* t : {aus, weg})
         t->KeyDown = [&](int&, int) { ++tasten; };
     aus->setEnabled(false);
-    form->Show();
+    ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(*form));
     weg->hide();
     ASSERT_TRUE(Druecke_Tasten(txt, {}));
     for (TextBox* t : {aus, weg}) {
@@ -229,6 +253,129 @@ TEST_F(Fixture, KeysReachNoDisabledOrHiddenControl)
         EXPECT_EQ(form->focusWidget(), txt);
     }
     EXPECT_EQ(tasten, 0);
+}
+
+// Keys reach only the active window: the keys' window is activated first, so that Tab there
+// moves the focus with the LostFocus and GotFocus a user sees.
+TEST_F(Fixture, KeysActivateTheirWindowFirst)
+{
+    auto* a = new TextBox("txt_a", form);
+    auto* b = new TextBox("txt_b", form);
+    b->move(0, 40);
+    a->LostFocus = Schreibt("txt_a LostFocus");
+    b->GotFocus = Schreibt("txt_b GotFocus");
+    ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(*form));
+    form->Fokus_auf(a);
+    auto& zweit = reg.Hole<frmZweit>();
+    ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(zweit));
+    log.clear();
+    ASSERT_TRUE(Druecke_Tasten(a, {"Tab"}));
+    EXPECT_EQ(QApplication::activeWindow(), form);
+    EXPECT_EQ(form->focusWidget(), b);
+    EXPECT_EQ(log, (std::vector<std::string>{"txt_a LostFocus", "txt_b GotFocus"}));
+}
+
+// A modal box keeps the keys from every other window: no key, not even the focus, reaches a
+// control there, and Druecke_Tasten says so; also where a key's handler opens the box.
+TEST_F(Fixture, AModalBoxKeepsTheKeysFromTheWindowBehindIt)
+{
+    auto* txt = new TextBox("txt_wert", form);
+    auto* anderes = new TextBox("txt_anderes", form);
+    anderes->move(0, 40);
+    QWidget box;
+    box.setWindowModality(Qt::ApplicationModal);
+    txt->GotFocus = Schreibt("GotFocus");
+    txt->KeyDown = [&](int& code, int) {
+        log.push_back("KeyDown " + std::to_string(code));
+        if (code == 66)
+            box.show();
+    };
+    ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(*form));
+    form->Fokus_auf(anderes);
+    box.show();
+    log.clear();
+    EXPECT_FALSE(Druecke_Tasten(txt, {"a"}));
+    EXPECT_EQ(log, std::vector<std::string>{});
+    EXPECT_EQ(txt->text(), "");
+    box.hide();
+    EXPECT_FALSE(Druecke_Tasten(txt, {"a", "b", "c"})) << "the box opened by b keeps c";
+    EXPECT_EQ(log, (std::vector<std::string>{"GotFocus", "KeyDown 65", "KeyDown 66"}));
+    EXPECT_EQ(txt->text(), "a") << "nor does b itself land behind the box";
+    box.hide();
+    EXPECT_TRUE(Druecke_Tasten(txt, {"d"}));
+    EXPECT_EQ(txt->text(), "ad");
+}
+
+// Enter in an editable combo goes to its KeyDown only: the box adds no row to its list and
+// raises no Click, whether the handler rewrote the text, refused it, or put a list entry there.
+// Nor does leaving the box by Tab choose the entry its text names.
+TEST_F(Fixture, EnterOrLeavingAnEditableComboAddsNoRowAndChoosesNoEntry)
+{
+    struct Fall {
+        const char* getippt;
+        const char* nach_enter;   // the text the handler leaves (nullptr: it refuses, leaving the typed one)
+        const char* taste;
+    };
+    const Fall faelle[] = {
+        {"2500", "2 500", "Enter"}, {"abc", nullptr, "Enter"}, {"7", "1 000", "Enter"}, {"5 000", nullptr, "Tab"}};
+    auto* cbo = new ComboBox("cbo_mass", true, form);
+    cbo->addItems({"1 000", "5 000"});
+    new TextBox("txt_danach", form);
+    const char* nach_enter = nullptr;
+    int clicks = 0;
+    cbo->Click = [&] { ++clicks; };
+    cbo->KeyDown = [&](int& code, int) {
+        if (code == 13 && nach_enter)
+            cbo->setTextWert(QString::fromUtf8(nach_enter));
+    };
+    ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(*form));
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.getippt) + " " + f.taste);
+        nach_enter = f.nach_enter;
+        ASSERT_TRUE(Druecke_Tasten(cbo, {"Ctrl+A", f.getippt, f.taste}));
+        EXPECT_EQ(cbo->currentText(), QString::fromUtf8(f.nach_enter ? f.nach_enter : f.getippt));
+        EXPECT_EQ(cbo->count(), 2);
+        EXPECT_EQ(clicks, 0);
+    }
+}
+
+// Modifiers are keys of their own, pressed before the key and reported with the state after
+// their press, as a keyboard does; a shortcut of the window takes its key before the control.
+TEST_F(Fixture, ModifiersArePressedAsKeysAndTheWindowsShortcutsComeFirst)
+{
+    auto* txt = new TextBox("txt_wert", form);
+    std::vector<int> codes;
+    txt->KeyDown = [&](int& code, int shift) { codes.push_back(code * 10 + shift); };
+    auto* oeffnen = new QAction(QStringLiteral("Öffnen"), form);
+    oeffnen->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    form->addAction(oeffnen);
+    int gewaehlt = 0;
+    QObject::connect(oeffnen, &QAction::triggered, [&] { ++gewaehlt; });
+    struct Fall {
+        QStringList tasten;
+        std::vector<int> codes;   // KeyCode * 10 + Shift
+        int gewaehlt;
+        const char* text;
+    };
+    const Fall faelle[] = {
+        {{"Ctrl+O"}, {172}, 1, ""},             // the window's shortcut takes O
+        {{"Ctrl+P"}, {172, 802}, 0, ""},
+        {{"Ctrl+Shift+Left"}, {161, 173, 373}, 0, ""},
+        {{"Ab"}, {161, 651, 660}, 0, "Ab"},     // a capital is typed with Shift
+    };
+    ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(*form));
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.tasten.join(' ').toStdString());
+        codes.clear();
+        gewaehlt = 0;
+        txt->clear();
+        ASSERT_TRUE(Druecke_Tasten(txt, f.tasten));
+        EXPECT_EQ(codes, f.codes);
+        EXPECT_EQ(gewaehlt, f.gewaehlt);
+        EXPECT_EQ(txt->text(), QString::fromUtf8(f.text));
+    }
+    EXPECT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier)
+        << "no modifier stays held";
 }
 
 TEST(Tastencodes, MapToTheOriginalCodes)

@@ -1,6 +1,6 @@
 // Every key and focus handler of the program's windows, reached the way a keyboard
-// reaches it: the window is shown, the focus moves to the control as a click puts it
-// there, and the keys go to the window as the window system delivers them (the
+// reaches it: the window is shown and active, the focus moves to the control as a click
+// puts it there, and the keys go to the window as the window system delivers them (the
 // automation's `key` step), never to an inner widget directly. Each row then checks what
 // the handler does: the model, the box text, the message, or the sample drawn.
 #include <QApplication>
@@ -52,6 +52,9 @@ struct Welt {
 
     Welt()
     {
+        // A file's plan scale: the plot dialog opens only for a file, and its scale box,
+        // which has the focus first, is left valid.
+        core.netz.plotblock.Grundrissfaktor = 1.0 / 1000;
         p.Setze_Plotdienste(
             std::make_unique<kalmor::plot::Plotdienste_Qt>(p.core(), p.reg, p.kern(), p.zustand, t.rueckfragen));
         t.Starte();
@@ -316,6 +319,11 @@ void Pruefe(const Zeile& z)
     ASSERT_NE(ziel, nullptr);
     Zeige_Seite(*f, *ziel);
     ASSERT_TRUE(ziel->isVisible() && ziel->isEnabled());
+    // The window is the active one, as the window system makes the window a user brings up:
+    // keys reach no other (the offscreen platform reports the activation only when events run).
+    if (!f->isActiveWindow())
+        QApplication::setActiveWindow(f);
+    ASSERT_EQ(QApplication::activeWindow(), f);
     if (z.meldung)
         w.t.rueckfragen.erwarteMsgBox(U(z.meldung->titel), U(z.meldung->text), std::nullopt, platform::vbOK);
     ASSERT_TRUE(forms::Druecke_Tasten(ziel, z.tasten));

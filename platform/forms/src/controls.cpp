@@ -307,8 +307,13 @@ ComboBox::ComboBox(const QString& name, bool editierbar, QWidget* parent) : QCom
     setEditable(editierbar);
     // An editable box takes what the user typed: Qt's inline completer would turn "500" into
     // the first entry that starts with it ("500 000") before Tab, Enter or OK read the text.
-    if (editierbar)
+    // Leaving the box chooses no entry: Qt's combo takes a typed text that names an entry as
+    // that entry's choice (a Click) when its line edit loses the focus, even as its window
+    // closes; only a choice from the list raises Click.
+    if (editierbar) {
         setCompleter(nullptr);
+        disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
+    }
     connect(this, &QComboBox::activated, this, [this] { Benutzerereignis(this, Click); });
 }
 

@@ -5,10 +5,19 @@
 #include <QWindow>
 #include <Qt>
 
+#include <iterator>
 #include <utility>
 #include <vector>
 
 #include "kalmor/forms/controls.h"
+
+// The window system's entry for a key (exported by QtGui, declared by QtTest, whose key
+// simulation uses it): the key goes to the window's shortcuts first (a ShortcutOverride to the
+// focus widget), then as a spontaneous key event to the window, unless a modal window blocks it.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
+                                    const QString& text = QString(), bool autorep = false, ushort count = 1);
+QT_END_NAMESPACE
 
 namespace kalmor::forms {
 
@@ -204,6 +213,31 @@ std::vector<Tastendruck> Tasten_von(const QString& wort)
     return tasten;
 }
 
+// The modifier keys a keyboard holds down for a key, pressed in this order and let go in reverse.
+constexpr std::pair<Qt::KeyboardModifier, Qt::Key> kUmschalttasten[] = {
+    {Qt::ShiftModifier, Qt::Key_Shift}, {Qt::ControlModifier, Qt::Key_Control}, {Qt::AltModifier, Qt::Key_Alt}};
+
+// Keys reach only the active window: the window is activated as a user's click activates it.
+// The offscreen platform reports an activation only when its events run later (a script's next
+// step may run first), so the application takes the window as the active one at once as well.
+bool Aktiviere(QWidget* fenster)
+{
+    if (QApplication::activeWindow() != fenster) {
+        fenster->activateWindow();
+        QApplication::setActiveWindow(fenster);
+    }
+    return QApplication::activeWindow() == fenster;
+}
+
+// The window that holds the control while a user's keys can reach it (shown, and kept from the
+// keys by no modal window), activated with `aktivieren`; else none.
+QWindow* Tastenfenster(QWidget* ziel, bool aktivieren)
+{
+    QWidget* fenster = ziel ? ziel->window() : nullptr;
+    QWindow* w = fenster && fenster->isVisible() ? fenster->windowHandle() : nullptr;
+    return w && !Gesperrt(w) && (!aktivieren || Aktiviere(fenster)) ? w : nullptr;
+}
+
 } // namespace
 
 QWidget* Steuerelement_von(QObject* o)
@@ -229,25 +263,52 @@ void Richte_Tastenwache_ein()
 bool Druecke_Tasten(QWidget* steuerelement, const QStringList& tasten)
 {
     const QPointer<QWidget> ziel = steuerelement;
-    if (!ziel || !ziel->isEnabled() || !ziel->isVisible())
+    if (!ziel || !ziel->isEnabled() || !ziel->isVisible() || !Tastenfenster(ziel, true))
         return false;
     // As a click: the focus handlers run under the window's guard.
     if (Form* f = Form_von(ziel))
         f->Register().Geschuetzt([&] { f->Fokus_auf(ziel); });
     else
         ziel->setFocus(Qt::OtherFocusReason);
+    // Each press goes through the window system's entry to the control's window, looked up
+    // anew: a handler may have closed it, opened a modal box or activated another window. A
+    // release whose window is gone goes where the keyboard's would (the focus window), so that
+    // no modifier stays held.
+    auto druecke = [&](int taste, Qt::KeyboardModifiers umschalt, const QString& text) {
+        QWindow* fenster = Tastenfenster(ziel, true);
+        if (fenster)
+            qt_handleKeyEvent(fenster, QEvent::KeyPress, taste, umschalt, text);
+        return fenster != nullptr;
+    };
+    auto lass_los = [&](int taste, Qt::KeyboardModifiers umschalt, const QString& text) {
+        qt_handleKeyEvent(Tastenfenster(ziel, false), QEvent::KeyRelease, taste, umschalt, text);
+    };
     for (const QString& wort : tasten) {
         if (wort.isEmpty())
             return false;
         for (const Tastendruck& d : Tasten_von(wort)) {
-            // The window is looked up for every key: a handler may have closed it.
-            QWindow* fenster = ziel ? ziel->window()->windowHandle() : nullptr;
-            if (!fenster || !ziel->window()->isVisible())
+            // The modifiers go down first. Qt gives a key the state before it and reports a
+            // modifier key with the state after it; a modifier let go is given the state after it,
+            // as Qt keeps the last key's state as the keyboard's: none stays held.
+            Qt::KeyboardModifiers gehalten;
+            bool gedrueckt = true;
+            for (const auto& [m, taste] : kUmschalttasten) {
+                if (!gedrueckt || !(d.umschalt & m))
+                    continue;
+                gedrueckt = druecke(taste, gehalten, QString());
+                if (gedrueckt)
+                    gehalten |= m;
+            }
+            gedrueckt = gedrueckt && druecke(d.taste, d.umschalt, d.text);
+            if (gedrueckt)
+                lass_los(d.taste, d.umschalt, d.text);
+            for (auto it = std::rbegin(kUmschalttasten); it != std::rend(kUmschalttasten); ++it)
+                if (gehalten & it->first) {
+                    gehalten &= ~it->first;
+                    lass_los(it->second, gehalten, QString());
+                }
+            if (!gedrueckt)
                 return false;
-            QKeyEvent druck(QEvent::KeyPress, d.taste, d.umschalt, d.text);
-            QCoreApplication::sendEvent(fenster, &druck);
-            QKeyEvent los(QEvent::KeyRelease, d.taste, d.umschalt, d.text);
-            QCoreApplication::sendEvent(fenster, &los);
         }
     }
     return true;

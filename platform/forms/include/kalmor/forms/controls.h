@@ -65,11 +65,17 @@ QWidget* Steuerelement_von(QObject* o);
 // on the application by the first window.
 void Richte_Tastenwache_ein();
 
-// A user's keys as the window system delivers them: the focus moves to `ziel` as a click
-// puts it there, then each key goes to the window holding it. A word names a key ("Enter",
-// "Up", "Tab", "F2", with "Shift+", "Ctrl+" or "Alt+" before it); any other word is typed
-// character by character. False, with nothing pressed, for a control that is disabled or
-// not shown (no user reaches it); false when a word is empty or the window closes early.
+// A user's keys as the window system delivers them: the window holding `ziel` is activated
+// (keys reach only the active window), the focus moves to `ziel` as a click puts it there,
+// then each key goes through the window system's entry to that window, shortcuts first (a
+// menu item's Ctrl+O takes the key from the control). A word names a key ("Enter", "Up",
+// "Tab", "F2", with "Shift+", "Ctrl+" or "Alt+" before it, each pressed as a key of its own:
+// Ctrl+O is Ctrl, then O with Ctrl held); any other word is typed character by character (a
+// capital with Shift). False, with nothing pressed, for a control that is disabled or not
+// shown, or whose window a modal window keeps from the keys (no user reaches it); false when
+// a word is empty, or when the window closes or a modal window keeps it from the keys before
+// the last key. Unlike a keyboard it has no layout (a character is the key of its capital
+// letter, with the character as its text), no native key codes and no auto-repeat.
 bool Druecke_Tasten(QWidget* ziel, const QStringList& tasten);
 
 class CommandButton : public QPushButton, public Steuerelement {
