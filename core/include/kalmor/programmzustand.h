@@ -30,6 +30,7 @@ struct Programmzustand {
     std::array<Graphikkopie, 2> Graphikkopien;  // copies 1 and 2 of this open
     std::optional<Dateikennung> Graphikdatei_Kennung;  // the file as the open read it
     Dateisperre Graphikdatei_Sperre;  // held while the file is open, where the file system has locks
+    Dateisperre Kopiensperre;  // held on the copy in use (Sperre_Kopie_in_Gebrauch), where the file system has locks
     bool Anderswo_geoeffnet = false;  // another program held the file open at the open
     bool Ohne_Sperre = false;  // no lock at the open: another program may have the file open unseen
     Text Einstellungsdatei_Pfad;    // KALMOR.INI or the Steuerdatei of the run
