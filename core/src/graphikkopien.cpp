@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -106,17 +107,31 @@ void Sperre_Kopie_in_Gebrauch(Programmzustand& p) {
 
 namespace {
 
-// A copy or backup the keeper may take: left (Ist_verlassen) when it looked,
-// as it was then (`st`), and what its name is.
+// A copy or backup the keeper may take: left (Ist_verlassen) when the scan
+// looked, and held locked since, so that no other program's cleaning takes
+// it up meanwhile; and what its name is.
 struct Gefundene_Datei {
     std::filesystem::path pfad;
-    struct stat st {};
+    std::unique_ptr<Verlassene_Datei> halt;
     Nebenname art = Nebenname::Keiner;
+    const struct stat& st() const noexcept { return halt->st(); }
 };
 
 bool Ist_Kopie(const Gefundene_Datei& d) { return d.art == Nebenname::Kopie || d.art == Nebenname::Eigene_Kopie; }
 
-std::int64_t Zeit(const Gefundene_Datei& d) { return std::int64_t{d.st.st_mtim.tv_sec} * 1'000'000'000 + d.st.st_mtim.tv_nsec; }
+std::int64_t Zeit(const Gefundene_Datei& d) {
+    return std::int64_t{d.st().st_mtim.tv_sec} * 1'000'000'000 + d.st().st_mtim.tv_nsec;
+}
+
+// Right before a move or removal: the name still holds the file the scan
+// found left, the user's own with one name. Linux moves and removes only by
+// name: a file put there between this look and the call (in a folder others
+// may write) would still be taken.
+bool Steht_noch_da(const Gefundene_Datei& d) {
+    struct stat jetzt {};
+    return ::lstat(d.pfad.c_str(), &jetzt) == 0 && Ist_eigene_Datei(jetzt) && jetzt.st_dev == d.st().st_dev &&
+           jetzt.st_ino == d.st().st_ino;
+}
 
 // What earlier runs left beside the file under the program's names.
 struct Nebendateien {
@@ -141,19 +156,15 @@ Nebendateien Finde_Nebendateien(const Text& datei) {
     for (fs::directory_iterator it(Ordner_von(nativ), ec), ende; !ec && it != ende; it.increment(ec)) {
         const fs::path& pfad = it->path();
         const Nebenname art = Art_des_Namens(pfad.filename().native(), name);
-        if (art == Nebenname::Keiner || !Ist_verlassen(pfad)) continue;
-        Gefundene_Datei d{pfad, {}, art};
-        if (::lstat(pfad.c_str(), &d.st) == 0) n.kandidaten.push_back(std::move(d));
+        if (art == Nebenname::Keiner) continue;
+        // One rule for every kind of name: only what is left.
+        auto halt = std::make_unique<Verlassene_Datei>(pfad);
+        if (halt->verlassen()) n.kandidaten.push_back({pfad, std::move(halt), art});
     }
     return n;
 }
 
-// Removes the entry under its lock while it is still left and the file the
-// keeper looked at.
-bool Entferne_wenn_verlassen(const Gefundene_Datei& d) {
-    const Verlassene_Datei halt(d.pfad);
-    return halt.ist(d.st) && ::unlink(d.pfad.c_str()) == 0;
-}
+bool Entferne(const Gefundene_Datei& d) { return Steht_noch_da(d) && ::unlink(d.pfad.c_str()) == 0; }
 
 // Keeps at most one backup of display data beside the file: of the
 // candidates (all left), the newest copy, where there is one, else the newest
@@ -168,9 +179,7 @@ Aufbewahrung Behalte_eine_Sicherung(const Text& datei, const std::vector<Gefunde
     const auto rang = [](const Gefundene_Datei& d) { return std::pair{Ist_Kopie(d), Zeit(d)}; };
     const auto behalten = std::max_element(kandidaten.begin(), kandidaten.end(),
                                            [&](const Gefundene_Datei& x, const Gefundene_Datei& y) { return rang(x) < rang(y); });
-    // Under its lock while it moves: no other program's cleaning takes it meanwhile.
-    const Verlassene_Datei halt(behalten->pfad);
-    if (!halt.ist(behalten->st)) return a;  // taken up meanwhile: for a later run
+    if (!Steht_noch_da(*behalten)) return a;  // gone meanwhile
     a.aus_kopie = Ist_Kopie(*behalten);
     a.sicherung = Pfad_als_Text(behalten->pfad.native());
     const Gefundene_Datei* ersetzt = nullptr;
@@ -181,9 +190,9 @@ Aufbewahrung Behalte_eine_Sicherung(const Text& datei, const std::vector<Gefunde
         // kept one is in place.
         const auto aeltere = std::find_if(kandidaten.begin(), kandidaten.end(),
                                           [&](const Gefundene_Datei& d) { return d.pfad == sicherung; });
-        if (aeltere != kandidaten.end()) {
-            const Verlassene_Datei alt(sicherung);
-            if (alt.ist(aeltere->st) && ::rename(behalten->pfad.c_str(), sicherung.c_str()) == 0) ersetzt = &*aeltere;
+        if (aeltere != kandidaten.end() && Steht_noch_da(*aeltere) &&
+            ::rename(behalten->pfad.c_str(), sicherung.c_str()) == 0) {
+            ersetzt = &*aeltere;
         }
         if (!ersetzt && !Benenne_um_ohne_Ersetzen(behalten->pfad, sicherung)) {
             if (errno != EEXIST) {
@@ -212,7 +221,7 @@ Aufbewahrung Behalte_eine_Sicherung(const Text& datei, const std::vector<Gefunde
     a.neuere_ersetzt = ersetzt && zu_nennen(*ersetzt);
     for (const Gefundene_Datei& d : kandidaten) {
         if (&d == &*behalten || &d == ersetzt) continue;
-        if (Entferne_wenn_verlassen(d) && zu_nennen(d)) a.entfernt.push_back(Pfad_als_Text(d.pfad.native()));
+        if (Entferne(d) && zu_nennen(d)) a.entfernt.push_back(Pfad_als_Text(d.pfad.native()));
     }
     return a;
 }

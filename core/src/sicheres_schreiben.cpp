@@ -733,16 +733,6 @@ Verlassene_Datei::~Verlassene_Datei() {
     if (ordner_fd_ >= 0) ::close(ordner_fd_);
 }
 
-bool Verlassene_Datei::verlassen() const {
-    struct stat jetzt {};
-    return fd_ >= 0 && ::fstatat(ordner_fd_, name_.c_str(), &jetzt, AT_SYMLINK_NOFOLLOW) == 0 &&
-           Gleiche_Datei(jetzt, offen_) && Ist_eigene_Datei(jetzt);
-}
-
-bool Verlassene_Datei::ist(const struct stat& gesehen) const {
-    return verlassen() && Gleiche_Datei(offen_, gesehen);
-}
-
 bool Ist_verlassen(const std::filesystem::path& pfad) { return Verlassene_Datei(pfad).verlassen(); }
 
 void Vergiss_durchsuchte_Ordner() {

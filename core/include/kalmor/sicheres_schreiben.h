@@ -269,20 +269,20 @@ inline constexpr std::int64_t kMindestalter = 10 * 60;  // seconds
 // the rules of the leftover cleaning: the user's own regular file with one
 // name, not written for ten minutes (kMindestalter) and not locked.
 bool Ist_verlassen(const std::filesystem::path& pfad);
-// The entry (a native path) opened and locked while it is left
-// (Ist_verlassen): the lock keeps the cleaning of every other program, and
-// every program's own write of it, off the file while the holder moves or
-// removes it. Released with the object.
+// The entry (a native path) opened and locked when it is left
+// (Ist_verlassen): the lock keeps the cleaning of every other program off the
+// file from this look until the holder has moved or removed it. Released
+// with the object.
 class Verlassene_Datei {
 public:
     explicit Verlassene_Datei(const std::filesystem::path& pfad);
     ~Verlassene_Datei();
     Verlassene_Datei(const Verlassene_Datei&) = delete;
     Verlassene_Datei& operator=(const Verlassene_Datei&) = delete;
-    // Left, and the name still holds the file opened and locked.
-    bool verlassen() const;
-    // That, and it is the file an earlier look saw (device and inode).
-    bool ist(const struct stat& gesehen) const;
+    // It was left at the look, and is held locked since.
+    bool verlassen() const noexcept { return fd_ >= 0; }
+    // The file as the look found it.
+    const struct stat& st() const noexcept { return offen_; }
 
 private:
     int ordner_fd_ = -1;
