@@ -143,7 +143,8 @@ struct Nebendateien {
     std::vector<std::filesystem::path> kopiennamen;
 };
 
-Nebendateien Finde_Nebendateien(const Text& datei) {
+// `mit_kopien` false: the copies are no candidates (nor locked for a look).
+Nebendateien Finde_Nebendateien(const Text& datei, bool mit_kopien) {
     namespace fs = std::filesystem;
     Nebendateien n;
     for (std::size_t k = 1; k <= kKopien; ++k) {
@@ -156,7 +157,9 @@ Nebendateien Finde_Nebendateien(const Text& datei) {
     for (fs::directory_iterator it(Ordner_von(nativ), ec), ende; !ec && it != ende; it.increment(ec)) {
         const fs::path& pfad = it->path();
         const Nebenname art = Art_des_Namens(pfad.filename().native(), name);
-        if (art == Nebenname::Keiner) continue;
+        if (art == Nebenname::Keiner || (!mit_kopien && (art == Nebenname::Kopie || art == Nebenname::Eigene_Kopie))) {
+            continue;
+        }
         // One rule for every kind of name: only what is left.
         auto halt = std::make_unique<Verlassene_Datei>(pfad);
         if (halt->verlassen()) n.kandidaten.push_back({pfad, std::move(halt), art});
@@ -239,7 +242,7 @@ void Entferne_wenn_unveraendert(const std::filesystem::path& pfad, const Dateike
 }  // namespace
 
 std::optional<Aufbewahrung> Bewahre_alte_Kopien(const Text& datei) {
-    const Nebendateien n = Finde_Nebendateien(datei);
+    const Nebendateien n = Finde_Nebendateien(datei, true);
     if (std::none_of(n.kandidaten.begin(), n.kandidaten.end(), Ist_Kopie)) return std::nullopt;
     return Behalte_eine_Sicherung(datei, n.kandidaten);
 }
@@ -267,13 +270,13 @@ void Raeume_nach_dem_Schliessen(const Programmzustand& p, bool kopien_behalten, 
         Entferne_wenn_unveraendert(nativ, *kopie.Kennung);
     }
     // What killed writes of this file left: the temporary files of its
-    // copies and more than one backup.
-    Nebendateien reste = Finde_Nebendateien(datei);
+    // copies and more than one backup. Left copies of other runs wait for the
+    // next open's write-back, which tells of them.
+    Nebendateien reste = Finde_Nebendateien(datei, false);
     for (const Graphikkopie& kopie : p.Graphikkopien) {
         if (!kopie.Pfad.empty()) reste.kopiennamen.push_back(Pfad_nativ(kopie.Pfad));
     }
     for (const auto& kopie : reste.kopiennamen) Entferne_Reste(kopie);
-    std::erase_if(reste.kandidaten, Ist_Kopie);
     Behalte_eine_Sicherung(datei, reste.kandidaten);
 }
 

@@ -722,15 +722,14 @@ void Entferne_Reste(const std::filesystem::path& ziel) {
     });
 }
 
-Verlassene_Datei::Verlassene_Datei(const std::filesystem::path& pfad)
-    : ordner_fd_(::open(Ordner_von(pfad).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), name_(pfad.filename().native()) {
+Verlassene_Datei::Verlassene_Datei(const std::filesystem::path& pfad) {
+    const Dateihandle ordner_fd(::open(Ordner_von(pfad).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     bool spaeter = false;
-    if (ordner_fd_ >= 0) fd_ = Oeffne_verlassene(ordner_fd_, name_.c_str(), offen_, spaeter);
+    if (ordner_fd.fd() >= 0) fd_ = Oeffne_verlassene(ordner_fd.fd(), pfad.filename().c_str(), offen_, spaeter);
 }
 
 Verlassene_Datei::~Verlassene_Datei() {
     if (fd_ >= 0) ::close(fd_);  // the close releases the lock
-    if (ordner_fd_ >= 0) ::close(ordner_fd_);
 }
 
 bool Ist_verlassen(const std::filesystem::path& pfad) { return Verlassene_Datei(pfad).verlassen(); }

@@ -285,9 +285,7 @@ public:
     const struct stat& st() const noexcept { return offen_; }
 
 private:
-    int ordner_fd_ = -1;
     int fd_ = -1;
-    std::string name_;
     struct stat offen_ {};
 };
 // Renames `von` to `nach` (native paths) only while `nach` is free; false with
