@@ -187,12 +187,6 @@ bool Sieht_temporaer_aus(std::string_view name) {
 
 }  // namespace
 
-std::string_view Ziel_des_temporaeren_Namens(std::string_view name) {
-    if (name.size() <= kRahmen) return {};
-    const std::string_view ziel = name.substr(0, name.size() - kRahmen);
-    return Ist_Temporaerer_Name(name, ziel) ? ziel : std::string_view{};
-}
-
 bool Ist_Stamm_von(std::string_view stamm, std::string_view name) {
     if (stamm.size() == name.size() && Beginnt_wie(name, stamm)) return true;
     // Earlier versions hashed an own-named copy's name with its unique part.

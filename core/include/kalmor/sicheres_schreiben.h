@@ -209,9 +209,6 @@ struct Schreibergebnis {
 // name shortened as above where the whole would be longer than the folder
 // takes.
 std::filesystem::path Temporaerer_Name(const std::filesystem::path& ziel);
-// The target name a temporary name of that pattern was made for, where its
-// name part is whole (not cut); empty for any other name.
-std::string_view Ziel_des_temporaeren_Namens(std::string_view name);
 // Whether Schreibe_Datei_sicher may replace the target (a native path, links
 // followed as the save follows them): a regular file or none, which the user
 // may write, in a folder the user may write, and in a sticky folder the
