@@ -28,6 +28,7 @@ void Vergiss_Datei(Core& core) {
     p.Graphikkopien = {};
     p.Graphikdatei_Kennung.reset();
     p.Graphikdatei_Sperre.Gib_frei();
+    p.Kopiensperre.Gib_frei();
     p.Anderswo_geoeffnet = false;
     p.Ohne_Sperre = false;
     p.Lesefehler = false;

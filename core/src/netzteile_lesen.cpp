@@ -41,8 +41,7 @@ bool Lade_Kopie_in_Gebrauch(Core& core) {
     // A copy this open wrote is read only while its name still holds what it
     // wrote there: an entry put there since (a link of another user in a
     // shared folder) is no part of this session.
-    const Graphikkopie* kopie = Kopie(core.programm, core.programm.Kopie_in_Gebrauch);
-    return core.graphikpuffer.Lade(Aktueller_Dateiname(core), kopie ? kopie->Kennung : std::nullopt);
+    return core.graphikpuffer.Lade(Aktueller_Dateiname(core), Erwartete_Kennung(core.programm));
 }
 
 void Merke_geoeffnete_Datei(Core& core) {
@@ -254,6 +253,7 @@ bool Lies_Netzteile_und_Massstaebe(Core& core) {
     // Read from the file itself: this is the open.
     if (core.programm.Kopie_in_Gebrauch == 0) {
         core.programm.Graphikdatei_Sperre.Gib_frei();
+        core.programm.Kopiensperre.Gib_frei();  // the copies of an earlier open are no one's now
         if (gelesen) Merke_geoeffnete_Datei(core);
     }
     netz.beschaedigte_Zeilen = gelesen ? Beschaedigte_Zeilen(puffer) : std::vector<std::vector<std::size_t>>(1);

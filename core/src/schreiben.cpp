@@ -546,143 +546,24 @@ Text Schreibschutzhinweis(const Schreibergebnis& e) {
     return grund.empty() ? grund : " " + grund;
 }
 
-// A file the backup keeper may move or remove: the user's own regular file
-// with one name, as it was when the keeper looked (`st`), and what its name is.
-struct Eigene_Datei {
-    std::filesystem::path pfad;
-    struct stat st {};
-    Nebenname art = Nebenname::Keiner;
-};
-
-std::optional<Eigene_Datei> Als_eigene_Datei(const std::filesystem::path& pfad) {
-    Eigene_Datei d{pfad};
-    if (::lstat(pfad.c_str(), &d.st) != 0 || !Ist_eigene_Datei(d.st)) return std::nullopt;
-    return d;
-}
-
-// Removes the file only while the name still holds it. Linux cannot remove
-// by descriptor: a file put at the name between this last look and the
-// removal (in a folder others may write) would still go.
-void Entferne_wenn_unveraendert(const Eigene_Datei& d) {
-    struct stat jetzt {};
-    if (::lstat(d.pfad.c_str(), &jetzt) == 0 && Ist_eigene_Datei(jetzt) && jetzt.st_dev == d.st.st_dev &&
-        jetzt.st_ino == d.st.st_ino) {
-        ::unlink(d.pfad.c_str());  // one left behind loses nothing
-    }
-}
-
-// What earlier runs left beside the file under the program's names.
-struct Nebendateien {
-    // The copies and backups the keeper may take: the user's own files with
-    // one name. A name of the program's own (a copy or backup another program
-    // has open may hold one) only once it is left (Ist_verlassen); so are the
-    // usual copies "_1"/"_2" where `feste_kopien_frei` is false, that is
-    // where no lock tells that no other program has the file open now.
-    std::vector<Eigene_Datei> kandidaten;
-    // The copy names whose temporary files killed writes may have left: the
-    // usual ones always, the program's own ones where a copy or a temporary
-    // file of the name lies there.
-    std::vector<std::filesystem::path> kopiennamen;
-};
-
-Nebendateien Finde_Nebendateien(const Text& datei, bool feste_kopien_frei) {
-    namespace fs = std::filesystem;
-    Nebendateien n;
-    for (std::size_t k = 1; k <= 2; ++k) n.kopiennamen.push_back(Pfad_nativ(Kopienname(datei, k)));
-    const fs::path nativ = Pfad_nativ(datei);
-    const std::string name = nativ.filename().native();
-    std::error_code ec;
-    for (fs::directory_iterator it(Ordner_von(nativ), ec), ende; !ec && it != ende; it.increment(ec)) {
-        const fs::path& pfad = it->path();
-        const std::string eintrag = pfad.filename().native();
-        if (const std::string_view ziel = Ziel_des_temporaeren_Namens(eintrag); !ziel.empty()) {
-            if (Art_des_Namens(ziel, name) == Nebenname::Eigene_Kopie) {
-                n.kopiennamen.push_back(pfad.parent_path() / ziel);
-            }
-            continue;
-        }
-        const Nebenname art = Art_des_Namens(eintrag, name);
-        if (art == Nebenname::Keiner) continue;
-        if (art == Nebenname::Eigene_Kopie) n.kopiennamen.push_back(pfad);
-        const bool nur_verlassen = art == Nebenname::Eigene_Kopie || art == Nebenname::Eigene_Sicherung ||
-                                   (art == Nebenname::Kopie && !feste_kopien_frei);
-        if (nur_verlassen && !Ist_verlassen(pfad)) continue;
-        if (auto d = Als_eigene_Datei(pfad)) {
-            d->art = art;
-            n.kandidaten.push_back(std::move(*d));
-        }
-    }
-    return n;
-}
-
-bool Ist_Kopie(const Eigene_Datei& d) { return d.art == Nebenname::Kopie || d.art == Nebenname::Eigene_Kopie; }
-
-// Keeps at most one backup of display data beside the file: of the
-// candidates (copies of earlier runs, backups already there and those of
-// earlier versions), the newest becomes "<file>.alt" and the others go.
-// Where another entry holds "<file>.alt", the backup takes a name of its own
-// (one that has one already keeps it). The path of the backup kept (empty when
-// there is none); nothing, with errno, when the newest cannot be moved there
-// (then nothing else is removed either).
-std::optional<Text> Behalte_eine_Sicherung(const Text& datei, const std::vector<Eigene_Datei>& kandidaten) {
-    namespace fs = std::filesystem;
-    if (kandidaten.empty()) return Text{};
-    const auto zeit = [](const Eigene_Datei& d) {
-        return std::int64_t{d.st.st_mtim.tv_sec} * 1'000'000'000 + d.st.st_mtim.tv_nsec;
-    };
-    const auto neueste = std::max_element(kandidaten.begin(), kandidaten.end(),
-                                          [&](const Eigene_Datei& a, const Eigene_Datei& b) { return zeit(a) < zeit(b); });
-    Text name_sicherung = Pfad_als_Text(neueste->pfad.native());
-    if (neueste->art != Nebenname::Sicherung) {
-        name_sicherung = Sicherungsname(datei);
-        const fs::path sicherung = Pfad_nativ(name_sicherung);
-        // The older backup is replaced in one step, so that it stays until the
-        // newest is in place; an entry at that name that is not the user's own
-        // stays, and the backup takes a name of its own.
-        const auto aeltere = std::find_if(kandidaten.begin(), kandidaten.end(),
-                                          [&](const Eigene_Datei& d) { return d.pfad == sicherung; });
-        struct stat jetzt {};
-        const bool ersetzt = aeltere != kandidaten.end() && ::lstat(sicherung.c_str(), &jetzt) == 0 &&
-                             Ist_eigene_Datei(jetzt) && jetzt.st_dev == aeltere->st.st_dev &&
-                             jetzt.st_ino == aeltere->st.st_ino && ::rename(neueste->pfad.c_str(), sicherung.c_str()) == 0;
-        if (!ersetzt && !Benenne_um_ohne_Ersetzen(neueste->pfad, sicherung)) {
-            if (errno != EEXIST) return std::nullopt;
-            // A backup under a name of its own already has one.
-            name_sicherung = neueste->art == Nebenname::Eigene_Sicherung ? Pfad_als_Text(neueste->pfad.native())
-                                                                       : Sicherungsname(datei, Eigene_Endung());
-            if (neueste->art != Nebenname::Eigene_Sicherung &&
-                !Benenne_um_ohne_Ersetzen(neueste->pfad, Pfad_nativ(name_sicherung))) {
-                return std::nullopt;
-            }
-        }
-    }
-    // Each only while its name still holds it (the replaced backup does not).
-    for (const Eigene_Datei& d : kandidaten) {
-        if (d.pfad != neueste->pfad) Entferne_wenn_unveraendert(d);
-    }
-    return name_sicherung;
-}
-
 // Copies that lie beside the file before this open wrote one were left by an
 // earlier run whose close failed or that was killed; they may hold the only
-// display data of that run. The first write-back keeps the newest of them as
-// the file's one backup (telling the user) instead of writing over them;
-// false when that cannot be done (nothing is written then). Entries there
-// that are not the user's own are no copies of the user's runs and stay, and
-// so do copies that another program may be writing now (Finde_Nebendateien).
+// display data of that run. The first write-back keeps the newest of those
+// that are left as the file's one backup (telling the user what it did)
+// instead of writing over them; false when that cannot be done (nothing is
+// written then). What is not left (another program's live copy, one written a
+// moment ago, entries not the user's own) stays (graphikkopien.h).
 bool Sichere_alte_Kopien(Core& core) {
     const Text& datei = core.programm.Graphikdatei_Pfad;
-    const Nebendateien n = Finde_Nebendateien(datei, !core.programm.Ohne_Sperre);
-    if (std::none_of(n.kandidaten.begin(), n.kandidaten.end(), Ist_Kopie)) return true;
-    const std::optional<Text> gesichert = Behalte_eine_Sicherung(datei, n.kandidaten);
-    if (!gesichert) {
-        const Text grund = Schreibschutzhinweis({.ausgang = Schreibausgang::Gescheitert, .fehler = errno});
+    const std::optional<Aufbewahrung> a = Bewahre_alte_Kopien(datei);
+    if (!a || (a->sicherung.empty() && !a->gescheitert)) return true;
+    if (a->gescheitert) {
+        const Text grund = Schreibschutzhinweis({.ausgang = Schreibausgang::Gescheitert, .fehler = a->fehler});
         Melde_Netzteildatenfehler(core, "Die Kopien einer fr\xFC" "heren Sitzung k\xF6nnen nicht als " +
                                             Sicherungsname(datei) + " aufbewahrt werden." + grund);
         return false;
     }
-    core.dienste.ui.showMessage(kMeldungstitel, "Die Darstellungsdaten einer fr\xFC" "heren Sitzung wurden als " +
-                                                    *gesichert + " aufbewahrt.");
+    core.dienste.ui.showMessage(kMeldungstitel, Aufbewahrungsmeldung(*a));
     return true;
 }
 
@@ -701,16 +582,17 @@ std::optional<std::string> Lies_Kopie_in_Gebrauch(const Core& core, const Schrei
     ersetzt = false;
     const Programmzustand& pz = core.programm;
     const auto pfad = Pfad_nativ(Aktueller_Dateiname(core));
-    const std::size_t k = pz.Kopie_in_Gebrauch;
-    const std::optional<Dateikennung>& gelesen = k == 0 ? pz.Graphikdatei_Kennung : pz.Graphikkopien[k - 1].Kennung;
+    // The file itself as it is now (the close asks before it writes there),
+    // a copy only as this open wrote it: the same rule as every reader's.
+    const std::optional<Dateikennung> erwartet = Erwartete_Kennung(pz);
+    const std::optional<Dateikennung>& gelesen = pz.Kopie_in_Gebrauch == 0 ? pz.Graphikdatei_Kennung : erwartet;
     if (stoerung && stoerung(Schreibschritt::Lesen, pfad)) return std::nullopt;
     // The buffer holds the bytes of the file the session read: no second read,
     // whatever stands at the name now.
     if (gelesen && core.graphikpuffer.kennung() == gelesen) return std::string(core.graphikpuffer.datei_bytes());
     std::optional<Dateikennung> jetzt;
     std::optional<std::string> bytes = Lies_Datei_ganz(pfad, {}, &jetzt);
-    // The file itself as it is now: the close asks before it writes there.
-    if (!gelesen || jetzt == gelesen || k == 0) return bytes;
+    if (!erwartet || jetzt == erwartet) return bytes;
     ersetzt = true;
     return std::nullopt;
 }
@@ -866,6 +748,7 @@ bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung) {
     core.graphikpuffer.Vergiss();
     kopie.Kennung = ergebnis.kennung;
     pz.Kopie_in_Gebrauch = nummer;
+    Sperre_Kopie_in_Gebrauch(pz);
     return true;
 }
 
@@ -917,33 +800,15 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
                 core.dienste.ui.showMessage(kMeldungstitel,
                                             "Die Datei " + datei + " wurde gespeichert. " + vorbehalte + kopie);
             }
-            // Only now that the file is in place are the copies of no more
-            // use (kept while it may not be on the disk yet); only those this
-            // open wrote, and only while their names still hold what it wrote
-            // there.
-            for (const Graphikkopie& kopie : pz.Graphikkopien) {
-                if (e.nicht_auf_dem_Datentraeger) break;
-                if (kopie.Pfad.empty() || !kopie.Kennung) continue;
-                const std::filesystem::path nativ = Pfad_nativ(kopie.Pfad);
-                const auto eigen = Als_eigene_Datei(nativ);
-                if (!eigen || Kennung_von(nativ) != kopie.Kennung) continue;
-                if (stoerung && stoerung(Schreibschritt::Loeschen, nativ)) continue;
-                Entferne_wenn_unveraendert(*eigen);
-            }
-            // What killed writes of this file left: the temporary files of its
-            // copies and more than one backup.
-            Nebendateien reste = Finde_Nebendateien(datei, false);
-            for (const Graphikkopie& kopie : pz.Graphikkopien) {
-                if (!kopie.Pfad.empty()) reste.kopiennamen.push_back(Pfad_nativ(kopie.Pfad));
-            }
-            for (const auto& kopie : reste.kopiennamen) Entferne_Reste(kopie);
-            std::erase_if(reste.kandidaten, Ist_Kopie);
-            Behalte_eine_Sicherung(datei, reste.kandidaten);
+            // The copies are of no more use only now that the file is in
+            // place, and kept while it may not be on the disk yet.
+            Raeume_nach_dem_Schliessen(pz, e.nicht_auf_dem_Datentraeger, stoerung);
             pz.Kopie_in_Gebrauch = 0;
             pz.Graphikkopien = {};
         }
     }
     pz.Graphikdatei_Sperre.Gib_frei();
+    pz.Kopiensperre.Gib_frei();  // after the copies are dropped: none is left unlocked while in use
     core.graphikpuffer.Vergiss();
     core.dienste.ui.fileClosed();
     pz.Datei_offen = 0;

@@ -127,6 +127,14 @@ std::size_t Namensgrenze(const std::filesystem::path& ordner) {
     return std::min(static_cast<std::size_t>(grenze), kGroesster_Name);
 }
 
+// The hash a cut name of `name` carries: of the name without the ending of
+// the program's own (Eigene_Endung) that it may end with, so that the scans
+// of the file's folder work out the cut temporary names of the file's
+// own-named copies from the file's name alone, whatever their unique part.
+std::string Pruefteil_des_Namens(std::string_view name) {
+    return Pruefteil(name.substr(0, name.size() - Eigene_Endung_am_Ende(name)));
+}
+
 // The stem of the names a target name gets with `rahmen` bytes after it in a
 // folder that takes names of at most `grenze` bytes.
 std::string Stamm(std::string_view name, std::size_t grenze, std::size_t rahmen = kRahmen) {
@@ -135,7 +143,20 @@ std::string Stamm(std::string_view name, std::size_t grenze, std::size_t rahmen 
     std::size_t schnitt = std::min(platz, name.size());
     // Not inside a UTF-8 sequence: the name shows as text in file managers.
     while (schnitt > 0 && (static_cast<unsigned char>(name[schnitt]) & 0xC0) == 0x80) --schnitt;
-    return std::string(name.substr(0, schnitt)) + kKuerzungszeichen + Pruefteil(name);
+    return std::string(name.substr(0, schnitt)) + kKuerzungszeichen + Pruefteil_des_Namens(name);
+}
+
+// True when `teil` is the start of `name`, where the unique part of an ending
+// of the program's own that `name` ends with may hold any characters of its
+// kind: the names of every own-named copy of one copy name alike.
+bool Beginnt_wie(std::string_view name, std::string_view teil) {
+    if (teil.size() > name.size()) return false;
+    const std::size_t frei = Eigene_Endung_am_Ende(name) != 0 ? name.size() - kEigenteil : name.size();
+    for (std::size_t i = 0; i < teil.size(); ++i) {
+        const bool beliebig = i >= frei && kEigenzeichen.find(teil[i]) != std::string_view::npos;
+        if (teil[i] != name[i] && !beliebig) return false;
+    }
+    return true;
 }
 
 // True when `name` (a file name) is one of the program's temporary names for
@@ -166,18 +187,15 @@ bool Sieht_temporaer_aus(std::string_view name) {
 
 }  // namespace
 
-std::string_view Ziel_des_temporaeren_Namens(std::string_view name) {
-    if (name.size() <= kRahmen) return {};
-    const std::string_view ziel = name.substr(0, name.size() - kRahmen);
-    return Ist_Temporaerer_Name(name, ziel) ? ziel : std::string_view{};
-}
-
 bool Ist_Stamm_von(std::string_view stamm, std::string_view name) {
-    if (stamm == name) return true;
-    const std::string pruef = kKuerzungszeichen + Pruefteil(name);
-    if (!stamm.ends_with(pruef)) return false;
-    stamm.remove_suffix(pruef.size());
-    return stamm.size() < name.size() && name.starts_with(stamm);
+    if (stamm.size() == name.size() && Beginnt_wie(name, stamm)) return true;
+    // Earlier versions hashed an own-named copy's name with its unique part.
+    for (const std::string& pruef : {kKuerzungszeichen + Pruefteil_des_Namens(name), kKuerzungszeichen + Pruefteil(name)}) {
+        if (!stamm.ends_with(pruef)) continue;
+        const std::string_view vorn = stamm.substr(0, stamm.size() - pruef.size());
+        if (vorn.size() < name.size() && Beginnt_wie(name, vorn)) return true;
+    }
+    return false;
 }
 
 std::string Eigener_Name(std::string_view name, std::string_view endung, const std::filesystem::path& ordner) {
@@ -621,10 +639,6 @@ std::vector<std::string> Lies_Temporaere_Namen(int ordner_fd) {
     return namen;
 }
 
-// How old a file of the program's own must be before it counts as left by a
-// run that ended: far longer than any write takes.
-constexpr std::time_t kMindestalter = 10 * 60;  // seconds
-
 // The entry `name` of the folder (fd), opened without following a link
 // (`offen` its status), when it is the user's own old file with one name that
 // no one holds locked: the caller owns the descriptor and checks with it that
@@ -702,14 +716,17 @@ void Entferne_Reste(const std::filesystem::path& ziel) {
     });
 }
 
-bool Ist_verlassen(const std::filesystem::path& pfad) {
+Verlassene_Datei::Verlassene_Datei(const std::filesystem::path& pfad) {
     const Dateihandle ordner_fd(::open(Ordner_von(pfad).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (ordner_fd.fd() < 0) return false;
-    struct stat offen {};
     bool spaeter = false;
-    const Dateihandle fd(Oeffne_verlassene(ordner_fd.fd(), pfad.filename().c_str(), offen, spaeter));
-    return fd.fd() >= 0;
+    if (ordner_fd.fd() >= 0) fd_ = Oeffne_verlassene(ordner_fd.fd(), pfad.filename().c_str(), offen_, spaeter);
 }
+
+Verlassene_Datei::~Verlassene_Datei() {
+    if (fd_ >= 0) ::close(fd_);  // the close releases the lock
+}
+
+bool Ist_verlassen(const std::filesystem::path& pfad) { return Verlassene_Datei(pfad).verlassen(); }
 
 void Vergiss_durchsuchte_Ordner() {
     Durchsuchte_Ordner& d = Durchsucht();

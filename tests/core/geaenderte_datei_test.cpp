@@ -19,6 +19,7 @@
 #include "dateibytes.h"
 #include "oeffne.h"
 #include "kalmor/fakes/testkern.h"
+#include "kalmor/graphikkopien.h"
 #include "kalmor/netzteil_laden.h"
 #include "kalmor/netzteile_lesen.h"
 #include "kalmor/schreiben.h"
@@ -443,6 +444,94 @@ TEST(Zwei_Programme, Keine_Aenderung_geht_ohne_Hinweis_verloren) {
         }
         std::printf("%s: both changes kept in %d of %d rounds; in the others the one not kept was asked\n",
                     mit_sperren ? "with locks" : "without locks", beide_behalten, kRunden);
+    }
+}
+
+TEST(Zwei_Programme, Die_Kopie_in_Gebrauch_bleibt_bei_ihrem_Programm) {
+    // A copy a program uses is its own: no other program's cleaning takes it
+    // for an earlier session's, also when the other program holds the lock of
+    // a file saved since (a new inode), or when the copy has been untouched
+    // for ten minutes. Without locks only the age tells: a copy untouched that
+    // long is taken, and the box of the program that took it names where its
+    // bytes are now.
+    enum class Art { Ersetzt_dann_geoeffnet, Zehn_Minuten_unberuehrt };
+    const struct {
+        const char* name;
+        Art art;
+    } faelle[] = {{"die Datei vom anderen Programm gespeichert, dann von ihm wieder geoeffnet", Art::Ersetzt_dann_geoeffnet},
+                  {"die Kopie des anderen Programms zehn Minuten unberuehrt", Art::Zehn_Minuten_unberuehrt}};
+    const Schreibstoerung ohne_sperren = [](Schreibschritt s, const fs::path&) { return s == Schreibschritt::Sperren; };
+    for (const bool mit_sperren : {true, false}) {
+        for (const auto& f : faelle) {
+            SCOPED_TRACE(std::string(f.name) + (mit_sperren ? ", mit Sperren" : ", ohne Sperren (ENOLCK)"));
+            const fs::path ordner = Testordner();
+            const fs::path datei = ordner / "ka.dat";
+            Schreibe_Bytes(datei, Crlf({"Netzteil A", "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\"",
+                                        "Punktsignatur 4512100.000 5712000.000 1 0 1 \"P2\""}));
+            Testkern a, b;
+            a.ui.antwort_ja = b.ui.antwort_ja = false;
+            if (!mit_sperren) {
+                for (Testkern* k : {&a, &b}) {
+                    k->core.programm.Graphikdatei_Sperre = Dateisperre(ohne_sperren);
+                    k->core.programm.Kopiensperre = Dateisperre(ohne_sperren);
+                }
+            }
+            Oeffne(a, datei);
+            Oeffne(b, datei);
+            // The program whose copy is in question, its change, and the
+            // other program, whose open and write-back run its cleaning.
+            Testkern& eigner = f.art == Art::Ersetzt_dann_geoeffnet ? a : b;
+            Testkern& anderer = f.art == Art::Ersetzt_dann_geoeffnet ? b : a;
+            const std::size_t punkt = &eigner == &a ? 1 : 2;
+            const std::string bezeichnung = &eigner == &a ? "\"P1\"" : "\"P2\"";
+            eigner.core.teil.punkte[punkt].Punkt_Offset_Rechts = 44;
+            anderer.core.teil.punkte[3 - punkt].Punkt_Offset_Rechts = 55;
+            ASSERT_TRUE(Schreibe_Netzteildaten(eigner.core));
+            const fs::path kopie = Aktueller_Dateiname(eigner.core);
+            if (f.art == Art::Ersetzt_dann_geoeffnet) {
+                // The other program saves the file (a new inode) and opens it again.
+                ASSERT_TRUE(Schreibe_Netzteildaten(anderer.core));
+                ASSERT_TRUE(Schreibe_Datei_und_Schliesse(anderer.core));
+                Oeffne(anderer, datei);
+                anderer.core.teil.punkte[3 - punkt].Punkt_Offset_Rechts = 66;
+            } else {
+                // Written ten minutes ago, and read since, as a part switch reads it.
+                const timespec t{::time(nullptr) - 11 * 60, 0};
+                const timespec zeiten[2] = {t, t};
+                ASSERT_EQ(::utimensat(AT_FDCWD, kopie.c_str(), zeiten, 0), 0);
+                eigner.core.programm.Graphikkopien[eigner.core.programm.Kopie_in_Gebrauch - 1].Kennung = Kennung_von(kopie);
+                ASSERT_TRUE(Lade_Netzteilinhalt(eigner.core));
+            }
+            const std::string in_kopie = Lies_Bytes(kopie);
+            ASSERT_EQ(Versatz_nach(in_kopie, bezeichnung), "44.0") << in_kopie;
+            ASSERT_TRUE(Schreibe_Netzteildaten(anderer.core));
+            // Where its program left it, unless only the age could tell.
+            const bool nur_das_alter = !mit_sperren && f.art == Art::Zehn_Minuten_unberuehrt;
+            if (!nur_das_alter) {
+                EXPECT_EQ(Lies_Bytes(kopie), in_kopie) << "the live copy was taken";
+                for (const Testkern* k : {&a, &b}) EXPECT_TRUE(Meldungen_mit(*k, "fr\xFC" "heren Sitzung").empty());
+            }
+            Schreibe_Datei_und_Schliesse(anderer.core);
+            Schreibe_Netzteildaten(eigner.core);
+            Schreibe_Datei_und_Schliesse(eigner.core);
+
+            // The change reaches the file, or a box names a file that holds it.
+            const std::string inhalt = Lies_Bytes(datei);
+            bool gefunden = Versatz_nach(inhalt, bezeichnung) == "44.0";
+            for (const Testkern* k : {&eigner, &anderer}) {
+                if (k == &anderer && !nur_das_alter) continue;
+                for (const auto& m : k->ui.aufrufe) {
+                    for (const auto& n : Namen(ordner)) {
+                        const fs::path p = ordner / n;
+                        if (m.find(p.string() + " ") == std::string::npos && m.find(p.string() + ".") == std::string::npos)
+                            continue;
+                        gefunden = gefunden || Versatz_nach(Lies_Bytes(p), bezeichnung) == "44.0";
+                    }
+                }
+            }
+            EXPECT_TRUE(gefunden) << inhalt << ::testing::PrintToString(eigner.ui.aufrufe)
+                                  << ::testing::PrintToString(anderer.ui.aufrufe);
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 #include "kalmor/schreiben.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -730,6 +732,122 @@ TEST(Schreibfehler, Kopien_und_Sicherungen_unter_eigenen_Namen_werden_wiedergefu
         bleiben.erase(std::unique(bleiben.begin(), bleiben.end()), bleiben.end());
         EXPECT_EQ(Dateien(ordner), bleiben);
     }
+}
+
+// Sets the file's times the seconds back, as a file untouched that long has them.
+void Alter(const fs::path& p, int sekunden) {
+    const timespec t{::time(nullptr) - sekunden, 0};
+    const timespec zeiten[2] = {t, t};
+    ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), zeiten, AT_SYMLINK_NOFOLLOW), 0) << p;
+}
+
+// The text after `vor` up to `nach` in the text; "" when either is missing.
+std::string Zwischen(const std::string& text, const std::string& vor, const std::string& nach) {
+    const auto a = text.find(vor);
+    if (a == std::string::npos) return {};
+    const auto b = text.find(nach, a + vor.size());
+    return b == std::string::npos ? std::string() : text.substr(a + vor.size(), b - a - vor.size());
+}
+
+TEST(Fruehere_Sitzungen, Nur_Verlassenes_wird_genommen_und_die_Meldung_sagt_was_mit_den_Daten_geschah) {
+    // What an earlier run left beside the file, of every kind of name, is
+    // moved or removed only when it is left: the user's own, untouched for
+    // ten minutes and unlocked. A copy holds a session's data and is kept as
+    // the backup even beside a newer one; what the box says is checked
+    // against the folder afterwards.
+    enum class Zustand { Jung, Gesperrt, Verlassen };
+    const struct {
+        const char* name;
+        Zustand zustand;
+    } zustaende[] = {{"eben geschrieben", Zustand::Jung},
+                     {"von einem anderen Programm gesperrt", Zustand::Gesperrt},
+                     {"verlassen", Zustand::Verlassen}};
+    const struct {
+        const char* endung;
+        bool kopie;
+    } namen[] = {{"_1", true}, {"_2", true}, {"_1.alt", false}, {"_2.alt7", false}, {"_1.kalmor-AAAAAAAAAAAA", true}};
+    const std::string name = "ka_beispiel.dat";
+    for (const auto& z : zustaende) {
+        for (const auto& n : namen) {
+            for (const bool neuere_sicherung : {false, true}) {
+                SCOPED_TRACE(std::string(z.name) + ": " + name + n.endung +
+                             (neuere_sicherung ? ", neben einer neueren .alt" : ""));
+                const fs::path ordner = Testordner();
+                const fs::path datei = ordner / name;
+                const fs::path eintrag = ordner / (name + n.endung);
+                const fs::path sicherung = ordner / (name + ".alt");
+                Schreibe_Bytes(datei, Beispiel("ka_beispiel.dat"));
+                const std::string bytes = std::string("Darstellungsdaten aus ") + n.endung;
+                Schreibe_Bytes(eintrag, bytes);
+                // Young: a minute; otherwise half an hour, and the newer backup
+                // half as old (both young beside a young entry).
+                const bool jung = z.zustand == Zustand::Jung;
+                Alter(eintrag, jung ? 60 : 30 * 60);
+                if (neuere_sicherung) {
+                    Schreibe_Bytes(sicherung, "neuere Sicherung");
+                    Alter(sicherung, jung ? 30 : 20 * 60);
+                }
+                int sperre = -1;
+                if (z.zustand == Zustand::Gesperrt) {
+                    sperre = ::open(eintrag.c_str(), O_RDONLY | O_CLOEXEC);
+                    ASSERT_EQ(::flock(sperre, LOCK_EX), 0);
+                }
+                Testkern k;
+                Ein_Lauf_mit_Aenderung(k, datei);
+                if (sperre >= 0) ::close(sperre);
+
+                std::vector<fs::path> bleiben{name};
+                const bool verlassen = z.zustand == Zustand::Verlassen;
+                if (!verlassen) {
+                    EXPECT_EQ(Lies_Bytes(eintrag), bytes) << "not left: stays as it is";
+                    bleiben.push_back(eintrag.filename());
+                    if (neuere_sicherung) EXPECT_EQ(Lies_Bytes(sicherung), "neuere Sicherung");
+                } else {
+                    // A copy becomes the backup whatever stood there; of backups
+                    // among themselves the newest stays.
+                    EXPECT_EQ(Lies_Bytes(sicherung), n.kopie || !neuere_sicherung ? bytes : "neuere Sicherung");
+                }
+                if (verlassen || neuere_sicherung) bleiben.push_back(sicherung.filename());
+                std::sort(bleiben.begin(), bleiben.end());
+                EXPECT_EQ(Dateien(ordner), bleiben);
+
+                // The box comes for a copy taken, and says where its data are.
+                const bool gemeldet = verlassen && n.kopie;
+                EXPECT_EQ(Meldungen(k), gemeldet ? 1u : 0u) << ::testing::PrintToString(k.ui.aufrufe);
+                for (const auto& m : k.ui.aufrufe) {
+                    if (m.rfind("showMessage", 0) != 0) continue;
+                    EXPECT_NE(m.find("fr\xFCheren Sitzung"), std::string::npos) << m;
+                    const std::string aufbewahrt = Zwischen(m, " wurden als ", " aufbewahrt.");
+                    EXPECT_EQ(aufbewahrt, sicherung.string()) << m;
+                    EXPECT_EQ(Lies_Bytes(aufbewahrt), bytes) << m;
+                    EXPECT_EQ(m.find("Die neuere Sicherung, die dort stand, wurde ersetzt.") != std::string::npos,
+                              neuere_sicherung)
+                        << m;
+                    EXPECT_EQ(m.find("Entfernt wurden"), std::string::npos) << m;
+                }
+            }
+        }
+    }
+}
+
+TEST(Fruehere_Sitzungen, Eine_zweite_Kopie_die_geht_nennt_die_Meldung) {
+    // Both copies of an earlier session are left: the newer becomes the
+    // backup, the older goes, and the box names both.
+    const fs::path ordner = Testordner();
+    const fs::path datei = ordner / "ka_beispiel.dat";
+    Schreibe_Bytes(datei, Beispiel("ka_beispiel.dat"));
+    Schreibe_Bytes(datei.string() + "_1", "aeltere Kopie");
+    Alter(datei.string() + "_1", 40 * 60);
+    Schreibe_Bytes(datei.string() + "_2", "neuere Kopie");
+    Alter(datei.string() + "_2", 30 * 60);
+    Testkern k;
+    Ein_Lauf_mit_Aenderung(k, datei);
+    EXPECT_EQ(Lies_Bytes(datei.string() + ".alt"), "neuere Kopie");
+    ASSERT_EQ(Meldungen(k), 1u);
+    const std::string m = Letzte_Meldung(k);
+    EXPECT_EQ(Zwischen(m, " wurden als ", " aufbewahrt."), datei.string() + ".alt") << m;
+    EXPECT_EQ(Zwischen(m, " Entfernt wurden: ", "_1."), datei.string()) << m;
+    EXPECT_FALSE(fs::exists(datei.string() + "_1"));
 }
 
 TEST(Schreibfehler, Schreibgeschuetzte_Datei_oder_Ordner_bleibt_wie_sie_war) {

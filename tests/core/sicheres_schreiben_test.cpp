@@ -262,6 +262,64 @@ TEST(Lange_Namen, Jede_Graphikdatei_die_das_Dateisystem_nimmt_behaelt_ihre_Darst
     }
 }
 
+TEST(Lange_Namen, Temporaerdateien_eigener_Kopien_werden_gefunden) {
+    // Killed writes of own-named copies of a long name left temporary files
+    // whose names are cut, and the copies themselves are gone: the close's
+    // cleaning finds them by the file's name. Old and unlocked ones go; one
+    // written a moment ago, one locked by a write in progress and one of
+    // another user stay.
+    enum class Art { Alt, Jung, Gesperrt, Fremd };
+    const struct {
+        const char* name;
+        Art art;
+        bool entfernt;
+    } reste[] = {{"alt", Art::Alt, true},
+                 {"eben geschrieben", Art::Jung, false},
+                 {"gesperrt", Art::Gesperrt, false},
+                 {"eines anderen Nutzers", Art::Fremd, false}};
+    for (const std::size_t laenge : {240u, 245u, 250u, 255u}) {
+        SCOPED_TRACE(std::to_string(laenge) + " Bytes");
+        const Ordner ordner;
+        const std::string name = std::string(laenge - 4, 'a') + ".dat";
+        const fs::path datei = ordner / name;
+        const Text pfad = Pfad_als_Text(datei.native());
+        Schreibe_Bytes(datei, kGraphikdatei);
+        std::vector<std::pair<fs::path, bool>> gelegt;  // the leftover, and whether it goes
+        std::vector<int> sperren;
+        for (const std::size_t k : {1u, 2u}) {
+            for (const auto& r : reste) {
+                if (r.art == Art::Fremd && ::geteuid() != 0) continue;  // giving a file away needs root
+                const fs::path rest = Temporaerer_Name(Pfad_nativ(Kopienname(pfad, k, Eigene_Endung())));
+                const std::string rest_name = rest.filename().native();
+                EXPECT_LE(rest_name.size(), 255u);
+                EXPECT_NE(rest_name.find('~'), std::string::npos) << "a cut name";
+                Schreibe_Bytes(rest, "Rest");
+                if (r.art != Art::Jung) Eine_Stunde_alt(rest);
+                if (r.art == Art::Fremd) ASSERT_EQ(::lchown(rest.c_str(), 65534, 65534), 0);
+                if (r.art == Art::Gesperrt) {
+                    sperren.push_back(::open(rest.c_str(), O_RDONLY | O_CLOEXEC));
+                    ASSERT_EQ(::flock(sperren.back(), LOCK_EX), 0);
+                }
+                gelegt.emplace_back(rest, r.entfernt);
+            }
+        }
+        Testkern k;
+        Oeffne(k, datei);
+        k.core.titelzeilen[2].setTitelText("eins");
+        EXPECT_TRUE(Schreibe_Netzteildaten(k.core));
+        EXPECT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+        for (const int fd : sperren) ::close(fd);
+        EXPECT_NE(Lies_Bytes(datei).find("\r\nTitel2 eins\r\n"), std::string::npos);
+        std::vector<std::string> bleiben{name};
+        for (const auto& [rest, entfernt] : gelegt) {
+            EXPECT_EQ(!fs::exists(fs::symlink_status(rest)), entfernt) << rest.filename();
+            if (!entfernt) bleiben.push_back(rest.filename().native());
+        }
+        std::sort(bleiben.begin(), bleiben.end());
+        EXPECT_EQ(Namen(ordner.pfad()), bleiben);
+    }
+}
+
 TEST(Lange_Namen, Ein_Name_den_das_Dateisystem_ablehnt_wird_mit_Grund_abgelehnt) {
     const Ordner ordner;
     const fs::path datei = ordner / std::string(256, 'a');

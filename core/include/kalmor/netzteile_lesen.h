@@ -15,11 +15,16 @@ struct Core;
 struct Netzteil;
 struct Plotblock;
 
-// Graphikdatei_Pfad & Graphikdatei_Suffix: the copy that every reader reads
-// (by the name this open chose for the copy, Graphikkopien).
+// The copy in use, which every reader reads: the file itself
+// (Graphikdatei_Pfad) while Programmzustand::Kopie_in_Gebrauch is 0, else
+// copy 1 or 2 by the name this open chose for it when it wrote it
+// (Graphikkopien): Graphikdatei_Pfad & Graphikdatei_Suffix, or a name of the
+// program's own where that one was taken or another program may have the
+// file open (graphikkopien.h).
 Text Aktueller_Dateiname(const Core& core);
-// The copy the next write-back writes: suffix "" -> "_1", "_1" -> "_2",
-// "_2" -> "_1"; "" for any other.
+// The copy the next write-back writes (Naechste_Kopie: copy 1 after the file
+// itself and after copy 2, copy 2 after copy 1), by the name this open chose
+// for it, or the usual one ("_1", "_2") before its first write; "" for none.
 Text Naechster_Dateiname(const Core& core);
 // Makes the copy in use the content of the Graphikpuffer, as every reader
 // reads it: a copy this open wrote only while its name still holds what it

@@ -32,6 +32,7 @@ struct Programmzustand {
     std::optional<Dateikennung> Graphikdatei_Kennung;  // the file as the open read it
     Pruefsumme Graphikdatei_Pruefsumme = 0;  // of the bytes the open read, with Graphikdatei_Kennung
     Dateisperre Graphikdatei_Sperre;  // held while the file is open, where the file system has locks
+    Dateisperre Kopiensperre;  // held on the copy in use (Sperre_Kopie_in_Gebrauch), where the file system has locks
     bool Anderswo_geoeffnet = false;  // another program held the file open at the open
     bool Ohne_Sperre = false;  // no lock at the open: another program may have the file open unseen
     Text Einstellungsdatei_Pfad;    // KALMOR.INI or the Steuerdatei of the run

@@ -22,9 +22,11 @@
 //    tell a write in progress by its lock and goes by the age alone
 //    (ten minutes untouched). Nor can an open without the lock of its file
 //    (Dateisperre) tell whether another program has the file open: it writes
-//    its copies under names of its own and takes no copy beside the file for
-//    an earlier session's unless it is left (Ist_verlassen): a copy younger
-//    than that may be another program's live one and stays as it is.
+//    its copies under names of its own. And no program can hold the lock on
+//    the copy it uses (graphikkopien.h), so the cleaning of every program
+//    takes a copy or backup for an earlier session's once it is left by the
+//    age alone (Ist_verlassen): another program's live copy untouched for ten
+//    minutes cannot be told from one a killed run left.
 //  - No rename exchange (renameat2 RENAME_EXCHANGE: EINVAL on NFS, CIFS, most
 //    FUSE mounts and older file systems; ENOSYS on old kernels): the plain
 //    rename replaces the target, and the file it replaced is gone from then
@@ -64,7 +66,10 @@
 //    "<name>.kalmor.<12 characters>.tmp"; where that would not fit, the name
 //    part is cut at a character boundary and followed by "~" and 8 hex digits
 //    of a hash of the whole name, so any name the file system accepts saves,
-//    and the leftover cleaning still knows the program's own names. The
+//    and the leftover cleaning still knows the program's own names. (Of a
+//    name that ends with an ending of the program's own, Eigene_Endung, the
+//    hash leaves that ending out: the cleaning works the cut temporary names
+//    of the own-named copies out from the file's name, which it knows.) The
 //    names of the program's own beside a file (its copies and backups,
 //    Eigener_Name) are cut the same way. A target name the file system
 //    itself refuses: `fehler` ENAMETOOLONG.
@@ -204,9 +209,6 @@ struct Schreibergebnis {
 // name shortened as above where the whole would be longer than the folder
 // takes.
 std::filesystem::path Temporaerer_Name(const std::filesystem::path& ziel);
-// The target name a temporary name of that pattern was made for, where its
-// name part is whole (not cut); empty for any other name.
-std::string_view Ziel_des_temporaeren_Namens(std::string_view name);
 // Whether Schreibe_Datei_sicher may replace the target (a native path, links
 // followed as the save follows them): a regular file or none, which the user
 // may write, in a folder the user may write, and in a sticky folder the
@@ -252,25 +254,53 @@ std::size_t Eigene_Endung_am_Ende(std::string_view name);
 // temporary names are ("~" and the hash of the whole name) before `endung`.
 std::string Eigener_Name(std::string_view name, std::string_view endung, const std::filesystem::path& ordner);
 // True when `stamm` begins names of the program's own for the file `name`:
-// the name itself or a cut one (Eigener_Name in any folder).
+// the name itself or a cut one (Eigener_Name in any folder). Where `name`
+// ends with an ending of the program's own, its unique part may be any: the
+// stems of every own-named copy of one copy name alike.
 bool Ist_Stamm_von(std::string_view stamm, std::string_view name);
+// How old a file of the program's own must be before it counts as left by a
+// run that ended: far longer than any write takes; where the file system has
+// no locks, the only sign that no program uses it.
+inline constexpr std::int64_t kMindestalter = 10 * 60;  // seconds
 // True when the entry (a native path) is surely left by a run that ended, by
 // the rules of the leftover cleaning: the user's own regular file with one
-// name, not written for ten minutes and not locked.
+// name, not written for ten minutes (kMindestalter) and not locked.
 bool Ist_verlassen(const std::filesystem::path& pfad);
+// The entry (a native path) opened and locked when it is left
+// (Ist_verlassen): the lock keeps the cleaning of every other program off the
+// file from this look until the holder has moved or removed it. Released
+// with the object.
+class Verlassene_Datei {
+public:
+    explicit Verlassene_Datei(const std::filesystem::path& pfad);
+    ~Verlassene_Datei();
+    Verlassene_Datei(const Verlassene_Datei&) = delete;
+    Verlassene_Datei& operator=(const Verlassene_Datei&) = delete;
+    // It was left at the look, and is held locked since.
+    bool verlassen() const noexcept { return fd_ >= 0; }
+    // The file as the look found it.
+    const struct stat& st() const noexcept { return offen_; }
+
+private:
+    int fd_ = -1;
+    struct stat offen_ {};
+};
 // Renames `von` to `nach` (native paths) only while `nach` is free; false with
 // errno EEXIST when something stands there, which then stays as it is. On a
 // file system that can neither rename without replacing nor link, the name is
 // first taken by an empty file created exclusive, which the rename replaces
-// only while it still stands there empty: what another program put there or
-// wrote into it since stays (EEXIST). With `stoerung`: Ohne_Ersetzen, and
-// Umbenennen right before that last rename.
+// only while it still stands there empty at the last look right before it:
+// what another program put there or wrote into it until that look stays
+// (EEXIST); what it does between that look and the rename is replaced, as
+// Linux has no rename that checks its target. With `stoerung`: Ohne_Ersetzen,
+// and Umbenennen right before that last rename.
 bool Benenne_um_ohne_Ersetzen(const std::filesystem::path& von, const std::filesystem::path& nach,
                               const Schreibstoerung& stoerung = {});
 
 // A lock held on the opened Graphikdatei while it is open, so that a second
-// program that opens the same file learns of the first. Only where the file
-// system has locks; released with the object.
+// program that opens the same file learns of the first, and on the copy in
+// use, so that no program's cleaning takes it (graphikkopien.h). Only where
+// the file system has locks; released with the object.
 class Dateisperre {
 public:
     enum class Stand { Gesperrt, Anderswo_offen, Keine_Sperren };
