@@ -102,12 +102,16 @@ bool Automat::Male_jetzt()
     if (!h || !h->pic_brisko)
         return false;
     // The paint a step asked for waits in the window's update request, behind the next
-    // step, which is queued first. It is delivered now, as the event loop delivers it to a
-    // user who waits: the window paints what is dirty, and the drawing area, finishing the
-    // picture's painter bands, shows the step's result before the next step begins.
+    // step, which is queued first. The window syncs now, as repaint() has it do: it paints
+    // what is dirty, and the drawing area, finishing the picture's painter bands, shows the
+    // step's result before the next step begins. The queued request then finds nothing to
+    // paint. (Sending the queued events instead would let the event loop's current pass run
+    // every later step without a return to the loop: no modal dialog would end.)
     const unsigned long long vorher = h->pic_brisko->Anzahl_Malvorgaenge();
-    programm_.reg.Geschuetzt(
-        [&] { QCoreApplication::sendPostedEvents(h->pic_brisko->window(), QEvent::UpdateRequest); });
+    programm_.reg.Geschuetzt([&] {
+        QEvent synchronisiere(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(h->pic_brisko->window(), &synchronisiere);
+    });
     return h->pic_brisko->Anzahl_Malvorgaenge() != vorher;
 }
 

@@ -897,5 +897,5 @@ TEST(Kalmor, TimesGiveThePaintAStepCausesALineOfItsOwnAfterTheStep)
         }
         gelesen << m.captured(1) + ' ' + m.captured(4);
     }
-    EXPECT_EQ(gelesen, erwartet);
+    EXPECT_EQ(gelesen.join('\n').toStdString(), erwartet.join('\n').toStdString());
 }
