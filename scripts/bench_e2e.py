@@ -54,8 +54,8 @@ all threads) side by side, and the medians of each round's ratio to B with the p
 with the machine and the load average over the rounds beside them; a build without the paint
 line shows "-" there, and its paint falls outside every line: the whole process's processor
 time and what of it no line holds show where it went. Per variant it prints the open's step,
-its paint and the peak memory. --last N starts
-N busy processes for the series (a loaded machine made on purpose) and ends them after it.
+its paint and the peak memory. --last N starts N busy processes for the series (a loaded
+machine made on purpose) and ends them after it.
 
 usage: bench_e2e.py BUILD_DIR [--groessen 10000,100000,300000] [--laeufe 3]
                                [--massstab 10000] [--netze leicht,schwer] [--basis BUILD_DIR]
@@ -511,7 +511,7 @@ def vergleiche(u, anderes, args):
 
 
 def vergleiche_runden(u, anderes, args):
-    print(f"== this build (A) {u.kalmor} against (B) {anderes}: the open, the plot view, its repaint and a zoom; "
+    print(f"== this build (A) {u.kalmor} against (B) {anderes}: the open, the plot view and a zoom, each with its paint and a snapshot; "
           f"{maschine()}; load at the start {os.getloadavg()[0]:.1f}"
           + (f", with {args.last} busy processes of this script" if args.last else ""))
     varianten = [("A plain", None, None), ("B plain", None, anderes)]
