@@ -14,8 +14,14 @@ lines, four plan observation kinds with GPS and test colours, and every result a
 observation record in the file; printed on A4, so many more sheets). Their runs take
 turns, so a machine that gets busier slows both alike.
 
+A step that draws is followed by the drawing area's paint, which finishes the picture's
+painter bands and paints the labels: `zeiten` gives it a line of its own ("Malen"), and
+the figures of the open and of the plot view are the step plus its paint, until the drawing
+area shows the result (a build from before that line gives the step alone, and says so).
+
 Per size and network it prints the median of the runs of: the open (read: first pass
-and maxima, part load, layers: the window's drawing, repaint: the snapshot), the peak
+and maxima, part load, layers: the window's drawing, paint: the drawing area's, its
+snapshot: a full repaint with every label into a picture), the peak
 memory after the open, the plot view, the print of the file without a plan scale (the
 automatic scale: one sheet or few) and the print at a fixed plan scale (all sheets),
 with the QPdfWriter peer of that print (plotten_bench --peer) and their ratios; then
@@ -40,13 +46,16 @@ others: the layout of what the open builds should make that setting matter littl
 
 With --gegen OTHER_BUILD_DIR it runs this build (A) against the other one (B), each with and
 without hugetlb=1 (--ohne-hugetlb: plain only), a fresh process each, in rounds run forwards and
-backwards in turn. Every run opens the file (to the drawn map view, with its repaint), switches
-the plot view on, repaints it (snapshot) and zooms it (the toolbar's magnifier, then a snapshot).
-Per network and size it prints for each of these steps the medians of wall time and processor
-time (user + system of all threads during the step) side by side, and the medians of each
-round's ratio to B with the plain allocator, with the machine and the load average over the
-rounds beside them; and for the open, also the repaint and peak memory as before. --last N starts
-N busy processes for the series (a loaded machine made on purpose) and ends them after it.
+backwards in turn. Every run opens the file (to the drawn map view), saves a snapshot, switches
+the plot view on, saves a snapshot and zooms it (the toolbar's magnifier, then a snapshot).
+Per network and size it prints for the open, the plot view and the zoom the step, its paint and
+both together, and each snapshot, the medians of wall time and processor time (user + system of
+all threads) side by side, and the medians of each round's ratio to B with the plain allocator,
+with the machine and the load average over the rounds beside them; a build without the paint
+line shows "-" there, and its paint falls outside every line: the whole process's processor
+time and what of it no line holds show where it went. Per variant it prints the open's step,
+its paint and the peak memory. --last N starts N busy processes for the series (a loaded
+machine made on purpose) and ends them after it.
 
 usage: bench_e2e.py BUILD_DIR [--groessen 10000,100000,300000] [--laeufe 3]
                                [--massstab 10000] [--netze leicht,schwer] [--basis BUILD_DIR]
@@ -56,6 +65,7 @@ import argparse
 import multiprocessing
 import os
 import platform
+import resource
 import shutil
 import statistics
 import subprocess
@@ -68,11 +78,13 @@ import time
 HUGETLB = {"GLIBC_TUNABLES": "glibc.malloc.hugetlb=1"}
 
 
-def programmlauf(kalmor, ordner, dateien, papier, schritte, umgebung=None):
+def programmlauf(kalmor, ordner, dateien, papier, schritte, umgebung=None, prozess=None):
     """One fresh program in a folder of its own with copies of the files, a settings folder
     and a virtual PDF printer of the paper size.
     `schritte(kopien, lauf, zeiten)` gives the automation lines; the run ends with `quit`.
-    Returns the blocks of `zeiten` after the start-up."""
+    Returns the blocks of `zeiten` after the start-up; `prozess`, a dict, receives the whole
+    process's wall and processor seconds ("wall", "cpu") and those of every block's lines
+    ("lines", "lines cpu"; the start-up's block included)."""
     lauf = tempfile.mkdtemp(dir=ordner)
     kopien = []
     for datei in dateien:
@@ -97,38 +109,64 @@ def programmlauf(kalmor, ordner, dateien, papier, schritte, umgebung=None):
         "KALMOR_DRUCKER": os.path.join(lauf, "drucker.ini"),
     })
     env.update(umgebung or {})
+    vorher, anfang = resource.getrusage(resource.RUSAGE_CHILDREN), time.monotonic()
     p = subprocess.run([kalmor], env=env, cwd=lauf, capture_output=True, text=True, timeout=3600)
+    wand, nachher = time.monotonic() - anfang, resource.getrusage(resource.RUSAGE_CHILDREN)
     if p.returncode != 0:
         sys.exit(f"kalmor failed ({p.returncode}) on {dateien[0]}:\n{p.stderr}")
     bloecke = lies_zeiten(zeiten)
+    if prozess is not None:
+        prozess["wall"] = wand
+        prozess["cpu"] = (nachher.ru_utime + nachher.ru_stime) - (vorher.ru_utime + vorher.ru_stime)
+        zeilen = [z for b in bloecke for art in ("Schritt", "Malen") for z in b[art]]
+        prozess["lines"] = sum(s for _, s, _ in zeilen)
+        prozess["lines cpu"] = sum(c for _, _, c in zeilen)
     shutil.rmtree(lauf, ignore_errors=True)
     return bloecke[1:]  # the first block is the start-up
 
 
 def lies_zeiten(pfad):
-    """The blocks of `zeiten`: a list of dicts, one per block, steps under 'Schritt'."""
+    """The blocks of `zeiten`: a list of dicts, one per block, steps under 'Schritt', the
+    drawing area's paints that followed them under 'Malen' (text, wall s, processor s)."""
     bloecke = []
     with open(pfad, encoding="utf-8") as f:
-        block = {"Schritt": []}
+        block = {"Schritt": [], "Malen": []}
         for zeile in f:
             zeile = zeile.rstrip("\n")
             if "=" not in zeile:
                 continue
             key, wert = zeile.split("=", 1)
-            if key == "Schritt":
+            if key in ("Schritt", "Malen"):
                 sekunden, prozessor, text = wert.split(" ", 2)
-                block["Schritt"].append((text, float(sekunden), float(prozessor)))
+                block[key].append((text, float(sekunden), float(prozessor)))
             elif key == "Spitzenspeicher_MB":
                 block[key] = float(wert)
                 bloecke.append(block)
-                block = {"Schritt": []}
+                block = {"Schritt": [], "Malen": []}
             else:
                 block[key] = float(wert)
     return bloecke
 
 
-def schritt(block, anfang, prozessor=False):
-    return sum(c if prozessor else s for text, s, c in block["Schritt"] if text.startswith(anfang))
+def schritt(block, anfang, prozessor=False, malen=False):
+    """The seconds of the block's steps whose line starts so; with `malen`, those of the
+    paints that followed them as well."""
+    arten = ("Schritt", "Malen") if malen else ("Schritt",)
+    return sum(c if prozessor else s for art in arten for text, s, c in block[art] if text.startswith(anfang))
+
+
+def malt(bloecke):
+    """Whether the build gives the paint's line (builds before it gave the step alone)."""
+    return any(b["Malen"] for b in bloecke)
+
+
+def zeitfiguren(f, name, block, anfang, mit_malen):
+    """Under `name` the step, under `name paint` its paint and under `name + paint` both, each
+    wall and processor (`... cpu`); the paint's figures None where the build gives no paint line."""
+    for cpu in ("", " cpu"):
+        f[name + cpu] = schritt(block, anfang, bool(cpu))
+        f[name + " paint" + cpu] = schritt(block, anfang, bool(cpu), True) - f[name + cpu] if mit_malen else None
+        f[name + " + paint" + cpu] = f[name + cpu] + f[name + " paint" + cpu] if mit_malen else None
 
 
 def oeffnen_schritte(kopien, lauf, zeiten):
@@ -174,33 +212,34 @@ class Umgebung:
         return programmlauf(kalmor or self.kalmor, self.ordner, [datei], papier, schritte, umgebung)
 
     def oeffnen(self, datei, papier, umgebung=None, kalmor=None):
-        """One fresh program that opens the file and repaints once: open, open cpu and peak MB."""
-        oeffnen, karte = programmlauf(kalmor or self.kalmor, self.ordner, [datei], papier, oeffnen_schritte,
-                                      umgebung)[:2]
-        return {"open": schritt(oeffnen, "menu m_datei_beliebig") + schritt(karte, "snapshot"),
-                "open cpu": schritt(oeffnen, "menu m_datei_beliebig", True) + schritt(karte, "snapshot", True),
+        """One fresh program that opens the file and saves a snapshot: the open (its step and paint),
+        open cpu, the snapshot's processor time and peak MB."""
+        bloecke = programmlauf(kalmor or self.kalmor, self.ordner, [datei], papier, oeffnen_schritte, umgebung)
+        oeffnen, karte = bloecke[:2]
+        return {"open": schritt(oeffnen, "menu m_datei_beliebig", malen=True),
+                "open cpu": schritt(oeffnen, "menu m_datei_beliebig", True, True),
                 "repaint cpu": schritt(karte, "snapshot", True),
                 "peak MB": oeffnen["Spitzenspeicher_MB"]}
 
     def ansichten(self, datei, papier, umgebung=None, kalmor=None):
-        """One fresh program that opens the file, repaints, switches the plot view on, repaints it and
-        zooms it: wall and processor seconds of each step, and the peak memory after the open."""
+        """One fresh program that opens the file, saves a snapshot, switches the plot view on, saves a
+        snapshot and zooms it: wall and processor seconds of each step and of its paint (see
+        zeitfiguren), the whole process's and the peak memory after the open."""
         def schritte(kopien, lauf, zeiten):
             zeilen = oeffnen_schritte(kopien, lauf, zeiten)
             for s in ("menu m_plotten_ein", f"snapshot {os.path.join(lauf, 'plot.png')}", "toolbar lupe_plus",
                       f"snapshot {os.path.join(lauf, 'lupe.png')}"):
                 zeilen += [s, f"zeiten {zeiten}"]
             return zeilen
-        oeffnen, karte, plot, plotbild, lupe, lupenbild = programmlauf(kalmor or self.kalmor, self.ordner, [datei],
-                                                                       papier, schritte, umgebung)[:6]
-        f = {"peak MB": oeffnen["Spitzenspeicher_MB"]}
-        for name, block, anfang in (("map repaint", karte, "snapshot"), ("plot view", plot, "menu m_plotten_ein"),
-                                    ("plot repaint", plotbild, "snapshot"), ("zoom", lupe, "toolbar lupe_plus"),
-                                    ("zoom repaint", lupenbild, "snapshot")):
-            f[name] = schritt(block, anfang)
-            f[name + " cpu"] = schritt(block, anfang, True)
-        f["open"] = schritt(oeffnen, "menu m_datei_beliebig") + f["map repaint"]
-        f["open cpu"] = schritt(oeffnen, "menu m_datei_beliebig", True) + f["map repaint cpu"]
+        prozess = {}
+        bloecke = programmlauf(kalmor or self.kalmor, self.ordner, [datei], papier, schritte, umgebung, prozess)
+        oeffnen, karte, plot, plotbild, lupe, lupenbild = bloecke[:6]
+        f = {"peak MB": oeffnen["Spitzenspeicher_MB"], "process": prozess["wall"], "process cpu": prozess["cpu"],
+             "no line": prozess["wall"] - prozess["lines"], "no line cpu": prozess["cpu"] - prozess["lines cpu"]}
+        for name, block, anfang in (("open", oeffnen, "menu m_datei_beliebig"), ("map repaint", karte, "snapshot"),
+                                    ("plot view", plot, "menu m_plotten_ein"), ("plot repaint", plotbild, "snapshot"),
+                                    ("zoom", lupe, "toolbar lupe_plus"), ("zoom repaint", lupenbild, "snapshot")):
+            zeitfiguren(f, name, block, anfang, malt(bloecke))
         return f
 
     def peer(self, datei, papier):
@@ -212,25 +251,31 @@ class Umgebung:
 
 
 def figuren(bloecke):
+    """The open and the plot view are the step and its paint (the step alone for a build without the
+    paint's line, f["paint"] False); the print is the step alone, as builds before the line gave it."""
     oeffnen, karte, plotansicht, plotbild = bloecke[:4]
     lesen = oeffnen.get("Lies_Netzteile_und_Massstaebe", 0) + oeffnen.get("Ermittle_Maxima", 0)
     laden = oeffnen.get("Lade_Netzteilinhalt", 0)
     schritt_oeffnen = schritt(oeffnen, "menu m_datei_beliebig")
     f = {
+        "paint": malt(bloecke),
         "read": lesen,
         "part load": laden,
         "layers": schritt_oeffnen - lesen - laden,
+        "open": schritt(oeffnen, "menu m_datei_beliebig", malen=True),
+        "open paint": schritt(oeffnen, "menu m_datei_beliebig", malen=True) - schritt_oeffnen,
         "repaint": schritt(karte, "snapshot"),
         "peak MB": oeffnen["Spitzenspeicher_MB"],
-        "plot view": schritt(plotansicht, "menu m_plotten_ein"),
+        "plot view": schritt(plotansicht, "menu m_plotten_ein", malen=True),
+        "plot view paint": schritt(plotansicht, "menu m_plotten_ein", malen=True) - schritt(plotansicht,
+                                                                                             "menu m_plotten_ein"),
         "plot repaint": schritt(plotbild, "snapshot"),
     }
-    f["open"] = schritt_oeffnen + f["repaint"]
     # Processor seconds beside the wall clock: a machine shared with other work
     # stretches the wall clock, not these.
-    f["open cpu"] = schritt(oeffnen, "menu m_datei_beliebig", True) + schritt(karte, "snapshot", True)
+    f["open cpu"] = schritt(oeffnen, "menu m_datei_beliebig", True, True)
     f["repaint cpu"] = schritt(karte, "snapshot", True)
-    f["plot view cpu"] = schritt(plotansicht, "menu m_plotten_ein", True)
+    f["plot view cpu"] = schritt(plotansicht, "menu m_plotten_ein", True, True)
     if len(bloecke) > 4:
         f["print"] = schritt(bloecke[4], "menu m_plotten_aktuell")
         f["print cpu"] = schritt(bloecke[4], "menu m_plotten_aktuell", True)
@@ -238,11 +283,15 @@ def figuren(bloecke):
 
 
 def median(laeufe, key):
-    return statistics.median(l[key] for l in laeufe)
+    """The median of the runs' figure; None where a run has none (a build without the paint's line)."""
+    werte = [l[key] for l in laeufe]
+    return None if None in werte else statistics.median(werte)
 
 
 def quotient(a, b, key):
-    """The median of the rounds' ratios of runs a to runs b."""
+    """The median of the rounds' ratios of runs a to runs b; None where one of them has no figure."""
+    if any(x[key] is None or y[key] is None for x, y in zip(a, b)):
+        return None
     return statistics.median(x[key] / y[key] for x, y in zip(a, b))
 
 
@@ -256,16 +305,19 @@ NETZE = {
 def zeige(n, datei, laeufe, titel, r, massstab, automatisch=True):
     mb = os.path.getsize(datei) / 1e6
     print(f"== {n} points, {titel}, {mb:.0f} MB, cold, median of {laeufe} fresh processes")
+    malen = f"paint {r['open paint']:.3f}" if r["paint"] else "no paint line: the step alone"
     print(f"  open to the drawn map view   {r['open']:8.3f} s  processor {r['open cpu']:7.3f} s  (read "
-          f"{r['read']:.3f}, part load {r['part load']:.3f}, layers {r['layers']:.3f}, repaint {r['repaint']:.3f})")
+          f"{r['read']:.3f}, part load {r['part load']:.3f}, layers {r['layers']:.3f}, {malen}; its snapshot "
+          f"{r['repaint']:.3f})")
     h = r["hugetlb"]
     if h:
         print(f"  the same open, glibc hugetlb=1 {h['open']:6.3f} s  processor {h['open cpu']:7.3f} s  peak "
               f"{h['peak MB']:.0f} MB  (processor / plain {h['open cpu'] / r['open cpu']:.2f})")
     print(f"  one full repaint (snapshot)  {r['repaint']:8.3f} s  processor {r['repaint cpu']:7.3f} s")
     print(f"  peak memory after the open   {r['peak MB']:8.0f} MB")
+    malen = f"paint {r['plot view paint']:.3f} s, " if r["paint"] else ""
     print(f"  Plotmodus ein                {r['plot view']:8.3f} s  processor {r['plot view cpu']:7.3f} s  "
-          f"(its snapshot {r['plot repaint']:.3f} s)")
+          f"({malen}its snapshot {r['plot repaint']:.3f} s)")
     if automatisch:
         print(f"  print, automatic plan scale  {r['print']:8.3f} s  processor {r['print cpu']:7.3f} s")
         print(f"  print at 1:{massstab:<6}          {r['print fixed']:8.3f} s  processor "
@@ -429,10 +481,18 @@ def beschaeftigt():
         pass
 
 
-# The steps of a run of --gegen, as they stand in the table: the figures' key and the row's text.
-GEGEN_SCHRITTE = [("open", "open to the drawn map view"), ("map repaint", "its repaint (snapshot)"),
-                  ("plot view", "Plotmodus ein"), ("plot repaint", "plot view repaint (snapshot)"),
-                  ("zoom", "zoom (lupe_plus)"), ("zoom repaint", "zoomed repaint (snapshot)")]
+# The rows of a run of --gegen, as they stand in the table: the figures' key and the row's text.
+GEGEN_SCHRITTE = [("open", "the open's step"), ("open paint", "  its paint"),
+                  ("open + paint", "  open to the drawn map view"), ("map repaint", "its snapshot"),
+                  ("plot view", "Plotmodus ein, step"), ("plot view paint", "  its paint"),
+                  ("plot view + paint", "  step + paint"), ("plot repaint", "its snapshot"),
+                  ("zoom", "zoom (lupe_plus), step"), ("zoom paint", "  its paint"),
+                  ("zoom + paint", "  step + paint"), ("zoom repaint", "its snapshot"),
+                  ("process", "the whole process"), ("no line", "  of it in no line")]
+
+
+def zahl(wert, breite, stellen=3):
+    return f"{'-':>{breite}s}" if wert is None else f"{wert:{breite}.{stellen}f}"
 
 
 def vergleiche(u, anderes, args):
@@ -451,7 +511,7 @@ def vergleiche(u, anderes, args):
 
 
 def vergleiche_runden(u, anderes, args):
-    print(f"== this build (A) {u.kalmor} against (B) {anderes}: the open, the plot view, its repaint and a zoom; "
+    print(f"== this build (A) {u.kalmor} against (B) {anderes}: the open, the plot view and a zoom, each with its paint and a snapshot; "
           f"{maschine()}; load at the start {os.getloadavg()[0]:.1f}"
           + (f", with {args.last} busy processes of this script" if args.last else ""))
     varianten = [("A plain", None, None), ("B plain", None, anderes)]
@@ -476,17 +536,18 @@ def vergleiche_runden(u, anderes, args):
             b = laeufe["B plain"]
             for name, _, _ in varianten:
                 l = laeufe[name]
-                paarweise = quotient(l, b, "open cpu")
-                print(f"    {name:12s} open processor {median(l, 'open cpu'):7.3f} s  wall {median(l, 'open'):7.3f} s  "
-                      f"repaint processor {median(l, 'map repaint cpu'):6.3f} s  peak {median(l, 'peak MB'):5.0f} MB  "
-                      f"processor / B plain {paarweise:.2f} (median of the rounds' ratios)")
+                print(f"    {name:12s} open's step processor {median(l, 'open cpu'):7.3f} s  wall "
+                      f"{median(l, 'open'):7.3f} s  its paint processor {zahl(median(l, 'open paint cpu'), 6)} s  "
+                      f"snapshot processor {median(l, 'map repaint cpu'):6.3f} s  peak {median(l, 'peak MB'):5.0f} MB  "
+                      f"step processor / B plain {quotient(l, b, 'open cpu'):.2f} (median of the rounds' ratios)")
             a = laeufe["A plain"]
-            print(f"    plain allocator, medians; A / B: median of the rounds' ratios; {last}")
+            print(f"    plain allocator, medians; A / B: median of the rounds' ratios; {last}; {maschine()}")
             print(f"    {'step':30s} {'A wall':>8s} {'B wall':>8s} {'A/B':>5s}   {'A cpu':>8s} {'B cpu':>8s} {'A/B':>5s}")
             for key, text in GEGEN_SCHRITTE:
                 cpu = key + " cpu"
-                print(f"    {text:30s} {median(a, key):8.3f} {median(b, key):8.3f} {quotient(a, b, key):5.2f}   "
-                      f"{median(a, cpu):8.3f} {median(b, cpu):8.3f} {quotient(a, b, cpu):5.2f}")
+                print(f"    {text:30s} {zahl(median(a, key), 8)} {zahl(median(b, key), 8)} "
+                      f"{zahl(quotient(a, b, key), 5, 2)}   {zahl(median(a, cpu), 8)} {zahl(median(b, cpu), 8)} "
+                      f"{zahl(quotient(a, b, cpu), 5, 2)}")
             sys.stdout.flush()
 
 

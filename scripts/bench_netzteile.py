@@ -3,7 +3,8 @@
 
 Per size N it writes a Graphikdatei of N network parts of one point each and, as the
 peer, one of the same N points in a single part; every run is a fresh process (cold).
-A run of the parts' file opens it (Datei > Öffnen until the map view is drawn), shows
+A run of the parts' file opens it (Datei > Öffnen until the map view is drawn: the step
+and the drawing area's paint after it, where the build gives that line), shows
 the part in the middle of the list (frmNetzteile: "Netzteil anzeigen"), unmarks it
 ("nicht plotten") and closes the file by opening a small one (the write-back); a run
 of the peer opens and closes. It prints the medians, the ratio of the parts' open to
@@ -52,15 +53,15 @@ def lauf(kalmor, ordner, datei, klein, teile):
 def figuren(bloecke, teile):
     oeffnen, schliessen = bloecke[0], bloecke[-1]
     f = {
-        "open": schritt(oeffnen, "menu m_datei_beliebig"),
-        "open cpu": schritt(oeffnen, "menu m_datei_beliebig", True),
+        "open": schritt(oeffnen, "menu m_datei_beliebig", malen=True),
+        "open cpu": schritt(oeffnen, "menu m_datei_beliebig", True, True),
         "first pass": oeffnen.get("Lies_Netzteile_und_Massstaebe", 0),
         "maxima": oeffnen.get("Ermittle_Maxima", 0),
         "part load": oeffnen.get("Lade_Netzteilinhalt", 0),
         "close": schliessen.get("Schreibe_Netzteildaten", 0) + schliessen.get("Schreibe_Datei_und_Schliesse", 0),
     }
     if teile:
-        f["switch"] = schritt(bloecke[1], "click cmd_anzeigen")
+        f["switch"] = schritt(bloecke[1], "click cmd_anzeigen", malen=True)
         f["mark"] = schritt(bloecke[2], "click cmd_nicht_plotten")
     return f
 

@@ -83,10 +83,36 @@ void Automat::Naechster_Schritt()
         const auto t0 = std::chrono::steady_clock::now();
         const double c0 = platform::Prozessorsekunden();
         programm_.reg.Geschuetzt([&] { Fuehre_aus(zeile); });
-        schrittzeiten_.push_back({zeile, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
-                                  platform::Prozessorsekunden() - c0});
+        const auto t1 = std::chrono::steady_clock::now();
+        const double c1 = platform::Prozessorsekunden();
+        Schrittzeit s{zeile, {std::chrono::duration<double>(t1 - t0).count(), c1 - c0}, {}};
+        if (Male_jetzt())
+            s.malen = Sekunden{std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count(),
+                               platform::Prozessorsekunden() - c1};
+        schrittzeiten_.push_back(std::move(s));
         return;
     }
+}
+
+bool Automat::Male_jetzt()
+{
+    if (fehlercode_ != 0 || beendet_)
+        return false;
+    frmBrisko* h = programm_.Hauptfenster();
+    if (!h || !h->pic_brisko)
+        return false;
+    // The paint a step asked for waits in the window's update request, behind the next
+    // step, which is queued first. The window syncs now, as repaint() has it do: it paints
+    // what is dirty, and the drawing area, finishing the picture's painter bands, shows the
+    // step's result before the next step begins. The queued request then finds nothing to
+    // paint. (Sending the queued events instead would let the event loop's current pass run
+    // every later step without a return to the loop: no modal dialog would end.)
+    const unsigned long long vorher = h->pic_brisko->Anzahl_Malvorgaenge();
+    programm_.reg.Geschuetzt([&] {
+        QEvent synchronisiere(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(h->pic_brisko->window(), &synchronisiere);
+    });
+    return h->pic_brisko->Anzahl_Malvorgaenge() != vorher;
 }
 
 QString Automat::Zustand() const
@@ -144,9 +170,15 @@ QString Automat::Zustand() const
 QString Automat::Zeiten()
 {
     QStringList z;
-    for (const Schrittzeit& s : schrittzeiten_)
-        z << QStringLiteral("Schritt=%1 %2 %3")
-                 .arg(QString::number(s.sekunden, 'f', 6), QString::number(s.prozessor, 'f', 6), s.zeile);
+    auto zeile = [&](QLatin1String key, const Sekunden& t, const QString& schritt) {
+        z << QStringLiteral("%1=%2 %3 %4")
+                 .arg(key, QString::number(t.wand, 'f', 6), QString::number(t.prozessor, 'f', 6), schritt);
+    };
+    for (const Schrittzeit& s : schrittzeiten_) {
+        zeile(QLatin1String("Schritt"), s.schritt, s.zeile);
+        if (s.malen)
+            zeile(QLatin1String("Malen"), *s.malen, s.zeile);
+    }
     for (const auto& [name, sekunden] : programm_.stoppuhr().Zeiten())
         z << QStringLiteral("%1=%2").arg(QString::fromStdString(name), QString::number(sekunden, 'f', 6));
     z << QStringLiteral("Spitzenspeicher_MB=%1")

@@ -52,6 +52,7 @@ void Zeichenbereich::paintEvent(QPaintEvent* e)
     platform::Bildflaeche::paintEvent(e);
     QPainter p(this);
     Zeichne_Labels(p, e->rect());
+    ++malvorgaenge_;
 }
 
 void Zeichenbereich::resizeEvent(QResizeEvent* e)

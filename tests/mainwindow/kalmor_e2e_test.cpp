@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -850,4 +852,64 @@ TEST(Kalmor, TheOpenDialogStartsWhereTheUserWorksNotInTheWorkingFolder)
         EXPECT_EQ(Zustand(d + "zustand.txt")["Dateidialog_Ordner"].toStdString(),
                   QDir::cleanPath(d + fall.ordner).toStdString());
     }
+}
+
+TEST(Kalmor, TimesGiveThePaintAStepCausesALineOfItsOwnAfterTheStep)
+{
+    // A step that draws (the open, the plot view, a zoom) is followed by the drawing area's
+    // paint, which the step's line does not hold: a line "Malen" of its own follows it. The
+    // step's line keeps its form, so that figures of earlier builds compare.
+    const Beispielordner beispiel;
+    ASSERT_TRUE(beispiel.dir.isValid());
+    const auto& [dir, datei, steuer, d] = beispiel;
+    const QString zeiten = dir.filePath("zeiten.txt");
+    struct Schritt {
+        QString zeile;
+        bool malt;
+    };
+    const Schritt schritte[] = {{QStringLiteral("zeiten ") + zeiten, false},
+                                {QStringLiteral("openfile ") + datei, false},
+                                {QStringLiteral("menu m_datei_beliebig"), true},
+                                {QStringLiteral("dump ") + d + "offen.txt", false},
+                                {QStringLiteral("menu m_plotten_ein"), true},
+                                {QStringLiteral("expect Anzeigemodus 1"), false},
+                                {QStringLiteral("toolbar lupe_plus"), true},
+                                {QStringLiteral("expect Undo_Art 4"), false}};
+    QString skript = Ohne_Startbox + QStringLiteral("resize 800 600\n");
+    for (const Schritt& s : schritte)
+        skript += s.zeile + '\n';
+    skript += QStringLiteral("zeiten %1\nquit\n").arg(zeiten);
+    const Lauf l = Starte(dir, skript, {});
+    ASSERT_EQ(l.exitcode, 0) << l.fehlerausgabe.toStdString();
+    EXPECT_EQ(Zustand(d + "offen.txt")["Datei_offen"], "1");
+
+    QFile f(zeiten);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList zeilen = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    // The second block: each step's line, as before, and after a step that drew, its paint.
+    auto anfang = std::find_if(zeilen.begin(), zeilen.end(), [](const QString& z) {
+        return z.startsWith(QLatin1String("Spitzenspeicher_MB="));
+    });
+    ASSERT_NE(anfang, zeilen.end()) << "the start-up's block";
+    ++anfang;
+    QStringList erwartet, gelesen;
+    for (const Schritt& s : schritte) {
+        erwartet << "Schritt " + s.zeile;
+        if (s.malt)
+            erwartet << "Malen " + s.zeile;
+    }
+    const QRegularExpression form(QStringLiteral("^(Schritt|Malen)=(\\d+\\.\\d{6}) (\\d+\\.\\d{6}) (.+)$"));
+    for (auto z = anfang; z != zeilen.end() && !z->startsWith(QLatin1String("Spitzenspeicher_MB=")); ++z) {
+        if (!z->startsWith(QLatin1String("Schritt=")) && !z->startsWith(QLatin1String("Malen=")))
+            continue;   // the core's procedures
+        const QRegularExpressionMatch m = form.match(*z);
+        ASSERT_TRUE(m.hasMatch()) << z->toStdString();
+        // Wall-clock and processor seconds, not negative, within the run's minutes.
+        for (int i : {2, 3}) {
+            EXPECT_GE(m.captured(i).toDouble(), 0.0) << z->toStdString();
+            EXPECT_LT(m.captured(i).toDouble(), 120.0) << z->toStdString();
+        }
+        gelesen << m.captured(1) + ' ' + m.captured(4);
+    }
+    EXPECT_EQ(gelesen.join('\n').toStdString(), erwartet.join('\n').toStdString());
 }

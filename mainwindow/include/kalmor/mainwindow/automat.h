@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "kalmor/mainwindow/programm.h"
@@ -45,11 +46,18 @@ private:
     int position_ = 0;
     int fehlercode_ = 0;
     bool beendet_ = false;
-    // Each step run since the last `zeiten` with its wall-clock and processor seconds.
+    // Delivers the paint the step just run asked for; true when the drawing area painted.
+    bool Male_jetzt();
+    struct Sekunden {
+        double wand = 0;
+        double prozessor = 0;
+    };
+    // Each step run since the last `zeiten` with its wall-clock and processor seconds, and
+    // those of the drawing area's paint it caused, which follows its handler.
     struct Schrittzeit {
         QString zeile;
-        double sekunden = 0;
-        double prozessor = 0;
+        Sekunden schritt;
+        std::optional<Sekunden> malen;
     };
     std::vector<Schrittzeit> schrittzeiten_;
 };

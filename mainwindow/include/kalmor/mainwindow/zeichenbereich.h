@@ -38,6 +38,10 @@ public:
     // The pixel of a world position, for scripts that press the mouse at a point.
     QPointF Pixel_von(double X, double Y) const { return {GeraetX(X), GeraetY(Y)}; }
 
+    // How often the area has painted itself (picture and labels) on the screen: the
+    // automation's `zeiten` tells by it whether a step's paint has happened.
+    unsigned long long Anzahl_Malvorgaenge() const { return malvorgaenge_; }
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -46,6 +50,7 @@ private:
     void Zeichne_Labels(QPainter& p, const QRectF& bereich) const;
     void Abgleichen();
     forms::Benutzerskala skala_;
+    unsigned long long malvorgaenge_ = 0;
 };
 
 } // namespace kalmor::hauptfenster
