@@ -56,8 +56,8 @@ struct Welt {
         p.reg.Lade_alle();
     }
     // The part's points lie in a Gauss-Krueger strip, so the districts are offered, and it
-    // has a plan scale. The stand-in file holds neither: after the re-read of frmObjekte's
-    // OK they are put back.
+    // has a plan scale. The stand-in file holds neither, so a dialog that reads the part
+    // again (frmObjekte's OK) loses them: they are put back before each step.
     void Teil()
     {
         while (core.teil.Anzahl_Punkte() < 120)
@@ -228,7 +228,9 @@ void OK_und_wieder(Welt& w, forms::Form& f, const Felder& felder)
     EXPECT_EQ(Angehakt(felder), gezeigt) << "shown again after OK";
 }
 
-void Pruefe(const Lage& l)
+// Checks every array of the window in that state; names the arrays whose options were all
+// clicked and walked with the arrows in `geprueft` ("frmObjekte.opt_nube").
+void Pruefe(const Lage& l, std::set<QString>& geprueft)
 {
     Welt w;
     w.p.reg.Fehlermeldung = [](const QString& text) { ADD_FAILURE() << text.toStdString(); };
@@ -258,6 +260,7 @@ void Pruefe(const Lage& l)
         }
         if (offen.size() < 2)
             continue;
+        geprueft.insert(f->objectName() + '.' + feld);
         // The arrows from the ticked option: Down moves the focus and the tick to another option
         // of the array, Up brings both back; Right and Left alike.
         forms::OptionButton* start = offen.front();
@@ -284,10 +287,20 @@ void Pruefe(const Lage& l)
 
 TEST(Optionsfelder, EveryArrayKeepsOneTickOfItsOwnUnderClicksAndArrows)
 {
+    std::set<QString> alle;
+    {
+        Welt w;
+        for (forms::Form* f : w.p.reg.Geladene())
+            for (const auto& [feld, optionen] : Optionsfelder(*f))
+                alle.insert(f->objectName() + '.' + feld);
+    }
+    std::set<QString> geprueft;
     for (const Lage& l : Lagen()) {
         SCOPED_TRACE(testing::Message() << l.fenster << ", " << l.was);
-        Pruefe(l);
+        Pruefe(l, geprueft);
     }
+    EXPECT_EQ(geprueft, alle) << "every option array of every window, in one state at least";
+    EXPECT_EQ(alle.size(), 14u);
 }
 
 // After every dialog of the main window, closed by OK or by its close box, the keyboard is
