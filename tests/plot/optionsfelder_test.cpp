@@ -45,12 +45,7 @@ struct Welt {
         t.kern->dateien[datei] = Testdatei{{{"Teil A", 120, 300, 4500000, 5600000, 4502000, 5601000},
                                             {"Teil B", 80, 100, 4501000, 5600500, 4501500, 5600900}}};
         h = &t.Starte();
-        platform::SkriptRueckfragen::Antwort a;
-        a.art = platform::Rueckfrageart::Datei;
-        a.titel = QStringLiteral("Graphikdatei öffnen");
-        a.datei.FileName = QString::fromStdString(datei);
-        t.rueckfragen.erwarte(a);
-        h->menue["m_datei_beliebig"].Ausloesen();
+        t.Oeffne(datei);
         Teil();
         core.einstellungen.Grenzdatei_Pfad = Lege_Datei_an(t.dir, "verwgrenz.dat");   // the boundary dialog finds it
         p.reg.Lade_alle();
