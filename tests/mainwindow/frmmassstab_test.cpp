@@ -22,12 +22,7 @@ struct Massstab : ::testing::Test {
         const Text datei = Lege_Datei_an(t.dir, "ka0815.dat");
         t.kern->dateien[datei] = Testdatei{{{"Teil A", 120, 300, 4500000, 5600000, 4502000, 5601000}}};
         h = &t.Starte();
-        platform::SkriptRueckfragen::Antwort a;
-        a.art = platform::Rueckfrageart::Datei;
-        a.titel = QStringLiteral("Graphikdatei öffnen");
-        a.datei.FileName = QString::fromStdString(datei);
-        t.rueckfragen.erwarte(a);
-        ASSERT_TRUE(h->menue["m_datei_beliebig"].Ausloesen());
+        ASSERT_TRUE(t.Oeffne(datei));
         ASSERT_TRUE(h->menue["m_ansicht_maßstab"].Ausloesen());
         f = t.programm->reg.Falls_geladen<frmMassstab>();
         ASSERT_NE(f, nullptr);

@@ -209,6 +209,16 @@ struct Testprogramm {
     }
     Core& core() { return programm->core(); }
     frmBrisko& haupt() { return *programm->Hauptfenster(); }
+    // Opens the file as the user picks it in the open dialog of the file menu.
+    bool Oeffne(const std::string& datei)
+    {
+        platform::SkriptRueckfragen::Antwort a;
+        a.art = platform::Rueckfrageart::Datei;
+        a.titel = QStringLiteral("Graphikdatei öffnen");
+        a.datei.FileName = QString::fromStdString(datei);
+        rueckfragen.erwarte(a);
+        return haupt().menue["m_datei_beliebig"].Ausloesen();
+    }
     Text Pfad(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
 };
 

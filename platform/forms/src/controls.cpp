@@ -169,16 +169,58 @@ void OptionButton::setValue(bool wert)
     if (wert == isChecked())
         return;
     if (!wert) {
-        // A single button of a group may be cleared from code without an event.
-        const bool exklusiv = autoExclusive();
-        setAutoExclusive(false);
+        // A single button may be cleared from code without an event (an array then shows
+        // no tick at all); exclusivity would keep the ticked one.
+        QButtonGroup* g = group();
+        const bool exklusiv = g ? g->exclusive() : autoExclusive();
+        g ? g->setExclusive(false) : setAutoExclusive(false);
         setChecked(false);
-        setAutoExclusive(exklusiv);
+        g ? g->setExclusive(exklusiv) : setAutoExclusive(exklusiv);
         return;
     }
     setChecked(true);
     if (Click)
         Click();
+}
+
+void OptionButton::keyPressEvent(QKeyEvent* e)
+{
+    const int taste = e->key();
+    QButtonGroup* g = group();
+    if (!g || (taste != Qt::Key_Up && taste != Qt::Key_Left && taste != Qt::Key_Down && taste != Qt::Key_Right)) {
+        QRadioButton::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    const bool zurueck = taste == Qt::Key_Up || taste == Qt::Key_Left;
+    QAbstractButton* ziel = nullptr;
+    // The focus chain is a ring through this button: the walk ends at the latest back here.
+    for (QWidget* w = this; !ziel;) {
+        w = zurueck ? w->previousInFocusChain() : w->nextInFocusChain();
+        if (!w || w == this)
+            return;
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->group() == g && b->isEnabled() && b->isVisible())
+            ziel = b;
+    }
+    // As a click moves the focus: the LostFocus and GotFocus handlers run, also where the
+    // window is not active; then the option is chosen as a click chooses it.
+    const QPointer<QAbstractButton> wahl = ziel;
+    if (Form* f = Form_von(ziel))
+        f->Register().Geschuetzt([&] { f->Fokus_auf(ziel); });
+    else
+        ziel->setFocus(zurueck ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    if (wahl)
+        wahl->click();
+}
+
+QButtonGroup* In_Optionsgruppe(QButtonGroup* gruppe, OptionButton& element)
+{
+    if (!gruppe) {
+        gruppe = new QButtonGroup(element.window());
+        gruppe->setExclusive(true);
+    }
+    gruppe->addButton(&element);
+    return gruppe;
 }
 
 Label::Label(const QString& name, const QString& caption, QWidget* parent) : QLabel(caption, parent)

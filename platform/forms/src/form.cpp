@@ -70,8 +70,12 @@ void Form::Show(bool modal, Form* owner)
     }
     if (modal) {
         setWindowModality(Qt::ApplicationModal);
-        // The window this one returns to: its owner, else the window that was active.
-        QPointer<Form> zurueck(owner && owner != this ? owner : reg_.Aktive_Form(this));
+        // The window this one returns to, with the control that had the focus there: its
+        // owner, else the window that has the keyboard now (the user opened this window
+        // from it), else the one this layer activated last. A modeless window the program
+        // showed meanwhile (frmNetzteile) is not the opener of a dialog of the main window.
+        QPointer<Form> zurueck(owner && owner != this ? owner : Oeffner());
+        const QPointer<QWidget> fokus = zurueck ? zurueck->focusWidget() : nullptr;
         show();
         raise();
         Aktivieren();
@@ -85,8 +89,13 @@ void Form::Show(bool modal, Form* owner)
         // A window hidden or unloaded meanwhile is not returned to (its Activate would act
         // for a window nobody sees); the visible window active most recently takes over.
         Form* ziel = zurueck && zurueck->Aktivierbar() ? zurueck.data() : reg_.Aktive_Form(this);
-        if (ziel)
-            ziel->Aktivieren();
+        if (!ziel)
+            return;
+        // The keyboard goes back where it was, as the window system's own dialogs leave it;
+        // the window's Activate may then move it on.
+        if (ziel == zurueck && fokus && fokus->window() == ziel && fokus->isVisible() && fokus->isEnabled())
+            fokus->setFocus(Qt::ActiveWindowFocusReason);
+        ziel->Aktivieren();
         return;
     }
     show();
@@ -100,6 +109,12 @@ void Form::Hide()
 }
 
 bool Form::Aktivierbar() const { return geladen_ && !entladen_ && isVisible(); }
+
+Form* Form::Oeffner() const
+{
+    auto* aktiv = dynamic_cast<Form*>(QApplication::activeWindow());
+    return aktiv && aktiv != this && aktiv->Aktivierbar() ? aktiv : reg_.Aktive_Form(this);
+}
 
 void Form::Aktivieren()
 {

@@ -10,20 +10,26 @@
 //  - a button takes the focus before its Click runs, so the LostFocus of the box that
 //    had it runs first;
 //  - KeyDown carries the key codes of the original (13 Enter, 37-40 arrows, ...);
+//  - the option buttons of one control array form one exclusive group of their own,
+//    wherever they stand (nested frames included), and the arrow keys move the focus and
+//    the tick within that array only;
 //  - KeyDown, KeyPress, GotFocus and LostFocus are raised alike for every control by the
 //    windows' key watch (Richte_Tastenwache_ein), whichever inner widget Qt routes a key
 //    or the focus through (the line edit of a combo box, say).
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include <functional>
 #include <map>
+#include <type_traits>
 #include <vector>
 
 #include "kalmor/forms/form.h"
@@ -115,18 +121,28 @@ protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
+// An option button of a control array is exclusive within its array only (see
+// Steuerelementfeld); a lone option button keeps Qt's own exclusivity.
 class OptionButton : public QRadioButton, public Steuerelement {
 public:
     OptionButton(const QString& name, const QString& caption, QWidget* parent);
     bool Value() const { return isChecked(); }
-    void setValue(bool wert);         // raises Click when it becomes selected
+    void setValue(bool wert);         // raises Click when it becomes selected; off raises nothing
     std::function<void()> Click;
     QRect Textrechteck() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    // In an array, Up/Left and Down/Right move to the previous or next option of the array in
+    // Tab order (wrapping, past disabled and hidden ones), which takes the focus and the tick
+    // and raises its Click; the arrows never leave the array.
+    void keyPressEvent(QKeyEvent* e) override;
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
+
+// Puts an option button into the exclusive group of its array (created with the first
+// element, owned by its window) and returns the group.
+QButtonGroup* In_Optionsgruppe(QButtonGroup* gruppe, OptionButton& element);
 
 class Label : public QLabel {
 public:
@@ -193,6 +209,10 @@ public:
     void Hinzu(int k, T* element)
     {
         element->setObjectName(Elementname(k));
+        // Qt's auto-exclusivity takes every option button below one parent, nested frames
+        // included, so two arrays would clear each other's tick: each array is a group.
+        if constexpr (std::is_same_v<T, OptionButton>)
+            gruppe_ = In_Optionsgruppe(gruppe_, *element);
         elemente_[k] = element;
     }
     T& operator()(int k) const { return *elemente_.at(k); }
@@ -204,6 +224,7 @@ public:
 private:
     QString name_;
     std::map<int, T*> elemente_;
+    QPointer<QButtonGroup> gruppe_;   // option arrays only
 };
 
 } // namespace kalmor::forms

@@ -4,8 +4,9 @@
 // the activate handler itself (window activation is unreliable offscreen, and the
 // windows rely on Activate running again after a modal child has closed); a modal
 // Show runs a nested event loop that returns when the window hides or unloads and
-// then activates the window it came from, or, when that one is hidden or unloaded
-// by then, the visible window active most recently: a hidden window is never
+// then activates the window it came from (its owner, else the window active when it
+// was shown) with the control that had the focus there, or, when that one is hidden or
+// unloaded by then, the visible window active most recently: a hidden window is never
 // activated. The close box unloads the window through its unload handler.
 #include <QEventLoop>
 #include <QPointer>
@@ -33,7 +34,8 @@ public:
 
     // Shows the window; modal runs a nested event loop until the window hides or unloads.
     // When it returns, the owner (without one: the window active before) is activated
-    // again if it is still shown, else the visible window active most recently.
+    // again with its focus control if it is still shown, else the visible window active
+    // most recently.
     void Show(bool modal = false, Form* owner = nullptr);
     void Hide();
     bool Modal_offen() const { return loop_ != nullptr; }
@@ -84,6 +86,9 @@ private:
     class Aufruf;
     // Deletes the unloaded window once no call of the layer into it is on the stack.
     void Loeschen();
+    // The window a modal Show without owner returns to: the active one, else the one
+    // activated most recently.
+    Form* Oeffner() const;
     Formregister& reg_;
     QEventLoop* loop_ = nullptr;
     int offene_Aufrufe_ = 0;
