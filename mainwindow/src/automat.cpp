@@ -1,5 +1,6 @@
 #include "kalmor/mainwindow/automat.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QMouseEvent>
@@ -152,6 +153,8 @@ QString Automat::Zustand() const
                  .arg(Zahl(core.teil.punkte[i].Punkt_Offset_Rechts), Zahl(core.teil.punkte[i].Punkt_Offset_Hoch));
     if (frmBrisko* h = const_cast<Programm&>(programm_).Hauptfenster()) {
         z << QStringLiteral("Hauptfenster_bedienbar=%1").arg(h->menueleiste->isEnabled() && h->pic_brisko->isEnabled() ? 1 : 0);
+        const QWidget* aktiv = QApplication::activeWindow();
+        z << QStringLiteral("Aktives_Fenster=%1").arg(aktiv ? aktiv->objectName() : QString());
         const std::vector<QString> abhakbar = h->menue.Abhakbare();
         z << QStringLiteral("Menue_abhakbar=%1").arg(QStringList(abhakbar.begin(), abhakbar.end()).join(','));
     }
@@ -238,6 +241,9 @@ void Automat::Fuehre_aus(const QString& zeile)
     } else if (befehl == QLatin1String("menu")) {
         if (!h || !h->menue.Vorhanden(arg(1)))
             return Fehler(2, QStringLiteral("no menu item ") + arg(1));
+        // A click on the menu bar activates the main window: a dialog the item opens returns
+        // there, not to the window that had the keyboard before.
+        forms::Aktiviere_Fenster(h);
         if (!h->menue[arg(1)].Ausloesen())
             return Fehler(4, QStringLiteral("menu item not enabled: ") + arg(1));
     } else if (befehl == QLatin1String("toolbar")) {
@@ -249,6 +255,7 @@ void Automat::Fuehre_aus(const QString& zeile)
             nr = h->tlb_brisko->Index(arg(1));
         if (nr < 1 || nr > h->tlb_brisko->Anzahl())
             return Fehler(2, QStringLiteral("no toolbar button ") + arg(1));
+        forms::Aktiviere_Fenster(h);  // as a click on the toolbar does
         if (!h->tlb_brisko->Klicke(nr))
             return Fehler(4, QStringLiteral("toolbar button not enabled: ") + arg(1));
     } else if (befehl == QLatin1String("click")) {

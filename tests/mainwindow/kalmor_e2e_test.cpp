@@ -523,6 +523,32 @@ TEST(Kalmor, TheKeyStepTypesIntoAControlAsTheKeyboardDoes)
         << m.fehlerausgabe.toStdString();
 }
 
+TEST(Kalmor, ADialogOfTheMenuGivesTheKeyboardBackToTheMainWindow)
+{
+    // The keyboard is in frmNetzteile; a menu item of the main window (a click on its menu bar
+    // activates it) opens a dialog: once the dialog closes, the keys go to the main window, not
+    // to frmNetzteile, where Down and Space would change a part's plot mark.
+    const Beispielordner beispiel;
+    ASSERT_TRUE(beispiel.dir.isValid());
+    const QString skript = QStringLiteral(
+        "resize 1000 700\n"
+        "expect frmNetzteile 1\n"
+        "key frmNetzteile.lst_netzteile Down\n"
+        "expect Aktives_Fenster frmNetzteile\n"
+        "menu m_optionen_legende\n"
+        "click frmLegende.cmd_ok\n"
+        // the window system reports the activation with its next events
+        "expect Datei_offen 1\n"
+        "expect Aktives_Fenster frmBrisko\n"
+        "toolbar lupe_plus\n"
+        "key frmNetzteile.lst_netzteile Down\n"
+        "toolbar rückgängig\n"
+        "expect Aktives_Fenster frmBrisko\n"
+        "quit\n");
+    const Lauf l = Starte(beispiel.dir, skript, {beispiel.steuer});
+    EXPECT_EQ(l.exitcode, 0) << l.fehlerausgabe.toStdString();
+}
+
 TEST(Kalmor, WithoutAnInstalledPrinterTheBuiltInPdfPrinterAsksForItsFile)
 {
     // Normal mode on a machine without a printer: the plot commands print on the built-in

@@ -260,6 +260,8 @@ void Richte_Tastenwache_ein()
     qApp->installEventFilter(wache);
 }
 
+bool Aktiviere_Fenster(QWidget* ziel) { return Tastenfenster(ziel, true) != nullptr; }
+
 bool Druecke_Tasten(QWidget* steuerelement, const QStringList& tasten)
 {
     const QPointer<QWidget> ziel = steuerelement;

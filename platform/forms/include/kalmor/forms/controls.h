@@ -83,6 +83,10 @@ void Richte_Tastenwache_ein();
 // the last key. Unlike a keyboard it has no layout (a character is the key of its capital
 // letter, with the character as its text), no native key codes and no auto-repeat.
 bool Druecke_Tasten(QWidget* ziel, const QStringList& tasten);
+// Activates the window holding `ziel`, as a user's click into it does (on a menu bar or a
+// toolbar button too); false, with nothing activated, when it is not shown or a modal window
+// keeps it from the user.
+bool Aktiviere_Fenster(QWidget* ziel);
 
 class CommandButton : public QPushButton, public Steuerelement {
 public:
