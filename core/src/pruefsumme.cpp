@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdint>
+#include <exception>
 #include <cstring>
 #include <random>
 
@@ -33,8 +36,20 @@ struct Schluessel {
     std::array<std::uint32_t, kBlockworte + kVersatz> nh{};
     std::uint64_t k = 0;
     Schluessel() {
-        std::random_device zufall;
-        for (std::uint32_t& n : nh) n = zufall();
+        try {
+            std::random_device zufall;
+            Ziehe(zufall);
+        } catch (const std::exception&) {
+            // No entropy source (a sandbox without /dev/urandom): the clock's keys still
+            // differ from run to run; the checksum never ends the program.
+            std::mt19937 ersatz(static_cast<std::uint32_t>(
+                std::chrono::steady_clock::now().time_since_epoch().count() ^ reinterpret_cast<std::uintptr_t>(this)));
+            Ziehe(ersatz);
+        }
+    }
+    template <class Zufall>
+    void Ziehe(Zufall& zufall) {
+        for (std::uint32_t& n : nh) n = static_cast<std::uint32_t>(zufall());
         k = std::uniform_int_distribution<std::uint64_t>(2, kPrimzahl - 1)(zufall);
     }
 };
