@@ -29,12 +29,9 @@ std::uint64_t Horner(std::uint64_t h, std::uint64_t k, std::uint32_t w) noexcept
     return r >= kPrimzahl ? r - kPrimzahl : r;
 }
 
-// The keys, drawn once per process: the NH key of a block and the key of the
-// polynomial over the blocks' results (never 0 or 1, where the polynomial
-// would not depend on its words).
-struct Schluessel {
-    std::array<std::uint32_t, kBlockworte + kVersatz> nh{};
-    std::uint64_t k = 0;
+// The keys, drawn once per process (never 0 or 1 for the polynomial, where
+// it would not depend on its words).
+struct Schluessel : Pruefsummenschluessel {
     Schluessel() {
         try {
             std::random_device zufall;
@@ -54,11 +51,13 @@ struct Schluessel {
     }
 };
 
+static_assert(std::tuple_size_v<decltype(Pruefsummenschluessel::nh)> == kBlockworte + kVersatz);
+
 // Two NH hashes of a block of words (zero-padded) with the key and the key
 // 4 words on: sum of (m_2i + k_2i) (m_2i+1 + k_2i+1), each sum mod 2^32, the
 // products and their sum mod 2^64. Two different blocks agree in both with
 // probability at most 2^-64 over the key.
-std::array<std::uint64_t, 2> Nh(const std::uint32_t* m, const Schluessel& s) noexcept {
+std::array<std::uint64_t, 2> Nh(const std::uint32_t* m, const Pruefsummenschluessel& s) noexcept {
     std::uint64_t a = 0;
     std::uint64_t b = 0;
     for (std::size_t i = 0; i < kBlockworte; i += 2) {
@@ -73,6 +72,10 @@ std::array<std::uint64_t, 2> Nh(const std::uint32_t* m, const Schluessel& s) noe
 
 Pruefsumme Pruefsumme_von(std::string_view bytes) noexcept {
     static const Schluessel s;
+    return Pruefsumme_mit(bytes, s);
+}
+
+Pruefsumme Pruefsumme_mit(std::string_view bytes, const Pruefsummenschluessel& s) noexcept {
     // NH shrinks every block of 256 bytes to two 64-bit values; the polynomial
     // over their 32-bit halves, and at the end the length, makes one sum of
     // them. Two different contents then agree with probability at most 2^-64

@@ -771,14 +771,19 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
     if (const auto eingabe = Lies_Kopie_in_Gebrauch(core, stoerung, ersetzt); !eingabe || Ist_Unicodetext(*eingabe)) {
         core.dienste.ui.showMessage(kMeldungstitel, "Die Datei " + quelle + (ersetzt ? kVon_aussen_geaendert : kNicht_lesbar) +
                                                         "\nDie Datei " + datei + " bleibt unver\xE4ndert.");
-    } else if (Pruefe_vor_dem_Rueckschreiben(core, quelle, erwartet) == Rueckschreiben::Nicht_schreiben) {
+    } else if (const Rueckschreiben r = Pruefe_vor_dem_Rueckschreiben(core, quelle, erwartet);
+               r == Rueckschreiben::Nicht_schreiben) {
         // Told (or asked) already; the copy in use keeps the session's data.
     } else {
+        const bool erwartet_wie_geoeffnet = r == Rueckschreiben::Unveraendert;
         const std::string inhalt = Inhalt_Datei(core, *eingabe);
         Schreibvorgaben vorgaben;
         vorgaben.erwartet = erwartet;
         vorgaben.nur_neu = pz.Graphikdatei_Kennung && !erwartet;  // removed, and the user said to write it anew
         vorgaben.gleiche_auslassen = true;
+        // The file as the open read it (not one the user chose to overwrite):
+        // its bytes are known, and a change of them during the save is caught.
+        if (erwartet && erwartet_wie_geoeffnet) vorgaben.erwartete_pruefsumme = pz.Graphikdatei_Pruefsumme;
         if (const Schreibergebnis e = Schreibe_Datei_sicher(Pfad_nativ(datei), inhalt, stoerung, vorgaben);
             !e.gut()) {
             const Text verbleib = pz.Kopie_in_Gebrauch == 0

@@ -470,12 +470,23 @@ public:
     }
     // After umbenennen over a target: false when the exchange took out
     // another entry than the file `erwartet` (put there after the check), or
-    // that file rewritten in place meanwhile by another program.
-    bool ersetzte(const struct stat& erwartet) const {
+    // that file rewritten in place meanwhile by another program. The rename
+    // moved its change time, so a rewrite that set the modification time back
+    // shows only in its bytes: with `pruefsumme`, the file taken out is read
+    // once and must still hold the bytes of that checksum.
+    bool ersetzte(const struct stat& erwartet, const std::optional<Pruefsumme>& pruefsumme) const {
+        if (!getauscht_) return true;
         struct stat st {};
-        return !getauscht_ || (::lstat(pfad_.c_str(), &st) == 0 && !S_ISLNK(st.st_mode) && Gleiche_Datei(st, erwartet) &&
-                               st.st_size == erwartet.st_size && st.st_mtim.tv_sec == erwartet.st_mtim.tv_sec &&
-                               st.st_mtim.tv_nsec == erwartet.st_mtim.tv_nsec);
+        if (::lstat(pfad_.c_str(), &st) != 0 || S_ISLNK(st.st_mode) || !Gleiche_Datei(st, erwartet) ||
+            st.st_size != erwartet.st_size || st.st_mtim.tv_sec != erwartet.st_mtim.tv_sec ||
+            st.st_mtim.tv_nsec != erwartet.st_mtim.tv_nsec) {
+            return false;
+        }
+        if (!pruefsumme) return true;
+        std::optional<Dateikennung> gelesen;
+        const std::optional<std::string> bytes = Lies_Datei_ganz(pfad_, {}, &gelesen);
+        return bytes && gelesen && gelesen->geraet == st.st_dev && gelesen->inode == st.st_ino &&
+               gelesen->name_inode == st.st_ino && Pruefsumme_von(*bytes) == *pruefsumme;
     }
     // The target as it was before umbenennen; false where the file system
     // could not keep the file it replaced (no exchange): the new file stays.
@@ -639,11 +650,30 @@ std::vector<std::string> Lies_Temporaere_Namen(int ordner_fd) {
     return namen;
 }
 
+// Whether another open file description (another program's, or another
+// descriptor of this one) holds a record lock on the file behind fd: a POSIX
+// lock (fcntl, lockf) or an open-file-description lock. Many tools, sync
+// clients and office programs lock that way, and Linux keeps those locks
+// apart from flock, so the flock this program takes does not see them.
+// An answer that is not "unlocked" counts as locked; so does a failed query
+// where the file system has locks (`ohne_sperren` false).
+bool Satzgesperrt(int fd, bool ohne_sperren) {
+    struct flock frage {};
+    frage.l_type = F_WRLCK;
+    frage.l_whence = SEEK_SET;
+    frage.l_start = 0;
+    frage.l_len = 0;  // the whole file
+    frage.l_pid = 0;  // as F_OFD_GETLK requires
+    if (::fcntl(fd, F_OFD_GETLK, &frage) != 0) return !(ohne_sperren && Keine_Sperren_verfuegbar(errno));
+    return frage.l_type != F_UNLCK;
+}
+
 // The entry `name` of the folder (fd), opened without following a link
 // (`offen` its status), when it is the user's own old file with one name that
-// no one holds locked: the caller owns the descriptor and checks with it that
-// the name still holds that file. -1 otherwise, with `spaeter` true when it
-// may become one later in the run (too young, or locked).
+// no one holds locked (flock, record or open-file-description lock): the
+// caller owns the descriptor and checks with it that the name still holds
+// that file. -1 otherwise, with `spaeter` true when it may become one later
+// in the run (too young, or locked).
 int Oeffne_verlassene(int ordner_fd, const char* name, struct stat& offen, bool& spaeter) {
     spaeter = false;
     struct stat st {};
@@ -657,8 +687,12 @@ int Oeffne_verlassene(int ordner_fd, const char* name, struct stat& offen, bool&
     int fd = ::openat(ordner_fd, name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) fd = ::openat(ordner_fd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     const bool gleich = fd >= 0 && ::fstat(fd, &offen) == 0 && Gleiche_Datei(offen, st);
-    if (gleich && (::flock(fd, LOCK_EX | LOCK_NB) == 0 || Keine_Sperren_verfuegbar(errno))) return fd;
-    spaeter = gleich;  // locked by a write in progress
+    if (gleich) {
+        const bool mit_flock = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        const bool ohne_sperren = !mit_flock && Keine_Sperren_verfuegbar(errno);
+        if ((mit_flock || ohne_sperren) && !Satzgesperrt(fd, ohne_sperren)) return fd;
+    }
+    spaeter = gleich;  // locked by a write in progress or another tool
     if (fd >= 0) ::close(fd);
     return -1;
 }
@@ -886,7 +920,9 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
         if (!temp.umbenennen(ziel, gibt_es, stoerung)) return gescheitert(temp.fehler());
         // Where the exchange cannot be taken back, the new content stands at
         // the target: written.
-        if (!temp.ersetzte(alt) && temp.zuruecknehmen(ziel, gibt_es)) return Nicht_geschrieben(Schreibausgang::Geaendert);
+        if (!temp.ersetzte(alt, vorgaben.erwartete_pruefsumme) && temp.zuruecknehmen(ziel, gibt_es)) {
+            return Nicht_geschrieben(Schreibausgang::Geaendert);
+        }
     }
     if (const int fehler = Sichere_Ordner(Ordner_von(ziel), stoerung); fehler != 0) {
         // Not known to be on the disk: the target goes back to what it was

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +30,22 @@ inline std::string Lies_Bytes(const std::filesystem::path& p) {
 inline void Schreibe_Bytes(const std::filesystem::path& p, std::string_view bytes) {
     std::ofstream aus(p, std::ios::binary | std::ios::trunc);
     aus << bytes;
+}
+
+// Rewrites the file in place with bytes of its own size and sets its access
+// and modification times back to what they were, as `cp -p`, `rsync -t
+// --inplace` and `touch -r` leave a file: only the change time shows it.
+inline void Schreibe_an_Ort_und_Stelle(const std::filesystem::path& p, std::string_view bytes) {
+    struct stat vorher {};
+    ASSERT_EQ(::stat(p.c_str(), &vorher), 0) << p;
+    ASSERT_EQ(bytes.size(), static_cast<std::size_t>(vorher.st_size)) << p;
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << p;
+    const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), 0);
+    ::close(fd);
+    ASSERT_EQ(n, static_cast<ssize_t>(bytes.size())) << p;
+    const timespec zeiten[2] = {vorher.st_atim, vorher.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), zeiten, 0), 0) << p;
 }
 
 // Lines joined with CR LF, as the writers end every line.

@@ -147,22 +147,18 @@ TEST(Geaendert_waehrend_offen, Wird_nicht_ueberschrieben_und_die_Sitzung_bleibt_
                     fs::rename(neu, datei);
                     break;
                 }
-                case Art::An_Ort_und_Stelle_gleich_lang:
-                case Art::An_Ort_und_Stelle_gleich_lang_Zeit_zurueck: {
-                    struct stat vorher {};
-                    ASSERT_EQ(::stat(datei.c_str(), &vorher), 0);
+                case Art::An_Ort_und_Stelle_gleich_lang: {
                     const std::string bytes = Ergebnisdatei("ANDER");
-                    ASSERT_EQ(bytes.size(), static_cast<std::size_t>(vorher.st_size));
+                    ASSERT_EQ(bytes.size(), fs::file_size(datei));
                     const int fd = ::open(datei.c_str(), O_WRONLY);
                     ASSERT_GE(fd, 0);
                     EXPECT_EQ(::pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
                     ::close(fd);
-                    if (f.art == Art::An_Ort_und_Stelle_gleich_lang_Zeit_zurueck) {
-                        const timespec zeiten[2] = {vorher.st_atim, vorher.st_mtim};
-                        ASSERT_EQ(::utimensat(AT_FDCWD, datei.c_str(), zeiten, 0), 0);
-                    }
                     break;
                 }
+                case Art::An_Ort_und_Stelle_gleich_lang_Zeit_zurueck:
+                    Schreibe_an_Ort_und_Stelle(datei, Ergebnisdatei("ANDER"));
+                    break;
                 }
             };
             if (mit_wechsel) aendere();
@@ -208,6 +204,46 @@ TEST(Geaendert_waehrend_offen, Wird_nicht_ueberschrieben_und_die_Sitzung_bleibt_
             EXPECT_NE(in_kopie.find("\r\nTitel2 von A\r\n"), std::string::npos) << in_kopie;
             EXPECT_NE(in_kopie.find("\"P1\""), std::string::npos) << in_kopie;
             EXPECT_EQ(in_kopie.find("nicht uns"), std::string::npos) << in_kopie;
+        }
+    }
+}
+
+// Another program rewrites one byte of the file in place and sets its times
+// back while the close writes the temporary file: the save finds the other
+// program's byte in the file its exchange took out, puts it back and says so.
+TEST(Geaendert_waehrend_offen, Ein_Byte_waehrend_des_Speicherns_mit_zurueckgesetzter_Zeit_bleibt) {
+    for (const bool mit_wechsel : {false, true}) {
+        SCOPED_TRACE(mit_wechsel ? "nach einem Netzteilwechsel" : "ohne Kopie");
+        const fs::path ordner = Testordner();
+        const fs::path datei = ordner / "ka.dat";
+        Schreibe_Bytes(datei, Ergebnisdatei("erste"));
+        Testkern k;
+        Oeffne(k, datei);
+        ASSERT_EQ(k.core.programm.Datei_offen, 1);
+        k.core.titelzeilen[2].setTitelText("von A");
+        if (mit_wechsel) {
+            ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+        }
+        const std::string fremd = Ergebnisdatei("erstE");
+        bool geaendert = false;
+        const auto anderes_programm = [&](Schreibschritt schritt, const fs::path& p) {
+            if (schritt == Schreibschritt::Sichern && p.filename().native().starts_with("ka.dat.kalmor.") &&
+                !geaendert) {
+                geaendert = true;
+                Schreibe_an_Ort_und_Stelle(datei, fremd);
+            }
+            return false;
+        };
+        EXPECT_FALSE(Schreibe_Datei_und_Schliesse_mit(k.core, anderes_programm));
+        EXPECT_TRUE(geaendert);
+        EXPECT_EQ(Lies_Bytes(datei), fremd);
+        const auto gesagt = Meldungen_mit(k, " wurde eben von au\xDF" "en ge\xE4ndert.");
+        ASSERT_EQ(gesagt.size(), 1u) << ::testing::PrintToString(k.ui.aufrufe);
+        // The session's display data stay in the copy, when there is one.
+        if (mit_wechsel) {
+            const Text kopie = Aktueller_Dateiname(k.core);
+            EXPECT_NE(gesagt[0].find(kopie), std::string::npos) << gesagt[0];
+            EXPECT_NE(Lies_Bytes(kopie).find("\r\nTitel2 von A\r\n"), std::string::npos);
         }
     }
 }

@@ -3,6 +3,7 @@
 // zero-padded last one.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "kalmor/pruefsumme.h"
@@ -55,6 +56,43 @@ TEST(Pruefsumme, LaengeZaehlt) {
         {Muster(256) + Muster(256).substr(0, 100) + "x", Muster(256).substr(0, 100) + "x" + Muster(256)},
     };
     for (const auto& f : faelle) EXPECT_NE(Pruefsumme_von(f.a), Pruefsumme_von(f.b)) << f.a.size() << " " << f.b.size();
+}
+
+// Values under fixed keys, worked out by this reference of the construction
+// as the header states it (Python; blocks of 256 bytes zero-padded, words read
+// little-endian, as on the machines the program runs on):
+//
+//   P = 2**61 - 1
+//   def pruefsumme(data, nh, k):
+//       h = 0
+//       for von in range(0, len(data), 256):
+//           m = struct.unpack('<64I', data[von:von + 256].ljust(256, b'\0'))
+//           for v in (0, 4):
+//               s = sum(((m[i] + nh[i + v]) % 2**32) * ((m[i + 1] + nh[i + 1 + v]) % 2**32)
+//                       for i in range(0, 64, 2)) % 2**64
+//               h = ((h * k + (s >> 32)) * k + (s & 0xFFFFFFFF)) % P
+//       n = len(data)
+//       return ((h * k + (n >> 32)) * k + (n & 0xFFFFFFFF)) % P
+//   nh = [(0x9E3779B9 * (i + 1)) % 2**32 for i in range(68)]
+//   k = 0x0123456789ABCDEF
+TEST(Pruefsumme, BekannteWerteUnterFestenSchluesseln) {
+    Pruefsummenschluessel s;
+    for (std::size_t i = 0; i < s.nh.size(); ++i) s.nh[i] = static_cast<std::uint32_t>(0x9E3779B9u * (i + 1));
+    s.k = 0x0123456789ABCDEF;
+    const auto folge = [](std::size_t n) {
+        std::string b(n, '\0');
+        for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<char>((i * 7 + 3) % 256);
+        return b;
+    };
+    const struct {
+        std::string bytes;
+        Pruefsumme wert;
+    } faelle[] = {
+        {"abc", 0x3d829c7164ef796},
+        {folge(256), 0x1b5340141ba15a7d},  // one whole block
+        {folge(600), 0x139d554738b680e5},  // two blocks and a padded one
+    };
+    for (const auto& f : faelle) EXPECT_EQ(Pruefsumme_mit(f.bytes, s), f.wert) << f.bytes.size();
 }
 
 }  // namespace

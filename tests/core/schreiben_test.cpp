@@ -12,12 +12,14 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "dateibytes.h"
+#include "fremde_sperre.h"
 #include "gebietsschema.h"
 #include "ohne_rechte.h"
 #include "kalmor/fakes/testkern.h"
@@ -759,8 +761,12 @@ TEST(Fruehere_Sitzungen, Nur_Verlassenes_wird_genommen_und_die_Meldung_sagt_was_
     const struct {
         const char* name;
         Zustand zustand;
+        Sperrart sperre = Sperrart::Flock;
     } zustaende[] = {{"eben geschrieben", Zustand::Jung},
                      {"von einem anderen Programm gesperrt", Zustand::Gesperrt},
+                     {"mit einer OFD-Sperre eines anderen Deskriptors gehalten", Zustand::Gesperrt, Sperrart::Ofd},
+                     {"mit einer Satzsperre eines anderen Prozesses gehalten", Zustand::Gesperrt,
+                      Sperrart::Satz_eines_anderen_Prozesses},
                      {"verlassen", Zustand::Verlassen}};
     const struct {
         const char* endung;
@@ -787,14 +793,14 @@ TEST(Fruehere_Sitzungen, Nur_Verlassenes_wird_genommen_und_die_Meldung_sagt_was_
                     Schreibe_Bytes(sicherung, "neuere Sicherung");
                     Alter(sicherung, jung ? 30 : 20 * 60);
                 }
-                int sperre = -1;
+                std::optional<Fremde_Sperre> sperre;
                 if (z.zustand == Zustand::Gesperrt) {
-                    sperre = ::open(eintrag.c_str(), O_RDONLY | O_CLOEXEC);
-                    ASSERT_EQ(::flock(sperre, LOCK_EX), 0);
+                    sperre.emplace(eintrag, z.sperre);
+                    ASSERT_TRUE(sperre->gehalten());
                 }
                 Testkern k;
                 Ein_Lauf_mit_Aenderung(k, datei);
-                if (sperre >= 0) ::close(sperre);
+                sperre.reset();
 
                 std::vector<fs::path> bleiben{name};
                 const bool verlassen = z.zustand == Zustand::Verlassen;

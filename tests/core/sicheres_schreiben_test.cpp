@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "dateibytes.h"
+#include "fremde_sperre.h"
 #include "ohne_rechte.h"
 #include "kalmor/einstellungsdatei.h"
 #include "kalmor/fakes/testkern.h"
@@ -119,13 +120,17 @@ TEST(Waehrend_des_Speicherns, Aendert_ein_anderes_Programm_die_Datei_bleibt_sein
     enum class Art {
         An_Ort_und_Stelle_laenger,
         An_Ort_und_Stelle_gleich_lang,
+        // one byte, and the modification time set back (cp -p, rsync -t
+        // --inplace, touch -r), while the temporary file is synced
+        An_Ort_und_Stelle_Zeit_zurueck,
         Ersetzt,
         Auf_freiem_Namen_angelegt,
         // on a file system that can neither rename without replacing nor
         // link, right before the last rename
         Auf_freiem_Namen_ohne_Umbenennen_ohne_Ersetzen,
     };
-    for (const Art art : {Art::An_Ort_und_Stelle_laenger, Art::An_Ort_und_Stelle_gleich_lang, Art::Ersetzt,
+    for (const Art art : {Art::An_Ort_und_Stelle_laenger, Art::An_Ort_und_Stelle_gleich_lang,
+                          Art::An_Ort_und_Stelle_Zeit_zurueck, Art::Ersetzt,
                           Art::Auf_freiem_Namen_angelegt, Art::Auf_freiem_Namen_ohne_Umbenennen_ohne_Ersetzen}) {
         SCOPED_TRACE(static_cast<int>(art));
         Ordner ordner;
@@ -134,9 +139,16 @@ TEST(Waehrend_des_Speicherns, Aendert_ein_anderes_Programm_die_Datei_bleibt_sein
         if (!neu) Schreibe_Bytes(datei, "vorher\r\n");
         Schreibvorgaben vorgaben;
         vorgaben.erwartet = Kennung_von(datei);
+        if (!neu) vorgaben.erwartete_pruefsumme = Pruefsumme_von("vorher\r\n");
         vorgaben.nur_neu = neu;
-        const std::string fremd = art == Art::An_Ort_und_Stelle_gleich_lang ? "andere\r\n" : "vom anderen Programm\r\n";
+        const std::string fremd = art == Art::An_Ort_und_Stelle_gleich_lang    ? "andere\r\n"
+                                  : art == Art::An_Ort_und_Stelle_Zeit_zurueck ? "vorhex\r\n"
+                                                                               : "vom anderen Programm\r\n";
         const auto anderes_programm = [&](Schreibschritt schritt, const fs::path& p) {
+            if (art == Art::An_Ort_und_Stelle_Zeit_zurueck) {
+                if (schritt == Schreibschritt::Sichern) Schreibe_an_Ort_und_Stelle(datei, fremd);
+                return false;
+            }
             if (art == Art::Auf_freiem_Namen_ohne_Umbenennen_ohne_Ersetzen) {
                 if (schritt == Schreibschritt::Umbenennen && p == datei) Schreibe_Bytes(datei, fremd);
                 return schritt == Schreibschritt::Ohne_Ersetzen;
@@ -372,9 +384,14 @@ TEST(Reste, Nur_eigene_alte_ungesperrte_Dateien_ohne_zweiten_Namen_werden_entfer
         const char* name;
         Art art;
         bool entfernt;
+        Sperrart sperre = Sperrart::Flock;
     } faelle[] = {{"eigene Datei", Art::Eigene, true},
                   {"eben geschrieben", Art::Frisch, false},
                   {"von einem laufenden Schreiben gesperrt", Art::Gesperrt, false},
+                  // other tools lock with record locks, which flock does not see
+                  {"mit einer OFD-Sperre eines anderen Deskriptors", Art::Gesperrt, false, Sperrart::Ofd},
+                  {"mit einer Satzsperre eines anderen Prozesses", Art::Gesperrt, false,
+                   Sperrart::Satz_eines_anderen_Prozesses},
                   {"zweiter Name einer anderen Datei", Art::Harter_Link, false},
                   {"symbolischer Link", Art::Symbolischer_Link, false},
                   {"Datei eines anderen Nutzers", Art::Fremde, false}};
@@ -390,7 +407,6 @@ TEST(Reste, Nur_eigene_alte_ungesperrte_Dateien_ohne_zweiten_Namen_werden_entfer
         Schreibe_Bytes(datei, "alt");
         Schreibe_Bytes(andere, "Daten");
         const fs::path rest = Temporaerer_Name(datei);
-        int sperre = -1;
         switch (f.art) {
         case Art::Harter_Link: ASSERT_EQ(::link(andere.c_str(), rest.c_str()), 0); break;
         case Art::Symbolischer_Link: ASSERT_EQ(::symlink("andere.dat", rest.c_str()), 0); break;
@@ -398,13 +414,14 @@ TEST(Reste, Nur_eigene_alte_ungesperrte_Dateien_ohne_zweiten_Namen_werden_entfer
         }
         if (f.art == Art::Fremde) ASSERT_EQ(::lchown(rest.c_str(), 65534, 65534), 0);
         if (f.art != Art::Frisch) Eine_Stunde_alt(rest);
+        std::optional<Fremde_Sperre> sperre;
         if (f.art == Art::Gesperrt) {
-            sperre = ::open(rest.c_str(), O_RDONLY | O_CLOEXEC);
-            ASSERT_EQ(::flock(sperre, LOCK_EX), 0);
+            sperre.emplace(rest, f.sperre);
+            ASSERT_TRUE(sperre->gehalten());
         }
 
         EXPECT_TRUE(Schreibe_Datei_sicher(datei, "neu").gut());
-        if (sperre >= 0) ::close(sperre);
+        sperre.reset();
         struct stat st {};
         EXPECT_EQ(::lstat(rest.c_str(), &st) != 0, f.entfernt);
         EXPECT_EQ(Lies_Bytes(andere), "Daten");

@@ -12,6 +12,7 @@
 // About 20 ms of processor time for 130 MB, two memory copies' worth.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -20,5 +21,15 @@ namespace kalmor {
 using Pruefsumme = std::uint64_t;
 
 Pruefsumme Pruefsumme_von(std::string_view bytes) noexcept;
+
+// The keys: NH's key of a block (64 words, and the 4 the second pass is
+// shifted by) and the key of the polynomial, from 2 to 2^61 - 2.
+struct Pruefsummenschluessel {
+    std::array<std::uint32_t, 64 + 4> nh{};
+    std::uint64_t k = 0;
+};
+// The checksum under keys given, for tests that check the construction
+// against values worked out apart from this code; Pruefsumme_von draws its own.
+Pruefsumme Pruefsumme_mit(std::string_view bytes, const Pruefsummenschluessel& s) noexcept;
 
 }  // namespace kalmor

@@ -110,6 +110,8 @@
 #include <string_view>
 #include <utility>
 
+#include "kalmor/pruefsumme.h"
+
 namespace kalmor {
 
 // The steps of writing a file, for tests that make one of them fail.
@@ -171,6 +173,11 @@ struct Schreibvorgaben {
     // The target must still be this file; otherwise nothing is written
     // (`Geaendert`).
     std::optional<Dateikennung> erwartet;
+    // With `erwartet`: the checksum of the bytes that file holds. Another
+    // program may rewrite it in place and set its modification time back
+    // while the save writes; the file an exchange took out is read once and
+    // must still hold them, otherwise the exchange is taken back (`Geaendert`).
+    std::optional<Pruefsumme> erwartete_pruefsumme;
     // The name must be free; otherwise nothing is written (`Geaendert`).
     bool nur_neu = false;
 };
