@@ -349,8 +349,8 @@ TEST(Geaendert_waehrend_offen, Ohne_geaendertes_Byte_wird_nicht_gefragt) {
                   vorher.st_ctim.tv_nsec + vorher.st_ctim.tv_sec * 1'000'000'000LL);
         if (f.an_der_kopie) {
             // The next write-backs read that copy and write the other, then it again.
-            ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
-            ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+            EXPECT_TRUE(Schreibe_Netzteildaten(k.core));
+            EXPECT_TRUE(Schreibe_Netzteildaten(k.core));
             // Under its name again; the second name leaves that name to the other tool.
             if (f.art != Art::Harter_Link) {
                 EXPECT_EQ(fs::path(Aktueller_Dateiname(k.core)), ziel);
