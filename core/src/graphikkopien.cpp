@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "kalmor/graphikpuffer.h"
 #include "kalmor/programmzustand.h"
 #include "kalmor/sicheres_schreiben.h"
 
@@ -234,6 +235,31 @@ void Graphikkopien::Vergiss() {
 void Graphikkopien::Nimm_wie_jetzt(std::size_t k) {
     Graphikkopie& kopie = kopien_.at(k - 1);
     kopie.Kennung = Kennung_von(Pfad_nativ(kopie.Pfad));
+}
+
+Text Name_der_Kopie(const Programmzustand& p, std::size_t k) {
+    if (k == 0) return p.Graphikdatei_Pfad;
+    const Graphikkopie* kopie = p.Kopien.Kopie(k);
+    return kopie && !kopie->Pfad.empty() ? kopie->Pfad : Kopienname(p.Graphikdatei_Pfad, k);
+}
+
+std::optional<std::string> Lies_Kopie_in_Gebrauch(Programmzustand& p, const Graphikpuffer& puffer,
+                                                  const Schreibstoerung& stoerung, bool& ersetzt) {
+    ersetzt = false;
+    const auto pfad = Pfad_nativ(Name_der_Kopie(p, p.Kopie_in_Gebrauch));
+    // The file itself as it is now (the close asks before it writes there),
+    // a copy only as this open wrote it: the same rule as every reader's.
+    const std::optional<Dateikennung> erwartet = Erwartete_Kennung(p);
+    const std::optional<Dateikennung>& gelesen = p.Kopie_in_Gebrauch == 0 ? p.Graphikdatei_Kennung : erwartet;
+    if (stoerung && stoerung(Schreibschritt::Lesen, pfad)) return std::nullopt;
+    // The buffer holds the bytes of the file the session read: no second read,
+    // whatever stands at the name now.
+    if (gelesen && puffer.kennung() == gelesen) return std::string(puffer.datei_bytes());
+    std::optional<Dateikennung> jetzt;
+    std::optional<std::string> bytes = Lies_Datei_ganz(pfad, {}, &jetzt);
+    if (!erwartet || jetzt == erwartet) return bytes;
+    ersetzt = true;
+    return std::nullopt;
 }
 
 std::optional<Dateikennung> Erwartete_Kennung(Programmzustand& p) { return p.Kopien.Kennung(p.Kopie_in_Gebrauch); }

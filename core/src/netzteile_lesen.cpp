@@ -12,20 +12,7 @@
 
 namespace kalmor {
 
-namespace {
-
-// The name of copy k: the one this open chose when it wrote it, or the usual one.
-Text Name_der_Kopie(const Programmzustand& p, std::size_t k) {
-    const Graphikkopie* kopie = p.Kopien.Kopie(k);
-    return kopie && !kopie->Pfad.empty() ? kopie->Pfad : Kopienname(p.Graphikdatei_Pfad, k);
-}
-
-}  // namespace
-
-Text Aktueller_Dateiname(const Core& core) {
-    const Programmzustand& p = core.programm;
-    return p.Kopie_in_Gebrauch == 0 ? p.Graphikdatei_Pfad : Name_der_Kopie(p, p.Kopie_in_Gebrauch);
-}
+Text Aktueller_Dateiname(const Core& core) { return Name_der_Kopie(core.programm, core.programm.Kopie_in_Gebrauch); }
 
 Text Naechster_Dateiname(const Core& core) {
     const std::size_t k = Naechste_Kopie(core.programm.Kopie_in_Gebrauch);

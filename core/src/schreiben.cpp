@@ -570,32 +570,6 @@ bool Sichere_alte_Kopien(Core& core) {
 const Text kNicht_lesbar = " kann nicht gelesen werden.";
 const Text kVon_aussen_geaendert = " wurde nach dem letzten Speichern von au\xDF" "en ersetzt und wird nicht gelesen.";
 
-// The copy in use as the program last read or wrote it: what stands at its
-// name, while that is still the file the open read (the file itself) or the
-// program last wrote there (a copy); otherwise the bytes the readers hold of
-// it, when they still hold that file. Nothing when it cannot be read, or when
-// another entry stands at the name and the readers hold nothing of it
-// (`ersetzt`): what stands there now is no part of this session. A copy this
-// run has not written is read as it is.
-std::optional<std::string> Lies_Kopie_in_Gebrauch(Core& core, const Schreibstoerung& stoerung, bool& ersetzt) {
-    ersetzt = false;
-    Programmzustand& pz = core.programm;
-    const auto pfad = Pfad_nativ(Aktueller_Dateiname(core));
-    // The file itself as it is now (the close asks before it writes there),
-    // a copy only as this open wrote it: the same rule as every reader's.
-    const std::optional<Dateikennung> erwartet = Erwartete_Kennung(pz);
-    const std::optional<Dateikennung>& gelesen = pz.Kopie_in_Gebrauch == 0 ? pz.Graphikdatei_Kennung : erwartet;
-    if (stoerung && stoerung(Schreibschritt::Lesen, pfad)) return std::nullopt;
-    // The buffer holds the bytes of the file the session read: no second read,
-    // whatever stands at the name now.
-    if (gelesen && core.graphikpuffer.kennung() == gelesen) return std::string(core.graphikpuffer.datei_bytes());
-    std::optional<Dateikennung> jetzt;
-    std::optional<std::string> bytes = Lies_Datei_ganz(pfad, {}, &jetzt);
-    if (!erwartet || jetzt == erwartet) return bytes;
-    ersetzt = true;
-    return std::nullopt;
-}
-
 // What the check before the write-back of the file itself found.
 enum class Rueckschreiben { Unveraendert, Ueberschreiben, Nicht_schreiben };
 
@@ -684,7 +658,7 @@ bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung) {
         return false;
     }
     bool ersetzt = false;
-    const auto eingabe = Lies_Kopie_in_Gebrauch(core, stoerung, ersetzt);
+    const auto eingabe = Lies_Kopie_in_Gebrauch(core.programm, core.graphikpuffer, stoerung, ersetzt);
     if (!eingabe || Ist_Unicodetext(*eingabe)) {
         Melde_Netzteildatenfehler(core, "Die Datei " + quelle + (ersetzt ? kVon_aussen_geaendert : kNicht_lesbar));
         return false;
@@ -718,7 +692,7 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
     bool gut = false;
     std::optional<Dateikennung> erwartet;
     bool ersetzt = false;
-    if (const auto eingabe = Lies_Kopie_in_Gebrauch(core, stoerung, ersetzt); !eingabe || Ist_Unicodetext(*eingabe)) {
+    if (const auto eingabe = Lies_Kopie_in_Gebrauch(core.programm, core.graphikpuffer, stoerung, ersetzt); !eingabe || Ist_Unicodetext(*eingabe)) {
         core.dienste.ui.showMessage(kMeldungstitel, "Die Datei " + quelle + (ersetzt ? kVon_aussen_geaendert : kNicht_lesbar) +
                                                         "\nDie Datei " + datei + " bleibt unver\xE4ndert.");
     } else if (Pruefe_vor_dem_Rueckschreiben(core, quelle, erwartet) == Rueckschreiben::Nicht_schreiben) {

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -31,6 +32,7 @@
 
 namespace kalmor {
 
+class Graphikpuffer;
 struct Programmzustand;
 
 // The suffix of the copy in use: "", "_1" or "_2".
@@ -83,8 +85,9 @@ struct Graphikkopie {
 // it holds on them: one on each copy it wrote, from the write that makes it
 // until the close (or until the copy is replaced or removed), so that no
 // program's cleaning takes a copy of a program that still runs (where the
-// file system has locks). Every lock is taken by Schreibe_Kopie and given up
-// by Gib_frei alone.
+// file system has locks). Every lock is taken, and moved to the file that
+// replaces its copy, by Schreibe (Schreibe_Kopie), and given up by Gib_frei
+// alone.
 class Graphikkopien {
 public:
     Graphikkopien() = default;
@@ -123,11 +126,23 @@ private:
     std::array<Dateisperre, 2> sperren_;
 };
 
+// The name of copy k of this open: the one it chose at the copy's first
+// write, or before that the usual one (Kopienname); the file itself for 0.
+Text Name_der_Kopie(const Programmzustand& p, std::size_t k);
 // The identity the copy in use must still have for its bytes to be this
 // session's (Graphikkopien::Kennung). Nothing for the file itself, which the
 // readers read as it is now (the close asks before it writes over a change),
 // and for a copy whose identity is not known.
 std::optional<Dateikennung> Erwartete_Kennung(Programmzustand& p);
+// The copy in use as the program last read or wrote it: what stands at its
+// name, while that is still the file the open read (the file itself) or the
+// program last wrote there (a copy); otherwise the bytes the readers hold of
+// it in `puffer`, when they still hold that file. Nothing when it cannot be
+// read, or when another entry stands at the name and the readers hold
+// nothing of it (`ersetzt`): what stands there now is no part of this
+// session. A copy this run has not written is read as it is.
+std::optional<std::string> Lies_Kopie_in_Gebrauch(Programmzustand& p, const Graphikpuffer& puffer,
+                                                  const Schreibstoerung& stoerung, bool& ersetzt);
 // Writes copy `nummer` of the open file with `inhalt` and locks it: under the
 // name this open chose at its first write (a name of the program's own beside
 // a file another program has open, or may have open unseen without locks),

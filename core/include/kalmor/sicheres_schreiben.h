@@ -271,13 +271,13 @@ bool Ist_Stamm_von(std::string_view stamm, std::string_view name);
 // run that ended: far longer than any write takes; where the file system has
 // no locks (or locks on one host only), the only sign that no program uses it.
 inline constexpr std::int64_t kMindestalter = 10 * 60;  // seconds
-// True when the entry (a native path) is left by a run that ended, by the
-// rules of the leftover cleaning: the user's own regular file with one name,
-// not written for ten minutes (kMindestalter) and not locked. Every program
-// holds a lock on each temporary file while it writes it and on each copy
-// it wrote until its close (graphikkopien.h), so an unlocked one is surely
-// left where the file system has locks that every program sees; elsewhere
-// the age alone tells (above).
+// True when the entry (a native path) is left, by the rules of the leftover
+// cleaning: the user's own regular file with one name, not written for ten
+// minutes (kMindestalter) and not locked. Every program holds a lock on each
+// temporary file while it writes it and on each copy it wrote until its
+// close (graphikkopien.h), so where the file system has locks that every
+// program sees, such a file unlocked is surely left by a run that ended;
+// elsewhere the age alone tells (above).
 bool Ist_verlassen(const std::filesystem::path& pfad);
 // The entry (a native path, or a name in the folder open as `ordner_fd`)
 // opened and locked when it is left (Ist_verlassen): the lock keeps the
