@@ -25,10 +25,9 @@ void Vergiss_Datei(Core& core) {
     p.Datei_offen = 0;
     p.Graphikdatei_Pfad.clear();
     p.Kopie_in_Gebrauch = 0;
-    p.Graphikkopien = {};
+    p.Kopien.Vergiss();
     p.Graphikdatei_Kennung.reset();
     p.Graphikdatei_Sperre.Gib_frei();
-    p.Kopiensperre.Gib_frei();
     p.Anderswo_geoeffnet = false;
     p.Ohne_Sperre = false;
     p.Lesefehler = false;

@@ -12,25 +12,7 @@
 
 namespace kalmor {
 
-namespace {
-
-// Copy k (1 or 2) of this open; none for the file itself or any other k.
-const Graphikkopie* Kopie(const Programmzustand& p, std::size_t k) {
-    return k >= 1 && k <= p.Graphikkopien.size() ? &p.Graphikkopien[k - 1] : nullptr;
-}
-
-// The name of copy k: the one this open chose when it wrote it, or the usual one.
-Text Name_der_Kopie(const Programmzustand& p, std::size_t k) {
-    const Graphikkopie* kopie = Kopie(p, k);
-    return kopie && !kopie->Pfad.empty() ? kopie->Pfad : Kopienname(p.Graphikdatei_Pfad, k);
-}
-
-}  // namespace
-
-Text Aktueller_Dateiname(const Core& core) {
-    const Programmzustand& p = core.programm;
-    return p.Kopie_in_Gebrauch == 0 ? p.Graphikdatei_Pfad : Name_der_Kopie(p, p.Kopie_in_Gebrauch);
-}
+Text Aktueller_Dateiname(const Core& core) { return Name_der_Kopie(core.programm, core.programm.Kopie_in_Gebrauch); }
 
 Text Naechster_Dateiname(const Core& core) {
     const std::size_t k = Naechste_Kopie(core.programm.Kopie_in_Gebrauch);
@@ -46,7 +28,7 @@ bool Lade_Kopie_in_Gebrauch(Core& core) {
 
 void Merke_geoeffnete_Datei(Core& core) {
     Programmzustand& p = core.programm;
-    p.Graphikkopien = {};
+    p.Kopien.Vergiss();
     p.Graphikdatei_Kennung = core.graphikpuffer.kennung();
     p.Graphikdatei_Pruefsumme = Pruefsumme_von(core.graphikpuffer.datei_bytes());
     const auto stand = p.Graphikdatei_Kennung
@@ -253,7 +235,7 @@ bool Lies_Netzteile_und_Massstaebe(Core& core) {
     // Read from the file itself: this is the open.
     if (core.programm.Kopie_in_Gebrauch == 0) {
         core.programm.Graphikdatei_Sperre.Gib_frei();
-        core.programm.Kopiensperre.Gib_frei();  // the copies of an earlier open are no one's now
+        core.programm.Kopien.Gib_frei();  // the copies of an earlier open are no one's now
         if (gelesen) Merke_geoeffnete_Datei(core);
     }
     netz.beschaedigte_Zeilen = gelesen ? Beschaedigte_Zeilen(puffer) : std::vector<std::vector<std::size_t>>(1);

@@ -555,7 +555,7 @@ Text Schreibschutzhinweis(const Schreibergebnis& e) {
 // moment ago, entries not the user's own) stays (graphikkopien.h).
 bool Sichere_alte_Kopien(Core& core) {
     const Text& datei = core.programm.Graphikdatei_Pfad;
-    const std::optional<Aufbewahrung> a = Bewahre_alte_Kopien(datei);
+    const std::optional<Aufbewahrung> a = Bewahre_alte_Kopien(core.programm);
     if (!a || (a->sicherung.empty() && !a->gescheitert)) return true;
     if (a->gescheitert) {
         const Text grund = Schreibschutzhinweis({.ausgang = Schreibausgang::Gescheitert, .fehler = a->fehler});
@@ -570,68 +570,8 @@ bool Sichere_alte_Kopien(Core& core) {
 const Text kNicht_lesbar = " kann nicht gelesen werden.";
 const Text kVon_aussen_geaendert = " wurde nach dem letzten Speichern von au\xDF" "en ersetzt und wird nicht gelesen.";
 
-// The copy in use as the program last read or wrote it: what stands at its
-// name, while that is still the file the open read (the file itself) or the
-// program last wrote there (a copy); otherwise the bytes the readers hold of
-// it, when they still hold that file. Nothing when it cannot be read, or when
-// another entry stands at the name and the readers hold nothing of it
-// (`ersetzt`): what stands there now is no part of this session. A copy this
-// run has not written is read as it is.
-std::optional<std::string> Lies_Kopie_in_Gebrauch(const Core& core, const Schreibstoerung& stoerung,
-                                                  bool& ersetzt) {
-    ersetzt = false;
-    const Programmzustand& pz = core.programm;
-    const auto pfad = Pfad_nativ(Aktueller_Dateiname(core));
-    // The file itself as it is now (the close asks before it writes there),
-    // a copy only as this open wrote it: the same rule as every reader's.
-    const std::optional<Dateikennung> erwartet = Erwartete_Kennung(pz);
-    const std::optional<Dateikennung>& gelesen = pz.Kopie_in_Gebrauch == 0 ? pz.Graphikdatei_Kennung : erwartet;
-    if (stoerung && stoerung(Schreibschritt::Lesen, pfad)) return std::nullopt;
-    // The buffer holds the bytes of the file the session read: no second read,
-    // whatever stands at the name now.
-    if (gelesen && core.graphikpuffer.kennung() == gelesen) return std::string(core.graphikpuffer.datei_bytes());
-    std::optional<Dateikennung> jetzt;
-    std::optional<std::string> bytes = Lies_Datei_ganz(pfad, {}, &jetzt);
-    if (!erwartet || jetzt == erwartet) return bytes;
-    ersetzt = true;
-    return std::nullopt;
-}
-
-// Writes a copy under the name this open chose for it: never through a link
-// or into an entry not the user's own, and only where the name is free or
-// still holds what this program last wrote there.
-Schreibergebnis Schreibe_Kopie(const Graphikkopie& kopie, std::string_view inhalt, const Schreibstoerung& stoerung) {
-    Schreibvorgaben v;
-    v.eigener_name = true;
-    v.erwartet = kopie.Kennung;
-    v.nur_neu = !kopie.Kennung;
-    return Schreibe_Datei_sicher(Pfad_nativ(kopie.Pfad), inhalt, stoerung, v);
-}
-
 // What the check before the write-back of the file itself found.
 enum class Rueckschreiben { Unveraendert, Ueberschreiben, Nicht_schreiben };
-
-// True when the two identities differ at most in the change time.
-bool Nur_Status_geaendert(Dateikennung a, const Dateikennung& b) {
-    a.statusaenderung_ns = b.statusaenderung_ns;
-    return a == b;
-}
-
-// A chmod, a new hard link (backup tools) or an extended attribute (indexers,
-// sync clients) moves only the change time: where nothing else of the
-// identity moved, the bytes decide. The identity of the file found holding
-// the bytes the open read; nothing where they differ or cannot be read.
-std::optional<Dateikennung> Mit_den_Bytes_der_Oeffnung(const Programmzustand& pz, const Dateikennung& jetzt) {
-    const Dateikennung& geoeffnet = *pz.Graphikdatei_Kennung;
-    if (!Nur_Status_geaendert(geoeffnet, jetzt)) return std::nullopt;
-    std::optional<Dateikennung> gelesen;
-    const std::optional<std::string> bytes = Lies_Datei_ganz(Pfad_nativ(pz.Graphikdatei_Pfad), {}, &gelesen);
-    if (!bytes || !gelesen || !Nur_Status_geaendert(geoeffnet, *gelesen) ||
-        Pruefsumme_von(*bytes) != pz.Graphikdatei_Pruefsumme) {
-        return std::nullopt;
-    }
-    return gelesen;
-}
 
 // The file at the path must still be the file the open read; one replaced,
 // emptied, changed by another program or removed since is not written without
@@ -647,8 +587,11 @@ Rueckschreiben Pruefe_vor_dem_Rueckschreiben(Core& core, const Text& quelle,
         erwartet = pz.Graphikdatei_Kennung;
         return Rueckschreiben::Unveraendert;
     }
+    // A chmod, a new hard link (backup tools) or an extended attribute
+    // (indexers, sync clients) moves only the change time: the bytes decide.
     if (jetzt) {
-        if (auto gleich = Mit_den_Bytes_der_Oeffnung(pz, *jetzt)) {
+        if (auto gleich = Mit_denselben_Bytes(Pfad_nativ(pz.Graphikdatei_Pfad), *pz.Graphikdatei_Kennung,
+                                              pz.Graphikdatei_Pruefsumme)) {
             // The save still checks at the rename that this is the file there.
             erwartet = std::move(gleich);
             return Rueckschreiben::Unveraendert;
@@ -715,40 +658,21 @@ bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung) {
         return false;
     }
     bool ersetzt = false;
-    const auto eingabe = Lies_Kopie_in_Gebrauch(core, stoerung, ersetzt);
+    const auto eingabe = Lies_Kopie_in_Gebrauch(core.programm, core.graphikpuffer, stoerung, ersetzt);
     if (!eingabe || Ist_Unicodetext(*eingabe)) {
         Melde_Netzteildatenfehler(core, "Die Datei " + quelle + (ersetzt ? kVon_aussen_geaendert : kNicht_lesbar));
         return false;
     }
-    // The copies of a program that has the file open now are no earlier
-    // session's: they stay where they are.
-    if (pz.Kopie_in_Gebrauch == 0 && !pz.Anderswo_geoeffnet && !Sichere_alte_Kopien(core)) return false;
+    if (!Sichere_alte_Kopien(core)) return false;
     const std::string inhalt = Inhalt_Netzteildaten(core, *eingabe);
-    Graphikkopie& kopie = pz.Graphikkopien[nummer - 1];
-    if (kopie.Pfad.empty()) {
-        // Beside a file another program has open, or may have open unseen
-        // (no locks), its copies may hold the usual names.
-        const bool eigene_namen = pz.Anderswo_geoeffnet || pz.Ohne_Sperre;
-        kopie.Pfad = Kopienname(pz.Graphikdatei_Pfad, nummer, eigene_namen ? Eigene_Endung() : std::string{});
-    }
-    Schreibergebnis ergebnis = Schreibe_Kopie(kopie, inhalt, stoerung);
-    if (ergebnis.ausgang == Schreibausgang::Fremd || ergebnis.ausgang == Schreibausgang::Geaendert) {
-        // The name holds an entry the program may not use, or one put there
-        // since its last write: the copy takes a name of its own, and the
-        // readers follow it there.
-        kopie = {Kopienname(pz.Graphikdatei_Pfad, nummer, Eigene_Endung()), std::nullopt};
-        ergebnis = Schreibe_Kopie(kopie, inhalt, stoerung);
-    }
-    if (!ergebnis.gut()) {
+    if (const Schreibergebnis ergebnis = Schreibe_Kopie(pz, nummer, inhalt, stoerung); !ergebnis.gut()) {
         // The copy in use stays, and so do the bytes the readers hold of it.
-        Melde_Netzteildatenfehler(core, "Die Datei " + kopie.Pfad + " kann nicht geschrieben werden." +
-                                            Schreibschutzhinweis(ergebnis));
+        Melde_Netzteildatenfehler(core, "Die Datei " + pz.Kopien.Kopie(nummer)->Pfad +
+                                            " kann nicht geschrieben werden." + Schreibschutzhinweis(ergebnis));
         return false;
     }
     core.graphikpuffer.Vergiss();
-    kopie.Kennung = ergebnis.kennung;
     pz.Kopie_in_Gebrauch = nummer;
-    Sperre_Kopie_in_Gebrauch(pz);
     return true;
 }
 
@@ -768,7 +692,7 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
     bool gut = false;
     std::optional<Dateikennung> erwartet;
     bool ersetzt = false;
-    if (const auto eingabe = Lies_Kopie_in_Gebrauch(core, stoerung, ersetzt); !eingabe || Ist_Unicodetext(*eingabe)) {
+    if (const auto eingabe = Lies_Kopie_in_Gebrauch(core.programm, core.graphikpuffer, stoerung, ersetzt); !eingabe || Ist_Unicodetext(*eingabe)) {
         core.dienste.ui.showMessage(kMeldungstitel, "Die Datei " + quelle + (ersetzt ? kVon_aussen_geaendert : kNicht_lesbar) +
                                                         "\nDie Datei " + datei + " bleibt unver\xE4ndert.");
     } else if (const Rueckschreiben r = Pruefe_vor_dem_Rueckschreiben(core, quelle, erwartet);
@@ -809,11 +733,11 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
             // place, and kept while it may not be on the disk yet.
             Raeume_nach_dem_Schliessen(pz, e.nicht_auf_dem_Datentraeger, stoerung);
             pz.Kopie_in_Gebrauch = 0;
-            pz.Graphikkopien = {};
+            pz.Kopien.Vergiss();
         }
     }
     pz.Graphikdatei_Sperre.Gib_frei();
-    pz.Kopiensperre.Gib_frei();  // after the copies are dropped: none is left unlocked while in use
+    pz.Kopien.Gib_frei();  // after the copies are dropped: none is left unlocked while in use
     core.graphikpuffer.Vergiss();
     core.dienste.ui.fileClosed();
     pz.Datei_offen = 0;

@@ -266,15 +266,18 @@ std::size_t Eigene_Endung_am_Ende(std::string_view name) {
     return eigen ? laenge : 0;
 }
 
-bool Benenne_um_ohne_Ersetzen(const std::filesystem::path& von, const std::filesystem::path& nach,
-                              const Schreibstoerung& stoerung) {
+namespace {
+
+// Benenne_um_ohne_Ersetzen with both names relative to the folder `ordner`
+// (an open descriptor, or AT_FDCWD for paths).
+bool Benenne_um_ohne_Ersetzen_in(int ordner, const char* von, const char* nach, const Schreibstoerung& stoerung) {
     if (!stoerung || !stoerung(Schreibschritt::Ohne_Ersetzen, nach)) {
-        if (::renameat2(AT_FDCWD, von.c_str(), AT_FDCWD, nach.c_str(), RENAME_NOREPLACE) == 0) return true;
+        if (::renameat2(ordner, von, ordner, nach, RENAME_NOREPLACE) == 0) return true;
         if (errno != EINVAL && errno != ENOSYS) return false;
         // A file system without such a rename: a second name for the file (a
         // link fails on a name taken too), then the first name goes.
-        if (::link(von.c_str(), nach.c_str()) == 0) {
-            ::unlink(von.c_str());
+        if (::linkat(ordner, von, ordner, nach, 0) == 0) {
+            ::unlinkat(ordner, von, 0);
             return true;
         }
         if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) return false;
@@ -284,29 +287,51 @@ bool Benenne_um_ohne_Ersetzen(const std::filesystem::path& von, const std::files
     // another program finds it taken from then on; the plain rename replaces
     // that file only while it still stands there empty. What another program
     // wrote into it, or put in its place, stays.
-    const int platzhalter = ::open(nach.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int platzhalter = ::openat(ordner, nach, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (platzhalter < 0) return false;  // EEXIST where the name is taken
     struct stat platz {};
     const bool bekannt = ::fstat(platzhalter, &platz) == 0;
     ::close(platzhalter);
     const auto steht_leer_da = [&] {
         struct stat st {};
-        return bekannt && ::lstat(nach.c_str(), &st) == 0 && st.st_dev == platz.st_dev &&
+        return bekannt && ::fstatat(ordner, nach, &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == platz.st_dev &&
                st.st_ino == platz.st_ino && S_ISREG(st.st_mode) && st.st_size == 0;
     };
     int fehler = EEXIST;
     if (stoerung && stoerung(Schreibschritt::Umbenennen, nach)) {
         fehler = EIO;
     } else if (steht_leer_da()) {
-        if (::rename(von.c_str(), nach.c_str()) == 0) return true;
+        if (::renameat(ordner, von, ordner, nach) == 0) return true;
         fehler = errno;
     } else {
         errno = EEXIST;
         return false;
     }
-    if (steht_leer_da()) ::unlink(nach.c_str());
+    if (steht_leer_da()) ::unlinkat(ordner, nach, 0);
     errno = fehler;
     return false;
+}
+
+}  // namespace
+
+bool Benenne_um_ohne_Ersetzen(const std::filesystem::path& von, const std::filesystem::path& nach,
+                              const Schreibstoerung& stoerung) {
+    return Benenne_um_ohne_Ersetzen_in(AT_FDCWD, von.c_str(), nach.c_str(), stoerung);
+}
+
+bool Benenne_um_ohne_Ersetzen(int ordner_fd, const std::string& von, const std::string& nach) {
+    return Benenne_um_ohne_Ersetzen_in(ordner_fd, von.c_str(), nach.c_str(), {});
+}
+
+bool Haelt_noch(int ordner_fd, const std::string& name, const struct stat& gesehen) {
+    struct stat jetzt {};
+    return ::fstatat(ordner_fd, name.c_str(), &jetzt, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(jetzt.st_mode) &&
+           jetzt.st_uid == ::geteuid() && jetzt.st_dev == gesehen.st_dev && jetzt.st_ino == gesehen.st_ino &&
+           jetzt.st_nlink <= gesehen.st_nlink;
+}
+
+bool Entferne_wenn_unveraendert(int ordner_fd, const std::string& name, const struct stat& gesehen) {
+    return Haelt_noch(ordner_fd, name, gesehen) && ::unlinkat(ordner_fd, name.c_str(), 0) == 0;
 }
 
 namespace {
@@ -707,17 +732,7 @@ bool Entferne_Rest(int ordner_fd, const std::string& rest) {
     bool spaeter = false;
     const Dateihandle fd(Oeffne_verlassene(ordner_fd, rest.c_str(), offen, spaeter));
     if (fd.fd() < 0) return !spaeter;
-    // Right before the removal, relative to the folder opened: the name still
-    // holds the file checked and locked, still the user's own with one name.
-    // Linux removes only by name, so another process that may write the
-    // folder can still swap the entry between this check and unlinkat; in a
-    // sticky folder only the entry's owner (this user) can, and in one without
-    // the sticky bit whoever can swap it could remove it himself as well.
-    struct stat jetzt {};
-    if (::fstatat(ordner_fd, rest.c_str(), &jetzt, AT_SYMLINK_NOFOLLOW) == 0 && Gleiche_Datei(jetzt, offen) &&
-        Ist_eigene_Datei(jetzt)) {
-        ::unlinkat(ordner_fd, rest.c_str(), 0);  // one that stays loses nothing
-    }
+    Entferne_wenn_unveraendert(ordner_fd, rest, offen);  // one that stays loses nothing
     return true;
 }
 
@@ -754,6 +769,11 @@ Verlassene_Datei::Verlassene_Datei(const std::filesystem::path& pfad) {
     const Dateihandle ordner_fd(::open(Ordner_von(pfad).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     bool spaeter = false;
     if (ordner_fd.fd() >= 0) fd_ = Oeffne_verlassene(ordner_fd.fd(), pfad.filename().c_str(), offen_, spaeter);
+}
+
+Verlassene_Datei::Verlassene_Datei(int ordner_fd, const std::string& name) {
+    bool spaeter = false;
+    fd_ = Oeffne_verlassene(ordner_fd, name.c_str(), offen_, spaeter);
 }
 
 Verlassene_Datei::~Verlassene_Datei() {
@@ -958,12 +978,13 @@ void Dateisperre::Gib_frei() {
 }
 
 Dateisperre::Stand Dateisperre::Sperre(const std::filesystem::path& datei,
-                                        const std::optional<Dateikennung>& gelesen) {
+                                        const std::optional<Dateikennung>& gelesen, bool verweisen_folgen) {
     Gib_frei();
+    const int ohne_verweis = verweisen_folgen ? 0 : O_NOFOLLOW;
     // Read access is all a lock of the whole file needs, and all the user may
     // have. The lock belongs to this open file description: a second program,
     // or a second open in this one, is refused it.
-    int fd = ::open(datei.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int fd = ::open(datei.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | ohne_verweis);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
         (gelesen && (st.st_dev != gelesen->geraet || st.st_ino != gelesen->inode))) {
@@ -978,7 +999,7 @@ Dateisperre::Stand Dateisperre::Sperre(const std::filesystem::path& datei,
         // A network file system that maps the lock to a byte-range lock wants
         // write access for it: the same file opened for writing (nothing is
         // written) takes it there, where the user may write the file.
-        const int schreibend = ::open(datei.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+        const int schreibend = ::open(datei.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | ohne_verweis);
         struct stat auch {};
         if (schreibend >= 0 && ::fstat(schreibend, &auch) == 0 && auch.st_dev == st.st_dev &&
             auch.st_ino == st.st_ino) {

@@ -317,15 +317,22 @@ TEST(Geaendert_waehrend_offen, Ohne_geaendertes_Byte_wird_nicht_gefragt) {
     // (indexers, sync clients) move the change time alone: the bytes are
     // those of the open, so the close writes without a question. Rewritten in
     // place with the modification time set back, the bytes differ: asked.
+    // The same on the copy in use keeps it the program's copy: the next
+    // write-backs write it under its name, and after the close no copy is
+    // left beside the file (the second link is another tool's name).
     enum class Art { Rechte, Harter_Link, Attribut, Bytes_mit_alter_Zeit };
     const struct {
         const char* name;
         Art art;
-    } faelle[] = {{"Rechte geaendert", Art::Rechte},
-                  {"harter Link dazu", Art::Harter_Link},
-                  {"an Ort und Stelle, Zeit zurueckgesetzt", Art::Bytes_mit_alter_Zeit},
-                  // last: a file system without user attributes skips it
-                  {"erweitertes Attribut gesetzt", Art::Attribut}};
+        bool an_der_kopie;
+    } faelle[] = {{"Rechte geaendert", Art::Rechte, false},
+                  {"harter Link dazu", Art::Harter_Link, false},
+                  {"an Ort und Stelle, Zeit zurueckgesetzt", Art::Bytes_mit_alter_Zeit, false},
+                  {"Rechte der Kopie in Gebrauch geaendert", Art::Rechte, true},
+                  {"harter Link zur Kopie in Gebrauch", Art::Harter_Link, true},
+                  // last: a file system without user attributes skips them
+                  {"erweitertes Attribut gesetzt", Art::Attribut, false},
+                  {"erweitertes Attribut an der Kopie in Gebrauch", Art::Attribut, true}};
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
         const fs::path ordner = Testordner();
@@ -340,9 +347,11 @@ TEST(Geaendert_waehrend_offen, Ohne_geaendertes_Byte_wird_nicht_gefragt) {
         ASSERT_EQ(k.core.programm.Datei_offen, 1);
         k.core.titelzeilen[2].setTitelText("von A");
         ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+        const fs::path ziel = f.an_der_kopie ? fs::path(Aktueller_Dateiname(k.core)) : datei;
+        const std::string in_der_kopie = Lies_Bytes(Aktueller_Dateiname(k.core));
 
         struct stat vorher {};
-        ASSERT_EQ(::stat(datei.c_str(), &vorher), 0);
+        ASSERT_EQ(::stat(ziel.c_str(), &vorher), 0);
         // The kernel stamps the change time from its coarse clock: wait for
         // its next step, so that the change below moves it.
         timespec jetzt {};
@@ -350,10 +359,10 @@ TEST(Geaendert_waehrend_offen, Ohne_geaendertes_Byte_wird_nicht_gefragt) {
             ::clock_gettime(CLOCK_REALTIME_COARSE, &jetzt);
         } while (jetzt.tv_sec == vorher.st_ctim.tv_sec && jetzt.tv_nsec == vorher.st_ctim.tv_nsec);
         switch (f.art) {
-        case Art::Rechte: ASSERT_EQ(::chmod(datei.c_str(), 0640), 0); break;
-        case Art::Harter_Link: fs::create_hard_link(datei, link); break;
+        case Art::Rechte: ASSERT_EQ(::chmod(ziel.c_str(), 0640), 0); break;
+        case Art::Harter_Link: fs::create_hard_link(ziel, link); break;
         case Art::Attribut:
-            if (::setxattr(datei.c_str(), "user.indexiert", "1", 1, 0) != 0) {
+            if (::setxattr(ziel.c_str(), "user.indexiert", "1", 1, 0) != 0) {
                 GTEST_SKIP() << "the file system of the test folder has no user attributes";
             }
             break;
@@ -370,10 +379,19 @@ TEST(Geaendert_waehrend_offen, Ohne_geaendertes_Byte_wird_nicht_gefragt) {
         }
         }
         struct stat danach {};
-        ASSERT_EQ(::stat(datei.c_str(), &danach), 0);
+        ASSERT_EQ(::stat(ziel.c_str(), &danach), 0);
         ASSERT_EQ(danach.st_mtim.tv_nsec, vorher.st_mtim.tv_nsec);
         ASSERT_NE(danach.st_ctim.tv_nsec + danach.st_ctim.tv_sec * 1'000'000'000LL,
                   vorher.st_ctim.tv_nsec + vorher.st_ctim.tv_sec * 1'000'000'000LL);
+        if (f.an_der_kopie) {
+            // The next write-backs read that copy and write the other, then it again.
+            EXPECT_TRUE(Schreibe_Netzteildaten(k.core));
+            EXPECT_TRUE(Schreibe_Netzteildaten(k.core));
+            // Under its name again; the second name leaves that name to the other tool.
+            if (f.art != Art::Harter_Link) {
+                EXPECT_EQ(fs::path(Aktueller_Dateiname(k.core)), ziel);
+            }
+        }
 
         const bool geschrieben = Schreibe_Datei_und_Schliesse(k.core);
         const std::string inhalt = Lies_Bytes(datei);
@@ -392,8 +410,11 @@ TEST(Geaendert_waehrend_offen, Ohne_geaendertes_Byte_wird_nicht_gefragt) {
         struct stat gespeichert {};
         ASSERT_EQ(::stat(datei.c_str(), &gespeichert), 0);
         // What the chmod set stays; the backup tool's link keeps the bytes it linked.
-        EXPECT_EQ(gespeichert.st_mode & 07777, f.art == Art::Rechte ? 0640u : 0644u);
-        if (f.art == Art::Harter_Link) EXPECT_EQ(Lies_Bytes(link), erste);
+        EXPECT_EQ(gespeichert.st_mode & 07777, f.art == Art::Rechte && !f.an_der_kopie ? 0640u : 0644u);
+        if (f.art == Art::Harter_Link) {
+            EXPECT_EQ(Lies_Bytes(link), f.an_der_kopie ? in_der_kopie : erste);
+        }
+        EXPECT_TRUE(Meldungen_mit(k, "Die Datei ").empty()) << ::testing::PrintToString(k.ui.aufrufe);
     }
 }
 
@@ -487,15 +508,27 @@ TEST(Zwei_Programme, Die_Kopie_in_Gebrauch_bleibt_bei_ihrem_Programm) {
     // A copy a program uses is its own: no other program's cleaning takes it
     // for an earlier session's, also when the other program holds the lock of
     // a file saved since (a new inode), or when the copy has been untouched
-    // for ten minutes. Without locks only the age tells: a copy untouched that
-    // long is taken, and the box of the program that took it names where its
-    // bytes are now.
-    enum class Art { Ersetzt_dann_geoeffnet, Zehn_Minuten_unberuehrt };
+    // for ten minutes, nor any other copy the program wrote in this open. A
+    // program told the file is open elsewhere runs no keeper: it leaves the
+    // other's copies alone even where it cannot see their locks. Without
+    // locks only the age tells: a copy untouched that long is taken, and the
+    // box of the program that took it names where its bytes are now.
+    enum class Art {
+        Ersetzt_dann_geoeffnet,
+        Zehn_Minuten_unberuehrt,
+        Beide_Kopien_des_Zweiten_alt,
+        Beide_Kopien_des_Ersten_alt_ungesperrt
+    };
     const struct {
         const char* name;
         Art art;
     } faelle[] = {{"die Datei vom anderen Programm gespeichert, dann von ihm wieder geoeffnet", Art::Ersetzt_dann_geoeffnet},
-                  {"die Kopie des anderen Programms zehn Minuten unberuehrt", Art::Zehn_Minuten_unberuehrt}};
+                  {"die Kopie des anderen Programms zehn Minuten unberuehrt", Art::Zehn_Minuten_unberuehrt},
+                  {"der zweite schrieb Kopie 1 und 2, beide zehn Minuten alt; der erste schreibt zurueck",
+                   Art::Beide_Kopien_des_Zweiten_alt},
+                  {"der erste schrieb Kopie 1 und 2, beide zehn Minuten alt, ihre Sperren nicht zu sehen; der zweite "
+                   "schreibt zurueck",
+                   Art::Beide_Kopien_des_Ersten_alt_ungesperrt}};
     const Schreibstoerung ohne_sperren = [](Schreibschritt s, const fs::path&) { return s == Schreibschritt::Sperren; };
     for (const bool mit_sperren : {true, false}) {
         for (const auto& f : faelle) {
@@ -504,26 +537,45 @@ TEST(Zwei_Programme, Die_Kopie_in_Gebrauch_bleibt_bei_ihrem_Programm) {
             const fs::path datei = ordner / "ka.dat";
             Schreibe_Bytes(datei, Crlf({"Netzteil A", "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\"",
                                         "Punktsignatur 4512100.000 5712000.000 1 0 1 \"P2\""}));
+            // The one backup a killed earlier session left.
+            const fs::path sicherung = ordner / "ka.dat.alt";
+            const std::string frueher = "Darstellungsdaten einer frueheren Sitzung";
+            Schreibe_Bytes(sicherung, frueher);
+            const timespec alt{::time(nullptr) - 30 * 60, 0};
+            const timespec zeiten_alt[2] = {alt, alt};
+            ASSERT_EQ(::utimensat(AT_FDCWD, sicherung.c_str(), zeiten_alt, 0), 0);
             Testkern a, b;
             a.ui.antwort_ja = b.ui.antwort_ja = false;
             if (!mit_sperren) {
                 for (Testkern* k : {&a, &b}) {
                     k->core.programm.Graphikdatei_Sperre = Dateisperre(ohne_sperren);
-                    k->core.programm.Kopiensperre = Dateisperre(ohne_sperren);
+                    k->core.programm.Kopien = Graphikkopien(ohne_sperren);
                 }
             }
+            const bool beide_kopien =
+                f.art == Art::Beide_Kopien_des_Zweiten_alt || f.art == Art::Beide_Kopien_des_Ersten_alt_ungesperrt;
+            // Its copies' locks not to be seen by the other: as on a mount
+            // where only the file's lock reaches every program.
+            if (f.art == Art::Beide_Kopien_des_Ersten_alt_ungesperrt) a.core.programm.Kopien = Graphikkopien(ohne_sperren);
             Oeffne(a, datei);
             Oeffne(b, datei);
             // The program whose copy is in question, its change, and the
             // other program, whose open and write-back run its cleaning.
-            Testkern& eigner = f.art == Art::Ersetzt_dann_geoeffnet ? a : b;
-            Testkern& anderer = f.art == Art::Ersetzt_dann_geoeffnet ? b : a;
+            const bool eigner_ist_a =
+                f.art == Art::Ersetzt_dann_geoeffnet || f.art == Art::Beide_Kopien_des_Ersten_alt_ungesperrt;
+            Testkern& eigner = eigner_ist_a ? a : b;
+            Testkern& anderer = eigner_ist_a ? b : a;
             const std::size_t punkt = &eigner == &a ? 1 : 2;
             const std::string bezeichnung = &eigner == &a ? "\"P1\"" : "\"P2\"";
             eigner.core.teil.punkte[punkt].Punkt_Offset_Rechts = 44;
             anderer.core.teil.punkte[3 - punkt].Punkt_Offset_Rechts = 55;
             ASSERT_TRUE(Schreibe_Netzteildaten(eigner.core));
+            const fs::path erste_kopie = Aktueller_Dateiname(eigner.core);
+            if (beide_kopien) {
+                ASSERT_TRUE(Schreibe_Netzteildaten(eigner.core));
+            }
             const fs::path kopie = Aktueller_Dateiname(eigner.core);
+            const std::string in_erster_kopie = Lies_Bytes(erste_kopie);
             if (f.art == Art::Ersetzt_dann_geoeffnet) {
                 // The other program saves the file (a new inode) and opens it again.
                 ASSERT_TRUE(Schreibe_Netzteildaten(anderer.core));
@@ -534,17 +586,23 @@ TEST(Zwei_Programme, Die_Kopie_in_Gebrauch_bleibt_bei_ihrem_Programm) {
                 // Written ten minutes ago, and read since, as a part switch reads it.
                 const timespec t{::time(nullptr) - 11 * 60, 0};
                 const timespec zeiten[2] = {t, t};
-                ASSERT_EQ(::utimensat(AT_FDCWD, kopie.c_str(), zeiten, 0), 0);
-                eigner.core.programm.Graphikkopien[eigner.core.programm.Kopie_in_Gebrauch - 1].Kennung = Kennung_von(kopie);
+                for (std::size_t k = 1; k <= 2; ++k) {
+                    const Graphikkopie* geschrieben = eigner.core.programm.Kopien.Kopie(k);
+                    if (geschrieben->Pfad.empty()) continue;
+                    ASSERT_EQ(::utimensat(AT_FDCWD, geschrieben->Pfad.c_str(), zeiten, 0), 0);
+                    eigner.core.programm.Kopien.Nimm_wie_jetzt(k);
+                }
                 ASSERT_TRUE(Lade_Netzteilinhalt(eigner.core));
             }
             const std::string in_kopie = Lies_Bytes(kopie);
             ASSERT_EQ(Versatz_nach(in_kopie, bezeichnung), "44.0") << in_kopie;
             ASSERT_TRUE(Schreibe_Netzteildaten(anderer.core));
             // Where its program left it, unless only the age could tell.
-            const bool nur_das_alter = !mit_sperren && f.art == Art::Zehn_Minuten_unberuehrt;
+            const bool nur_das_alter = !mit_sperren && f.art != Art::Ersetzt_dann_geoeffnet;
             if (!nur_das_alter) {
                 EXPECT_EQ(Lies_Bytes(kopie), in_kopie) << "the live copy was taken";
+                EXPECT_EQ(Lies_Bytes(erste_kopie), in_erster_kopie) << "the other copy of a live program was taken";
+                EXPECT_EQ(Lies_Bytes(sicherung), frueher) << "the earlier session's backup was replaced";
                 for (const Testkern* k : {&a, &b}) EXPECT_TRUE(Meldungen_mit(*k, "fr\xFC" "heren Sitzung").empty());
             }
             Schreibe_Datei_und_Schliesse(anderer.core);

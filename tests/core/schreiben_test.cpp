@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -854,6 +855,36 @@ TEST(Fruehere_Sitzungen, Eine_zweite_Kopie_die_geht_nennt_die_Meldung) {
     EXPECT_EQ(Zwischen(m, " wurden als ", " aufbewahrt."), datei.string() + ".alt") << m;
     EXPECT_EQ(Zwischen(m, " Entfernt wurden: ", "_1."), datei.string()) << m;
     EXPECT_FALSE(fs::exists(datei.string() + "_1"));
+}
+
+TEST(Fruehere_Sitzungen, Viele_Sicherungen_mit_wenigen_Deskriptoren) {
+    // Some 1 200 old backups beside the file (of this version's own names and
+    // of earlier versions') while the process may hold only 256 descriptors:
+    // the close keeps the newest as the one backup and removes the others,
+    // without a word.
+    const fs::path ordner = Testordner();
+    const fs::path datei = ordner / "ka_beispiel.dat";
+    Schreibe_Bytes(datei, Beispiel("ka_beispiel.dat"));
+    constexpr int kSicherungen = 1200;
+    const int neueste = 777;
+    for (int i = 0; i < kSicherungen; ++i) {
+        const std::string name = i % 2 == 0 ? Sicherungsname(datei.string(), Eigene_Endung())
+                                            : datei.string() + (i % 4 == 1 ? "_1" : "_2") + ".alt" + std::to_string(i / 4 + 2);
+        Schreibe_Bytes(name, "Sicherung " + std::to_string(i));
+        Alter(name, i == neueste ? 15 * 60 : 20 * 60 + i);
+    }
+    struct rlimit vorher {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &vorher), 0);
+    struct rlimit wenige = vorher;
+    wenige.rlim_cur = 256;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &wenige), 0);
+    Testkern k;
+    Ein_Lauf_mit_Aenderung(k, datei);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &vorher), 0);
+
+    EXPECT_EQ(Dateien(ordner), (std::vector<fs::path>{"ka_beispiel.dat", "ka_beispiel.dat.alt"}));
+    EXPECT_EQ(Lies_Bytes(datei.string() + ".alt"), "Sicherung " + std::to_string(neueste));
+    EXPECT_EQ(Meldungen(k), 0u) << ::testing::PrintToString(k.ui.aufrufe);
 }
 
 TEST(Schreibfehler, Schreibgeschuetzte_Datei_oder_Ordner_bleibt_wie_sie_war) {

@@ -2,30 +2,38 @@
 // backups beside it: which copy is in use (Programmzustand::Kopie_in_Gebrauch,
 // shown as Graphikdatei_Suffix) and what it must still be to be read; the
 // name a copy or backup gets beside the file, and what a name found in the
-// file's folder is to the program; the lock a program holds on the copy it
-// uses; and the keeper, which decides what earlier runs left stays, moves or
-// goes, and says what it did. Every writer, reader and scan of the copies
-// takes its names and its rules from here.
+// file's folder is to the program; the write of a copy and the locks a
+// program holds on the copies it wrote; and the keeper, which decides what
+// earlier runs left stays, moves or goes, and says what it did. Every writer,
+// reader and scan of the copies takes its names and its rules from here.
 //
 // One rule for every name: a copy or backup beside the file (of any kind
 // below) is moved or removed only where it is left (Ist_verlassen: the
 // user's own with one name, untouched for ten minutes, and unlocked). A
-// program holds a lock on the copy it uses from the write that makes it until
-// the next write-back moves the lock on or the close drops it, so that no
-// program's cleaning takes another's live copy, however long it is untouched;
-// without locks only the age tells (sicheres_schreiben.h). What is not left
-// stays for a later run.
+// program holds a lock on every copy it wrote in an open, from the write that
+// makes it until its close (Graphikkopien), so that no program's cleaning
+// takes a copy of a run that has not ended, however long it is untouched;
+// without locks (or with locks on one host only) the age alone tells
+// (sicheres_schreiben.h). What is not left stays for a later run.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "kalmor/programmzustand.h"
+#include "kalmor/pruefsumme.h"
+#include "kalmor/sicheres_schreiben.h"
 #include "kalmor/text.h"
 
 namespace kalmor {
+
+class Graphikpuffer;
+struct Programmzustand;
 
 // The suffix of the copy in use: "", "_1" or "_2".
 Text Graphikdatei_Suffix(const Programmzustand& p);
@@ -57,15 +65,94 @@ Nebenname Art_des_Namens(std::string_view name, std::string_view datei_name);
 
 // ------------------------------------------------------- the copy in use
 
+// The identity of the file at the name (a native path) where it differs from
+// `bekannt` at most in its change time (a chmod, a second link, an extended
+// attribute) and its bytes still have the checksum `summe`; nothing
+// otherwise. What the program read or wrote there is still there then.
+std::optional<Dateikennung> Mit_denselben_Bytes(const std::filesystem::path& pfad, const Dateikennung& bekannt,
+                                                Pruefsumme summe);
+
+// A copy of the open file that the program writes: the name it chose (empty
+// until its first write, Kopienname), what it last wrote there and the
+// checksum of those bytes.
+struct Graphikkopie {
+    Text Pfad;
+    std::optional<Dateikennung> Kennung;
+    Pruefsumme Summe = 0;
+};
+
+// The copies 1 and 2 of one open as this program wrote them, and the locks
+// it holds on them: one on each copy it wrote, from the write that makes it
+// until the close (or until the copy is replaced or removed), so that no
+// program's cleaning takes a copy of a program that still runs (where the
+// file system has locks). Every lock is taken, and moved to the file that
+// replaces its copy, by Schreibe (Schreibe_Kopie), and given up by Gib_frei
+// alone.
+class Graphikkopien {
+public:
+    Graphikkopien() = default;
+    // For tests: the locks are refused as on a file system without locks
+    // where `stoerung` answers true for Schreibschritt::Sperren.
+    explicit Graphikkopien(const Schreibstoerung& stoerung) : sperren_{Dateisperre(stoerung), Dateisperre(stoerung)} {}
+    Graphikkopien(Graphikkopien&&) noexcept = default;
+    Graphikkopien& operator=(Graphikkopien&& a) noexcept;
+    Graphikkopien(const Graphikkopien&) = delete;
+    Graphikkopien& operator=(const Graphikkopien&) = delete;
+
+    // Copy k (1 or 2); nothing for any other k.
+    const Graphikkopie* Kopie(std::size_t k) const noexcept;
+    // The identity copy k must still have for its bytes to be this open's:
+    // as this open last wrote it, or, where only its change time moved since
+    // and its bytes are those written (Mit_denselben_Bytes), as it is now.
+    // Nothing for a copy not written.
+    std::optional<Dateikennung> Kennung(std::size_t k);
+    // Writes copy k of the file `datei` (Schreibe_Kopie) and moves the lock.
+    Schreibergebnis Schreibe(const Text& datei, std::size_t k, std::string_view inhalt, bool eigene_namen,
+                             const Schreibstoerung& stoerung);
+    // Removes the copies this open wrote, each only while its name still
+    // holds what this open wrote there; a second name another tool gave one
+    // stays with its bytes. Then Gib_frei.
+    void Entferne(const Schreibstoerung& stoerung);
+    // Gives up every lock; the copies stay where they are.
+    void Gib_frei();
+    // Gives up every lock and forgets the copies (a new open).
+    void Vergiss();
+    // For tests that set the times of copy k back: what stands at its name
+    // now is taken for what this open wrote there.
+    void Nimm_wie_jetzt(std::size_t k);
+
+private:
+    std::array<Graphikkopie, 2> kopien_;
+    std::array<Dateisperre, 2> sperren_;
+};
+
+// The name of copy k of this open: the one it chose at the copy's first
+// write, or before that the usual one (Kopienname); the file itself for 0.
+Text Name_der_Kopie(const Programmzustand& p, std::size_t k);
 // The identity the copy in use must still have for its bytes to be this
-// session's: the copy as this open last wrote it. Nothing for the file
-// itself, which the readers read as it is now (the close asks before it
-// writes over a change), and for a copy whose identity is not known.
-std::optional<Dateikennung> Erwartete_Kennung(const Programmzustand& p);
-// Locks the copy in use, just written, while its name still holds the file
-// this open wrote there; the lock on the copy before is released. Where the
-// file system has no locks nothing is held.
-void Sperre_Kopie_in_Gebrauch(Programmzustand& p);
+// session's (Graphikkopien::Kennung). Nothing for the file itself, which the
+// readers read as it is now (the close asks before it writes over a change),
+// and for a copy whose identity is not known.
+std::optional<Dateikennung> Erwartete_Kennung(Programmzustand& p);
+// The copy in use as the program last read or wrote it: what stands at its
+// name, while that is still the file the open read (the file itself) or the
+// program last wrote there (a copy); otherwise the bytes the readers hold of
+// it in `puffer`, when they still hold that file. Nothing when it cannot be
+// read, or when another entry stands at the name and the readers hold
+// nothing of it (`ersetzt`): what stands there now is no part of this
+// session. A copy this run has not written is read as it is.
+std::optional<std::string> Lies_Kopie_in_Gebrauch(Programmzustand& p, const Graphikpuffer& puffer,
+                                                  const Schreibstoerung& stoerung, bool& ersetzt);
+// Writes copy `nummer` of the open file with `inhalt` and locks it: under the
+// name this open chose at its first write (a name of the program's own beside
+// a file another program has open, or may have open unseen without locks),
+// never through a link or into an entry not the user's own, and only where
+// the name is free or still holds what this open last wrote there. Where it
+// holds something else, the copy takes a fresh name of its own (the readers
+// follow it there), and what this open wrote at the old name goes. The copy
+// in use is not changed here.
+Schreibergebnis Schreibe_Kopie(Programmzustand& p, std::size_t nummer, std::string_view inhalt,
+                               const Schreibstoerung& stoerung);
 
 // ------------------------------------------------------------ the keeper
 
@@ -79,20 +166,22 @@ struct Aufbewahrung {
     bool gescheitert = false;     // the kept one could not be moved (errno `fehler`): nothing else was touched
     int fehler = 0;
 };
-// At the first write-back of an open: where a left copy lies beside the file
-// (an earlier run was killed, or its close failed: it may hold the only
-// display data of that run), the newest left copy becomes the file's one
-// backup, and the other left copies and backups go. Nothing when no left
-// copy lies there.
-std::optional<Aufbewahrung> Bewahre_alte_Kopien(const Text& datei);
+// At the first write-back of an open of a file that no other program had
+// open at the open: where a left copy lies beside the file (an earlier run
+// was killed, or its close failed: it may hold the only display data of that
+// run), the newest left copy becomes the file's one backup, and the other
+// left copies and backups go. Nothing at any other write-back, beside a file
+// another program has open (its copies are no earlier session's), and when
+// no left copy lies there.
+std::optional<Aufbewahrung> Bewahre_alte_Kopien(const Programmzustand& p);
 // The box's text of what the keeper did: the file that holds the kept copy's
 // bytes now, and every file of a session's data that went.
 Text Aufbewahrungsmeldung(const Aufbewahrung& a);
 // After the close wrote the file: drops the copies this open wrote (unless
-// `kopien_behalten`; each only while its name still holds what this open
-// wrote there), removes what killed writes of the file and its copies left,
-// and keeps one backup of the left ones. Left copies of other runs stay for
-// the next open's write-back, which tells the user of them.
-void Raeume_nach_dem_Schliessen(const Programmzustand& p, bool kopien_behalten, const Schreibstoerung& stoerung);
+// `kopien_behalten`: Graphikkopien::Entferne) and gives up their locks,
+// removes what killed writes of the file and its copies left, and keeps one
+// backup of the left ones. Left copies of other runs stay for the next
+// open's write-back, which tells the user of them.
+void Raeume_nach_dem_Schliessen(Programmzustand& p, bool kopien_behalten, const Schreibstoerung& stoerung);
 
 }  // namespace kalmor

@@ -7,19 +7,13 @@
 #include <cstdint>
 #include <optional>
 
+#include "kalmor/graphikkopien.h"
 #include "kalmor/pruefsumme.h"
 #include "kalmor/sicheres_schreiben.h"
 #include "kalmor/tabelle.h"
 #include "kalmor/text.h"
 
 namespace kalmor {
-
-// A copy of the open file that the program writes: the name it chose (empty
-// until its first write, Kopienname) and what it last wrote there.
-struct Graphikkopie {
-    Text Pfad;
-    std::optional<Dateikennung> Kennung;
-};
 
 struct Programmzustand {
     std::int32_t Datei_offen = 0;   // 1 while a Graphikdatei is shown
@@ -28,11 +22,10 @@ struct Programmzustand {
     // The copy in use: 0 the file itself, 1 or 2 its copy "_1" or "_2"
     // (Graphikdatei_Suffix, graphikkopien.h); every reader reads it.
     std::size_t Kopie_in_Gebrauch = 0;
-    std::array<Graphikkopie, 2> Graphikkopien;  // copies 1 and 2 of this open
+    Graphikkopien Kopien;  // copies 1 and 2 of this open, with the locks on them
     std::optional<Dateikennung> Graphikdatei_Kennung;  // the file as the open read it
     Pruefsumme Graphikdatei_Pruefsumme = 0;  // of the bytes the open read, with Graphikdatei_Kennung
     Dateisperre Graphikdatei_Sperre;  // held while the file is open, where the file system has locks
-    Dateisperre Kopiensperre;  // held on the copy in use (Sperre_Kopie_in_Gebrauch), where the file system has locks
     bool Anderswo_geoeffnet = false;  // another program held the file open at the open
     bool Ohne_Sperre = false;  // no lock at the open: another program may have the file open unseen
     Text Einstellungsdatei_Pfad;    // KALMOR.INI or the Steuerdatei of the run

@@ -22,11 +22,18 @@
 //    tell a write in progress by its lock and goes by the age alone
 //    (ten minutes untouched). Nor can an open without the lock of its file
 //    (Dateisperre) tell whether another program has the file open: it writes
-//    its copies under names of its own. And no program can hold the lock on
-//    the copy it uses (graphikkopien.h), so the cleaning of every program
+//    its copies under names of its own. And no program can hold the locks on
+//    the copies it wrote (graphikkopien.h), so the cleaning of every program
 //    takes a copy or backup for an earlier session's once it is left by the
 //    age alone (Ist_verlassen): another program's live copy untouched for ten
 //    minutes cannot be told from one a killed run left.
+//  - Locks that hold on one host only (NFS mounted with local locks,
+//    "local_lock=all" or "nolock", some CIFS mounts): flock succeeds, and a
+//    program on another host gets the same lock as well; nothing tells the
+//    program so. Two programs on two hosts then each hold the file's lock:
+//    neither is told that the other has the file open, and the cleaning of
+//    each takes the other's copy or backup once untouched for ten minutes.
+//    There, as without locks, the age alone protects a live copy.
 //  - No rename exchange (renameat2 RENAME_EXCHANGE: EINVAL on NFS, CIFS, most
 //    FUSE mounts and older file systems; ENOSYS on old kernels): the plain
 //    rename replaces the target, and the file it replaced is gone from then
@@ -86,9 +93,11 @@
 //    the kernel refuses (EPERM) to replace another user's entry; Darf_ersetzen
 //    and the save see that before: `Schreibgeschuetzt` with `fehler` EPERM.
 //  - What Linux cannot do by descriptor: remove or rename a file by its
-//    descriptor (there is no funlinkat). Only the leftover cleaning holds the
-//    opened folder: it removes relative to it and compares device and inode
-//    right before. The save itself goes by path at every step (the look at
+//    descriptor (there is no funlinkat). The leftover cleaning, the keeper of
+//    copies and backups and the removal of the copies at the close
+//    (graphikkopien.h) hold the opened folder: they remove and rename
+//    relative to it, and compare device and inode right before
+//    (Entferne_wenn_unveraendert). The save itself goes by path at every step (the look at
 //    the target, the temporary file, the rename, the folder sync); it removes
 //    only what it compared right before, and checks the file a rename
 //    exchange took out (Schreibe_Datei_sicher). Between such a check and the
@@ -267,19 +276,24 @@ std::string Eigener_Name(std::string_view name, std::string_view endung, const s
 bool Ist_Stamm_von(std::string_view stamm, std::string_view name);
 // How old a file of the program's own must be before it counts as left by a
 // run that ended: far longer than any write takes; where the file system has
-// no locks, the only sign that no program uses it.
+// no locks (or locks on one host only), the only sign that no program uses it.
 inline constexpr std::int64_t kMindestalter = 10 * 60;  // seconds
-// True when the entry (a native path) is surely left by a run that ended, by
-// the rules of the leftover cleaning: the user's own regular file with one
-// name, not written for ten minutes (kMindestalter) and not locked.
+// True when the entry (a native path) is left, by the rules of the leftover
+// cleaning: the user's own regular file with one name, not written for ten
+// minutes (kMindestalter) and not locked. Every program holds a lock on each
+// temporary file while it writes it and on each copy it wrote until its
+// close (graphikkopien.h), so where the file system has locks that every
+// program sees, such a file unlocked is surely left by a run that ended;
+// elsewhere the age alone tells (above).
 bool Ist_verlassen(const std::filesystem::path& pfad);
-// The entry (a native path) opened and locked when it is left
-// (Ist_verlassen): the lock keeps the cleaning of every other program off the
-// file from this look until the holder has moved or removed it. Released
-// with the object.
+// The entry (a native path, or a name in the folder open as `ordner_fd`)
+// opened and locked when it is left (Ist_verlassen): the lock keeps the
+// cleaning of every other program off the file from this look until the
+// holder has moved or removed it. Released with the object.
 class Verlassene_Datei {
 public:
     explicit Verlassene_Datei(const std::filesystem::path& pfad);
+    Verlassene_Datei(int ordner_fd, const std::string& name);
     ~Verlassene_Datei();
     Verlassene_Datei(const Verlassene_Datei&) = delete;
     Verlassene_Datei& operator=(const Verlassene_Datei&) = delete;
@@ -303,11 +317,24 @@ private:
 // and Umbenennen right before that last rename.
 bool Benenne_um_ohne_Ersetzen(const std::filesystem::path& von, const std::filesystem::path& nach,
                               const Schreibstoerung& stoerung = {});
+// The same with both names in the folder open as `ordner_fd`.
+bool Benenne_um_ohne_Ersetzen(int ordner_fd, const std::string& von, const std::string& nach);
+// True while the entry `name` of the folder open as `ordner_fd` still holds
+// the file looked at before (`gesehen`, as lstat showed it): the same file,
+// regular, the user's own, with no more names than then. The last look
+// before the keeper renames a file.
+bool Haelt_noch(int ordner_fd, const std::string& name, const struct stat& gesehen);
+// Removes the entry only while it still holds that file (Haelt_noch); true
+// when removed. Linux removes only by name: another process that may write
+// the folder can still swap the entry between this last look and the
+// removal; in a sticky folder only the entry's owner (this user) can, and in
+// one without the sticky bit whoever can swap it could remove it himself.
+bool Entferne_wenn_unveraendert(int ordner_fd, const std::string& name, const struct stat& gesehen);
 
 // A lock held on the opened Graphikdatei while it is open, so that a second
-// program that opens the same file learns of the first, and on the copy in
-// use, so that no program's cleaning takes it (graphikkopien.h). Only where
-// the file system has locks; released with the object.
+// program that opens the same file learns of the first, and on each copy the
+// program wrote, so that no program's cleaning takes it (graphikkopien.h).
+// Only where the file system has locks; released with the object.
 class Dateisperre {
 public:
     enum class Stand { Gesperrt, Anderswo_offen, Keine_Sperren };
@@ -323,8 +350,10 @@ public:
     // Locks the file (a native path); a lock held before is released first.
     // With `gelesen`, only while the name still leads to the file the program
     // read: a file put there since is not locked (the check before the
-    // write-back finds it).
-    Stand Sperre(const std::filesystem::path& datei, const std::optional<Dateikennung>& gelesen = std::nullopt);
+    // write-back finds it). Without `verweisen_folgen` a symbolic link at the
+    // name is not opened (a name of the program's own).
+    Stand Sperre(const std::filesystem::path& datei, const std::optional<Dateikennung>& gelesen = std::nullopt,
+                 bool verweisen_folgen = true);
     void Gib_frei();
 
 private:
