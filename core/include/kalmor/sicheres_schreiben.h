@@ -280,7 +280,9 @@ bool Ist_Stamm_von(std::string_view stamm, std::string_view name);
 inline constexpr std::int64_t kMindestalter = 10 * 60;  // seconds
 // True when the entry (a native path) is left, by the rules of the leftover
 // cleaning: the user's own regular file with one name, not written for ten
-// minutes (kMindestalter) and not locked. Every program holds a lock on each
+// minutes (kMindestalter) and not locked, by flock nor by a record or
+// open-file-description lock of any other open of the file (the kinds other
+// tools lock with, which flock does not see). Every program holds a lock on each
 // temporary file while it writes it and on each copy it wrote until its
 // close (graphikkopien.h), so where the file system has locks that every
 // program sees, such a file unlocked is surely left by a run that ended;
