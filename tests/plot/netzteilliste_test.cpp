@@ -41,19 +41,10 @@ struct Programmlauf {
         f.write("[Drucker]\nName=PDF Test\nDatei=plot.pdf\nAufloesung=300\nRand=5\nPapier=9\nFarbe=1\n");
         f.close();
         drucker = std::make_unique<platform::Drucker>(platform::Druckerliste::ausKonfiguration(ini));
-        Programmdienste d = Standarddienste();
+        Programmdienste d = Testdienste(dir);
         d.drucker = std::make_unique<plot::Druckerdienst>(*drucker);
         d.koordinaten = std::make_unique<fakes::FakeCoordLib>();
-        d.profile = std::make_unique<Speicherprofile>();
-        d.ordner = std::make_unique<Ordner>(dir.path().toStdString());
-        Startumgebung u;
-        u.Programmordner = dir.path().toStdString() + "/programm";
-        u.Windowsverzeichnis = dir.path().toStdString() + "/windows";
-        u.Maximiert = false;
-        u.Startbox = false;
-        QDir().mkpath(dir.path() + "/windows");
-        QDir().mkpath(dir.path() + "/programm");
-        programm = std::make_unique<Programm>(u, rueckfragen, std::move(d));
+        programm = std::make_unique<Programm>(Testumgebung(dir), rueckfragen, std::move(d));
         programm->reg.Fehlermeldung = [this](const QString& t) { fehler.push_back(t); };
         programm->Setze_Plotdienste(std::make_unique<plot::Plotdienste_Qt>(
             programm->core(), programm->reg, programm->kern(), programm->zustand, rueckfragen, drucker.get()));
