@@ -241,12 +241,29 @@ TEST_F(LegendeTest, BeimProgrammendeSpeichertDasSchliessfeldNichts)
     EXPECT_TRUE(log.empty());
 }
 
+// A corner outside 1..4, which the dialog does not offer: no option is ticked, also where
+// the dialog showed a corner before, and OK keeps the corner.
 TEST_F(LegendeTest, FremdeEckeOeffnetOhneMarkierung)
 {
-    k.core.netz.plotblock.Legendenposition = 9;
-    frmLegende& f = Oeffne();
-    for (int i = 1; i <= 4; ++i) EXPECT_FALSE(f.opt_posi(i).Value());
-    EXPECT_EQ(k.core.netz.plotblock.Legendenposition, 9);
+    struct Fall {
+        const char* was;
+        std::int32_t vorher;   // the corner of an earlier showing, 0 for none
+        std::int32_t ecke;
+    };
+    const Fall faelle[] = {{"9 at the first showing", 0, 9}, {"7 after corner 2 was shown", 2, 7}};
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        if (fall.vorher != 0) {
+            k.core.netz.plotblock.Legendenposition = fall.vorher;
+            ASSERT_TRUE(Oeffne().opt_posi(fall.vorher).Value());
+            ASSERT_TRUE(reg.Hole<frmLegende>().cmd_ok->Druecken());
+        }
+        k.core.netz.plotblock.Legendenposition = fall.ecke;
+        frmLegende& f = Oeffne();
+        for (int i = 1; i <= 4; ++i) EXPECT_FALSE(f.opt_posi(i).Value()) << i;
+        ASSERT_TRUE(f.cmd_ok->Druecken());
+        EXPECT_EQ(k.core.netz.plotblock.Legendenposition, fall.ecke);
+    }
 }
 
 TEST_F(LegendeTest, AnsichtBestimmtDasNeuzeichnen)

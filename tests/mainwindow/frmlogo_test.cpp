@@ -77,6 +77,27 @@ TEST_F(Logo, HelpMenuBoxShowsTheTrimmedVersionAndWaitsForOk)
     ASSERT_TRUE(h->menue["m_hilfe_proginfo"].Ausloesen());
 }
 
+// The Help-menu box gives OK the focus; Enter there closes the box as a click on OK does.
+TEST_F(Logo, EnterOnTheFocusedOkClosesTheHelpMenuBox)
+{
+    bool fokus_auf_ok = false, blieb_offen = false;
+    QTimer::singleShot(0, [&] {
+        frmLogo* l = reg().Falls_geladen<frmLogo>();
+        ASSERT_NE(l, nullptr);
+        fokus_auf_ok = l->focusWidget() == l->cmd_ok;
+        ASSERT_TRUE(forms::Druecke_Tasten(l->focusWidget(), {"Enter"}));
+        // A box that stays is closed here, so that the test goes on.
+        if (frmLogo* offen = reg().Falls_geladen<frmLogo>(); offen && offen->isVisible()) {
+            blieb_offen = true;
+            offen->cmd_ok->click();
+        }
+    });
+    ASSERT_TRUE(h->menue["m_hilfe_proginfo"].Ausloesen());
+    EXPECT_TRUE(fokus_auf_ok);
+    EXPECT_FALSE(blieb_offen) << "Enter on the focused OK closes the box";
+    EXPECT_FALSE(reg().Geladen<frmLogo>());
+}
+
 TEST_F(Logo, StartUpBoxClosesByItselfUnlessConfirmationIsAsked)
 {
     for (const char* wert : {"", "n", "J"}) {

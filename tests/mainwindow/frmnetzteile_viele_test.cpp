@@ -86,19 +86,9 @@ struct VieleNetzteile : ::testing::Test {
 
     void SetUp() override
     {
-        QDir().mkpath(dir.path() + "/programm");
-        QDir().mkpath(dir.path() + "/windows");
         datei = dir.path().toStdString() + "/ka_viele.dat";
         std::ofstream(datei, std::ios::binary) << Dateiinhalt();
-        Programmdienste d = Standarddienste();
-        d.profile = std::make_unique<Speicherprofile>();
-        d.ordner = std::make_unique<Ordner>(dir.path().toStdString());
-        Startumgebung u;
-        u.Programmordner = dir.path().toStdString() + "/programm";
-        u.Windowsverzeichnis = dir.path().toStdString() + "/windows";
-        u.Maximiert = false;
-        u.Startbox = false;
-        programm = std::make_unique<Programm>(u, rueckfragen, std::move(d));
+        programm = std::make_unique<Programm>(Testumgebung(dir), rueckfragen, Testdienste(dir));
         h = &programm->Starte();
         h->resize(800, 600);
         h->Form_Resize();

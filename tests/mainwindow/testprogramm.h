@@ -166,6 +166,30 @@ inline std::string Lege_Datei_an(const QTemporaryDir& dir, const std::string& na
     return pfad;
 }
 
+// A test run's start: program and Windows folders in `dir`, a window of fixed size, no
+// start-up box.
+inline Startumgebung Testumgebung(const QTemporaryDir& dir, const std::string& kommandozeile = {})
+{
+    Startumgebung u;
+    u.Kommandozeile = kommandozeile;
+    u.Programmordner = dir.path().toStdString() + "/programm";
+    u.Windowsverzeichnis = dir.path().toStdString() + "/windows";
+    u.Maximiert = false;
+    u.Startbox = false;
+    QDir().mkpath(dir.path() + "/windows");
+    QDir().mkpath(dir.path() + "/programm");
+    return u;
+}
+
+// The program's own services, with the profile files in memory and the folders in `dir`.
+inline Programmdienste Testdienste(const QTemporaryDir& dir)
+{
+    Programmdienste d = Standarddienste();
+    d.profile = std::make_unique<Speicherprofile>();
+    d.ordner = std::make_unique<Ordner>(dir.path().toStdString());
+    return d;
+}
+
 struct Testprogramm {
     QTemporaryDir dir;
     kalmor::platform::SkriptRueckfragen rueckfragen;
@@ -177,25 +201,14 @@ struct Testprogramm {
     // drucker: a printer service in place of the program's own (none: the program's).
     explicit Testprogramm(const std::string& kommandozeile = {}, std::unique_ptr<PrinterService> drucker = {})
     {
-        Programmdienste d = Standarddienste();
+        Programmdienste d = Testdienste(dir);
         if (drucker)
             d.drucker = std::move(drucker);
-        auto p = std::make_unique<Speicherprofile>();
-        profile = p.get();
-        d.profile = std::move(p);
-        d.ordner = std::make_unique<Ordner>(dir.path().toStdString());
+        profile = static_cast<Speicherprofile*>(d.profile.get());
         auto k = std::make_unique<Testkern>();
         kern = k.get();
         d.kern = std::move(k);
-        Startumgebung u;
-        u.Kommandozeile = kommandozeile;
-        u.Programmordner = dir.path().toStdString() + "/programm";
-        u.Windowsverzeichnis = dir.path().toStdString() + "/windows";
-        u.Maximiert = false;
-        u.Startbox = false;
-        QDir().mkpath(dir.path() + "/windows");
-        QDir().mkpath(dir.path() + "/programm");
-        programm = std::make_unique<Programm>(u, rueckfragen, std::move(d));
+        programm = std::make_unique<Programm>(Testumgebung(dir, kommandozeile), rueckfragen, std::move(d));
         kern->core = &programm->core();
         programm->reg.Fehlermeldung = [this](const QString& t) { fehler.push_back(t); };
     }

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -113,6 +114,157 @@ TEST_F(Fixture, ListRaisesClickSynchronouslyForProgramChanges)
     EXPECT_TRUE(lst->Selected(0));
     EXPECT_EQ(lst->ListIndex(), 0);
     EXPECT_EQ(ereignisse.back(), "Click@0");
+}
+
+// The user's keys, clicks and drags raise the list's Click once for each key or mouse event
+// that changed the current row or the selection; a click on a row raises it once, also where
+// it changed nothing. A drag in a simple multi-select list moves the current row only.
+TEST_F(Fixture, AListRaisesClickOnceForEachChangeByKeysOrMouse)
+{
+    struct Fall {
+        const char* was;
+        int multiselect;
+        std::function<void(ListBox&)> tue;
+        std::vector<int> clicks;   // the current row at each Click
+        std::vector<bool> auswahl;
+    };
+    const auto tasten = [](QStringList t) { return [t](ListBox& l) { ASSERT_TRUE(Druecke_Tasten(&l, t)); }; };
+    const auto punkt = [](ListBox& l, int zeile) { return l.visualItemRect(l.item(zeile)).center(); };
+    const auto klick = [punkt](int zeile) {
+        return [punkt, zeile](ListBox& l) { QTest::mouseClick(l.viewport(), Qt::LeftButton, {}, punkt(l, zeile)); };
+    };
+    const auto ziehen = [punkt](ListBox& l) {
+        QTest::mousePress(l.viewport(), Qt::LeftButton, {}, punkt(l, 0));
+        QTest::mouseMove(l.viewport(), punkt(l, 1));
+        QTest::mouseMove(l.viewport(), punkt(l, 2));
+        QTest::mouseRelease(l.viewport(), Qt::LeftButton, {}, punkt(l, 2));
+    };
+    // Row 0 is current; a single-select list has it selected, a multi-select list none.
+    const Fall faelle[] = {
+        {"Down", 1, tasten({"Down"}), {1}, {false, false, false}},
+        {"Space", 1, tasten({"Space"}), {0}, {true, false, false}},
+        {"Down Space Space", 1, tasten({"Down", "Space", "Space"}), {1, 1, 1}, {false, false, false}},
+        {"End", 1, tasten({"End"}), {2}, {false, false, false}},
+        {"click", 1, klick(1), {1}, {false, true, false}},
+        {"drag", 1, ziehen, {0, 1, 2}, {true, false, false}},
+        {"Down, single", 0, tasten({"Down"}), {1}, {false, true, false}},
+        {"click on the current row, single", 0, klick(0), {0}, {true, false, false}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        auto* lst = new ListBox("lst_test", f.multiselect, form);
+        lst->setGeometry(0, 0, 200, 120);
+        lst->show();
+        for (const char* t : {"A", "B", "C"})
+            lst->AddItem(t);
+        lst->setListIndex(0);
+        std::vector<int> clicks;
+        lst->Click = [&] { clicks.push_back(lst->ListIndex()); };
+        ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(*form));
+        ASSERT_TRUE(Druecke_Tasten(lst, {}));
+        clicks.clear();
+        f.tue(*lst);
+        EXPECT_EQ(clicks, f.clicks);
+        EXPECT_EQ((std::vector<bool>{lst->Selected(0), lst->Selected(1), lst->Selected(2)}), f.auswahl);
+        delete lst;
+    }
+}
+
+// Enter presses the button that has the focus, once; with the focus in a box beside it,
+// Enter presses no button.
+TEST_F(Fixture, EnterPressesOnlyTheButtonThatHasTheFocus)
+{
+    auto* txt = new TextBox("txt_wert", form);
+    auto* cbo_text = new ComboBox("cbo_text", true, form);
+    auto* cbo_liste = new ComboBox("cbo_liste", false, form);
+    cbo_liste->addItems({"eins", "zwei"});
+    auto* ok = new CommandButton("cmd_ok", "OK", form);
+    auto* abbrechen = new CommandButton("cmd_abbrechen", "Abbrechen", form);
+    int y = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{txt, cbo_text, cbo_liste, ok, abbrechen})
+        w->move(0, y += 30);
+    for (CommandButton* b : {ok, abbrechen})
+        b->Click = Schreibt(b->objectName().toStdString());
+    struct Fall {
+        QWidget* fokus;
+        std::vector<std::string> clicks;
+    };
+    const Fall faelle[] = {{ok, {"cmd_ok"}}, {abbrechen, {"cmd_abbrechen"}}, {txt, {}}, {cbo_text, {}}, {cbo_liste, {}}};
+    ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(*form));
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.fokus->objectName().toStdString());
+        log.clear();
+        ASSERT_TRUE(Druecke_Tasten(f.fokus, {"Enter"}));
+        EXPECT_EQ(log, f.clicks);
+        EXPECT_EQ(QApplication::focusWidget(), f.fokus);
+    }
+}
+
+// An array of four in Tab order, the second disabled and the third hidden, between two
+// boxes: the arrows skip both and wrap within the array, each step taking the focus and the
+// tick and raising the Click of the option it lands on, once.
+TEST_F(Fixture, ArrowsWalkAnOptionArrayPastDisabledAndHiddenOptionsAndWrap)
+{
+    auto* vorher = new TextBox("txt_vorher", form);
+    Steuerelementfeld<OptionButton> opt("opt_ecke");
+    for (int k = 1; k <= 4; ++k) {
+        opt.Hinzu(k, new OptionButton("", QString::number(k), form));
+        opt(k).move(0, 30 * k);
+        opt(k).Click = Schreibt("opt_ecke(" + std::to_string(k) + ")");
+    }
+    auto* nachher = new TextBox("txt_nachher", form);
+    nachher->move(0, 150);
+    Setze_Tabreihenfolge({vorher, &opt(1), &opt(2), &opt(3), &opt(4), nachher});
+    opt(2).setEnabled(false);
+    opt(1).setValue(true);
+    ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(*form));
+    opt(3).hide();
+    ASSERT_TRUE(Druecke_Tasten(&opt(1), {}));
+    struct Schritt {
+        const char* taste;
+        int ziel;
+    };
+    // Down from the first passes the disabled and the hidden one; from the fourth it wraps
+    // back to the first, and Up the other way round.
+    const Schritt schritte[] = {{"Down", 4}, {"Down", 1}, {"Up", 4}, {"Up", 1}, {"Right", 4}, {"Left", 1}};
+    for (const Schritt& s : schritte) {
+        SCOPED_TRACE(s.taste);
+        log.clear();
+        ASSERT_TRUE(Druecke_Tasten(QApplication::focusWidget(), {s.taste}));
+        EXPECT_EQ(QApplication::focusWidget(), &opt(s.ziel));
+        EXPECT_EQ(log, std::vector<std::string>{"opt_ecke(" + std::to_string(s.ziel) + ")"});
+        for (int k = 1; k <= 4; ++k)
+            EXPECT_EQ(opt(k).Value(), k == s.ziel) << k;
+    }
+}
+
+// The array holds one tick: a click moves it, a second click on the ticked option keeps it,
+// and the program may clear it (setValue(false) on the ticked one leaves none, raising nothing).
+TEST_F(Fixture, AnOptionArrayHoldsOneTickThatTheProgramMayClear)
+{
+    Steuerelementfeld<OptionButton> opt("opt_ecke");
+    for (int k = 1; k <= 3; ++k) {
+        opt.Hinzu(k, new OptionButton("", QString::number(k), form));
+        opt(k).setGeometry(0, 30 * k, 100, 20);
+        opt(k).Click = Schreibt("opt_ecke(" + std::to_string(k) + ")");
+    }
+    const auto haken = [&] {
+        return std::vector<bool>{opt(1).Value(), opt(2).Value(), opt(3).Value()};
+    };
+    const auto klicke = [](OptionButton& o) { QTest::mouseClick(&o, Qt::LeftButton, {}, QPoint(4, o.height() / 2)); };
+    ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(*form));
+    klicke(opt(1));
+    klicke(opt(3));
+    EXPECT_EQ(haken(), (std::vector<bool>{false, false, true}));
+    klicke(opt(3));
+    EXPECT_EQ(haken(), (std::vector<bool>{false, false, true})) << "a second click keeps the tick";
+    log.clear();
+    opt(3).setValue(false);
+    EXPECT_EQ(haken(), (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(log.empty());
+    opt(2).setValue(true);
+    EXPECT_EQ(haken(), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(log, std::vector<std::string>{"opt_ecke(2)"});
 }
 
 TEST_F(Fixture, ComboTextFromCodeRunsNoHandlerButTheRowDoes)

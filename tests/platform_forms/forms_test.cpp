@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QTimer>
 
 #include <algorithm>
@@ -111,6 +112,38 @@ TEST_F(Fixture, ModalShowRunsNestedLoopAndActivatesOwnerAfterwards)
     EXPECT_TRUE(im_loop);
     EXPECT_FALSE(dialog.Modal_offen());
     EXPECT_EQ(protokoll, (std::vector<std::string>{"Zwei.Activate", "Zwei.Hide", "Eins.Activate"}));
+}
+
+// When a modal dialog closes, the keyboard is back on the control of its opener that had it,
+// not on the opener's first control, also where the dialog disabled its opener while it was
+// open (as the program's dialogs do with the main window, which takes the focus from it).
+TEST_F(Fixture, AModalDialogGivesTheFocusBackToTheOpenersControl)
+{
+    frmEins& haupt = reg.Hole<frmEins>();
+    auto* erste = new TextBox("txt_erste", &haupt);
+    auto* zweite = new TextBox("txt_zweite", &haupt);
+    zweite->move(0, 40);
+    frmZwei& dialog = reg.Hole<frmZwei>();
+    auto* im_dialog = new TextBox("txt_dialog", &dialog);
+    haupt.Show();
+    for (QDeadlineTimer frist(5000); QApplication::activeWindow() != &haupt && !frist.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(QApplication::activeWindow(), &haupt);
+    ASSERT_TRUE(Druecke_Tasten(zweite, {}));
+    QWidget* im_loop = nullptr;
+    QTimer::singleShot(0, &dialog, [&] {
+        haupt.setEnabled(false);
+        ASSERT_TRUE(Druecke_Tasten(im_dialog, {"a"}));
+        im_loop = QApplication::focusWidget();
+        haupt.setEnabled(true);
+        dialog.Hide();
+    });
+    dialog.Show(true);
+    EXPECT_EQ(im_loop, im_dialog);
+    for (QDeadlineTimer frist(5000); QApplication::activeWindow() != &haupt && !frist.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(QApplication::focusWidget(), zweite);
+    EXPECT_NE(QApplication::focusWidget(), erste);
 }
 
 TEST_F(Fixture, ModalLoopEndsWhenTheWindowIsUnloaded)

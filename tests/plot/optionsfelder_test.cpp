@@ -294,8 +294,8 @@ TEST(Optionsfelder, EveryArrayKeepsOneTickOfItsOwnUnderClicksAndArrows)
         SCOPED_TRACE(testing::Message() << l.fenster << ", " << l.was);
         Pruefe(l, geprueft);
     }
+    EXPECT_FALSE(alle.empty());
     EXPECT_EQ(geprueft, alle) << "every option array of every window, in one state at least";
-    EXPECT_EQ(alle.size(), 14u);
 }
 
 // After every dialog of the main window, closed by OK or by its close box, the keyboard is

@@ -263,6 +263,14 @@ std::vector<Zeile> Tabelle()
                  [](Welt& w) { EXPECT_NEAR(w.core.titelzeilen[2].getTitelSize(), 20.0F, 3.0F); }});
     z.push_back({"frmLegende", "txt_schrift(3)", {"Escape"},
                  [](Welt& w) { EXPECT_TRUE(w.Ganz_markiert("frmLegende", "txt_schrift(3)")); }});
+    // Enter on a button presses it; in a text box beside it, no button answers Enter.
+    z.push_back({"frmLegende", "cmd_ok", {"Enter"}, [](Welt& w) {
+                     EXPECT_FALSE(w.Fenster("frmLegende")->isVisible()) << "OK closed the dialog";
+                     EXPECT_EQ(w.core.titelzeilen[1].getTitelText(), "Netz") << "and stored the text";
+                 }, Meldung{" Fehler ", "Datei enthält keine darzustellenden Objekte"},   // the redraw, without a file
+                 [](Welt& w) { w.S<forms::TextBox>("frmLegende", "txt_legende(1)").setText("Netz"); }});
+    z.push_back({"frmLegende", "txt_legende(1)", {"Enter"},
+                 [](Welt& w) { EXPECT_TRUE(w.Fenster("frmLegende")->isVisible()); }});
     // Boundary options: Enter checks the path and the parameter rows.
     z.push_back({"frmVerwopt", "txt_grendatei", {"Ctrl+A", "/nicht/da.dat", "Enter"}, [](Welt& w) {
                      EXPECT_EQ(w.S<forms::CommandButton>("frmVerwopt", "cmd_gren_opti").text(), "Optimieren");

@@ -2,6 +2,7 @@
 
 #include <QItemSelection>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
@@ -74,7 +75,8 @@ CommandButton::CommandButton(const QString& name, const QString& caption, QWidge
     : QPushButton(caption, parent)
 {
     setObjectName(name);
-    // No default button anywhere: Enter and Escape never act on a window.
+    // No default button anywhere: Enter and Escape never act on a window; Enter presses
+    // only the button that has the focus (keyPressEvent).
     setAutoDefault(false);
     setDefault(false);
     connect(this, &QPushButton::pressed, this, [this] {
@@ -82,6 +84,17 @@ CommandButton::CommandButton(const QString& name, const QString& caption, QWidge
             f->Fokus_auf(this);
     });
     connect(this, &QPushButton::clicked, this, [this] { Benutzerereignis(this, Click); });
+}
+
+void CommandButton::keyPressEvent(QKeyEvent* e)
+{
+    // Enter presses the focused button at once, as Space does on its release.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && isEnabled()) {
+        e->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(e);
 }
 
 bool CommandButton::Druecken()
@@ -241,10 +254,86 @@ ListBox::ListBox(const QString& name, int multiselect, QWidget* parent) : QListW
     setSelectionMode(multiselect == 1   ? QAbstractItemView::MultiSelection
                      : multiselect == 2 ? QAbstractItemView::ExtendedSelection
                                         : QAbstractItemView::SingleSelection);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { Geaendert(); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { Geaendert(); });
+    // A click on a row is the list's event even where it changed nothing.
     connect(this, &QListWidget::clicked, this, [this] {
-        if (!programm_)
-            Benutzerereignis(this, Click);
+        if (benutzer_ > 0 && !druck_gemeldet_)
+            geaendert_ = true;
     });
+}
+
+ListBox::~ListBox()
+{
+    // The model's rows go after this part of the list: no Click from a list being destroyed.
+    disconnect(selectionModel(), nullptr, this, nullptr);
+}
+
+void ListBox::Geaendert()
+{
+    if (programm_)
+        return;
+    if (benutzer_ > 0) {
+        geaendert_ = true;
+        return;
+    }
+    // A change the program made through Qt's own calls.
+    if (Click)
+        Click();
+}
+
+template <class F>
+bool ListBox::Benutzeraktion(F&& qt)
+{
+    ++benutzer_;
+    const bool aussen = geaendert_;
+    geaendert_ = false;
+    qt();
+    const bool geaendert = geaendert_;
+    geaendert_ = aussen;
+    --benutzer_;
+    if (geaendert)
+        Benutzerereignis(this, Click);
+    return geaendert;
+}
+
+void ListBox::keyPressEvent(QKeyEvent* e)
+{
+    Benutzeraktion([&] { QListWidget::keyPressEvent(e); });
+}
+
+void ListBox::mousePressEvent(QMouseEvent* e)
+{
+    druck_gemeldet_ = false;
+    druck_gemeldet_ = Benutzeraktion([&] { QListWidget::mousePressEvent(e); });
+}
+
+void ListBox::mouseMoveEvent(QMouseEvent* e)
+{
+    Benutzeraktion([&] { QListWidget::mouseMoveEvent(e); });
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent* e)
+{
+    Benutzeraktion([&] { QListWidget::mouseReleaseEvent(e); });
+    druck_gemeldet_ = false;
+}
+
+void ListBox::focusInEvent(QFocusEvent* e)
+{
+    // Qt makes the first row current when the list gets the focus without one: the focus
+    // alone is no choice of a row, so it raises no Click.
+    const bool vorher = programm_;
+    programm_ = true;
+    QListWidget::focusInEvent(e);
+    programm_ = vorher;
+}
+
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index, const QEvent* e) const
+{
+    if (multiselect_ == 1 && e && e->type() == QEvent::MouseMove)
+        return QItemSelectionModel::NoUpdate;
+    return QListWidget::selectionCommand(index, e);
 }
 
 void ListBox::AddItem(const QString& text)

@@ -6,7 +6,8 @@
 //    selection of lists, the current row of drop-down lists; setting the text of an
 //    editable combo box runs no handler;
 //  - no button is a default button: Enter and Escape never close a window, a text box
-//    reports Enter through KeyDown (key code 13);
+//    reports Enter through KeyDown (key code 13); Enter presses the button that has the
+//    focus (its Click, once);
 //  - a button takes the focus before its Click runs, so the LostFocus of the box that
 //    had it runs first;
 //  - KeyDown carries the key codes of the original (13 Enter, 37-40 arrows, ...);
@@ -95,6 +96,9 @@ public:
     // (only while the button is enabled).
     bool Druecken();
     std::function<void()> Click;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 class TextBox : public QLineEdit, public Steuerelement {
@@ -161,11 +165,13 @@ public:
 };
 
 // List box; MultiSelect 0 single, 1 simple (a click toggles one row), 2 extended.
-// The program's changes of the current row or the selection raise Click synchronously,
-// before the change returns; a window guards its own changes with a flag.
+// Every change of the current row or the selection raises Click: the program's synchronously,
+// before the change returns, a user's (keys, a click, a drag) once per key or mouse event;
+// a window guards its own changes with a flag.
 class ListBox : public QListWidget, public Steuerelement {
 public:
     ListBox(const QString& name, int multiselect, QWidget* parent);
+    ~ListBox() override;
     void AddItem(const QString& text);
     // Appends the rows with their selections in one change of the model and one of the
     // selection (raising Click once when a row is selected). Row by row, each row's
@@ -182,9 +188,30 @@ public:
     void Klicke_Zeile(int row);
     std::function<void()> Click;
 
+protected:
+    // A user's key or mouse event raises Click once when it changed the current row or the
+    // selection (a press that toggles a row and makes it current is one change); a click on
+    // a row raises it also where nothing changed.
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    // In a simple multi-select list a drag moves the current row only, as the arrow keys do;
+    // only a press or Space toggles a row.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* e = nullptr) const override;
+
 private:
+    void Geaendert();
+    // Runs Qt's handling of a user's event; true when it changed the current row or the selection.
+    template <class F>
+    bool Benutzeraktion(F&& qt);
     int multiselect_;
     bool programm_ = false;
+    int benutzer_ = 0;           // depth of the user's events being handled
+    bool geaendert_ = false;     // a change came during them
+    bool druck_gemeldet_ = false;   // the press of this click raised Click already
 };
 
 // Drop-down list (Style 2) or editable combo (Style 0). Enter in an editable combo stays in
