@@ -93,22 +93,6 @@ Nebenname Art_des_Namens(std::string_view name, std::string_view datei_name) {
 
 namespace {
 
-// A folder opened for the calls relative to it; closed with its owner.
-class Offener_Ordner {
-public:
-    explicit Offener_Ordner(const std::filesystem::path& ordner)
-        : fd_(::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
-    ~Offener_Ordner() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Offener_Ordner(const Offener_Ordner&) = delete;
-    Offener_Ordner& operator=(const Offener_Ordner&) = delete;
-    int fd() const noexcept { return fd_; }
-
-private:
-    int fd_;
-};
-
 std::int64_t Nanosekunden(const struct timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
 
 // True when the entry as lstat shows it is the file of that identity itself
@@ -125,7 +109,7 @@ bool Ist_Datei_mit(const struct stat& st, const Dateikennung& k) {
 void Entferne_Kopie(const Graphikkopie& kopie) {
     if (kopie.Pfad.empty() || !kopie.Kennung) return;
     const std::filesystem::path nativ = Pfad_nativ(kopie.Pfad);
-    const Offener_Ordner ordner(Ordner_von(nativ));
+    const Dateihandle ordner = Oeffne_Ordner(Ordner_von(nativ));
     const std::string name = nativ.filename().native();
     struct stat gesehen {};
     if (ordner.fd() < 0 || ::fstatat(ordner.fd(), name.c_str(), &gesehen, AT_SYMLINK_NOFOLLOW) != 0 ||
@@ -301,7 +285,7 @@ std::unique_ptr<Verlassene_Datei> Halte(int ordner_fd, const Gefundene_Datei& d)
 
 // What earlier runs left beside the file under the program's names.
 struct Nebendateien {
-    std::unique_ptr<Offener_Ordner> ordner;
+    Dateihandle ordner;
     std::filesystem::path ordnerpfad;
     // The copies and backups of every kind that looked left.
     std::vector<Gefundene_Datei> kandidaten;
@@ -323,9 +307,9 @@ Nebendateien Finde_Nebendateien(const Text& datei, bool mit_kopien) {
     const std::filesystem::path nativ = Pfad_nativ(datei);
     const std::string name = nativ.filename().native();
     n.ordnerpfad = Ordner_von(nativ);
-    n.ordner = std::make_unique<Offener_Ordner>(n.ordnerpfad);
-    if (n.ordner->fd() < 0) return n;
-    const int kopie = ::fcntl(n.ordner->fd(), F_DUPFD_CLOEXEC, 0);
+    n.ordner = Oeffne_Ordner(n.ordnerpfad);
+    if (n.ordner.fd() < 0) return n;
+    const int kopie = ::fcntl(n.ordner.fd(), F_DUPFD_CLOEXEC, 0);
     if (kopie < 0) return n;
     const std::unique_ptr<DIR, int (*)(DIR*)> liste(::fdopendir(kopie), ::closedir);
     if (!liste) {
@@ -338,7 +322,7 @@ Nebendateien Finde_Nebendateien(const Text& datei, bool mit_kopien) {
         if (d.art == Nebenname::Keiner || (!mit_kopien && Ist_Kopie(d))) continue;
         // One rule for every kind of name: only what is left; the lock is
         // asked right before the move.
-        if (::fstatat(n.ordner->fd(), d.name.c_str(), &d.st, AT_SYMLINK_NOFOLLOW) != 0 || !Ist_eigene_Datei(d.st) ||
+        if (::fstatat(n.ordner.fd(), d.name.c_str(), &d.st, AT_SYMLINK_NOFOLLOW) != 0 || !Ist_eigene_Datei(d.st) ||
             jetzt - d.st.st_mtim.tv_sec < kMindestalter) {
             continue;
         }
@@ -362,7 +346,7 @@ Aufbewahrung Gescheitert(int fehler) {
 // left, or not the user's own), the backup takes a name of its own (one that
 // has one already keeps it). Nothing when none was kept.
 std::optional<Aufbewahrung> Behalte_eine_Sicherung(const Text& datei, const Nebendateien& n, bool nur_mit_kopie) {
-    const int ordner = n.ordner->fd();
+    const int ordner = n.ordner.fd();
     const auto& kandidaten = n.kandidaten;
     std::vector<const Gefundene_Datei*> nach_rang;
     for (const Gefundene_Datei& d : kandidaten) nach_rang.push_back(&d);

@@ -22,24 +22,21 @@
 
 namespace kalmor {
 
-namespace {
+Dateihandle::~Dateihandle() {
+    if (fd_ >= 0) ::close(fd_);
+}
 
-// A file descriptor that is closed with its owner.
-class Dateihandle {
-public:
-    explicit Dateihandle(int fd) noexcept : fd_(fd) {}
-    ~Dateihandle() {
+Dateihandle& Dateihandle::operator=(Dateihandle&& a) noexcept {
+    if (this != &a) {
         if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(a.fd_, -1);
     }
-    Dateihandle(const Dateihandle&) = delete;
-    Dateihandle& operator=(const Dateihandle&) = delete;
-    int fd() const noexcept { return fd_; }
+    return *this;
+}
 
-private:
-    int fd_;
-};
-
-}  // namespace
+Dateihandle Oeffne_Ordner(const std::filesystem::path& ordner) {
+    return Dateihandle(::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
 
 // ------------------------------------------------------------ file access
 
@@ -557,7 +554,7 @@ private:
 // folders); otherwise the errno of the failure (EIO for one a test made).
 int Sichere_Ordner(const std::filesystem::path& ordner, const Schreibstoerung& stoerung) {
     if (stoerung && stoerung(Schreibschritt::Ordner_sichern, ordner)) return EIO;
-    const Dateihandle fd(::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Dateihandle fd = Oeffne_Ordner(ordner);
     if (fd.fd() < 0 || ::fsync(fd.fd()) == 0) return 0;
     const int fehler = errno;
     return fehler == EINVAL || fehler == EROFS || fehler == ENOTSUP || fehler == EOPNOTSUPP ? 0 : fehler;
@@ -744,7 +741,7 @@ bool Entferne_Rest(int ordner_fd, const std::string& rest) {
 // run: at 100 000 entries a read costs more than the save itself.
 void Entferne_Reste(const std::filesystem::path& ziel) {
     const std::filesystem::path ordner = Ordner_von(ziel);
-    const Dateihandle ordner_fd(::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Dateihandle ordner_fd = Oeffne_Ordner(ordner);
     struct stat st {};
     if (ordner_fd.fd() < 0 || ::fstat(ordner_fd.fd(), &st) != 0) return;
     std::error_code ec;
@@ -766,7 +763,7 @@ void Entferne_Reste(const std::filesystem::path& ziel) {
 }
 
 Verlassene_Datei::Verlassene_Datei(const std::filesystem::path& pfad) {
-    const Dateihandle ordner_fd(::open(Ordner_von(pfad).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Dateihandle ordner_fd = Oeffne_Ordner(Ordner_von(pfad));
     bool spaeter = false;
     if (ordner_fd.fd() >= 0) fd_ = Oeffne_verlassene(ordner_fd.fd(), pfad.filename().c_str(), offen_, spaeter);
 }

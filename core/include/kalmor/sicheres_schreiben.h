@@ -123,6 +123,24 @@
 
 namespace kalmor {
 
+// A file descriptor closed with its owner; -1 for none.
+class Dateihandle {
+public:
+    explicit Dateihandle(int fd = -1) noexcept : fd_(fd) {}
+    ~Dateihandle();
+    Dateihandle(Dateihandle&& a) noexcept : fd_(std::exchange(a.fd_, -1)) {}
+    Dateihandle& operator=(Dateihandle&& a) noexcept;
+    Dateihandle(const Dateihandle&) = delete;
+    Dateihandle& operator=(const Dateihandle&) = delete;
+    int fd() const noexcept { return fd_; }
+
+private:
+    int fd_;
+};
+// The folder (a native path) opened for calls relative to it; none (-1)
+// where it cannot be opened.
+Dateihandle Oeffne_Ordner(const std::filesystem::path& ordner);
+
 // The steps of writing a file, for tests that make one of them fail.
 enum class Schreibschritt {
     Lesen,           // reading the copy in use
