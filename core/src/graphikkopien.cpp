@@ -141,8 +141,8 @@ std::optional<Dateikennung> Mit_denselben_Bytes(const std::filesystem::path& pfa
     const std::optional<Dateikennung> jetzt = Kennung_von(pfad);
     if (!jetzt || !nur_status_geaendert(*jetzt)) return std::nullopt;
     std::optional<Dateikennung> gelesen;
-    const std::optional<std::string> bytes = Lies_Datei_ganz(pfad, {}, &gelesen);
-    if (!bytes || !gelesen || !nur_status_geaendert(*gelesen) || Pruefsumme_von(*bytes) != summe) return std::nullopt;
+    const std::optional<Pruefsumme> bytes = Pruefsumme_der_Datei(pfad, &gelesen);
+    if (!bytes || !gelesen || !nur_status_geaendert(*gelesen) || *bytes != summe) return std::nullopt;
     return gelesen;
 }
 

@@ -52,6 +52,7 @@ struct Schluessel : Pruefsummenschluessel {
 };
 
 static_assert(std::tuple_size_v<decltype(Pruefsummenschluessel::nh)> == kBlockworte + kVersatz);
+static_assert(sizeof(std::array<std::uint32_t, 64>) == kBlockworte * sizeof(std::uint32_t));
 
 // Two NH hashes of a block of words (zero-padded) with the key and the key
 // 4 words on: sum of (m_2i + k_2i) (m_2i+1 + k_2i+1), each sum mod 2^32, the
@@ -68,33 +69,60 @@ std::array<std::uint64_t, 2> Nh(const std::uint32_t* m, const Pruefsummenschlues
     return {a, b};
 }
 
-}  // namespace
-
-Pruefsumme Pruefsumme_von(std::string_view bytes) noexcept {
-    static const Schluessel s;
-    return Pruefsumme_mit(bytes, s);
+// One block of words through NH and both results into the polynomial.
+std::uint64_t Block(std::uint64_t h, const std::uint32_t* m, const Pruefsummenschluessel& s) noexcept {
+    for (const std::uint64_t wert : Nh(m, s)) {
+        h = Horner(h, s.k, static_cast<std::uint32_t>(wert >> 32));
+        h = Horner(h, s.k, static_cast<std::uint32_t>(wert));
+    }
+    return h;
 }
 
+const Schluessel& Prozessschluessel() noexcept {
+    static const Schluessel s;
+    return s;
+}
+
+}  // namespace
+
+Pruefsumme Pruefsumme_von(std::string_view bytes) noexcept { return Pruefsumme_mit(bytes, Prozessschluessel()); }
+
 Pruefsumme Pruefsumme_mit(std::string_view bytes, const Pruefsummenschluessel& s) noexcept {
+    Pruefsummenrechner r(s);
+    r.Nimm(bytes);
+    return r.Summe();
+}
+
+Pruefsummenrechner::Pruefsummenrechner() noexcept : s_(&Prozessschluessel()) {}
+
+void Pruefsummenrechner::Nimm(std::string_view bytes) noexcept {
     // NH shrinks every block of 256 bytes to two 64-bit values; the polynomial
     // over their 32-bit halves, and at the end the length, makes one sum of
     // them. Two different contents then agree with probability at most 2^-64
     // plus (4 * blocks + 1) / (2^61 - 1).
-    std::uint64_t h = 0;
-    std::array<std::uint32_t, kBlockworte> block{};
-    for (std::size_t von = 0; von < bytes.size(); von += sizeof block) {
-        const std::size_t n = std::min(sizeof block, bytes.size() - von);
-        if (n < sizeof block) block = {};
-        std::memcpy(block.data(), bytes.data() + von, n);
-        for (const std::uint64_t wert : Nh(block.data(), s)) {
-            h = Horner(h, s.k, static_cast<std::uint32_t>(wert >> 32));
-            h = Horner(h, s.k, static_cast<std::uint32_t>(wert));
+    laenge_ += bytes.size();
+    while (!bytes.empty()) {
+        const std::size_t n = std::min(sizeof block_ - im_block_, bytes.size());
+        std::memcpy(reinterpret_cast<char*>(block_.data()) + im_block_, bytes.data(), n);
+        im_block_ += n;
+        bytes.remove_prefix(n);
+        if (im_block_ == sizeof block_) {
+            h_ = Block(h_, block_.data(), *s_);
+            im_block_ = 0;
         }
     }
-    // The zero padding of the last block makes the length count.
-    const auto laenge = static_cast<std::uint64_t>(bytes.size());
-    h = Horner(h, s.k, static_cast<std::uint32_t>(laenge >> 32));
-    return Horner(h, s.k, static_cast<std::uint32_t>(laenge));
+}
+
+Pruefsumme Pruefsummenrechner::Summe() const noexcept {
+    std::uint64_t h = h_;
+    if (im_block_ > 0) {
+        // The zero padding of the last block makes the length count.
+        std::array<std::uint32_t, kBlockworte> letzter{};
+        std::memcpy(letzter.data(), block_.data(), im_block_);
+        h = Block(h, letzter.data(), *s_);
+    }
+    h = Horner(h, s_->k, static_cast<std::uint32_t>(laenge_ >> 32));
+    return Horner(h, s_->k, static_cast<std::uint32_t>(laenge_));
 }
 
 }  // namespace kalmor

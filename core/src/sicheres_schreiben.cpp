@@ -65,6 +65,28 @@ std::optional<std::string> Lies_Datei_ganz(const std::filesystem::path& pfad, co
     return inhalt;
 }
 
+std::optional<Pruefsumme> Pruefsumme_der_Datei(const std::filesystem::path& pfad, std::optional<Dateikennung>* kennung) {
+    if (kennung) kennung->reset();
+    const Dateihandle fd(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat st {};
+    if (fd.fd() < 0 || ::fstat(fd.fd(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (kennung) *kennung = Kennung_von(pfad, fd.fd());
+    // A buffer of its own, reused: a copy of a file of 100 MB would cost more
+    // in fresh pages than reading and summing it.
+    std::vector<char> puffer(1 << 20);
+    Pruefsummenrechner summe;
+    for (;;) {
+        const ssize_t n = ::read(fd.fd(), puffer.data(), puffer.size());
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        summe.Nimm({puffer.data(), static_cast<std::size_t>(n)});
+    }
+    return summe.Summe();
+}
+
 namespace {
 
 // The program's temporary files are named "<stem>.kalmor.<unique part>.tmp",
@@ -506,9 +528,9 @@ public:
         }
         if (!pruefsumme) return true;
         std::optional<Dateikennung> gelesen;
-        const std::optional<std::string> bytes = Lies_Datei_ganz(pfad_, {}, &gelesen);
-        return bytes && gelesen && gelesen->geraet == st.st_dev && gelesen->inode == st.st_ino &&
-               gelesen->name_inode == st.st_ino && Pruefsumme_von(*bytes) == *pruefsumme;
+        const std::optional<Pruefsumme> summe = Pruefsumme_der_Datei(pfad_, &gelesen);
+        return summe && gelesen && gelesen->geraet == st.st_dev && gelesen->inode == st.st_ino &&
+               gelesen->name_inode == st.st_ino && *summe == *pruefsumme;
     }
     // The target as it was before umbenennen; false where the file system
     // could not keep the file it replaced (no exchange): the new file stays.
@@ -884,7 +906,11 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
     Entferne_Reste(ziel);
     Schreibergebnis ergebnis;
     if (vorgaben.gleiche_auslassen && gibt_es) {
-        if (const auto bisher = Lies_Datei_ganz(ziel); bisher && *bisher == bytes) {
+        // Compared through a small buffer, not read whole: fresh pages for a
+        // copy of a large file cost more than the comparison.
+        const Dateihandle bisher(::open(ziel.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        struct stat st {};
+        if (bisher.fd() >= 0 && ::fstat(bisher.fd(), &st) == 0 && S_ISREG(st.st_mode) && Haelt_genau(bisher.fd(), bytes)) {
             ergebnis.ausgang = Schreibausgang::Unveraendert;
             ergebnis.kennung = Kennung_von(ziel_angegeben);
             return ergebnis;

@@ -58,6 +58,19 @@ TEST(Pruefsumme, LaengeZaehlt) {
     for (const auto& f : faelle) EXPECT_NE(Pruefsumme_von(f.a), Pruefsumme_von(f.b)) << f.a.size() << " " << f.b.size();
 }
 
+TEST(Pruefsumme, InStueckenGleichWieAmStueck) {
+    // Pieces that end within a block, at its end and across several blocks.
+    const std::string bytes = Muster(1000);
+    for (const std::size_t stueck : {1u, 3u, 255u, 256u, 257u, 600u, 1000u}) {
+        Pruefsummenrechner r;
+        for (std::size_t von = 0; von < bytes.size(); von += stueck) r.Nimm(std::string_view(bytes).substr(von, stueck));
+        EXPECT_EQ(r.Summe(), Pruefsumme_von(bytes)) << stueck;
+    }
+    Pruefsummenrechner leer;
+    leer.Nimm({});
+    EXPECT_EQ(leer.Summe(), Pruefsumme_von({}));
+}
+
 // Values under fixed keys, worked out by this reference of the construction
 // as the header states it (Python; blocks of 256 bytes zero-padded, words read
 // little-endian, as on the machines the program runs on):

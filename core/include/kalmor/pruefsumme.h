@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -31,5 +32,22 @@ struct Pruefsummenschluessel {
 // The checksum under keys given, for tests that check the construction
 // against values worked out apart from this code; Pruefsumme_von draws its own.
 Pruefsumme Pruefsumme_mit(std::string_view bytes, const Pruefsummenschluessel& s) noexcept;
+
+// The checksum of bytes handed over in pieces, the same as of them whole: a
+// file is summed through a small buffer, with no copy of it in memory.
+class Pruefsummenrechner {
+public:
+    Pruefsummenrechner() noexcept;  // with the keys of Pruefsumme_von
+    explicit Pruefsummenrechner(const Pruefsummenschluessel& s) noexcept : s_(&s) {}
+    void Nimm(std::string_view bytes) noexcept;
+    Pruefsumme Summe() const noexcept;
+
+private:
+    const Pruefsummenschluessel* s_;
+    std::array<std::uint32_t, 64> block_{};
+    std::size_t im_block_ = 0;  // bytes of block_ filled
+    std::uint64_t h_ = 0;
+    std::uint64_t laenge_ = 0;
+};
 
 }  // namespace kalmor

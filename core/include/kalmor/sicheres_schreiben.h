@@ -385,6 +385,12 @@ private:
 std::optional<std::string> Lies_Datei_ganz(const std::filesystem::path& pfad, const Schreibstoerung& stoerung = {},
                                            std::optional<Dateikennung>* kennung = nullptr);
 
+// The checksum of the whole file (a native path), read through a small
+// buffer; nothing when it cannot be read. With `kennung`, also the identity
+// of the file read (through the same descriptor).
+std::optional<Pruefsumme> Pruefsumme_der_Datei(const std::filesystem::path& pfad,
+                                               std::optional<Dateikennung>* kennung = nullptr);
+
 // The folder of a file (a native path), "." for a bare name.
 std::filesystem::path Ordner_von(const std::filesystem::path& datei);
 // Removes what killed writes of the target (a native path) left: the user's
