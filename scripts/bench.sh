@@ -4,7 +4,8 @@
 # the program itself, one fresh process per run, on a light and a heavy network of each
 # size (scripts/bench_e2e.py; its options follow the name: e2e --groessen 10000,100000);
 # "netzteile" (or no name) times files of many network parts beside one part of as many
-# points (scripts/bench_netzteile.py, options alike).
+# points (scripts/bench_netzteile.py, options alike); "schliessen" (or no name) times the
+# write-back and close of a heavy network (scripts/bench_schliessen.py, options alike).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -53,4 +54,8 @@ fi
 if [ $# -eq 0 ] || [ "$1" = "netzteile" ]; then
   echo "== network parts (kalmor through its automation entry)"
   python3 scripts/bench_netzteile.py "$build" "${@:2}"
+fi
+if [ $# -eq 0 ] || [ "$1" = "schliessen" ]; then
+  echo "== the close of a heavy network (kalmor through its automation entry)"
+  python3 scripts/bench_schliessen.py "$build" "${@:2}"
 fi
