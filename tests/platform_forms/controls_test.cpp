@@ -145,6 +145,8 @@ TEST_F(Fixture, AListRaisesClickOnceForEachChangeByKeysOrMouse)
         {"Space", 1, tasten({"Space"}), {0}, {true, false, false}},
         {"Down Space Space", 1, tasten({"Down", "Space", "Space"}), {1, 1, 1}, {false, false, false}},
         {"End", 1, tasten({"End"}), {2}, {false, false, false}},
+        // a list where a click toggles one row has no select-all: no key changes more than one row
+        {"Ctrl+A", 1, tasten({"Ctrl+A"}), {}, {false, false, false}},
         {"click", 1, klick(1), {1}, {false, true, false}},
         {"drag", 1, ziehen, {0, 1, 2}, {true, false, false}},
         {"Down, single", 0, tasten({"Down"}), {1}, {false, true, false}},

@@ -88,6 +88,7 @@ TEST(Netzteilliste, TheRowsShowTheMarksUnderKeysAndMouseAndThePrintFollowsThem)
         {"Space", true, Tasten({"Space"})},   // on an unmarked row
         {"Down Space Space", true, Tasten({"Down", "Space", "Space"})},
         {"End Space", false, Tasten({"End", "Space"})},
+        {"Down Ctrl+A", true, Tasten({"Down", "Ctrl+A"})},   // on Süd, select-all would take Nord's row too
         {"drag over both rows", false, [](Programmlauf& p) {
              QWidget* v = p.n->lst_netzteile->viewport();
              QTest::mousePress(v, Qt::LeftButton, {}, Zeilenmitte(*p.n->lst_netzteile, 0));

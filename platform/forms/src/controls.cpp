@@ -299,6 +299,12 @@ bool ListBox::Benutzeraktion(F&& qt)
 
 void ListBox::keyPressEvent(QKeyEvent* e)
 {
+    // A list where a click toggles one row has no select-all: every key changes the selection of
+    // the current row at most, which a window that puts that row back to its mark relies on.
+    if (multiselect_ == 1 && e->matches(QKeySequence::SelectAll)) {
+        e->accept();
+        return;
+    }
     Benutzeraktion([&] { QListWidget::keyPressEvent(e); });
 }
 

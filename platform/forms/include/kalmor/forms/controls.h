@@ -198,7 +198,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     // In a simple multi-select list a drag moves the current row only, as the arrow keys do;
-    // only a press or Space toggles a row.
+    // only a press or Space toggles a row, and there is no select-all (Ctrl+A).
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* e = nullptr) const override;
 
