@@ -1,6 +1,5 @@
 #include "kalmor/graphikkopien.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,14 +92,10 @@ Nebenname Art_des_Namens(std::string_view name, std::string_view datei_name) {
 
 namespace {
 
-std::int64_t Nanosekunden(const struct timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
-
 // True when the entry as lstat shows it is the file of that identity itself
 // (no link leading to it).
 bool Ist_Datei_mit(const struct stat& st, const Dateikennung& k) {
-    return S_ISREG(st.st_mode) && st.st_dev == k.name_geraet && st.st_ino == k.name_inode && st.st_dev == k.geraet &&
-           st.st_ino == k.inode && st.st_size == k.groesse && Nanosekunden(st.st_mtim) == k.aenderung_ns &&
-           Nanosekunden(st.st_ctim) == k.statusaenderung_ns;
+    return S_ISREG(st.st_mode) && Kennung_aus(st, st) == k;
 }
 
 // Removes a copy this open wrote, relative to its folder, only while its
@@ -272,7 +267,7 @@ struct Gefundene_Datei {
 
 bool Ist_Kopie(const Gefundene_Datei& d) { return d.art == Nebenname::Kopie || d.art == Nebenname::Eigene_Kopie; }
 
-std::int64_t Zeit(const struct stat& st) { return Nanosekunden(st.st_mtim); }
+std::int64_t Zeit(const struct stat& st) { return Kennung_aus(st, st).aenderung_ns; }
 
 // The entry held: still left (Ist_verlassen) at this look, and the file the
 // scan found. The lock keeps every other program's cleaning off it until
@@ -309,17 +304,12 @@ Nebendateien Finde_Nebendateien(const Text& datei, bool mit_kopien) {
     n.ordnerpfad = Ordner_von(nativ);
     n.ordner = Oeffne_Ordner(n.ordnerpfad);
     if (n.ordner.fd() < 0) return n;
-    const int kopie = ::fcntl(n.ordner.fd(), F_DUPFD_CLOEXEC, 0);
-    if (kopie < 0) return n;
-    const std::unique_ptr<DIR, int (*)(DIR*)> liste(::fdopendir(kopie), ::closedir);
-    if (!liste) {
-        ::close(kopie);
-        return n;
-    }
+    const auto art = [&](std::string_view eintrag) { return Art_des_Namens(eintrag, name); };
     const std::time_t jetzt = std::time(nullptr);
-    while (const dirent* eintrag = ::readdir(liste.get())) {
-        Gefundene_Datei d{eintrag->d_name, Art_des_Namens(eintrag->d_name, name), {}};
-        if (d.art == Nebenname::Keiner || (!mit_kopien && Ist_Kopie(d))) continue;
+    for (std::string& eintrag : Namen_im_Ordner(n.ordner.fd(), [&](std::string_view e) { return art(e) != Nebenname::Keiner; })) {
+        Gefundene_Datei d{std::move(eintrag), Nebenname::Keiner, {}};
+        d.art = art(d.name);
+        if (!mit_kopien && Ist_Kopie(d)) continue;
         // One rule for every kind of name: only what is left; the lock is
         // asked right before the move.
         if (::fstatat(n.ordner.fd(), d.name.c_str(), &d.st, AT_SYMLINK_NOFOLLOW) != 0 || !Ist_eigene_Datei(d.st) ||

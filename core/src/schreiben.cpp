@@ -699,7 +699,6 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
                r == Rueckschreiben::Nicht_schreiben) {
         // Told (or asked) already; the copy in use keeps the session's data.
     } else {
-        const bool erwartet_wie_geoeffnet = r == Rueckschreiben::Unveraendert;
         const std::string inhalt = Inhalt_Datei(core, *eingabe);
         Schreibvorgaben vorgaben;
         vorgaben.erwartet = erwartet;
@@ -707,7 +706,7 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
         vorgaben.gleiche_auslassen = true;
         // The file as the open read it (not one the user chose to overwrite):
         // its bytes are known, and a change of them during the save is caught.
-        if (erwartet && erwartet_wie_geoeffnet) vorgaben.erwartete_pruefsumme = pz.Graphikdatei_Pruefsumme;
+        if (erwartet && r == Rueckschreiben::Unveraendert) vorgaben.erwartete_pruefsumme = pz.Graphikdatei_Pruefsumme;
         if (const Schreibergebnis e = Schreibe_Datei_sicher(Pfad_nativ(datei), inhalt, stoerung, vorgaben);
             !e.gut()) {
             const Text verbleib = pz.Kopie_in_Gebrauch == 0

@@ -15,8 +15,10 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -40,50 +42,78 @@ Dateihandle Oeffne_Ordner(const std::filesystem::path& ordner) {
 
 // ------------------------------------------------------------ file access
 
+std::vector<std::string> Namen_im_Ordner(int ordner_fd, const std::function<bool(std::string_view)>& nimm) {
+    std::vector<std::string> namen;
+    // A descriptor of its own for the listing: closedir closes it, the caller's stays.
+    const int kopie = ::fcntl(ordner_fd, F_DUPFD_CLOEXEC, 0);
+    if (kopie < 0) return namen;
+    const std::unique_ptr<DIR, int (*)(DIR*)> ordner(::fdopendir(kopie), ::closedir);
+    if (!ordner) {
+        ::close(kopie);
+        return namen;
+    }
+    while (const dirent* eintrag = ::readdir(ordner.get())) {
+        if (nimm(eintrag->d_name)) namen.emplace_back(eintrag->d_name);
+    }
+    return namen;
+}
+
+namespace {
+
+// The regular file at the name opened for reading (`st` its status), none
+// otherwise: a named pipe would block, a folder cannot be read. With
+// `kennung`, the identity of the very file opened, not of what the name
+// holds a moment later.
+Dateihandle Oeffne_zum_Lesen(const std::filesystem::path& pfad, struct stat& st, std::optional<Dateikennung>* kennung) {
+    if (kennung) kennung->reset();
+    Dateihandle fd(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.fd() < 0 || ::fstat(fd.fd(), &st) != 0 || !S_ISREG(st.st_mode)) return Dateihandle();
+    if (kennung) *kennung = Kennung_von(pfad, fd.fd());
+    return fd;
+}
+
+// Reads fd to its end through `puffer`, handing each piece to `nimm`; false
+// on a read error.
+template <class Nimm>
+bool Lies_bis_zum_Ende(int fd, std::span<char> puffer, Nimm&& nimm) {
+    for (;;) {
+        const ssize_t n = ::read(fd, puffer.data(), puffer.size());
+        if (n == 0) return true;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        nimm(std::string_view(puffer.data(), static_cast<std::size_t>(n)));
+    }
+}
+
+}  // namespace
+
 std::optional<std::string> Lies_Datei_ganz(const std::filesystem::path& pfad, const Schreibstoerung& stoerung,
                                            std::optional<Dateikennung>* kennung) {
     if (kennung) kennung->reset();
     if (stoerung && stoerung(Schreibschritt::Lesen, pfad)) return std::nullopt;
-    const Dateihandle fd(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
-    // Only a regular file: a named pipe would block, a folder cannot be read.
-    if (fd.fd() < 0 || ::fstat(fd.fd(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    // The identity of the very file read, not of what the name holds a moment later.
-    if (kennung) *kennung = Kennung_von(pfad, fd.fd());
+    const Dateihandle fd = Oeffne_zum_Lesen(pfad, st, kennung);
+    if (fd.fd() < 0) return std::nullopt;
     std::string inhalt;
     inhalt.reserve(static_cast<std::size_t>(st.st_size));
-    char puffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd.fd(), puffer, sizeof puffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::nullopt;
-        }
-        inhalt.append(puffer, static_cast<std::size_t>(n));
+    std::array<char, 1 << 16> puffer;
+    if (!Lies_bis_zum_Ende(fd.fd(), puffer, [&](std::string_view stueck) { inhalt.append(stueck); })) {
+        return std::nullopt;
     }
     return inhalt;
 }
 
 std::optional<Pruefsumme> Pruefsumme_der_Datei(const std::filesystem::path& pfad, std::optional<Dateikennung>* kennung) {
-    if (kennung) kennung->reset();
-    const Dateihandle fd(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
-    if (fd.fd() < 0 || ::fstat(fd.fd(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    if (kennung) *kennung = Kennung_von(pfad, fd.fd());
+    const Dateihandle fd = Oeffne_zum_Lesen(pfad, st, kennung);
+    if (fd.fd() < 0) return std::nullopt;
     // A buffer of its own, reused: a copy of a file of 100 MB would cost more
     // in fresh pages than reading and summing it.
     std::vector<char> puffer(1 << 20);
     Pruefsummenrechner summe;
-    for (;;) {
-        const ssize_t n = ::read(fd.fd(), puffer.data(), puffer.size());
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::nullopt;
-        }
-        summe.Nimm({puffer.data(), static_cast<std::size_t>(n)});
-    }
+    if (!Lies_bis_zum_Ende(fd.fd(), puffer, [&](std::string_view stueck) { summe.Nimm(stueck); })) return std::nullopt;
     return summe.Summe();
 }
 
@@ -234,6 +264,8 @@ namespace {
 
 std::int64_t Nanosekunden(const struct timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
 
+}  // namespace
+
 Dateikennung Kennung_aus(const struct stat& name, const struct stat& datei) {
     Dateikennung k;
     k.name_geraet = name.st_dev;
@@ -245,8 +277,6 @@ Dateikennung Kennung_aus(const struct stat& name, const struct stat& datei) {
     k.statusaenderung_ns = Nanosekunden(datei.st_ctim);
     return k;
 }
-
-}  // namespace
 
 std::optional<Dateikennung> Kennung_von(const std::filesystem::path& pfad) {
     struct stat name {}, datei {};
@@ -679,20 +709,7 @@ Durchsuchte_Ordner& Durchsucht() {
 }
 
 // The names in the folder (an open fd, left open) that may be temporary names.
-std::vector<std::string> Lies_Temporaere_Namen(int ordner_fd) {
-    std::vector<std::string> namen;
-    const int kopie = ::fcntl(ordner_fd, F_DUPFD_CLOEXEC, 0);
-    if (kopie < 0) return namen;
-    const std::unique_ptr<DIR, int (*)(DIR*)> ordner(::fdopendir(kopie), ::closedir);
-    if (!ordner) {
-        ::close(kopie);
-        return namen;
-    }
-    while (const dirent* eintrag = ::readdir(ordner.get())) {
-        if (Sieht_temporaer_aus(eintrag->d_name)) namen.emplace_back(eintrag->d_name);
-    }
-    return namen;
-}
+std::vector<std::string> Lies_Temporaere_Namen(int ordner_fd) { return Namen_im_Ordner(ordner_fd, Sieht_temporaer_aus); }
 
 // Whether another open file description (another program's, or another
 // descriptor of this one) holds a record lock on the file behind fd: a POSIX
@@ -908,9 +925,9 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
     if (vorgaben.gleiche_auslassen && gibt_es) {
         // Compared through a small buffer, not read whole: fresh pages for a
         // copy of a large file cost more than the comparison.
-        const Dateihandle bisher(::open(ziel.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
         struct stat st {};
-        if (bisher.fd() >= 0 && ::fstat(bisher.fd(), &st) == 0 && S_ISREG(st.st_mode) && Haelt_genau(bisher.fd(), bytes)) {
+        if (const Dateihandle bisher = Oeffne_zum_Lesen(ziel, st, nullptr);
+            bisher.fd() >= 0 && Haelt_genau(bisher.fd(), bytes)) {
             ergebnis.ausgang = Schreibausgang::Unveraendert;
             ergebnis.kennung = Kennung_von(ziel_angegeben);
             return ergebnis;

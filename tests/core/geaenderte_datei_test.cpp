@@ -369,12 +369,7 @@ TEST(Geaendert_waehrend_offen, Ohne_geaendertes_Byte_wird_nicht_gefragt) {
         case Art::Bytes_mit_alter_Zeit: {
             const std::string bytes = Ergebnisdatei("ANDER");
             ASSERT_EQ(bytes.size(), erste.size());
-            const int fd = ::open(datei.c_str(), O_WRONLY);
-            ASSERT_GE(fd, 0);
-            EXPECT_EQ(::pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
-            ::close(fd);
-            const timespec zeiten[2] = {vorher.st_atim, vorher.st_mtim};
-            ASSERT_EQ(::utimensat(AT_FDCWD, datei.c_str(), zeiten, 0), 0);
+            Schreibe_an_Ort_und_Stelle(datei, bytes);
             break;
         }
         }

@@ -118,6 +118,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "kalmor/pruefsumme.h"
 
@@ -182,6 +183,9 @@ struct Dateikennung {
     std::int64_t statusaenderung_ns = 0;
     bool operator==(const Dateikennung&) const = default;
 };
+// The identity from what lstat showed of the name and stat of the file it
+// leads to (the same status twice for an entry that is no link).
+Dateikennung Kennung_aus(const struct stat& name, const struct stat& datei);
 // The identity of the regular file at the name (a native path) now; nothing
 // when there is none.
 std::optional<Dateikennung> Kennung_von(const std::filesystem::path& pfad);
@@ -390,6 +394,9 @@ std::optional<std::string> Lies_Datei_ganz(const std::filesystem::path& pfad, co
 // of the file read (through the same descriptor).
 std::optional<Pruefsumme> Pruefsumme_der_Datei(const std::filesystem::path& pfad,
                                                std::optional<Dateikennung>* kennung = nullptr);
+
+// The names in the folder open as `ordner_fd` (left open) that `nimm` takes.
+std::vector<std::string> Namen_im_Ordner(int ordner_fd, const std::function<bool(std::string_view)>& nimm);
 
 // The folder of a file (a native path), "." for a bare name.
 std::filesystem::path Ordner_von(const std::filesystem::path& datei);
