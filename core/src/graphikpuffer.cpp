@@ -574,7 +574,9 @@ bool Ist_Unicodetext(std::string_view bytes) noexcept {
     for (const std::string_view marke : {"\xFF\xFE"sv, "\xFE\xFF"sv, "\0\0\xFE\xFF"sv}) {
         if (bytes.starts_with(marke)) return true;
     }
-    // Lines of blanks alone hold nothing: the writers leave them out.
+    // Lines of blanks alone hold nothing: the writers leave them out. Nor does
+    // a UTF-8 mark, which the writers keep at the start of whatever follows.
+    bytes.remove_prefix(Laenge_Utf8_Marke(bytes));
     const std::size_t anfang = bytes.find_first_not_of(" \r\n");
     if (anfang == std::string_view::npos) return false;
     const std::size_t ende = bytes.find_first_of("\r\n", anfang);

@@ -357,6 +357,11 @@ TEST(Keine_Ergebnisdatei, Wird_nie_geschrieben) {
         {"UTF-32BE mit Marke", Kodiere(netz, Kodierung::UTF32BE, true), false, true},
         {"UTF-32BE ohne Marke", Kodiere(netz, Kodierung::UTF32BE, false), false, true},
         {"Nullbytes am Anfang", std::string(512, '\0') + netz, false, true},
+        // The UTF-8 mark changes nothing: the first line with anything on it
+        // decides, before and after a write that leaves out the blank line.
+        {"UTF-8-Marke, Leerzeile, Nullbyte", "\xEF\xBB\xBF\n" + std::string("Titel\x02\0 Netz\r\n", 15) + netz, false,
+         true},
+        {"UTF-8-Marke, Nullbyte", "\xEF\xBB\xBF" + std::string("Titel\x02\0 Netz\r\n", 15) + netz, false, true},
         {"Nullbytes am Ende", netz + std::string(512, '\0'), true, false},
     };
     for (const Fall& f : faelle) {
