@@ -33,6 +33,7 @@
 #include "kalmor/fakes/fake_profile_store.h"
 #include "kalmor/fakes/fake_text_measurer.h"
 #include "kalmor/fakes/fake_ui_hooks.h"
+#include "kalmor/fakes/testzugang.h"
 #include "kalmor/netzteil_laden.h"
 #include "kalmor/netzteile_lesen.h"
 #include "kalmor/schreiben.h"
@@ -190,7 +191,7 @@ bool Steht_alles_in(const std::vector<std::string_view>& zeilen, std::string_vie
 // The open of a file (frmBrisko's order), the bytes held as the file itself.
 void Oeffne(Core& c, std::string_view bytes) {
     c.programm.Graphikdatei_Pfad = kPfad;
-    c.programm.Kopie_in_Gebrauch = 0;
+    Offene_Graphikdatei_Testzugang::Setze_Kopie_in_Gebrauch(c.programm.Oeffnung, 0);
     c.titelzeilen[1].setTitelText(kPfad);
     Setze_Vektormassstaebe_Standard(c.einstellungen, 0);
     c.graphikpuffer.Halte_Inhalt(Aktueller_Dateiname(c), bytes);
@@ -203,7 +204,8 @@ void Oeffne(Core& c, std::string_view bytes) {
 // The part write-back into the next copy, which becomes the copy in use.
 std::string Schreibe_Teil(Core& c, std::string_view kopie) {
     std::string neu = Inhalt_Netzteildaten(c, kopie);
-    c.programm.Kopie_in_Gebrauch = Naechste_Kopie(c.programm.Kopie_in_Gebrauch);
+    Offene_Graphikdatei& oeffnung = c.programm.Oeffnung;
+    Offene_Graphikdatei_Testzugang::Setze_Kopie_in_Gebrauch(oeffnung, Naechste_Kopie(oeffnung.Kopie_in_Gebrauch()));
     c.graphikpuffer.Halte_Inhalt(Aktueller_Dateiname(c), neu);
     return neu;
 }

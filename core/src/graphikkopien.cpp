@@ -50,7 +50,7 @@ Text Kopienendung(std::size_t kopie) {
 
 }  // namespace
 
-Text Graphikdatei_Suffix(const Programmzustand& p) { return Kopienendung(p.Kopie_in_Gebrauch); }
+Text Graphikdatei_Suffix(const Programmzustand& p) { return Kopienendung(p.Oeffnung.Kopie_in_Gebrauch()); }
 
 std::size_t Naechste_Kopie(std::size_t kopie) {
     if (kopie == 0 || kopie == kKopien) return 1;
@@ -99,16 +99,15 @@ bool Ist_Datei_mit(const struct stat& st, const Dateikennung& k) {
 }
 
 // Removes a copy this open wrote, relative to its folder, only while its
-// name still holds what this open wrote there (its identity as Kennung last
-// confirmed it).
-void Entferne_Kopie(const Graphikkopie& kopie) {
-    if (kopie.Pfad.empty() || !kopie.Kennung) return;
-    const std::filesystem::path nativ = Pfad_nativ(kopie.Pfad);
+// name still holds that file (`kennung`, as Kennung confirmed it right before).
+void Entferne_Kopie(const Text& pfad, const std::optional<Dateikennung>& kennung) {
+    if (pfad.empty() || !kennung) return;
+    const std::filesystem::path nativ = Pfad_nativ(pfad);
     const Dateihandle ordner = Oeffne_Ordner(Ordner_von(nativ));
     const std::string name = nativ.filename().native();
     struct stat gesehen {};
     if (ordner.fd() < 0 || ::fstatat(ordner.fd(), name.c_str(), &gesehen, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !Ist_Datei_mit(gesehen, *kopie.Kennung)) {
+        !Ist_Datei_mit(gesehen, *kennung)) {
         return;
     }
     Entferne_wenn_unveraendert(ordner.fd(), name, gesehen);  // one left behind loses nothing
@@ -116,70 +115,103 @@ void Entferne_Kopie(const Graphikkopie& kopie) {
 
 // Writes the copy under its name: never through a link or into an entry not
 // the user's own, and only where the name is free or still holds what this
-// program last wrote there.
-Schreibergebnis Schreibe_unter(const Graphikkopie& kopie, std::string_view inhalt, const Schreibstoerung& stoerung) {
+// program last wrote there (`erwartet`).
+Schreibergebnis Schreibe_unter(const Text& pfad, const std::optional<Dateikennung>& erwartet, std::string_view inhalt,
+                               const Schreibstoerung& stoerung) {
     Schreibvorgaben v;
     v.eigener_name = true;
-    v.erwartet = kopie.Kennung;
-    v.nur_neu = !kopie.Kennung;
-    return Schreibe_Datei_sicher(Pfad_nativ(kopie.Pfad), inhalt, stoerung, v);
+    v.erwartet = erwartet;
+    v.nur_neu = !erwartet;
+    return Schreibe_Datei_sicher(Pfad_nativ(pfad), inhalt, stoerung, v);
 }
 
 }  // namespace
 
 std::optional<Dateikennung> Mit_denselben_Bytes(const std::filesystem::path& pfad, const Dateikennung& bekannt,
                                                 Pruefsumme summe) {
-    const auto nur_status_geaendert = [&](Dateikennung k) {
+    // The same file at the same name with the same size: its times alone
+    // may have moved, and the bytes decide.
+    const auto dieselbe_datei = [&](Dateikennung k) {
+        k.aenderung_ns = bekannt.aenderung_ns;
         k.statusaenderung_ns = bekannt.statusaenderung_ns;
         return k == bekannt;
     };
     const std::optional<Dateikennung> jetzt = Kennung_von(pfad);
-    if (!jetzt || !nur_status_geaendert(*jetzt)) return std::nullopt;
+    if (!jetzt || !dieselbe_datei(*jetzt)) return std::nullopt;
     std::optional<Dateikennung> gelesen;
     const std::optional<Pruefsumme> bytes = Pruefsumme_der_Datei(pfad, &gelesen);
-    if (!bytes || !gelesen || !nur_status_geaendert(*gelesen) || *bytes != summe) return std::nullopt;
+    if (!bytes || !gelesen || !dieselbe_datei(*gelesen) || *bytes != summe) return std::nullopt;
     return gelesen;
 }
 
-Graphikkopien& Graphikkopien::operator=(Graphikkopien&& a) noexcept {
-    if (this != &a) {
-        Gib_frei();
-        kopien_ = std::move(a.kopien_);
-        sperren_ = std::move(a.sperren_);
-    }
-    return *this;
+// ------------------------------------------------------------- the open
+
+Dateisperre::Stand Offene_Graphikdatei::Oeffne(const Text& datei, const std::optional<Dateikennung>& kennung,
+                                               Pruefsumme summe) {
+    Schliesse(true);
+    kennung_ = kennung;
+    summe_ = summe;
+    // Content not read from a file: no other program can have it open.
+    const Dateisperre::Stand stand =
+        kennung ? sperre_.Sperre(Pfad_nativ(datei), kennung) : Dateisperre::Stand::Gesperrt;
+    anderswo_ = stand == Dateisperre::Stand::Anderswo_offen;
+    ohne_sperre_ = stand == Dateisperre::Stand::Keine_Sperren;
+    return stand;
 }
 
-const Graphikkopie* Graphikkopien::Kopie(std::size_t k) const noexcept {
+void Offene_Graphikdatei::Schliesse(bool kopien_behalten, const Schreibstoerung& stoerung) {
+    if (!kopien_behalten) {
+        for (std::size_t k = 1; k <= kKopien; ++k) {
+            const Graphikkopie& kopie = kopien_[k - 1];
+            if (kopie.Pfad.empty() || !kopie.Kennung) continue;
+            if (stoerung && stoerung(Schreibschritt::Loeschen, Pfad_nativ(kopie.Pfad))) continue;
+            Entferne_Kopie(kopie.Pfad, Kennung(k));
+        }
+    }
+    // After the copies are removed: none is left unlocked while this open may still use it.
+    for (Dateisperre& sperre : kopiensperren_) sperre.Gib_frei();
+    sperre_.Gib_frei();
+    kennung_.reset();
+    summe_ = 0;
+    anderswo_ = ohne_sperre_ = false;
+    in_gebrauch_ = 0;
+    kopien_ = {};
+    aufbewahrt_.reset();
+}
+
+const Graphikkopie* Offene_Graphikdatei::Kopie(std::size_t k) const noexcept {
     return k >= 1 && k <= kKopien ? &kopien_[k - 1] : nullptr;
 }
 
-std::optional<Dateikennung> Graphikkopien::Kennung(std::size_t k) {
-    if (k < 1 || k > kKopien || !kopien_[k - 1].Kennung) return std::nullopt;
-    Graphikkopie& kopie = kopien_[k - 1];
-    const std::filesystem::path nativ = Pfad_nativ(kopie.Pfad);
+std::optional<Dateikennung> Offene_Graphikdatei::Kennung(std::size_t k) const {
+    const Graphikkopie* kopie = Kopie(k);
+    if (!kopie || !kopie->Kennung) return std::nullopt;
+    const std::filesystem::path nativ = Pfad_nativ(kopie->Pfad);
     // A chmod, a second link or an attribute (sync clients set them on every
-    // file) moves the change time alone: the bytes decide, as at the close.
-    if (Kennung_von(nativ) != kopie.Kennung) {
-        if (auto gleich = Mit_denselben_Bytes(nativ, *kopie.Kennung, kopie.Summe)) kopie.Kennung = std::move(gleich);
-    }
-    return kopie.Kennung;
+    // file) moves the change time alone, a touch or a tool that restores
+    // times the modification time too: the bytes decide, as at the close.
+    if (Kennung_von(nativ) == kopie->Kennung) return kopie->Kennung;
+    if (auto gleich = Mit_denselben_Bytes(nativ, *kopie->Kennung, kopie->Summe)) return gleich;
+    return kopie->Kennung;
 }
 
-Schreibergebnis Graphikkopien::Schreibe(const Text& datei, std::size_t k, std::string_view inhalt, bool eigene_namen,
-                                        const Schreibstoerung& stoerung) {
+Schreibergebnis Offene_Graphikdatei::Schreibe_Kopie(const Text& datei, std::string_view inhalt,
+                                                    const Schreibstoerung& stoerung) {
+    const std::size_t k = Naechste_Kopie(in_gebrauch_);
     Graphikkopie& kopie = kopien_.at(k - 1);
-    if (kopie.Pfad.empty()) kopie.Pfad = Kopienname(datei, k, eigene_namen ? Eigene_Endung() : std::string{});
-    Kennung(k);
-    Schreibergebnis ergebnis = Schreibe_unter(kopie, inhalt, stoerung);
+    // Beside a file another program has open, or may have open unseen (no
+    // locks), its copies may hold the usual names.
+    if (kopie.Pfad.empty()) kopie.Pfad = Kopienname(datei, k, anderswo_ || ohne_sperre_ ? Eigene_Endung() : std::string{});
+    Schreibergebnis ergebnis = Schreibe_unter(kopie.Pfad, Kennung(k), inhalt, stoerung);
     if (ergebnis.ausgang == Schreibausgang::Fremd || ergebnis.ausgang == Schreibausgang::Geaendert) {
         // The name holds an entry the program may not use, or one put there
         // since its last write: the copy takes a name of its own. What this
         // open wrote at the old name (given a second name since, say) is of
         // no more use there.
+        const std::optional<Dateikennung> alt_kennung = Kennung(k);
         const Graphikkopie alt = std::exchange(kopie, {Kopienname(datei, k, Eigene_Endung()), std::nullopt, 0});
-        ergebnis = Schreibe_unter(kopie, inhalt, stoerung);
-        if (ergebnis.gut()) Entferne_Kopie(alt);
+        ergebnis = Schreibe_unter(kopie.Pfad, std::nullopt, inhalt, stoerung);
+        if (ergebnis.gut()) Entferne_Kopie(alt.Pfad, alt_kennung);
     }
     if (!ergebnis.gut()) return ergebnis;
     kopie.Kennung = ergebnis.kennung;
@@ -187,49 +219,26 @@ Schreibergebnis Graphikkopien::Schreibe(const Text& datei, std::size_t k, std::s
     // On the file just written, which the rename put there, never through a
     // link: not on what may stand at the name a moment later. The lock on
     // what the copy was before goes with it.
-    sperren_[k - 1].Sperre(Pfad_nativ(kopie.Pfad), kopie.Kennung, false);
+    kopiensperren_[k - 1].Sperre(Pfad_nativ(kopie.Pfad), kopie.Kennung, false);
+    in_gebrauch_ = k;
     return ergebnis;
-}
-
-void Graphikkopien::Entferne(const Schreibstoerung& stoerung) {
-    for (std::size_t k = 1; k <= kKopien; ++k) {
-        const Graphikkopie& kopie = kopien_[k - 1];
-        if (kopie.Pfad.empty() || !kopie.Kennung) continue;
-        if (stoerung && stoerung(Schreibschritt::Loeschen, Pfad_nativ(kopie.Pfad))) continue;
-        Kennung(k);
-        Entferne_Kopie(kopie);
-    }
-    Gib_frei();
-}
-
-void Graphikkopien::Gib_frei() {
-    for (Dateisperre& sperre : sperren_) sperre.Gib_frei();
-}
-
-void Graphikkopien::Vergiss() {
-    Gib_frei();
-    kopien_ = {};
-}
-
-void Graphikkopien::Nimm_wie_jetzt(std::size_t k) {
-    Graphikkopie& kopie = kopien_.at(k - 1);
-    kopie.Kennung = Kennung_von(Pfad_nativ(kopie.Pfad));
 }
 
 Text Name_der_Kopie(const Programmzustand& p, std::size_t k) {
     if (k == 0) return p.Graphikdatei_Pfad;
-    const Graphikkopie* kopie = p.Kopien.Kopie(k);
+    const Graphikkopie* kopie = p.Oeffnung.Kopie(k);
     return kopie && !kopie->Pfad.empty() ? kopie->Pfad : Kopienname(p.Graphikdatei_Pfad, k);
 }
 
-std::optional<std::string> Lies_Kopie_in_Gebrauch(Programmzustand& p, const Graphikpuffer& puffer,
+std::optional<std::string> Lies_Kopie_in_Gebrauch(const Programmzustand& p, const Graphikpuffer& puffer,
                                                   const Schreibstoerung& stoerung, bool& ersetzt) {
     ersetzt = false;
-    const auto pfad = Pfad_nativ(Name_der_Kopie(p, p.Kopie_in_Gebrauch));
+    const std::size_t in_gebrauch = p.Oeffnung.Kopie_in_Gebrauch();
+    const auto pfad = Pfad_nativ(Name_der_Kopie(p, in_gebrauch));
     // The file itself as it is now (the close asks before it writes there),
     // a copy only as this open wrote it: the same rule as every reader's.
     const std::optional<Dateikennung> erwartet = Erwartete_Kennung(p);
-    const std::optional<Dateikennung>& gelesen = p.Kopie_in_Gebrauch == 0 ? p.Graphikdatei_Kennung : erwartet;
+    const std::optional<Dateikennung>& gelesen = in_gebrauch == 0 ? p.Oeffnung.Graphikdatei_Kennung() : erwartet;
     if (stoerung && stoerung(Schreibschritt::Lesen, pfad)) return std::nullopt;
     // The buffer holds the bytes of the file the session read: no second read,
     // whatever stands at the name now.
@@ -241,13 +250,8 @@ std::optional<std::string> Lies_Kopie_in_Gebrauch(Programmzustand& p, const Grap
     return std::nullopt;
 }
 
-std::optional<Dateikennung> Erwartete_Kennung(Programmzustand& p) { return p.Kopien.Kennung(p.Kopie_in_Gebrauch); }
-
-Schreibergebnis Schreibe_Kopie(Programmzustand& p, std::size_t nummer, std::string_view inhalt,
-                               const Schreibstoerung& stoerung) {
-    // Beside a file another program has open, or may have open unseen (no
-    // locks), its copies may hold the usual names.
-    return p.Kopien.Schreibe(p.Graphikdatei_Pfad, nummer, inhalt, p.Anderswo_geoeffnet || p.Ohne_Sperre, stoerung);
+std::optional<Dateikennung> Erwartete_Kennung(const Programmzustand& p) {
+    return p.Oeffnung.Kennung(p.Oeffnung.Kopie_in_Gebrauch());
 }
 
 // ------------------------------------------------------------ the keeper
@@ -332,21 +336,28 @@ Aufbewahrung Gescheitert(int fehler) {
 // candidates still left when held, the newest copy, where there is one, else
 // the newest backup (with `nur_mit_kopie`: a copy or nothing), becomes
 // "<file>.alt", and the others go. A copy holds a session's data: no backup,
-// however new, wins over it. Where another entry holds "<file>.alt" (not
+// however new, wins over it. The file this open's keeper kept (`aufbewahrt`,
+// by device and inode) counts as a copy and stays where it is, under the name
+// the keeper's box gave it. Where another entry holds "<file>.alt" (not
 // left, or not the user's own), the backup takes a name of its own (one that
 // has one already keeps it). Nothing when none was kept.
-std::optional<Aufbewahrung> Behalte_eine_Sicherung(const Text& datei, const Nebendateien& n, bool nur_mit_kopie) {
+std::optional<Aufbewahrung> Behalte_eine_Sicherung(const Text& datei, const Nebendateien& n, bool nur_mit_kopie,
+                                                   const Offene_Graphikdatei::Identitaet& aufbewahrt = {}) {
     const int ordner = n.ordner.fd();
     const auto& kandidaten = n.kandidaten;
+    const auto ist_aufbewahrt = [&](const Gefundene_Datei& d) {
+        return aufbewahrt && aufbewahrt->first == d.st.st_dev && aufbewahrt->second == d.st.st_ino;
+    };
+    const auto wie_kopie = [&](const Gefundene_Datei& d) { return Ist_Kopie(d) || ist_aufbewahrt(d); };
     std::vector<const Gefundene_Datei*> nach_rang;
     for (const Gefundene_Datei& d : kandidaten) nach_rang.push_back(&d);
-    const auto rang = [](const Gefundene_Datei* d) { return std::pair{Ist_Kopie(*d), Zeit(d->st)}; };
+    const auto rang = [&](const Gefundene_Datei* d) { return std::pair{wie_kopie(*d), Zeit(d->st)}; };
     std::sort(nach_rang.begin(), nach_rang.end(), [&](const auto* x, const auto* y) { return rang(x) > rang(y); });
     // The kept one: the first by rank that is still left, held until it is in place.
     const Gefundene_Datei* behalten = nullptr;
     std::unique_ptr<Verlassene_Datei> halt;
     for (const Gefundene_Datei* d : nach_rang) {
-        if (nur_mit_kopie && !Ist_Kopie(*d)) break;
+        if (nur_mit_kopie && !wie_kopie(*d)) break;
         if ((halt = Halte(ordner, *d))) {
             behalten = d;
             break;
@@ -355,10 +366,12 @@ std::optional<Aufbewahrung> Behalte_eine_Sicherung(const Text& datei, const Nebe
     if (!behalten) return std::nullopt;
     const std::int64_t zeit_behalten = Zeit(halt->st());
     Aufbewahrung a;
-    a.aus_kopie = Ist_Kopie(*behalten);
+    a.aus_kopie = wie_kopie(*behalten);
     a.sicherung = Pfad_als_Text(n.pfad(*behalten).native());
+    a.geraet = halt->st().st_dev;
+    a.inode = halt->st().st_ino;
     const Gefundene_Datei* ersetzt = nullptr;
-    if (behalten->art != Nebenname::Sicherung) {
+    if (behalten->art != Nebenname::Sicherung && !ist_aufbewahrt(*behalten)) {
         a.sicherung = Sicherungsname(datei);
         const std::string sicherung = Pfad_nativ(a.sicherung).filename().native();
         // The older backup is replaced in one step, so that it stays until the
@@ -404,41 +417,56 @@ std::optional<Aufbewahrung> Behalte_eine_Sicherung(const Text& datei, const Nebe
 
 }  // namespace
 
-std::optional<Aufbewahrung> Bewahre_alte_Kopien(const Programmzustand& p) {
+std::optional<Aufbewahrung> Bewahre_alte_Kopien(Programmzustand& p) {
     // The copies of a program that has the file open now are no earlier
     // session's: they stay where they are.
-    if (p.Kopie_in_Gebrauch != 0 || p.Anderswo_geoeffnet) return std::nullopt;
-    return Behalte_eine_Sicherung(p.Graphikdatei_Pfad, Finde_Nebendateien(p.Graphikdatei_Pfad, true), true);
+    if (p.Oeffnung.Kopie_in_Gebrauch() != 0 || p.Oeffnung.Anderswo_geoeffnet()) return std::nullopt;
+    std::optional<Aufbewahrung> a =
+        Behalte_eine_Sicherung(p.Graphikdatei_Pfad, Finde_Nebendateien(p.Graphikdatei_Pfad, true), true);
+    if (a && !a->sicherung.empty() && !a->gescheitert) p.Oeffnung.Merke_aufbewahrt({a->geraet, a->inode});
+    return a;
 }
 
 Text Aufbewahrungsmeldung(const Aufbewahrung& a) {
+    // A folder of hundreds of leftovers must not make a box of thousands of
+    // characters: a few names, then how many more.
+    constexpr std::size_t kGenannt = 4;
     Text t = "Die Darstellungsdaten einer fr\xFC" "heren Sitzung wurden als " + a.sicherung + " aufbewahrt.";
     if (a.neuere_ersetzt) t += " Die neuere Sicherung, die dort stand, wurde ersetzt.";
     if (!a.entfernt.empty()) {
         t += " Entfernt wurden: ";
-        for (std::size_t i = 0; i < a.entfernt.size(); ++i) t += (i == 0 ? "" : ", ") + a.entfernt[i];
+        const std::size_t genannt = a.entfernt.size() > kGenannt + 1 ? kGenannt : a.entfernt.size();
+        for (std::size_t i = 0; i < genannt; ++i) t += (i == 0 ? "" : ", ") + a.entfernt[i];
+        if (genannt < a.entfernt.size()) t += " und " + std::to_string(a.entfernt.size() - genannt) + " weitere";
         t += ".";
     }
     return t;
 }
 
-void Raeume_nach_dem_Schliessen(Programmzustand& p, bool kopien_behalten, const Schreibstoerung& stoerung) {
+std::optional<Aufbewahrung> Raeume_nach_dem_Schliessen(Programmzustand& p, bool kopien_behalten,
+                                                       const Schreibstoerung& stoerung) {
     const Text& datei = p.Graphikdatei_Pfad;
-    // Only now that the file is in place are the copies of no more use; only
-    // those this open wrote, while their names still hold what it wrote there.
-    if (!kopien_behalten) p.Kopien.Entferne(stoerung);
     // What killed writes of this file left: the temporary files of its
     // copies and more than one backup. Left copies of other runs wait for the
     // next open's write-back, which tells of them.
-    Nebendateien reste = Finde_Nebendateien(datei, false);
+    Nebendateien reste;
+    std::vector<std::filesystem::path> eigene_kopien;
     for (std::size_t k = 1; k <= kKopien; ++k) {
-        if (const Graphikkopie* kopie = p.Kopien.Kopie(k); !kopie->Pfad.empty()) {
-            reste.kopiennamen.push_back(Pfad_nativ(kopie->Pfad));
+        if (const Graphikkopie* kopie = p.Oeffnung.Kopie(k); !kopie->Pfad.empty()) {
+            eigene_kopien.push_back(Pfad_nativ(kopie->Pfad));
         }
     }
+    const Offene_Graphikdatei::Identitaet aufbewahrt = p.Oeffnung.Aufbewahrt();
+    // Only now that the file is in place are the copies of no more use; only
+    // those this open wrote, while their names still hold what it wrote there.
+    p.Oeffnung.Schliesse(kopien_behalten, stoerung);
+    reste = Finde_Nebendateien(datei, false);
+    reste.kopiennamen.insert(reste.kopiennamen.end(), eigene_kopien.begin(), eigene_kopien.end());
     for (const auto& kopie : reste.kopiennamen) Entferne_Reste(kopie);
-    Behalte_eine_Sicherung(datei, reste, false);
-    p.Kopien.Gib_frei();
+    std::optional<Aufbewahrung> a = Behalte_eine_Sicherung(datei, reste, false, aufbewahrt);
+    // Only where the keeper's backup won and newer bytes went is there anything to tell.
+    if (!a || !a->aus_kopie || (a->entfernt.empty() && !a->neuere_ersetzt)) return std::nullopt;
+    return a;
 }
 
 }  // namespace kalmor

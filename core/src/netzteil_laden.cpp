@@ -24,12 +24,8 @@ void Vergiss_Datei(Core& core) {
     Programmzustand& p = core.programm;
     p.Datei_offen = 0;
     p.Graphikdatei_Pfad.clear();
-    p.Kopie_in_Gebrauch = 0;
-    p.Kopien.Vergiss();
-    p.Graphikdatei_Kennung.reset();
-    p.Graphikdatei_Sperre.Gib_frei();
-    p.Anderswo_geoeffnet = false;
-    p.Ohne_Sperre = false;
+    // Unread or no result file: what copies it has hold the session's last data.
+    p.Oeffnung.Schliesse(true);
     p.Lesefehler = false;
     p.Fremde_Kodierung = false;
     p.Netzteildaten_Fehler_gemeldet = false;

@@ -12,10 +12,12 @@
 
 namespace kalmor {
 
-Text Aktueller_Dateiname(const Core& core) { return Name_der_Kopie(core.programm, core.programm.Kopie_in_Gebrauch); }
+Text Aktueller_Dateiname(const Core& core) {
+    return Name_der_Kopie(core.programm, core.programm.Oeffnung.Kopie_in_Gebrauch());
+}
 
 Text Naechster_Dateiname(const Core& core) {
-    const std::size_t k = Naechste_Kopie(core.programm.Kopie_in_Gebrauch);
+    const std::size_t k = Naechste_Kopie(core.programm.Oeffnung.Kopie_in_Gebrauch());
     return k == 0 ? Text{} : Name_der_Kopie(core.programm, k);
 }
 
@@ -28,15 +30,9 @@ bool Lade_Kopie_in_Gebrauch(Core& core) {
 
 void Merke_geoeffnete_Datei(Core& core) {
     Programmzustand& p = core.programm;
-    p.Kopien.Vergiss();
-    p.Graphikdatei_Kennung = core.graphikpuffer.kennung();
-    p.Graphikdatei_Pruefsumme = Pruefsumme_von(core.graphikpuffer.datei_bytes());
-    const auto stand = p.Graphikdatei_Kennung
-                           ? p.Graphikdatei_Sperre.Sperre(Pfad_nativ(p.Graphikdatei_Pfad), p.Graphikdatei_Kennung)
-                           : Dateisperre::Stand::Gesperrt;  // content not read from a file: no other program
-    p.Anderswo_geoeffnet = stand == Dateisperre::Stand::Anderswo_offen;
-    p.Ohne_Sperre = stand == Dateisperre::Stand::Keine_Sperren;
-    if (p.Anderswo_geoeffnet) {
+    const Graphikpuffer& puffer = core.graphikpuffer;
+    if (p.Oeffnung.Oeffne(p.Graphikdatei_Pfad, puffer.kennung(), Pruefsumme_von(puffer.datei_bytes())) ==
+        Dateisperre::Stand::Anderswo_offen) {
         core.dienste.ui.showMessage(
             "Graphikdatei", "Die Datei " + p.Graphikdatei_Pfad +
                                 " ist bereits in einem anderen Programm ge\xF6" "ffnet.\nWas jenes dort speichert, wird"
@@ -233,10 +229,12 @@ bool Lies_Netzteile_und_Massstaebe(Core& core) {
     core.programm.Lesefehler = !gelesen;
     core.programm.Fremde_Kodierung = !gelesen && puffer.fremde_kodierung();
     // Read from the file itself: this is the open.
-    if (core.programm.Kopie_in_Gebrauch == 0) {
-        core.programm.Graphikdatei_Sperre.Gib_frei();
-        core.programm.Kopien.Gib_frei();  // the copies of an earlier open are no one's now
-        if (gelesen) Merke_geoeffnete_Datei(core);
+    if (core.programm.Oeffnung.Kopie_in_Gebrauch() == 0) {
+        if (gelesen) {
+            Merke_geoeffnete_Datei(core);
+        } else {
+            core.programm.Oeffnung.Schliesse(true);  // an earlier open's locks are no one's now
+        }
     }
     netz.beschaedigte_Zeilen = gelesen ? Beschaedigte_Zeilen(puffer) : std::vector<std::vector<std::size_t>>(1);
 

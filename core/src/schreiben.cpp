@@ -581,17 +581,18 @@ enum class Rueckschreiben { Unveraendert, Ueberschreiben, Nicht_schreiben };
 Rueckschreiben Pruefe_vor_dem_Rueckschreiben(Core& core, const Text& quelle,
                                              std::optional<Dateikennung>& erwartet) {
     const Programmzustand& pz = core.programm;
+    const Offene_Graphikdatei& offen = pz.Oeffnung;
     const std::optional<Dateikennung> jetzt = Kennung_von(Pfad_nativ(pz.Graphikdatei_Pfad));
     // Content the open did not read from a file has nothing to compare with.
-    if (!pz.Graphikdatei_Kennung || jetzt == pz.Graphikdatei_Kennung) {
-        erwartet = pz.Graphikdatei_Kennung;
+    if (!offen.Graphikdatei_Kennung() || jetzt == offen.Graphikdatei_Kennung()) {
+        erwartet = offen.Graphikdatei_Kennung();
         return Rueckschreiben::Unveraendert;
     }
     // A chmod, a new hard link (backup tools) or an extended attribute
     // (indexers, sync clients) moves only the change time: the bytes decide.
     if (jetzt) {
-        if (auto gleich = Mit_denselben_Bytes(Pfad_nativ(pz.Graphikdatei_Pfad), *pz.Graphikdatei_Kennung,
-                                              pz.Graphikdatei_Pruefsumme)) {
+        if (auto gleich = Mit_denselben_Bytes(Pfad_nativ(pz.Graphikdatei_Pfad), *offen.Graphikdatei_Kennung(),
+                                              offen.Graphikdatei_Pruefsumme())) {
             // The save still checks at the rename that this is the file there.
             erwartet = std::move(gleich);
             return Rueckschreiben::Unveraendert;
@@ -601,7 +602,7 @@ Rueckschreiben Pruefe_vor_dem_Rueckschreiben(Core& core, const Text& quelle,
                            (jetzt ? Text{} : Text(" oder entfernt")) + ".";
     // Without a copy (its write failed) the session's data are only in memory:
     // say so, never name the file itself as their copy.
-    const bool in_kopie = pz.Kopie_in_Gebrauch != 0;
+    const bool in_kopie = offen.Kopie_in_Gebrauch() != 0;
     const Text verbleib = in_kopie ? "Die Darstellungsdaten dieser Sitzung bleiben in der Kopie " + quelle + " erhalten."
                                    : Text("Die Darstellungsdaten dieser Sitzung stehen in keiner Kopie und gehen dann "
                                           "verloren.");
@@ -609,7 +610,7 @@ Rueckschreiben Pruefe_vor_dem_Rueckschreiben(Core& core, const Text& quelle,
     // another file, which this open never read: the user's word to
     // overwrite "the file" would write that one. Told, never asked.
     const auto ist_link = [](const Dateikennung& k) { return k.name_geraet != k.geraet || k.name_inode != k.inode; };
-    const Dateikennung& geoeffnet = *pz.Graphikdatei_Kennung;
+    const Dateikennung& geoeffnet = *offen.Graphikdatei_Kennung();
     if (jetzt && ist_link(*jetzt) &&
         (jetzt->name_geraet != geoeffnet.name_geraet || jetzt->name_inode != geoeffnet.name_inode)) {
         core.dienste.ui.showMessage(kMeldungstitel, geaendert + " Der Name verweist jetzt auf eine andere Datei."
@@ -621,8 +622,8 @@ Rueckschreiben Pruefe_vor_dem_Rueckschreiben(Core& core, const Text& quelle,
     Text anderswo;
     Text bei_ja;
     if (jetzt) {
-        const Text programm = pz.Anderswo_geoeffnet ? "das andere Programm" : "ein anderes Programm";
-        if (pz.Anderswo_geoeffnet) anderswo = " Sie war beim \xD6" "ffnen schon in einem anderen Programm ge\xF6" "ffnet.";
+        const Text programm = offen.Anderswo_geoeffnet() ? "das andere Programm" : "ein anderes Programm";
+        if (offen.Anderswo_geoeffnet()) anderswo = " Sie war beim \xD6" "ffnen schon in einem anderen Programm ge\xF6" "ffnet.";
         bei_ja = "Bei Ja gehen die \xC4" "nderungen verloren, die " + programm +
                  " seit dem \xD6" "ffnen dort gespeichert hat, und die Darstellungsdaten dieser Sitzung" +
                  (in_kopie ? " aus der Kopie " + quelle : Text{}) + " treten an ihre Stelle. ";
@@ -652,11 +653,6 @@ bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung) {
     Sanduhr sanduhr(core.dienste.ui);
 
     const Text quelle = Aktueller_Dateiname(core);
-    const std::size_t nummer = Naechste_Kopie(pz.Kopie_in_Gebrauch);
-    if (nummer == 0) {
-        Melde_Netzteildatenfehler(core, "Die Kopie " + quelle + " ist keine Kopie dieses Programms.");
-        return false;
-    }
     bool ersetzt = false;
     const auto eingabe = Lies_Kopie_in_Gebrauch(core.programm, core.graphikpuffer, stoerung, ersetzt);
     if (!eingabe || Ist_Unicodetext(*eingabe)) {
@@ -665,16 +661,37 @@ bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung) {
     }
     if (!Sichere_alte_Kopien(core)) return false;
     const std::string inhalt = Inhalt_Netzteildaten(core, *eingabe);
-    if (const Schreibergebnis ergebnis = Schreibe_Kopie(pz, nummer, inhalt, stoerung); !ergebnis.gut()) {
+    if (const Schreibergebnis ergebnis = pz.Oeffnung.Schreibe_Kopie(pz.Graphikdatei_Pfad, inhalt, stoerung);
+        !ergebnis.gut()) {
         // The copy in use stays, and so do the bytes the readers hold of it.
-        Melde_Netzteildatenfehler(core, "Die Datei " + pz.Kopien.Kopie(nummer)->Pfad +
-                                            " kann nicht geschrieben werden." + Schreibschutzhinweis(ergebnis));
+        Melde_Netzteildatenfehler(core, "Die Datei " + Naechster_Dateiname(core) + " kann nicht geschrieben werden." +
+                                            Schreibschutzhinweis(ergebnis));
         return false;
     }
     core.graphikpuffer.Vergiss();
-    pz.Kopie_in_Gebrauch = nummer;
     return true;
 }
+
+namespace {
+
+// Where the close cannot write the file and no copy holds the session (its
+// part write-back failed), the session's display data are in memory alone:
+// they go into a backup of the program's own beside the file, which no other
+// entry there is replaced by, as the file would hold them. The sentence for
+// the box, after one that says the file stays as it was.
+Text Sichere_Sitzung(Core& core, std::string_view eingabe, const Schreibstoerung& stoerung) {
+    const Text sicherung = Sicherungsname(core.programm.Graphikdatei_Pfad, Eigene_Endung());
+    Schreibvorgaben vorgaben;
+    vorgaben.eigener_name = true;
+    vorgaben.nur_neu = true;
+    const Schreibergebnis e = Schreibe_Datei_sicher(
+        Pfad_nativ(sicherung), Inhalt_Datei(core, Inhalt_Netzteildaten(core, eingabe)), stoerung, vorgaben);
+    if (e.gut()) return "Die Darstellungsdaten dieser Sitzung wurden als " + sicherung + " gesichert.";
+    return "Die Darstellungsdaten dieser Sitzung k\xF6nnen auch nicht als " + sicherung +
+           " gesichert werden und gehen verloren." + Schreibschutzhinweis(e);
+}
+
+}  // namespace
 
 bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerung) {
     Programmzustand& pz = core.programm;
@@ -689,10 +706,12 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
 
     const Text quelle = Aktueller_Dateiname(core);
     const Text& datei = pz.Graphikdatei_Pfad;
+    const bool in_kopie = pz.Oeffnung.Kopie_in_Gebrauch() != 0;
     bool gut = false;
     std::optional<Dateikennung> erwartet;
     bool ersetzt = false;
-    if (const auto eingabe = Lies_Kopie_in_Gebrauch(core.programm, core.graphikpuffer, stoerung, ersetzt); !eingabe || Ist_Unicodetext(*eingabe)) {
+    if (const auto eingabe = Lies_Kopie_in_Gebrauch(core.programm, core.graphikpuffer, stoerung, ersetzt);
+        !eingabe || Ist_Unicodetext(*eingabe)) {
         core.dienste.ui.showMessage(kMeldungstitel, "Die Datei " + quelle + (ersetzt ? kVon_aussen_geaendert : kNicht_lesbar) +
                                                         "\nDie Datei " + datei + " bleibt unver\xE4ndert.");
     } else if (const Rueckschreiben r = Pruefe_vor_dem_Rueckschreiben(core, quelle, erwartet);
@@ -702,16 +721,17 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
         const std::string inhalt = Inhalt_Datei(core, *eingabe);
         Schreibvorgaben vorgaben;
         vorgaben.erwartet = erwartet;
-        vorgaben.nur_neu = pz.Graphikdatei_Kennung && !erwartet;  // removed, and the user said to write it anew
+        vorgaben.nur_neu = pz.Oeffnung.Graphikdatei_Kennung() && !erwartet;  // removed, and the user said to write it anew
         vorgaben.gleiche_auslassen = true;
         // The file as the open read it (not one the user chose to overwrite):
         // its bytes are known, and a change of them during the save is caught.
-        if (erwartet && r == Rueckschreiben::Unveraendert) vorgaben.erwartete_pruefsumme = pz.Graphikdatei_Pruefsumme;
+        if (erwartet && r == Rueckschreiben::Unveraendert) {
+            vorgaben.erwartete_pruefsumme = pz.Oeffnung.Graphikdatei_Pruefsumme();
+        }
         if (const Schreibergebnis e = Schreibe_Datei_sicher(Pfad_nativ(datei), inhalt, stoerung, vorgaben);
             !e.gut()) {
-            const Text verbleib = pz.Kopie_in_Gebrauch == 0
-                                      ? Text("Sie bleibt unver\xE4ndert.")
-                                      : "Die Darstellungsdaten bleiben in der Kopie " + quelle + " erhalten.";
+            const Text verbleib = in_kopie ? "Die Darstellungsdaten bleiben in der Kopie " + quelle + " erhalten."
+                                           : "Sie bleibt unver\xE4ndert. " + Sichere_Sitzung(core, *eingabe, stoerung);
             const Text grund = e.ausgang == Schreibausgang::Geaendert ? Text(" Sie wurde eben von au\xDF" "en ge\xE4ndert.")
                                            : Schreibschutzhinweis(e);
             core.dienste.ui.showMessage(kMeldungstitel, "Die Datei " + datei + " kann nicht geschrieben werden." +
@@ -721,7 +741,7 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
             // Written, but what the save could not keep (or whether it is on
             // the disk yet) is told with it, once.
             if (const Text vorbehalte = Schreibvorbehalte(e); !vorbehalte.empty()) {
-                const Text kopie = e.nicht_auf_dem_Datentraeger && pz.Kopie_in_Gebrauch != 0
+                const Text kopie = e.nicht_auf_dem_Datentraeger && in_kopie
                                        ? "\nDie Darstellungsdaten bleiben zus\xE4tzlich in der Kopie " + quelle +
                                              " erhalten."
                                        : Text{};
@@ -730,13 +750,14 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
             }
             // The copies are of no more use only now that the file is in
             // place, and kept while it may not be on the disk yet.
-            Raeume_nach_dem_Schliessen(pz, e.nicht_auf_dem_Datentraeger, stoerung);
-            pz.Kopie_in_Gebrauch = 0;
-            pz.Kopien.Vergiss();
+            if (const auto a = Raeume_nach_dem_Schliessen(pz, e.nicht_auf_dem_Datentraeger, stoerung)) {
+                core.dienste.ui.showMessage(kMeldungstitel, Aufbewahrungsmeldung(*a));
+            }
         }
     }
-    pz.Graphikdatei_Sperre.Gib_frei();
-    pz.Kopien.Gib_frei();  // after the copies are dropped: none is left unlocked while in use
+    // Not written: the copies keep the session's data for the next open's
+    // keeper, which takes them only once no program holds them.
+    if (!gut) pz.Oeffnung.Schliesse(true);
     core.graphikpuffer.Vergiss();
     core.dienste.ui.fileClosed();
     pz.Datei_offen = 0;

@@ -329,7 +329,6 @@ void frmBrisko::Start_Steuerdatei()
     Show();
     kern_.Lies_Einstellungen();
     if (!p.Graphikdatei_Pfad.empty() && Datei_vorhanden(p.Graphikdatei_Pfad)) {
-        p.Kopie_in_Gebrauch = 0;
         core_.titelzeilen[1].setTitelText(p.Graphikdatei_Pfad);
         kern_.Aktualisiere_Dateiliste();
         kern_.Setze_Vektormassstaebe_Standard(0);
@@ -534,7 +533,6 @@ void frmBrisko::Lade_und_zeige(const Text& Pfad)
 {
     Programmzustand& p = core_.programm;
     p.Graphikdatei_Pfad = Pfad;
-    p.Kopie_in_Gebrauch = 0;
     zustand_.Fenstertitel = "KALMOR [" + Pfad + "]";
     core_.titelzeilen[1].setTitelText(Pfad);
     kern_.Aktualisiere_Dateiliste();
@@ -561,7 +559,7 @@ void frmBrisko::Zeichne_Gesamtansicht()
         const QString kopie = QStringLiteral("Die Kopie\r%1\rkann nicht gelesen werden oder ist nicht mehr die "
                                              "Datei, die dieses Programm dort geschrieben hat.\r"
                                              "Die Datei %2 bleibt unverändert.");
-        rueckfragen_.MsgBox(core_.programm.Kopie_in_Gebrauch != 0
+        rueckfragen_.MsgBox(core_.programm.Oeffnung.Kopie_in_Gebrauch() != 0
                                 ? kopie.arg(Pfad_anzeigen(Aktueller_Dateiname(core_)),
                                             Pfad_anzeigen(core_.programm.Graphikdatei_Pfad))
                                 : meldung.arg(Pfad_anzeigen(core_.programm.Graphikdatei_Pfad)),

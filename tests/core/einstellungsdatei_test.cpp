@@ -527,7 +527,6 @@ TEST_F(Einstellungsdatei_Test, TheExitWritesTheSettingsWhetherTheWriteBackOfTheF
         Kern k(datei_);
         Core& c = k.core;
         c.programm.Graphikdatei_Pfad = graphik.string();
-        c.programm.Kopie_in_Gebrauch = 0;
         c.titelzeilen[1].setTitelText(graphik.string());
         Setze_Vektormassstaebe_Standard(c.einstellungen, 0);
         ASSERT_TRUE(Lies_Netzteile_und_Massstaebe(c));

@@ -49,6 +49,20 @@ std::string Versatz_nach(const std::string& inhalt, const std::string& bezeichnu
     return inhalt.substr(anfang, inhalt.find(' ', anfang) - anfang);
 }
 
+// The entries of the folder that a message names (its path followed by a
+// blank or a full stop), other than `ausser`.
+std::vector<fs::path> Genannte_Dateien(const fs::path& ordner, const std::string& meldung, const fs::path& ausser = {}) {
+    std::vector<fs::path> genannt;
+    for (const auto& n : Namen(ordner)) {
+        const fs::path p = ordner / n;
+        if (p == ausser) continue;
+        if (meldung.find(p.string() + " ") != std::string::npos || meldung.find(p.string() + ".") != std::string::npos) {
+            genannt.push_back(p);
+        }
+    }
+    return genannt;
+}
+
 const std::string kGeaendert = "wurde seit dem \xD6" "ffnen ge\xE4ndert";
 // What the question says Ja drops: what another program saved there since.
 const std::string kJa_verliert = "Bei Ja gehen die \xC4" "nderungen verloren, die ";
@@ -224,6 +238,7 @@ TEST(Geaendert_waehrend_offen, Ein_Byte_waehrend_des_Speicherns_mit_zurueckgeset
         if (mit_wechsel) {
             ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
         }
+        const Text kopie = Aktueller_Dateiname(k.core);
         const std::string fremd = Ergebnisdatei("erstE");
         bool geaendert = false;
         const auto anderes_programm = [&](Schreibschritt schritt, const fs::path& p) {
@@ -239,11 +254,16 @@ TEST(Geaendert_waehrend_offen, Ein_Byte_waehrend_des_Speicherns_mit_zurueckgeset
         EXPECT_EQ(Lies_Bytes(datei), fremd);
         const auto gesagt = Meldungen_mit(k, " wurde eben von au\xDF" "en ge\xE4ndert.");
         ASSERT_EQ(gesagt.size(), 1u) << ::testing::PrintToString(k.ui.aufrufe);
-        // The session's display data stay in the copy, when there is one.
+        // The session's display data stay in the copy, when there is one,
+        // and otherwise go into a backup of the program's own that the box names.
         if (mit_wechsel) {
-            const Text kopie = Aktueller_Dateiname(k.core);
             EXPECT_NE(gesagt[0].find(kopie), std::string::npos) << gesagt[0];
             EXPECT_NE(Lies_Bytes(kopie).find("\r\nTitel2 von A\r\n"), std::string::npos);
+        } else {
+            const auto genannt = Genannte_Dateien(ordner, gesagt[0], datei);
+            ASSERT_EQ(genannt.size(), 1u) << gesagt[0];
+            EXPECT_NE(Lies_Bytes(genannt[0]).find("\r\nTitel2 von A\r\n"), std::string::npos) << gesagt[0];
+            EXPECT_EQ(Art_des_Namens(genannt[0].filename().native(), "ka.dat"), Nebenname::Eigene_Sicherung);
         }
     }
 }
@@ -434,8 +454,8 @@ TEST(Zwei_Programme, Keine_Aenderung_geht_ohne_Hinweis_verloren) {
             Testkern a, b;
             a.ui.antwort_ja = b.ui.antwort_ja = false;
             if (!mit_sperren) {
-                a.core.programm.Graphikdatei_Sperre = Dateisperre(ohne_sperren);
-                b.core.programm.Graphikdatei_Sperre = Dateisperre(ohne_sperren);
+                a.core.programm.Oeffnung = Offene_Graphikdatei(ohne_sperren);
+                b.core.programm.Oeffnung = Offene_Graphikdatei(ohne_sperren);
             }
             Oeffne(a, datei);
             Oeffne(b, datei);
@@ -525,6 +545,10 @@ TEST(Zwei_Programme, Die_Kopie_in_Gebrauch_bleibt_bei_ihrem_Programm) {
                    "schreibt zurueck",
                    Art::Beide_Kopien_des_Ersten_alt_ungesperrt}};
     const Schreibstoerung ohne_sperren = [](Schreibschritt s, const fs::path&) { return s == Schreibschritt::Sperren; };
+    // The file's lock holds, the copies' are refused.
+    const Schreibstoerung nur_kopien_ohne_sperren = [](Schreibschritt s, const fs::path& p) {
+        return s == Schreibschritt::Sperren && p.filename() != "ka.dat";
+    };
     for (const bool mit_sperren : {true, false}) {
         for (const auto& f : faelle) {
             SCOPED_TRACE(std::string(f.name) + (mit_sperren ? ", mit Sperren" : ", ohne Sperren (ENOLCK)"));
@@ -543,15 +567,16 @@ TEST(Zwei_Programme, Die_Kopie_in_Gebrauch_bleibt_bei_ihrem_Programm) {
             a.ui.antwort_ja = b.ui.antwort_ja = false;
             if (!mit_sperren) {
                 for (Testkern* k : {&a, &b}) {
-                    k->core.programm.Graphikdatei_Sperre = Dateisperre(ohne_sperren);
-                    k->core.programm.Kopien = Graphikkopien(ohne_sperren);
+                    k->core.programm.Oeffnung = Offene_Graphikdatei(ohne_sperren);
                 }
             }
             const bool beide_kopien =
                 f.art == Art::Beide_Kopien_des_Zweiten_alt || f.art == Art::Beide_Kopien_des_Ersten_alt_ungesperrt;
             // Its copies' locks not to be seen by the other: as on a mount
             // where only the file's lock reaches every program.
-            if (f.art == Art::Beide_Kopien_des_Ersten_alt_ungesperrt) a.core.programm.Kopien = Graphikkopien(ohne_sperren);
+            if (f.art == Art::Beide_Kopien_des_Ersten_alt_ungesperrt && mit_sperren) {
+                a.core.programm.Oeffnung = Offene_Graphikdatei(nur_kopien_ohne_sperren);
+            }
             Oeffne(a, datei);
             Oeffne(b, datei);
             // The program whose copy is in question, its change, and the
@@ -582,10 +607,9 @@ TEST(Zwei_Programme, Die_Kopie_in_Gebrauch_bleibt_bei_ihrem_Programm) {
                 const timespec t{::time(nullptr) - 11 * 60, 0};
                 const timespec zeiten[2] = {t, t};
                 for (std::size_t k = 1; k <= 2; ++k) {
-                    const Graphikkopie* geschrieben = eigner.core.programm.Kopien.Kopie(k);
+                    const Graphikkopie* geschrieben = eigner.core.programm.Oeffnung.Kopie(k);
                     if (geschrieben->Pfad.empty()) continue;
                     ASSERT_EQ(::utimensat(AT_FDCWD, geschrieben->Pfad.c_str(), zeiten, 0), 0);
-                    eigner.core.programm.Kopien.Nimm_wie_jetzt(k);
                 }
                 ASSERT_TRUE(Lade_Netzteilinhalt(eigner.core));
             }
@@ -610,10 +634,7 @@ TEST(Zwei_Programme, Die_Kopie_in_Gebrauch_bleibt_bei_ihrem_Programm) {
             for (const Testkern* k : {&eigner, &anderer}) {
                 if (k == &anderer && !nur_das_alter) continue;
                 for (const auto& m : k->ui.aufrufe) {
-                    for (const auto& n : Namen(ordner)) {
-                        const fs::path p = ordner / n;
-                        if (m.find(p.string() + " ") == std::string::npos && m.find(p.string() + ".") == std::string::npos)
-                            continue;
+                    for (const fs::path& p : Genannte_Dateien(ordner, m)) {
                         gefunden = gefunden || Versatz_nach(Lies_Bytes(p), bezeichnung) == "44.0";
                     }
                 }

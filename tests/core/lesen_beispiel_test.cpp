@@ -32,7 +32,6 @@ void Lade_Teil(Core& core) {
 void Oeffne(Core& core) {
     const std::string beispiel = Beispielkopie("ka_beispiel.dat").string();
     core.programm.Graphikdatei_Pfad = beispiel;
-    core.programm.Kopie_in_Gebrauch = 0;
     core.titelzeilen[1].setTitelText(beispiel);
     ASSERT_TRUE(Lies_Netzteile_und_Massstaebe(core));
     ASSERT_TRUE(Ermittle_Maxima(core));

@@ -14,6 +14,7 @@
 #include "kalmor/beobachtungen.h"
 #include "kalmor/ergebnisse.h"
 #include "kalmor/fakes/testkern.h"
+#include "kalmor/fakes/testzugang.h"
 #include "kalmor/netzteile_lesen.h"
 #include "kalmor/punkte.h"
 
@@ -202,7 +203,7 @@ TEST(Eingaben, GeaenderteDateiWirdNeuGelesen) {
     // The copy in use is another file: read from there.
     const std::string kopie = pfad + "_1";
     Schreibe(kopie, "PUNKTSIGNATUR 1 1 0 0 1 kopie\r\n");
-    k.core.programm.Kopie_in_Gebrauch = 1;
+    Offene_Graphikdatei_Testzugang::Setze_Kopie_in_Gebrauch(k.core.programm.Oeffnung, 1);
     ASSERT_TRUE(Lies_Punkte(k.core));
     EXPECT_EQ(k.core.teil.punkte[1].Punkt_Bezeichnung, "kopie");
 

@@ -14,6 +14,7 @@
 #include "kalmor/beobachtungen.h"
 #include "kalmor/ergebnisse.h"
 #include "kalmor/fakes/testkern.h"
+#include "kalmor/fakes/testzugang.h"
 #include "kalmor/gitter.h"
 #include "kalmor/graphikformat.h"
 #include "kalmor/graphikkopien.h"
@@ -42,7 +43,6 @@ protected:
         for (const auto& z : zeilen) f << z << "\r\n";
         f.close();
         c.programm.Graphikdatei_Pfad = pfad;
-        c.programm.Kopie_in_Gebrauch = 0;
     }
     // A file without parts, read by the point reader with default switches.
     void Punkte(const std::vector<std::string>& zeilen) {
@@ -276,7 +276,7 @@ TEST_F(Lesen, DateinamenUndGesicherteEinstellungen) {
     const std::tuple<std::size_t, const char*, const char*> folgen[] = {
         {0, "", "/x/ka1.dat_1"}, {1, "_1", "/x/ka1.dat_2"}, {2, "_2", "/x/ka1.dat_1"}, {3, "_3", ""}};
     for (const auto& [kopie, suffix, naechster] : folgen) {
-        c.programm.Kopie_in_Gebrauch = kopie;
+        Offene_Graphikdatei_Testzugang::Setze_Kopie_in_Gebrauch(c.programm.Oeffnung, kopie);
         EXPECT_EQ(Graphikdatei_Suffix(c.programm), suffix);
         EXPECT_EQ(Aktueller_Dateiname(c), std::string("/x/ka1.dat") + suffix);
         EXPECT_EQ(Naechster_Dateiname(c), naechster);

@@ -25,7 +25,6 @@ std::string Schreibe(const std::string& name, const std::string& inhalt) {
 
 void Oeffne(Core& core, const std::string& pfad) {
     core.programm.Graphikdatei_Pfad = pfad;
-    core.programm.Kopie_in_Gebrauch = 0;
     ASSERT_TRUE(Lies_Netzteile_und_Massstaebe(core));
     ASSERT_TRUE(Ermittle_Maxima(core));
 }

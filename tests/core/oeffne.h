@@ -12,7 +12,6 @@ namespace kalmor {
 
 inline void Oeffne(fakes::Testkern& k, const std::filesystem::path& datei) {
     k.core.programm.Graphikdatei_Pfad = datei.string();
-    k.core.programm.Kopie_in_Gebrauch = 0;
     k.core.titelzeilen[1].setTitelText(datei.string());
     Lies_Netzteile_und_Massstaebe(k.core);
     Ermittle_Maxima(k.core);

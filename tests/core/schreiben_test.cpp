@@ -50,7 +50,6 @@ void Lade_Teil(Testkern& k) {
 
 void Oeffne(Testkern& k, const fs::path& datei) {
     k.core.programm.Graphikdatei_Pfad = datei.string();
-    k.core.programm.Kopie_in_Gebrauch = 0;
     k.core.titelzeilen[1].setTitelText(datei.string());
     Setze_Vektormassstaebe_Standard(k.core.einstellungen, 0);
     ASSERT_TRUE(Lies_Netzteile_und_Massstaebe(k.core));

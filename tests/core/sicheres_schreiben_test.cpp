@@ -86,7 +86,6 @@ std::vector<std::string> Meldungen(const fakes::FakeUiHooks& ui) {
 // The road of an open through the core, as far as the write-back needs it.
 void Oeffne(Testkern& k, const fs::path& datei) {
     k.core.programm.Graphikdatei_Pfad = Pfad_als_Text(datei.native());
-    k.core.programm.Kopie_in_Gebrauch = 0;
     k.core.titelzeilen[1].setTitelText("Netz");
     for (int t = 2; t <= 4; ++t) k.core.titelzeilen[t].setTitelText("");
     Setze_Vektormassstaebe_Standard(k.core.einstellungen, 0);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "kalmor/fakes/testzugang.h"
 #include "kalmor/graphikkopien.h"
 #include "kalmor/mainwindow/frmbrisko.h"
 #include "kalmor/mainwindow/frmnetzteile.h"
@@ -103,7 +104,7 @@ public:
         log.push_back("Lade_Netzteilinhalt");
         if (wirf_beim_Laden)
             throw std::runtime_error("Lesefehler");
-        if (kopie_unlesbar && core->programm.Kopie_in_Gebrauch != 0)
+        if (kopie_unlesbar && core->programm.Oeffnung.Kopie_in_Gebrauch() != 0)
             core->programm.Lesefehler = true;
         const auto& teile = Datei().teile;
         const std::size_t k = core->netz.Aktuelles_Netzteil;
@@ -119,13 +120,15 @@ public:
         if (core->programm.Datei_offen != 1)
             return;
         log.push_back("Schreibe_Netzteildaten");
-        core->programm.Kopie_in_Gebrauch = Naechste_Kopie(core->programm.Kopie_in_Gebrauch);
+        Offene_Graphikdatei& oeffnung = core->programm.Oeffnung;
+        Offene_Graphikdatei_Testzugang::Setze_Kopie_in_Gebrauch(oeffnung, Naechste_Kopie(oeffnung.Kopie_in_Gebrauch()));
     }
     void Schreibe_Datei_und_Schliesse() override
     {
         if (core->programm.Datei_offen != 1)
             return;
         log.push_back("Schreibe_Datei_und_Schliesse");
+        core->programm.Oeffnung.Schliesse(true);
         core->dienste.ui.fileClosed();
         core->programm.Datei_offen = 0;
     }

@@ -28,7 +28,6 @@ void Oeffne(Druckprobe& d)
     std::filesystem::copy_file(kBeispiel, ziel);
     Core& core = d.c();
     core.programm.Graphikdatei_Pfad = ziel;
-    core.programm.Kopie_in_Gebrauch = 0;
     ASSERT_TRUE(Lies_Netzteile_und_Massstaebe(core));
     ASSERT_TRUE(Ermittle_Maxima(core));
     ASSERT_TRUE(Lade_Netzteilinhalt(core));

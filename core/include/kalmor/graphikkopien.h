@@ -1,6 +1,7 @@
 // The life of the copies "_1" and "_2" of an open Graphikdatei and of the
-// backups beside it: which copy is in use (Programmzustand::Kopie_in_Gebrauch,
-// shown as Graphikdatei_Suffix) and what it must still be to be read; the
+// backups beside it: the open that owns them (Offene_Graphikdatei), which
+// copy is in use (shown as Graphikdatei_Suffix) and what it must still be to
+// be read; the
 // name a copy or backup gets beside the file, and what a name found in the
 // file's folder is to the program; the write of a copy and the locks a
 // program holds on the copies it wrote; and the keeper, which decides what
@@ -11,7 +12,7 @@
 // below) is moved or removed only where it is left (Ist_verlassen: the
 // user's own with one name, untouched for ten minutes, and unlocked). A
 // program holds a lock on every copy it wrote in an open, from the write that
-// makes it until its close (Graphikkopien), so that no program's cleaning
+// makes it until its close (Offene_Graphikdatei), so that no program's cleaning
 // takes a copy of a run that has not ended, however long it is untouched;
 // without locks (or with locks on one host only) the age alone tells
 // (sicheres_schreiben.h). What is not left stays for a later run.
@@ -19,6 +20,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -81,59 +83,97 @@ struct Graphikkopie {
     Pruefsumme Summe = 0;
 };
 
-// The copies 1 and 2 of one open as this program wrote them, and the locks
-// it holds on them: one on each copy it wrote, from the write that makes it
-// until the close (or until the copy is replaced or removed), so that no
-// program's cleaning takes a copy of a program that still runs (where the
-// file system has locks). Every lock is taken, and moved to the file that
-// replaces its copy, by Schreibe (Schreibe_Kopie), and given up by Gib_frei
-// alone.
-class Graphikkopien {
+// One open of a Graphikdatei and everything it holds, as SQLite's unixFile
+// holds a file's lock state: the file's identity and checksum as the open
+// read them and the lock on it while it is open; whether another program had
+// it open at the open (or may have it open unseen, without locks); the
+// copies 1 and 2 (Graphikkopien) this open wrote, with a lock on each from
+// the write that makes it until the close, so that no program's cleaning
+// takes a copy of a program that still runs; which copy is in use; and the
+// backup this open's keeper kept, which no later step of the open may drop.
+// Made by Oeffne, ended by Schliesse: the one place that removes or keeps the
+// copies, gives up the locks and forgets the open. Every other member looks,
+// or writes a copy (which then is the copy in use).
+class Offene_Graphikdatei {
 public:
-    Graphikkopien() = default;
-    // For tests: the locks are refused as on a file system without locks
-    // where `stoerung` answers true for Schreibschritt::Sperren.
-    explicit Graphikkopien(const Schreibstoerung& stoerung) : sperren_{Dateisperre(stoerung), Dateisperre(stoerung)} {}
-    Graphikkopien(Graphikkopien&&) noexcept = default;
-    Graphikkopien& operator=(Graphikkopien&& a) noexcept;
-    Graphikkopien(const Graphikkopien&) = delete;
-    Graphikkopien& operator=(const Graphikkopien&) = delete;
+    Offene_Graphikdatei() = default;
+    // For tests: a lock is refused as on a file system without locks where
+    // `sperrstoerung` answers true for Schreibschritt::Sperren and its path.
+    explicit Offene_Graphikdatei(const Schreibstoerung& sperrstoerung)
+        : sperre_(sperrstoerung), kopiensperren_{Dateisperre(sperrstoerung), Dateisperre(sperrstoerung)} {}
+    Offene_Graphikdatei(Offene_Graphikdatei&&) noexcept = default;
+    Offene_Graphikdatei& operator=(Offene_Graphikdatei&&) noexcept = default;
+    Offene_Graphikdatei(const Offene_Graphikdatei&) = delete;
+    Offene_Graphikdatei& operator=(const Offene_Graphikdatei&) = delete;
 
+    // The open of the file `datei` (a path as the user chose it) whose bytes
+    // the first pass read: their identity (nothing for content not read from
+    // a file, which no other program can have open) and checksum. An earlier
+    // open is ended first, its copies kept. Locks the file while it is still
+    // the file read, and says whether another program holds it.
+    Dateisperre::Stand Oeffne(const Text& datei, const std::optional<Dateikennung>& kennung, Pruefsumme summe);
+    // Ends the open: removes the copies it wrote, each only while its name
+    // still holds what it wrote there (a second name another tool gave one
+    // stays with its bytes), or keeps them (`kopien_behalten`: they hold the
+    // session's data); gives up every lock; forgets the open.
+    void Schliesse(bool kopien_behalten, const Schreibstoerung& stoerung = {});
+
+    // The copy in use: 0 the file itself, 1 or 2 a copy this open wrote.
+    std::size_t Kopie_in_Gebrauch() const noexcept { return in_gebrauch_; }
+    // The file as the open read it, and the checksum of the bytes read.
+    const std::optional<Dateikennung>& Graphikdatei_Kennung() const noexcept { return kennung_; }
+    Pruefsumme Graphikdatei_Pruefsumme() const noexcept { return summe_; }
+    // Another program held the file open at the open.
+    bool Anderswo_geoeffnet() const noexcept { return anderswo_; }
+    // No lock at the open: another program may have the file open unseen.
+    bool Ohne_Sperre() const noexcept { return ohne_sperre_; }
     // Copy k (1 or 2); nothing for any other k.
     const Graphikkopie* Kopie(std::size_t k) const noexcept;
-    // The identity copy k must still have for its bytes to be this open's:
-    // as this open last wrote it, or, where only its change time moved since
-    // and its bytes are those written (Mit_denselben_Bytes), as it is now.
+    // The identity copy k must have for its bytes to be this open's: as this
+    // open last wrote it, or, where only its times moved since (a chmod, a
+    // second link, an attribute, a touch, a tool that restores times) and
+    // its bytes are those written (Mit_denselben_Bytes), as it is now.
     // Nothing for a copy not written.
-    std::optional<Dateikennung> Kennung(std::size_t k);
-    // Writes copy k of the file `datei` (Schreibe_Kopie) and moves the lock.
-    Schreibergebnis Schreibe(const Text& datei, std::size_t k, std::string_view inhalt, bool eigene_namen,
-                             const Schreibstoerung& stoerung);
-    // Removes the copies this open wrote, each only while its name still
-    // holds what this open wrote there; a second name another tool gave one
-    // stays with its bytes. Then Gib_frei.
-    void Entferne(const Schreibstoerung& stoerung);
-    // Gives up every lock; the copies stay where they are.
-    void Gib_frei();
-    // Gives up every lock and forgets the copies (a new open).
-    void Vergiss();
-    // For tests that set the times of copy k back: what stands at its name
-    // now is taken for what this open wrote there.
-    void Nimm_wie_jetzt(std::size_t k);
+    std::optional<Dateikennung> Kennung(std::size_t k) const;
+    // Writes the next copy (Naechste_Kopie of the copy in use) of the file
+    // `datei` with `inhalt`, locks it and makes it the copy in use: under the
+    // name this open chose at its first write (a name of the program's own
+    // beside a file another program has open, or may have open unseen),
+    // never through a link or into an entry not the user's own, and only
+    // where the name is free or still holds what this open last wrote there.
+    // Where it holds something else, the copy takes a fresh name of its own
+    // (the readers follow it there), and what this open wrote at the old
+    // name goes. The copy in use stays where the write fails.
+    Schreibergebnis Schreibe_Kopie(const Text& datei, std::string_view inhalt, const Schreibstoerung& stoerung);
+    // A file by device and inode, which a rename keeps.
+    using Identitaet = std::optional<std::pair<std::uint64_t, std::uint64_t>>;
+    // The file the keeper of this open kept a session's data in: the close
+    // ranks it as a copy and leaves it where the keeper's box said.
+    void Merke_aufbewahrt(std::pair<std::uint64_t, std::uint64_t> datei) noexcept { aufbewahrt_ = datei; }
+    const Identitaet& Aufbewahrt() const noexcept { return aufbewahrt_; }
 
 private:
+    friend struct Offene_Graphikdatei_Testzugang;
+
+    std::optional<Dateikennung> kennung_;
+    Pruefsumme summe_ = 0;
+    Dateisperre sperre_;
+    bool anderswo_ = false;
+    bool ohne_sperre_ = false;
+    std::size_t in_gebrauch_ = 0;
     std::array<Graphikkopie, 2> kopien_;
-    std::array<Dateisperre, 2> sperren_;
+    std::array<Dateisperre, 2> kopiensperren_;
+    Identitaet aufbewahrt_;
 };
 
 // The name of copy k of this open: the one it chose at the copy's first
 // write, or before that the usual one (Kopienname); the file itself for 0.
 Text Name_der_Kopie(const Programmzustand& p, std::size_t k);
 // The identity the copy in use must still have for its bytes to be this
-// session's (Graphikkopien::Kennung). Nothing for the file itself, which the
-// readers read as it is now (the close asks before it writes over a change),
-// and for a copy whose identity is not known.
-std::optional<Dateikennung> Erwartete_Kennung(Programmzustand& p);
+// session's (Offene_Graphikdatei::Kennung). Nothing for the file itself,
+// which the readers read as it is now (the close asks before it writes over
+// a change), and for a copy whose identity is not known.
+std::optional<Dateikennung> Erwartete_Kennung(const Programmzustand& p);
 // The copy in use as the program last read or wrote it: what stands at its
 // name, while that is still the file the open read (the file itself) or the
 // program last wrote there (a copy); otherwise the bytes the readers hold of
@@ -141,19 +181,8 @@ std::optional<Dateikennung> Erwartete_Kennung(Programmzustand& p);
 // read, or when another entry stands at the name and the readers hold
 // nothing of it (`ersetzt`): what stands there now is no part of this
 // session. A copy this run has not written is read as it is.
-std::optional<std::string> Lies_Kopie_in_Gebrauch(Programmzustand& p, const Graphikpuffer& puffer,
+std::optional<std::string> Lies_Kopie_in_Gebrauch(const Programmzustand& p, const Graphikpuffer& puffer,
                                                   const Schreibstoerung& stoerung, bool& ersetzt);
-// Writes copy `nummer` of the open file with `inhalt` and locks it: under the
-// name this open chose at its first write (a name of the program's own beside
-// a file another program has open, or may have open unseen without locks),
-// never through a link or into an entry not the user's own, and only where
-// the name is free or still holds what this open last wrote there. Where it
-// holds something else, the copy takes a fresh name of its own (the readers
-// follow it there), and what this open wrote at the old name goes. The copy
-// in use is not changed here.
-Schreibergebnis Schreibe_Kopie(Programmzustand& p, std::size_t nummer, std::string_view inhalt,
-                               const Schreibstoerung& stoerung);
-
 // ------------------------------------------------------------ the keeper
 
 // What the keeper did with the copies and backups earlier runs left.
@@ -165,6 +194,8 @@ struct Aufbewahrung {
     std::vector<Text> entfernt;   // the copies, and backups newer than the kept copy, removed
     bool gescheitert = false;     // the kept one could not be moved (errno `fehler`): nothing else was touched
     int fehler = 0;
+    std::uint64_t geraet = 0;     // the device and inode of the file that holds the kept bytes
+    std::uint64_t inode = 0;
 };
 // At the first write-back of an open of a file that no other program had
 // open at the open: where a left copy lies beside the file (an earlier run
@@ -172,16 +203,22 @@ struct Aufbewahrung {
 // run), the newest left copy becomes the file's one backup, and the other
 // left copies and backups go. Nothing at any other write-back, beside a file
 // another program has open (its copies are no earlier session's), and when
-// no left copy lies there.
-std::optional<Aufbewahrung> Bewahre_alte_Kopien(const Programmzustand& p);
+// no left copy lies there. The open remembers the kept file
+// (Offene_Graphikdatei::Merke_aufbewahrt), so that its close keeps it too.
+std::optional<Aufbewahrung> Bewahre_alte_Kopien(Programmzustand& p);
 // The box's text of what the keeper did: the file that holds the kept copy's
-// bytes now, and every file of a session's data that went.
+// bytes now, and the files of a session's data that went (a few by name,
+// then their number).
 Text Aufbewahrungsmeldung(const Aufbewahrung& a);
-// After the close wrote the file: drops the copies this open wrote (unless
-// `kopien_behalten`: Graphikkopien::Entferne) and gives up their locks,
-// removes what killed writes of the file and its copies left, and keeps one
-// backup of the left ones. Left copies of other runs stay for the next
-// open's write-back, which tells the user of them.
-void Raeume_nach_dem_Schliessen(Programmzustand& p, bool kopien_behalten, const Schreibstoerung& stoerung);
+// After the close wrote the file: ends the open (Offene_Graphikdatei::
+// Schliesse: its copies dropped unless `kopien_behalten`, every lock given
+// up), removes what killed writes of the file and its copies left, and keeps
+// one backup of the left ones: the one this open's keeper kept, where it is
+// still there, stays where the keeper's box said and wins over every other
+// backup, however new. Left copies of other runs stay for the next open's
+// write-back, which tells the user of them. What was done where the keeper's
+// backup won and newer backups went, for the box; nothing otherwise.
+std::optional<Aufbewahrung> Raeume_nach_dem_Schliessen(Programmzustand& p, bool kopien_behalten,
+                                                       const Schreibstoerung& stoerung);
 
 }  // namespace kalmor

@@ -16,9 +16,9 @@ struct Netzteil;
 struct Plotblock;
 
 // The copy in use, which every reader reads: the file itself
-// (Graphikdatei_Pfad) while Programmzustand::Kopie_in_Gebrauch is 0, else
+// (Graphikdatei_Pfad) while the open's Kopie_in_Gebrauch is 0, else
 // copy 1 or 2 by the name this open chose for it when it wrote it
-// (Graphikkopien): Graphikdatei_Pfad & Graphikdatei_Suffix, or a name of the
+// (Offene_Graphikdatei): Graphikdatei_Pfad & Graphikdatei_Suffix, or a name of the
 // program's own where that one was taken or another program may have the
 // file open (graphikkopien.h).
 Text Aktueller_Dateiname(const Core& core);
@@ -28,12 +28,12 @@ Text Aktueller_Dateiname(const Core& core);
 Text Naechster_Dateiname(const Core& core);
 // Makes the copy in use the content of the Graphikpuffer, as every reader
 // reads it: a copy this open wrote only while its name still holds what it
-// wrote there (Graphikkopie::Kennung). False when it cannot be read or holds
+// wrote there (Offene_Graphikdatei::Kennung). False when it cannot be read or holds
 // something else now.
 bool Lade_Kopie_in_Gebrauch(Core& core);
-// The open of the file just read by the first pass: what was read
-// (Graphikdatei_Kennung), the lock while it is open, and the message when
-// another program has it open; the copies of an earlier open are forgotten.
+// The open of the file just read by the first pass (Offene_Graphikdatei::
+// Oeffne: what was read, the lock while it is open), and the message when
+// another program has it open; an earlier open is ended, its copies kept.
 void Merke_geoeffnete_Datei(Core& core);
 
 // Mode 2 saves Grundrissfaktor, Ausrichtung, Heftrand, Legendenposition,

@@ -8,8 +8,6 @@
 #include <optional>
 
 #include "kalmor/graphikkopien.h"
-#include "kalmor/pruefsumme.h"
-#include "kalmor/sicheres_schreiben.h"
 #include "kalmor/tabelle.h"
 #include "kalmor/text.h"
 
@@ -19,15 +17,9 @@ struct Programmzustand {
     std::int32_t Datei_offen = 0;   // 1 while a Graphikdatei is shown
     bool Programm_aktiv = true;     // until the exit has written everything
     Text Graphikdatei_Pfad;         // the open file as the user chose it, without copy suffix
-    // The copy in use: 0 the file itself, 1 or 2 its copy "_1" or "_2"
-    // (Graphikdatei_Suffix, graphikkopien.h); every reader reads it.
-    std::size_t Kopie_in_Gebrauch = 0;
-    Graphikkopien Kopien;  // copies 1 and 2 of this open, with the locks on them
-    std::optional<Dateikennung> Graphikdatei_Kennung;  // the file as the open read it
-    Pruefsumme Graphikdatei_Pruefsumme = 0;  // of the bytes the open read, with Graphikdatei_Kennung
-    Dateisperre Graphikdatei_Sperre;  // held while the file is open, where the file system has locks
-    bool Anderswo_geoeffnet = false;  // another program held the file open at the open
-    bool Ohne_Sperre = false;  // no lock at the open: another program may have the file open unseen
+    // The open of that file: what it read, its lock, its copies and which of
+    // them is in use (graphikkopien.h); every reader reads the copy in use.
+    Offene_Graphikdatei Oeffnung;
     Text Einstellungsdatei_Pfad;    // KALMOR.INI or the Steuerdatei of the run
     Text Kommandozeile;             // empty in normal mode
     Text Bestaetigung;              // start-up box preference, section START
