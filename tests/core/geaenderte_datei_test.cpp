@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "dateibytes.h"
+#include "fremde_sperre.h"
 #include "oeffne.h"
 #include "kalmor/fakes/testkern.h"
 #include "kalmor/graphikkopien.h"
@@ -268,6 +269,38 @@ TEST(Geaendert_waehrend_offen, Ein_Byte_waehrend_des_Speicherns_mit_zurueckgeset
     }
 }
 
+TEST(Geaendert_waehrend_offen, Nach_einem_Schliessen_ohne_Schreiben_sind_die_Kopien_frei) {
+    // A close that does not write the file (the user said Nein to a file
+    // changed since the open, or the save failed) leaves the copies with the
+    // session's data, and no lock on them or on the file: a later open's
+    // keeper takes them once they are left.
+    for (const bool abgelehnt : {true, false}) {
+        SCOPED_TRACE(abgelehnt ? "Nein zur geaenderten Datei" : "Speichern gescheitert");
+        const fs::path ordner = Testordner();
+        const fs::path datei = ordner / "ka.dat";
+        Schreibe_Bytes(datei, Ergebnisdatei("erste"));
+        Testkern k;
+        k.ui.antwort_ja = false;
+        Oeffne(k, datei);
+        ASSERT_EQ(k.core.programm.Datei_offen, 1);
+        k.core.titelzeilen[2].setTitelText("von A");
+        ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+        const fs::path kopie1 = Aktueller_Dateiname(k.core);
+        ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+        const fs::path kopie2 = Aktueller_Dateiname(k.core);
+        if (abgelehnt) Schreibe_Bytes(datei, Ergebnisdatei("zweite"));
+        const Schreibstoerung scheitern = [&](Schreibschritt schritt, const fs::path&) {
+            return !abgelehnt && schritt == Schreibschritt::Umbenennen;
+        };
+        EXPECT_FALSE(Schreibe_Datei_und_Schliesse_mit(k.core, scheitern));
+        EXPECT_NE(Lies_Bytes(kopie2).find("\r\nTitel2 von A\r\n"), std::string::npos);
+        for (const fs::path& p : {kopie1, kopie2, datei}) {
+            const Fremde_Sperre sperre(p, Sperrart::Flock);
+            EXPECT_TRUE(sperre.gehalten()) << p << " is still locked";
+        }
+    }
+}
+
 TEST(Geaendert_waehrend_offen, Eine_ersetzte_Kopie_wird_nicht_gelesen) {
     // After the first switch, the copy in use is replaced by a link to a text
     // file. While the readers still hold the copy, the next switch goes on
@@ -337,10 +370,13 @@ TEST(Geaendert_waehrend_offen, Ohne_geaendertes_Byte_wird_nicht_gefragt) {
     // (indexers, sync clients) move the change time alone: the bytes are
     // those of the open, so the close writes without a question. Rewritten in
     // place with the modification time set back, the bytes differ: asked.
-    // The same on the copy in use keeps it the program's copy: the next
-    // write-backs write it under its name, and after the close no copy is
-    // left beside the file (the second link is another tool's name).
-    enum class Art { Rechte, Harter_Link, Attribut, Bytes_mit_alter_Zeit };
+    // A touch (or a tool that restores times) moves the modification time
+    // too: the bytes still decide. The same on the copy in use keeps it the
+    // program's copy: the next write-backs write it under its name, and after
+    // the close no copy is left beside the file (the second link is another
+    // tool's name). The copy in use rewritten in place with its time set back
+    // is another program's: not read, and none of its bytes reach the file.
+    enum class Art { Rechte, Harter_Link, Attribut, Zeit_gesetzt, Bytes_mit_alter_Zeit };
     const struct {
         const char* name;
         Art art;
@@ -348,8 +384,11 @@ TEST(Geaendert_waehrend_offen, Ohne_geaendertes_Byte_wird_nicht_gefragt) {
     } faelle[] = {{"Rechte geaendert", Art::Rechte, false},
                   {"harter Link dazu", Art::Harter_Link, false},
                   {"an Ort und Stelle, Zeit zurueckgesetzt", Art::Bytes_mit_alter_Zeit, false},
+                  {"Zeit gesetzt (touch)", Art::Zeit_gesetzt, false},
                   {"Rechte der Kopie in Gebrauch geaendert", Art::Rechte, true},
                   {"harter Link zur Kopie in Gebrauch", Art::Harter_Link, true},
+                  {"Zeit der Kopie in Gebrauch gesetzt (touch)", Art::Zeit_gesetzt, true},
+                  {"Kopie in Gebrauch an Ort und Stelle, Zeit zurueckgesetzt", Art::Bytes_mit_alter_Zeit, true},
                   // last: a file system without user attributes skips them
                   {"erweitertes Attribut gesetzt", Art::Attribut, false},
                   {"erweitertes Attribut an der Kopie in Gebrauch", Art::Attribut, true}};
@@ -386,18 +425,32 @@ TEST(Geaendert_waehrend_offen, Ohne_geaendertes_Byte_wird_nicht_gefragt) {
                 GTEST_SKIP() << "the file system of the test folder has no user attributes";
             }
             break;
+        case Art::Zeit_gesetzt: {
+            const timespec zeiten[2] = {{0, UTIME_OMIT}, {vorher.st_mtim.tv_sec - 3600, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, ziel.c_str(), zeiten, 0), 0);
+            break;
+        }
         case Art::Bytes_mit_alter_Zeit: {
-            const std::string bytes = Ergebnisdatei("ANDER");
-            ASSERT_EQ(bytes.size(), erste.size());
-            Schreibe_an_Ort_und_Stelle(datei, bytes);
+            std::string bytes = f.an_der_kopie ? in_der_kopie : Ergebnisdatei("ANDER");
+            if (f.an_der_kopie) bytes.replace(bytes.find("von A"), 5, "ANDER");
+            ASSERT_EQ(bytes.size(), Lies_Bytes(ziel).size());
+            Schreibe_an_Ort_und_Stelle(ziel, bytes);
             break;
         }
         }
         struct stat danach {};
         ASSERT_EQ(::stat(ziel.c_str(), &danach), 0);
-        ASSERT_EQ(danach.st_mtim.tv_nsec, vorher.st_mtim.tv_nsec);
+        ASSERT_EQ(danach.st_mtim.tv_nsec == vorher.st_mtim.tv_nsec, f.art != Art::Zeit_gesetzt);
         ASSERT_NE(danach.st_ctim.tv_nsec + danach.st_ctim.tv_sec * 1'000'000'000LL,
                   vorher.st_ctim.tv_nsec + vorher.st_ctim.tv_sec * 1'000'000'000LL);
+        if (f.an_der_kopie && f.art == Art::Bytes_mit_alter_Zeit) {
+            // Neither the write-back nor the close takes the other program's bytes.
+            EXPECT_FALSE(Schreibe_Netzteildaten(k.core));
+            EXPECT_FALSE(Schreibe_Datei_und_Schliesse(k.core));
+            EXPECT_EQ(Lies_Bytes(datei), erste);
+            EXPECT_EQ(Meldungen_mit(k, "von au\xDF" "en ersetzt").size(), 2u) << ::testing::PrintToString(k.ui.aufrufe);
+            continue;
+        }
         if (f.an_der_kopie) {
             // The next write-backs read that copy and write the other, then it again.
             EXPECT_TRUE(Schreibe_Netzteildaten(k.core));

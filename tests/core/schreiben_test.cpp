@@ -856,6 +856,100 @@ TEST(Fruehere_Sitzungen, Eine_zweite_Kopie_die_geht_nennt_die_Meldung) {
     EXPECT_FALSE(fs::exists(datei.string() + "_1"));
 }
 
+TEST(Fruehere_Sitzungen, Was_der_Bewahrer_aufbewahrt_bleibt_ueber_das_Schliessen) {
+    // A left copy of a killed session (20 minutes old) lies beside the file,
+    // and a backup that is not left when the first write-back keeps the copy,
+    // but is left by the close: held by another tool's lock until then, or
+    // too young then and old enough when the session ends. Every box that
+    // names where the copy's bytes went names a file that holds them after
+    // the close, and that file is the one the keeper named.
+    enum class Bis_zum_Schliessen { Gesperrt, Jung };
+    const struct {
+        const char* name;
+        std::string endung;  // of the backup beside the file
+        Bis_zum_Schliessen art;
+    } faelle[] = {
+        {"eigene .alt, 15 Minuten alt, bis nach dem ersten Rueckschreiben gesperrt", ".kalmor-AAAAAAAAAAAA.alt",
+         Bis_zum_Schliessen::Gesperrt},
+        {"_1.alt einer frueheren Version, beim Bewahren 5 Minuten alt, die Sitzung dauert 11",
+         "_1.alt", Bis_zum_Schliessen::Jung},
+        {".alt selbst, 15 Minuten alt, bis nach dem ersten Rueckschreiben gesperrt", ".alt",
+         Bis_zum_Schliessen::Gesperrt},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const fs::path ordner = Testordner();
+        const fs::path datei = ordner / "ka_beispiel.dat";
+        Schreibe_Bytes(datei, Beispiel("ka_beispiel.dat"));
+        const fs::path kopie = datei.string() + "_1";
+        const std::string sitzung = "Darstellungsdaten der abgebrochenen Sitzung";
+        Schreibe_Bytes(kopie, sitzung);
+        Alter(kopie, 20 * 60);
+        const fs::path sicherung = datei.string() + f.endung;
+        Schreibe_Bytes(sicherung, "Sicherung");
+        Alter(sicherung, f.art == Bis_zum_Schliessen::Jung ? 5 * 60 : 15 * 60);
+        std::optional<Fremde_Sperre> sperre;
+        if (f.art == Bis_zum_Schliessen::Gesperrt) {
+            sperre.emplace(sicherung, Sperrart::Flock);
+            ASSERT_TRUE(sperre->gehalten());
+        }
+
+        Testkern k;
+        Oeffne(k, datei);
+        k.core.titelzeilen[2].setTitelText("neu");
+        ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+        ASSERT_EQ(Meldungen(k), 1u) << ::testing::PrintToString(k.ui.aufrufe);
+        const std::string bewahrt = Zwischen(Letzte_Meldung(k), " wurden als ", " aufbewahrt.");
+        ASSERT_EQ(Lies_Bytes(bewahrt), sitzung) << Letzte_Meldung(k);
+        // The lock goes, or the session lasts until the backup is left.
+        sperre.reset();
+        if (f.art == Bis_zum_Schliessen::Jung) Alter(sicherung, 16 * 60);
+        ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+        ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+
+        EXPECT_EQ(Lies_Bytes(bewahrt), sitzung) << "the kept copy was lost at the close";
+        for (const auto& m : k.ui.aufrufe) {
+            if (m.rfind("showMessage", 0) != 0) continue;
+            const std::string genannt = Zwischen(m, " wurden als ", " aufbewahrt.");
+            EXPECT_EQ(genannt, bewahrt) << m;
+            EXPECT_EQ(Lies_Bytes(genannt), sitzung) << m;
+        }
+        // The backup beside it went, and the close said so.
+        EXPECT_FALSE(fs::exists(sicherung) && sicherung != fs::path(bewahrt));
+        EXPECT_NE(Letzte_Meldung(k).find("Entfernt wurden: " + sicherung.string() + "."), std::string::npos)
+            << Letzte_Meldung(k);
+    }
+}
+
+TEST(Fruehere_Sitzungen, Viele_entfernte_Kopien_nennt_die_Meldung_mit_ihrer_Zahl) {
+    // 300 left copies of earlier sessions under names of the program's own:
+    // the newest is kept, the 299 others go, and the box names a few of them
+    // and then how many more.
+    const fs::path ordner = Testordner();
+    const fs::path datei = ordner / "ka_beispiel.dat";
+    Schreibe_Bytes(datei, Beispiel("ka_beispiel.dat"));
+    constexpr int kKopien = 300;
+    for (int i = 0; i < kKopien; ++i) {
+        const fs::path kopie = Kopienname(datei.string(), 1 + i % 2, Eigene_Endung());
+        Schreibe_Bytes(kopie, "Kopie " + std::to_string(i));
+        Alter(kopie, 20 * 60 + i);
+    }
+    Testkern k;
+    Ein_Lauf_mit_Aenderung(k, datei);
+    ASSERT_EQ(Meldungen(k), 1u);
+    const std::string m = Letzte_Meldung(k);
+    EXPECT_EQ(Lies_Bytes(Zwischen(m, " wurden als ", " aufbewahrt.")), "Kopie 0") << m;
+    const std::string entfernt = Zwischen(m, " Entfernt wurden: ", " und 295 weitere.");
+    ASSERT_FALSE(entfernt.empty()) << m;
+    std::size_t genannt = 0;
+    for (auto pos = entfernt.find(datei.string()); pos != std::string::npos; pos = entfernt.find(datei.string(), pos + 1)) {
+        ++genannt;
+    }
+    EXPECT_EQ(genannt, 4u) << m;
+    EXPECT_LT(m.size(), 1000u) << m;
+    EXPECT_EQ(Dateien(ordner), (std::vector<fs::path>{"ka_beispiel.dat", "ka_beispiel.dat.alt"}));
+}
+
 TEST(Fruehere_Sitzungen, Viele_Sicherungen_mit_wenigen_Deskriptoren) {
     // Some 1 200 old backups beside the file (of this version's own names and
     // of earlier versions') while the process may hold only 256 descriptors:
