@@ -176,7 +176,6 @@ void Offene_Graphikdatei::Schliesse(bool kopien_behalten, const Schreibstoerung&
     anderswo_ = ohne_sperre_ = false;
     in_gebrauch_ = 0;
     kopien_ = {};
-    aufbewahrt_.reset();
 }
 
 const Graphikkopie* Offene_Graphikdatei::Kopie(std::size_t k) const noexcept {
@@ -336,19 +335,25 @@ Aufbewahrung Gescheitert(int fehler) {
 // candidates still left when held, the newest copy, where there is one, else
 // the newest backup (with `nur_mit_kopie`: a copy or nothing), becomes
 // "<file>.alt", and the others go. A copy holds a session's data: no backup,
-// however new, wins over it. The file this open's keeper kept (`aufbewahrt`,
-// by device and inode) counts as a copy and stays where it is, under the name
-// the keeper's box gave it. Where another entry holds "<file>.alt" (not
+// however new, wins over it. A file a box of this run named as keeping a
+// session's data (`aufbewahrt`, by device and inode) is neither moved,
+// replaced nor removed: it stays under the name the box gave it, and at the
+// close it counts as a copy. Where
+// another entry holds "<file>.alt" (not
 // left, or not the user's own), the backup takes a name of its own (one that
 // has one already keeps it). Nothing when none was kept.
 std::optional<Aufbewahrung> Behalte_eine_Sicherung(const Text& datei, const Nebendateien& n, bool nur_mit_kopie,
-                                                   const Offene_Graphikdatei::Identitaet& aufbewahrt = {}) {
+                                                   const std::vector<Offene_Graphikdatei::Identitaet>& aufbewahrt = {}) {
     const int ordner = n.ordner.fd();
     const auto& kandidaten = n.kandidaten;
     const auto ist_aufbewahrt = [&](const Gefundene_Datei& d) {
-        return aufbewahrt && aufbewahrt->first == d.st.st_dev && aufbewahrt->second == d.st.st_ino;
+        return std::find(aufbewahrt.begin(), aufbewahrt.end(),
+                         Offene_Graphikdatei::Identitaet{d.st.st_dev, d.st.st_ino}) != aufbewahrt.end();
     };
-    const auto wie_kopie = [&](const Gefundene_Datei& d) { return Ist_Kopie(d) || ist_aufbewahrt(d); };
+    // At the close (not for the keeper, which looks for an earlier session's copy).
+    const auto wie_kopie = [&](const Gefundene_Datei& d) {
+        return Ist_Kopie(d) || (!nur_mit_kopie && ist_aufbewahrt(d));
+    };
     std::vector<const Gefundene_Datei*> nach_rang;
     for (const Gefundene_Datei& d : kandidaten) nach_rang.push_back(&d);
     const auto rang = [&](const Gefundene_Datei* d) { return std::pair{wie_kopie(*d), Zeit(d->st)}; };
@@ -378,7 +383,7 @@ std::optional<Aufbewahrung> Behalte_eine_Sicherung(const Text& datei, const Nebe
         // kept one is in place.
         const auto aeltere = std::find_if(kandidaten.begin(), kandidaten.end(),
                                           [&](const Gefundene_Datei& d) { return d.name == sicherung; });
-        if (aeltere != kandidaten.end()) {
+        if (aeltere != kandidaten.end() && !ist_aufbewahrt(*aeltere)) {
             const auto halt_aeltere = Halte(ordner, *aeltere);
             if (halt_aeltere && Haelt_noch(ordner, behalten->name, halt->st()) &&
                 Haelt_noch(ordner, aeltere->name, halt_aeltere->st()) &&
@@ -405,7 +410,7 @@ std::optional<Aufbewahrung> Behalte_eine_Sicherung(const Text& datei, const Nebe
     halt.reset();
     // What held a session's data, or newer bytes than the kept copy, is named.
     for (const Gefundene_Datei& d : kandidaten) {
-        if (&d == behalten || &d == ersetzt) continue;
+        if (&d == behalten || &d == ersetzt || ist_aufbewahrt(d)) continue;
         const auto halt_d = Halte(ordner, d);
         if (!halt_d || !Entferne_wenn_unveraendert(ordner, d.name, halt_d->st())) continue;
         if (Ist_Kopie(d) || (a.aus_kopie && Zeit(halt_d->st()) > zeit_behalten)) {
@@ -422,7 +427,8 @@ std::optional<Aufbewahrung> Bewahre_alte_Kopien(Programmzustand& p) {
     // session's: they stay where they are.
     if (p.Oeffnung.Kopie_in_Gebrauch() != 0 || p.Oeffnung.Anderswo_geoeffnet()) return std::nullopt;
     std::optional<Aufbewahrung> a =
-        Behalte_eine_Sicherung(p.Graphikdatei_Pfad, Finde_Nebendateien(p.Graphikdatei_Pfad, true), true);
+        Behalte_eine_Sicherung(p.Graphikdatei_Pfad, Finde_Nebendateien(p.Graphikdatei_Pfad, true), true,
+                               p.Oeffnung.Aufbewahrt());
     if (a && !a->sicherung.empty() && !a->gescheitert) p.Oeffnung.Merke_aufbewahrt({a->geraet, a->inode});
     return a;
 }
@@ -456,14 +462,13 @@ std::optional<Aufbewahrung> Raeume_nach_dem_Schliessen(Programmzustand& p, bool 
             eigene_kopien.push_back(Pfad_nativ(kopie->Pfad));
         }
     }
-    const Offene_Graphikdatei::Identitaet aufbewahrt = p.Oeffnung.Aufbewahrt();
     // Only now that the file is in place are the copies of no more use; only
     // those this open wrote, while their names still hold what it wrote there.
     p.Oeffnung.Schliesse(kopien_behalten, stoerung);
     reste = Finde_Nebendateien(datei, false);
     reste.kopiennamen.insert(reste.kopiennamen.end(), eigene_kopien.begin(), eigene_kopien.end());
     for (const auto& kopie : reste.kopiennamen) Entferne_Reste(kopie);
-    std::optional<Aufbewahrung> a = Behalte_eine_Sicherung(datei, reste, false, aufbewahrt);
+    std::optional<Aufbewahrung> a = Behalte_eine_Sicherung(datei, reste, false, p.Oeffnung.Aufbewahrt());
     // Only where the keeper's backup won and newer bytes went is there anything to tell.
     if (!a || !a->aus_kopie || (a->entfernt.empty() && !a->neuere_ersetzt)) return std::nullopt;
     return a;

@@ -263,8 +263,15 @@ TEST(Geaendert_waehrend_offen, Ein_Byte_waehrend_des_Speicherns_mit_zurueckgeset
         } else {
             const auto genannt = Genannte_Dateien(ordner, gesagt[0], datei);
             ASSERT_EQ(genannt.size(), 1u) << gesagt[0];
-            EXPECT_NE(Lies_Bytes(genannt[0]).find("\r\nTitel2 von A\r\n"), std::string::npos) << gesagt[0];
+            const std::string gesichert = Lies_Bytes(genannt[0]);
+            EXPECT_NE(gesichert.find("\r\nTitel2 von A\r\n"), std::string::npos) << gesagt[0];
             EXPECT_EQ(Art_des_Namens(genannt[0].filename().native(), "ka.dat"), Nebenname::Eigene_Sicherung);
+            // There it stays through a later open and close of the run, also once left.
+            Setze_Zeiten_zurueck(genannt[0], 11 * 60);
+            Oeffne(k, datei);
+            ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+            ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+            EXPECT_EQ(Lies_Bytes(genannt[0]), gesichert);
         }
     }
 }

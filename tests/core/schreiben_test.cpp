@@ -884,10 +884,10 @@ TEST(Fruehere_Sitzungen, Was_der_Bewahrer_aufbewahrt_bleibt_ueber_das_Schliessen
         const fs::path kopie = datei.string() + "_1";
         const std::string sitzung = "Darstellungsdaten der abgebrochenen Sitzung";
         Schreibe_Bytes(kopie, sitzung);
-        Alter(kopie, 20 * 60);
+        Setze_Zeiten_zurueck(kopie, 20 * 60);
         const fs::path sicherung = datei.string() + f.endung;
         Schreibe_Bytes(sicherung, "Sicherung");
-        Alter(sicherung, f.art == Bis_zum_Schliessen::Jung ? 5 * 60 : 15 * 60);
+        Setze_Zeiten_zurueck(sicherung, f.art == Bis_zum_Schliessen::Jung ? 5 * 60 : 15 * 60);
         std::optional<Fremde_Sperre> sperre;
         if (f.art == Bis_zum_Schliessen::Gesperrt) {
             sperre.emplace(sicherung, Sperrart::Flock);
@@ -903,21 +903,26 @@ TEST(Fruehere_Sitzungen, Was_der_Bewahrer_aufbewahrt_bleibt_ueber_das_Schliessen
         ASSERT_EQ(Lies_Bytes(bewahrt), sitzung) << Letzte_Meldung(k);
         // The lock goes, or the session lasts until the backup is left.
         sperre.reset();
-        if (f.art == Bis_zum_Schliessen::Jung) Alter(sicherung, 16 * 60);
+        if (f.art == Bis_zum_Schliessen::Jung) Setze_Zeiten_zurueck(sicherung, 16 * 60);
         ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
         ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
-
         EXPECT_EQ(Lies_Bytes(bewahrt), sitzung) << "the kept copy was lost at the close";
+        // The backup beside it went, and the close said so.
+        EXPECT_FALSE(fs::exists(sicherung) && sicherung != fs::path(bewahrt));
+        EXPECT_NE(Letzte_Meldung(k).find("Entfernt wurden: " + sicherung.string() + "."), std::string::npos)
+            << Letzte_Meldung(k);
+
+        // A later open of the file in the same run leaves it where the box said.
+        Oeffne(k, datei);
+        ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+        ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+        EXPECT_EQ(Lies_Bytes(bewahrt), sitzung) << "the kept copy was moved or lost at a later close";
         for (const auto& m : k.ui.aufrufe) {
             if (m.rfind("showMessage", 0) != 0) continue;
             const std::string genannt = Zwischen(m, " wurden als ", " aufbewahrt.");
             EXPECT_EQ(genannt, bewahrt) << m;
             EXPECT_EQ(Lies_Bytes(genannt), sitzung) << m;
         }
-        // The backup beside it went, and the close said so.
-        EXPECT_FALSE(fs::exists(sicherung) && sicherung != fs::path(bewahrt));
-        EXPECT_NE(Letzte_Meldung(k).find("Entfernt wurden: " + sicherung.string() + "."), std::string::npos)
-            << Letzte_Meldung(k);
     }
 }
 
@@ -932,7 +937,7 @@ TEST(Fruehere_Sitzungen, Viele_entfernte_Kopien_nennt_die_Meldung_mit_ihrer_Zahl
     for (int i = 0; i < kKopien; ++i) {
         const fs::path kopie = Kopienname(datei.string(), 1 + i % 2, Eigene_Endung());
         Schreibe_Bytes(kopie, "Kopie " + std::to_string(i));
-        Alter(kopie, 20 * 60 + i);
+        Setze_Zeiten_zurueck(kopie, 20 * 60 + i);
     }
     Testkern k;
     Ein_Lauf_mit_Aenderung(k, datei);

@@ -89,11 +89,13 @@ struct Graphikkopie {
 // it open at the open (or may have it open unseen, without locks); the
 // copies 1 and 2 (Graphikkopien) this open wrote, with a lock on each from
 // the write that makes it until the close, so that no program's cleaning
-// takes a copy of a program that still runs; which copy is in use; and the
-// backup this open's keeper kept, which no later step of the open may drop.
-// Made by Oeffne, ended by Schliesse: the one place that removes or keeps the
+// takes a copy of a program that still runs; and which copy is in use. Made
+// by Oeffne, ended by Schliesse: the one place that removes or keeps the
 // copies, gives up the locks and forgets the open. Every other member looks,
-// or writes a copy (which then is the copy in use).
+// or writes a copy (which then is the copy in use). Beside the open it
+// remembers, for the rest of the run, the files whose boxes said they keep
+// a session's data (what a keeper kept, the backup of a close that could not
+// write), so that no later step of the run drops or moves them.
 class Offene_Graphikdatei {
 public:
     Offene_Graphikdatei() = default;
@@ -146,11 +148,11 @@ public:
     // name goes. The copy in use stays where the write fails.
     Schreibergebnis Schreibe_Kopie(const Text& datei, std::string_view inhalt, const Schreibstoerung& stoerung);
     // A file by device and inode, which a rename keeps.
-    using Identitaet = std::optional<std::pair<std::uint64_t, std::uint64_t>>;
-    // The file the keeper of this open kept a session's data in: the close
-    // ranks it as a copy and leaves it where the keeper's box said.
-    void Merke_aufbewahrt(std::pair<std::uint64_t, std::uint64_t> datei) noexcept { aufbewahrt_ = datei; }
-    const Identitaet& Aufbewahrt() const noexcept { return aufbewahrt_; }
+    using Identitaet = std::pair<std::uint64_t, std::uint64_t>;
+    // A file a box named as keeping a session's data: every later cleanup of
+    // the run ranks it as a copy and leaves it where the box said.
+    void Merke_aufbewahrt(Identitaet datei) { aufbewahrt_.push_back(datei); }
+    const std::vector<Identitaet>& Aufbewahrt() const noexcept { return aufbewahrt_; }
 
 private:
     friend struct Offene_Graphikdatei_Testzugang;
@@ -163,7 +165,7 @@ private:
     std::size_t in_gebrauch_ = 0;
     std::array<Graphikkopie, 2> kopien_;
     std::array<Dateisperre, 2> kopiensperren_;
-    Identitaet aufbewahrt_;
+    std::vector<Identitaet> aufbewahrt_;  // for the run, not the open
 };
 
 // The name of copy k of this open: the one it chose at the copy's first
@@ -217,7 +219,8 @@ Text Aufbewahrungsmeldung(const Aufbewahrung& a);
 // still there, stays where the keeper's box said and wins over every other
 // backup, however new. Left copies of other runs stay for the next open's
 // write-back, which tells the user of them. What was done where the keeper's
-// backup won and newer backups went, for the box; nothing otherwise.
+// backup won and newer backups went, for the box; nothing otherwise. (Every
+// file a box of this run named as keeping a session's data stays likewise.)
 std::optional<Aufbewahrung> Raeume_nach_dem_Schliessen(Programmzustand& p, bool kopien_behalten,
                                                        const Schreibstoerung& stoerung);
 
