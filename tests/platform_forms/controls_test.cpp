@@ -10,15 +10,18 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "gehaltene_taste.h"
 #include "kalmor/forms/controls.h"
 #include "kalmor/forms/menus.h"
 #include "kalmor/forms/registerkarten.h"
@@ -200,6 +203,66 @@ TEST_F(Fixture, EnterPressesOnlyTheButtonThatHasTheFocus)
         EXPECT_EQ(log, f.clicks);
         EXPECT_EQ(QApplication::focusWidget(), f.fokus);
     }
+}
+
+// Enter held on a button presses it once, as Space held does: its repeats press nothing, on the
+// button itself or where its first press moved the keyboard (the next button when it disabled
+// itself, a box whose KeyDown takes Enter, a box with a default button as a message box has).
+TEST_F(Fixture, EnterHeldOnAButtonPressesItOnce)
+{
+    std::unique_ptr<QMessageBox> meldung;
+    struct Fall {
+        const char* was;
+        std::function<void(CommandButton& knopf, TextBox& box)> druck;   // what the press does besides
+    };
+    const Fall faelle[] = {
+        {"the button stays", [](CommandButton&, TextBox&) {}},
+        {"the button disables itself, the keyboard moves on to the next one",
+         [](CommandButton& knopf, TextBox&) { knopf.setEnabled(false); }},
+        {"the button puts the keyboard into a box whose KeyDown takes Enter",
+         [this](CommandButton&, TextBox& box) { form->Fokus_auf(&box); }},
+        {"the button opens a box with a default button, as a message box has",
+         [&](CommandButton&, TextBox&) {
+             meldung = std::make_unique<QMessageBox>(QMessageBox::Question, QStringLiteral("Plotten"),
+                                                     QStringLiteral("Plotten?"), QMessageBox::Yes | QMessageBox::No, form);
+             meldung->setDefaultButton(QMessageBox::Yes);
+             QObject::connect(meldung.get(), &QMessageBox::buttonClicked, [this] { log.push_back("Meldung"); });
+             meldung->show();
+             EXPECT_TRUE(Aktiviere_Fenster(meldung.get()));
+         }},
+    };
+    struct Taste {
+        const char* name;
+        Qt::Key taste;
+        Qt::KeyboardModifiers umschalt;
+    };
+    const Taste tasten[] = {{"Return", Qt::Key_Return, Qt::NoModifier}, {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}};
+    ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(*form));
+    for (const Taste& t : tasten)
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(t.name) + ": " + f.was);
+            auto* seite = new QWidget(form);
+            seite->setGeometry(0, 0, 300, 300);
+            auto* knopf = new CommandButton("cmd_eins", "Eins", seite);
+            auto* naechster = new CommandButton("cmd_zwei", "Zwei", seite);
+            naechster->move(0, 40);
+            auto* box = new TextBox("txt_box", seite);
+            box->move(0, 80);
+            Setze_Tabreihenfolge({knopf, naechster, box});
+            knopf->Click = [&] {
+                log.push_back("cmd_eins");
+                f.druck(*knopf, *box);
+            };
+            naechster->Click = Schreibt("cmd_zwei");
+            box->KeyDown = [this](int& code, int) { log.push_back("txt_box KeyDown " + std::to_string(code)); };
+            seite->show();
+            ASSERT_TRUE(Druecke_Tasten(knopf, {}));
+            log.clear();
+            gehaltene_taste::Halte_Taste(t.taste, t.umschalt, QStringLiteral("\r"), 5);
+            EXPECT_EQ(log, std::vector<std::string>{"cmd_eins"});
+            meldung.reset();
+            delete seite;
+        }
 }
 
 // An array of four in Tab order, the second disabled and the third hidden, between two

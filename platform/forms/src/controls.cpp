@@ -88,10 +88,12 @@ CommandButton::CommandButton(const QString& name, const QString& caption, QWidge
 
 void CommandButton::keyPressEvent(QKeyEvent* e)
 {
-    // Enter presses the focused button at once, as Space does on its release.
+    // Enter presses the focused button at once, as Space does on its release. A held Enter
+    // presses it once: its repeats press nothing, as a held Space's do.
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && isEnabled()) {
         e->accept();
-        click();
+        if (!e->isAutoRepeat())
+            click();
         return;
     }
     QPushButton::keyPressEvent(e);

@@ -7,7 +7,8 @@
 //    editable combo box runs no handler;
 //  - no button is a default button: Enter and Escape never close a window, a text box
 //    reports Enter through KeyDown (key code 13); Enter presses the button that has the
-//    focus (its Click, once);
+//    focus (its Click, once), and a held Enter presses it once: its repeats press nothing,
+//    and reach no control when the first press moved the keyboard elsewhere;
 //  - a button takes the focus before its Click runs, so the LostFocus of the box that
 //    had it runs first;
 //  - KeyDown carries the key codes of the original (13 Enter, 37-40 arrows, ...);
