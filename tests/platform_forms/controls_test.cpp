@@ -8,12 +8,15 @@
 #include <QDeadlineTimer>
 #include <QFontMetrics>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -172,6 +175,181 @@ TEST_F(Fixture, AListRaisesClickOnceForEachChangeByKeysOrMouse)
         EXPECT_EQ(clicks, f.clicks);
         EXPECT_EQ((std::vector<bool>{lst->Selected(0), lst->Selected(1), lst->Selected(2)}), f.auswahl);
         delete lst;
+    }
+}
+
+namespace {
+
+// A list of three rows on its own page of the window, its first row current.
+ListBox* Liste_mit_drei_Zeilen(QWidget* seite, int multiselect, const QStringList& zeilen = {"A", "B", "C"})
+{
+    auto* lst = new ListBox("lst_test", multiselect, seite);
+    lst->setGeometry(0, 30, 200, 120);
+    for (const QString& t : zeilen)
+        lst->AddItem(t);
+    return lst;
+}
+
+std::vector<bool> Auswahl(const ListBox& l)
+{
+    return {l.Selected(0), l.Selected(1), l.Selected(2)};
+}
+
+// Where a row of the list lies in its window, for mouse events through the window system.
+QPoint Im_Fenster(const ListBox& l, int zeile, int dy = 0)
+{
+    const QRect r = l.visualItemRect(l.item(zeile));
+    return l.viewport()->mapTo(l.window(), r.center() + QPoint(0, dy));
+}
+
+} // namespace
+
+// An input method hands the text it composed (a dead key and a letter, a compose sequence) to
+// the control that has the keyboard; a list searches its rows for it as for a typed letter. The
+// row found becomes current and Click runs once, under the window's guard: a fault in the
+// handler is the one message of the guard, and the program goes on.
+TEST_F(Fixture, AnInputMethodsTextInAListRaisesClickOnceUnderTheGuard)
+{
+    std::vector<QString> meldungen;
+    reg.Fehlermeldung = [&](const QString& t) { meldungen.push_back(t); };
+    ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(*form));
+    for (int multiselect : {0, 1, 2}) {
+        SCOPED_TRACE("MultiSelect " + std::to_string(multiselect));
+        auto* seite = new QWidget(form);
+        seite->setGeometry(0, 0, 300, 300);
+        ListBox* lst = Liste_mit_drei_Zeilen(seite, multiselect, {"Nord", QString::fromUtf8("Süd"), QString::fromUtf8("Übersicht")});
+        lst->setListIndex(0);
+        seite->show();
+        ASSERT_TRUE(Druecke_Tasten(lst, {}));
+        std::vector<int> clicks;
+        lst->Click = [&] {
+            clicks.push_back(lst->ListIndex());
+            throw std::runtime_error("Fehler im Handler");
+        };
+        meldungen.clear();
+        QInputMethodEvent text;
+        text.setCommitString(QString::fromUtf8("Ü"));
+        EXPECT_NO_THROW(QCoreApplication::sendEvent(QGuiApplication::focusObject(), &text));
+        EXPECT_EQ(lst->ListIndex(), 2);
+        EXPECT_EQ(clicks, std::vector<int>{2});
+        ASSERT_EQ(meldungen.size(), 1u);
+        EXPECT_TRUE(meldungen[0].startsWith("Unerwarteter Programmfehler")) << meldungen[0].toStdString();
+        EXPECT_TRUE(meldungen[0].contains("Fehler im Handler"));
+        delete seite;
+    }
+}
+
+// Only the left button chooses rows, as in the platform's list boxes: a press, a drag or a
+// double click of the right or the middle button changes neither the current row nor the
+// selection and raises no Click.
+TEST_F(Fixture, OnlyTheLeftButtonChoosesRowsInAList)
+{
+    struct Fall {
+        const char* was;
+        std::function<void(QWindow*, const ListBox&)> tue;
+    };
+    const auto klick = [](Qt::MouseButton knopf, int zeile) {
+        return [knopf, zeile](QWindow* w, const ListBox& l) { QTest::mouseClick(w, knopf, {}, Im_Fenster(l, zeile)); };
+    };
+    const auto doppelklick = [](Qt::MouseButton knopf, int zeile) {
+        return [knopf, zeile](QWindow* w, const ListBox& l) { QTest::mouseDClick(w, knopf, {}, Im_Fenster(l, zeile)); };
+    };
+    const auto ziehen = [](Qt::MouseButton knopf) {
+        return [knopf](QWindow* w, const ListBox& l) {
+            QTest::mousePress(w, knopf, {}, Im_Fenster(l, 1));
+            QTest::mouseMove(w, Im_Fenster(l, 2));
+            QTest::mouseRelease(w, knopf, {}, Im_Fenster(l, 2));
+        };
+    };
+    const Fall faelle[] = {
+        {"right click", klick(Qt::RightButton, 1)},
+        {"middle click", klick(Qt::MiddleButton, 2)},
+        {"right drag", ziehen(Qt::RightButton)},
+        {"middle drag", ziehen(Qt::MiddleButton)},
+        {"right double click", doppelklick(Qt::RightButton, 1)},
+        {"middle double click", doppelklick(Qt::MiddleButton, 2)},
+    };
+    ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(*form));
+    for (int multiselect : {0, 1, 2})
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(f.was) + ", MultiSelect " + std::to_string(multiselect));
+            auto* seite = new QWidget(form);
+            seite->setGeometry(0, 0, 300, 300);
+            ListBox* lst = Liste_mit_drei_Zeilen(seite, multiselect);
+            lst->setListIndex(0);
+            seite->show();
+            ASSERT_TRUE(Druecke_Tasten(lst, {}));
+            const std::vector<bool> vorher = Auswahl(*lst);
+            std::vector<int> clicks;
+            lst->Click = [&] { clicks.push_back(lst->ListIndex()); };
+            f.tue(form->windowHandle(), *lst);
+            EXPECT_EQ(lst->ListIndex(), 0);
+            EXPECT_EQ(Auswahl(*lst), vorher);
+            EXPECT_EQ(clicks, std::vector<int>{});
+            delete seite;
+        }
+}
+
+// The second press of a double click comes as a double click only. Where it lands on the next
+// row (within the double-click distance of the first press), it chooses that row: Click runs
+// for it as for every press, under the window's guard, so a fault in the handler is a message.
+TEST_F(Fixture, ADoubleClicksSecondPressInAListRunsItsClickUnderTheGuard)
+{
+    std::vector<QString> meldungen;
+    reg.Fehlermeldung = [&](const QString& t) { meldungen.push_back(t); };
+    // Counts the double clicks the list's rows receive.
+    struct Doppelklicks : QObject {
+        int anzahl = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            anzahl += e->type() == QEvent::MouseButtonDblClick;
+            return false;
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(*form));
+    const int abstand = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    for (int multiselect : {0, 1, 2}) {
+        SCOPED_TRACE("MultiSelect " + std::to_string(multiselect));
+        auto* seite = new QWidget(form);
+        seite->setGeometry(0, 0, 300, 300);
+        ListBox* lst = Liste_mit_drei_Zeilen(seite, multiselect);
+        lst->setListIndex(0);
+        seite->show();
+        ASSERT_TRUE(Druecke_Tasten(lst, {}));
+        Doppelklicks doppelklicks;
+        lst->viewport()->installEventFilter(&doppelklicks);
+        std::vector<int> clicks;
+        lst->Click = [&] {
+            clicks.push_back(lst->ListIndex());
+            throw std::runtime_error("Fehler im Handler");
+        };
+        meldungen.clear();
+        // The first press at the foot of row 1, the second just below the row's edge in row 2.
+        const QRect zeile = lst->visualItemRect(lst->item(1));
+        const QPoint erster = lst->viewport()->mapTo(form, QPoint(zeile.center().x(), zeile.bottom() - 1));
+        const QPoint zweiter = erster + QPoint(0, abstand - 2);
+        ASSERT_EQ(lst->row(lst->itemAt(lst->viewport()->mapFrom(form, zweiter))), 2);
+        QWindow* w = form->windowHandle();
+        int& zeit = QTest::lastMouseTimestamp;
+        const auto maus = [&](QPoint p, QEvent::Type typ) {
+            const Qt::MouseButtons gehalten = typ == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            qt_handleMouseEvent(w, p, w->mapToGlobal(p), gehalten, Qt::LeftButton, typ, {}, zeit += 10);
+        };
+        EXPECT_NO_THROW({
+            maus(erster, QEvent::MouseButtonPress);
+            maus(erster, QEvent::MouseButtonRelease);
+            maus(zweiter, QEvent::MouseButtonPress);
+            maus(zweiter, QEvent::MouseButtonRelease);
+            QCoreApplication::processEvents();
+        });
+        zeit += QGuiApplication::styleHints()->mouseDoubleClickInterval();   // no double click with the next test's
+        EXPECT_EQ(doppelklicks.anzahl, 1) << "the second press came as a double click";
+        EXPECT_EQ(lst->ListIndex(), 2);
+        EXPECT_EQ(clicks, (std::vector<int>{1, 2}));
+        ASSERT_EQ(meldungen.size(), 2u);
+        for (const QString& m : meldungen)
+            EXPECT_TRUE(m.startsWith("Unerwarteter Programmfehler")) << m.toStdString();
+        delete seite;
     }
 }
 
