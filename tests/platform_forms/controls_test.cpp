@@ -204,6 +204,41 @@ QPoint Im_Fenster(const ListBox& l, int zeile, int dy = 0)
 
 } // namespace
 
+// Qt makes the first row of a list current when the list gets the focus without a current row
+// (other than by a mouse press). The focus alone is no choice of a row, so no Click runs, whether
+// Tab brings it or it is put there as a user's keys put it (Druecke_Tasten).
+TEST_F(Fixture, AListThatGetsTheFocusWithoutACurrentRowRaisesNoClick)
+{
+    struct Weg {
+        const char* was;
+        std::function<void(ListBox&, TextBox& vorher)> fokus;
+    };
+    const Weg wege[] = {
+        {"Tab from the box before it", [](ListBox&, TextBox& vorher) { ASSERT_TRUE(Druecke_Tasten(&vorher, {"Tab"})); }},
+        {"the focus put there for keys", [](ListBox& l, TextBox&) { ASSERT_TRUE(Druecke_Tasten(&l, {})); }},
+    };
+    ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(*form));
+    for (int multiselect : {0, 1, 2})
+        for (const Weg& w : wege) {
+            SCOPED_TRACE(std::string(w.was) + ", MultiSelect " + std::to_string(multiselect));
+            auto* seite = new QWidget(form);
+            seite->setGeometry(0, 0, 300, 300);
+            auto* vorher = new TextBox("txt_vorher", seite);
+            ListBox* lst = Liste_mit_drei_Zeilen(seite, multiselect);
+            Setze_Tabreihenfolge({vorher, lst});
+            std::vector<int> clicks;
+            lst->Click = [&] { clicks.push_back(lst->ListIndex()); };
+            seite->show();
+            ASSERT_TRUE(Druecke_Tasten(vorher, {}));
+            ASSERT_EQ(lst->ListIndex(), -1);
+            w.fokus(*lst, *vorher);
+            EXPECT_EQ(QApplication::focusWidget(), lst);
+            EXPECT_EQ(clicks, std::vector<int>{});
+            EXPECT_EQ(Auswahl(*lst), (std::vector<bool>{false, false, false}));
+            delete seite;
+        }
+}
+
 // An input method hands the text it composed (a dead key and a letter, a compose sequence) to
 // the control that has the keyboard; a list searches its rows for it as for a typed letter. The
 // row found becomes current and Click runs once, under the window's guard: a fault in the
@@ -443,41 +478,60 @@ TEST_F(Fixture, EnterHeldOnAButtonPressesItOnce)
         }
 }
 
-// An array of four in Tab order, the second disabled and the third hidden, between two
-// boxes: the arrows skip both and wrap within the array, each step taking the focus and the
-// tick and raising the Click of the option it lands on, once.
+// An array in Tab order, the second option disabled and the third hidden, between two boxes:
+// the arrows skip both and wrap within the array, each step taking the focus and the tick and
+// raising the Click of the option it lands on, once. Of four options two are left, so Up and
+// Down land alike; of five, three are left, and Up and Down go different ways.
 TEST_F(Fixture, ArrowsWalkAnOptionArrayPastDisabledAndHiddenOptionsAndWrap)
 {
-    auto* vorher = new TextBox("txt_vorher", form);
-    Steuerelementfeld<OptionButton> opt("opt_ecke");
-    for (int k = 1; k <= 4; ++k) {
-        opt.Hinzu(k, new OptionButton("", QString::number(k), form));
-        opt(k).move(0, 30 * k);
-        opt(k).Click = Schreibt("opt_ecke(" + std::to_string(k) + ")");
-    }
-    auto* nachher = new TextBox("txt_nachher", form);
-    nachher->move(0, 150);
-    Setze_Tabreihenfolge({vorher, &opt(1), &opt(2), &opt(3), &opt(4), nachher});
-    opt(2).setEnabled(false);
-    opt(1).setValue(true);
-    ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(*form));
-    opt(3).hide();
-    ASSERT_TRUE(Druecke_Tasten(&opt(1), {}));
     struct Schritt {
         const char* taste;
         int ziel;
     };
-    // Down from the first passes the disabled and the hidden one; from the fourth it wraps
-    // back to the first, and Up the other way round.
-    const Schritt schritte[] = {{"Down", 4}, {"Down", 1}, {"Up", 4}, {"Up", 1}, {"Right", 4}, {"Left", 1}};
-    for (const Schritt& s : schritte) {
-        SCOPED_TRACE(s.taste);
-        log.clear();
-        ASSERT_TRUE(Druecke_Tasten(QApplication::focusWidget(), {s.taste}));
-        EXPECT_EQ(QApplication::focusWidget(), &opt(s.ziel));
-        EXPECT_EQ(log, std::vector<std::string>{"opt_ecke(" + std::to_string(s.ziel) + ")"});
-        for (int k = 1; k <= 4; ++k)
-            EXPECT_EQ(opt(k).Value(), k == s.ziel) << k;
+    struct Feld {
+        int anzahl;
+        std::vector<Schritt> schritte;
+    };
+    const Feld felder[] = {
+        // Down from the first passes the disabled and the hidden one; from the fourth it wraps
+        // back to the first, and Up the other way round.
+        {4, {{"Down", 4}, {"Down", 1}, {"Up", 4}, {"Up", 1}, {"Right", 4}, {"Left", 1}}},
+        // Down goes 1, 4, 5 and round; Up from the first wraps to the fifth, then the fourth.
+        {5, {{"Down", 4}, {"Down", 5}, {"Down", 1}, {"Up", 5}, {"Up", 4}, {"Up", 1}, {"Left", 5}, {"Right", 1}}},
+    };
+    for (const Feld& feld : felder) {
+        SCOPED_TRACE(std::to_string(feld.anzahl) + " options");
+        auto* seite = new QWidget(form);
+        seite->setGeometry(0, 0, 300, 300);
+        auto* vorher = new TextBox("txt_vorher", seite);
+        Steuerelementfeld<OptionButton> opt("opt_ecke");
+        std::vector<QWidget*> reihenfolge{vorher};
+        for (int k = 1; k <= feld.anzahl; ++k) {
+            opt.Hinzu(k, new OptionButton("", QString::number(k), seite));
+            opt(k).move(0, 30 * k);
+            opt(k).Click = Schreibt("opt_ecke(" + std::to_string(k) + ")");
+            reihenfolge.push_back(&opt(k));
+        }
+        auto* nachher = new TextBox("txt_nachher", seite);
+        nachher->move(0, 30 * (feld.anzahl + 1));
+        reihenfolge.push_back(nachher);
+        Setze_Tabreihenfolge(reihenfolge);
+        opt(2).setEnabled(false);
+        opt(1).setValue(true);
+        seite->show();
+        ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(*form));
+        opt(3).hide();
+        ASSERT_TRUE(Druecke_Tasten(&opt(1), {}));
+        for (const Schritt& s : feld.schritte) {
+            SCOPED_TRACE(s.taste);
+            log.clear();
+            ASSERT_TRUE(Druecke_Tasten(QApplication::focusWidget(), {s.taste}));
+            EXPECT_EQ(QApplication::focusWidget(), &opt(s.ziel));
+            EXPECT_EQ(log, std::vector<std::string>{"opt_ecke(" + std::to_string(s.ziel) + ")"});
+            for (int k = 1; k <= feld.anzahl; ++k)
+                EXPECT_EQ(opt(k).Value(), k == s.ziel) << k;
+        }
+        delete seite;
     }
 }
 
