@@ -37,6 +37,35 @@ int Ergebnis_von(const QString& wort)
 
 QString Zahl(double v) { return QString::number(v, 'f', 6); }
 
+// A control whose window is being unloaded is no user's any more, though it lives on until the
+// event loop deletes it: a step that acted on it would report success while it did nothing.
+bool Lebt(const QWidget* w)
+{
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (const auto* f = dynamic_cast<const forms::Form*>(p); f && f->Beim_Entladen())
+            return false;
+    return true;
+}
+
+int Tiefe(const QObject* o)
+{
+    int tiefe = 0;
+    for (; o; o = o->parent())
+        ++tiefe;
+    return tiefe;
+}
+
+// The live control of that name in the window or the windows it owns, the one nearest to the
+// window where several are (as QObject::findChild prefers), or none.
+QWidget* Lebendes_Steuerelement(const forms::Form& f, const QString& name)
+{
+    QWidget* gefunden = nullptr;
+    for (QWidget* k : f.findChildren<QWidget*>(name))
+        if (Lebt(k) && (!gefunden || Tiefe(k) < Tiefe(gefunden)))
+            gefunden = k;
+    return gefunden;
+}
+
 } // namespace
 
 Automat::Automat(Programm& programm, platform::SkriptRueckfragen& rueckfragen, QStringList zeilen)
@@ -198,7 +227,8 @@ void Automat::Fuehre_aus(const QString& zeile)
         return;
     const QString befehl = w[0];
     auto arg = [&](int i) { return i < w.size() ? w[i] : QString(); };
-    // "NAME" in any loaded window (the first in loading order), "FENSTER.NAME" in that window.
+    // "NAME" in any loaded window (the first in loading order), "FENSTER.NAME" in that window;
+    // only live controls, so that a step finds none in a window being unloaded and fails.
     auto suche = [&](const QString& name) -> QWidget* {
         const auto punkt = name.indexOf('.');
         const QString fenster = punkt > 0 ? name.left(punkt) : QString();
@@ -208,7 +238,7 @@ void Automat::Fuehre_aus(const QString& zeile)
                 continue;
             if (f->objectName() == steuerelement)
                 return f;
-            if (auto* k = f->findChild<QWidget*>(steuerelement))
+            if (QWidget* k = Lebendes_Steuerelement(*f, steuerelement))
                 return k;
         }
         return nullptr;

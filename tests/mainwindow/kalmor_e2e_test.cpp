@@ -939,3 +939,40 @@ TEST(Kalmor, TimesGiveThePaintAStepCausesALineOfItsOwnAfterTheStep)
     }
     EXPECT_EQ(gelesen.join('\n').toStdString(), erwartet.join('\n').toStdString());
 }
+
+TEST(Kalmor, AStepActsOnLiveControlsOnlyAndFailsWhereNoneIsLeft)
+{
+    // An unloaded part window lives on until the event loop deletes it. Right after the open
+    // file is opened again (which unloads the part window and shows a new one) a step acts on the
+    // new window; right after the menu closed the window, a step for one of its controls finds
+    // none and ends the run, where it would have acted on the window going away and passed.
+    struct Fall {
+        const char* was;
+        bool wieder_oeffnen;
+        QString schritte;
+        int exitcode;
+        QString meldung;
+    };
+    const Fall faelle[] = {
+        {"the file opened again", true,
+         QStringLiteral("select lst_netzteile 1\nclick frmNetzteile.cmd_anzeigen\nexpect Aktuelles_Netzteil 2\n"), 0,
+         QString()},
+        {"the window closed, a row chosen", false, QStringLiteral("menu m_ansicht_netzteile\nselect lst_netzteile 1\n"),
+         2, QStringLiteral("no list lst_netzteile")},
+        {"the window closed, a button clicked", false, QStringLiteral("menu m_ansicht_netzteile\nclick cmd_anzeigen\n"),
+         2, QStringLiteral("no clickable control cmd_anzeigen")},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const Beispielordner beispiel;
+        ASSERT_TRUE(beispiel.dir.isValid());
+        const QString oeffnen = QStringLiteral("openfile %1\nmenu m_datei_beliebig\n").arg(beispiel.datei);
+        const QString skript = Ohne_Startbox + oeffnen + QStringLiteral("expect frmNetzteile 1\n") +
+                               (f.wieder_oeffnen ? oeffnen : QString()) + f.schritte +
+                               QStringLiteral("dump %1danach.txt\nquit\n").arg(beispiel.d);
+        const Lauf l = Starte(beispiel.dir, skript, {});
+        EXPECT_EQ(l.exitcode, f.exitcode) << l.fehlerausgabe.toStdString();
+        EXPECT_TRUE(l.fehlerausgabe.contains(f.meldung)) << l.fehlerausgabe.toStdString();
+        EXPECT_EQ(QFile::exists(beispiel.d + "danach.txt"), f.exitcode == 0) << "no step after a failed one";
+    }
+}

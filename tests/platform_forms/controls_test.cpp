@@ -8,17 +8,23 @@
 #include <QDeadlineTimer>
 #include <QFontMetrics>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "gehaltene_taste.h"
 #include "kalmor/forms/controls.h"
 #include "kalmor/forms/menus.h"
 #include "kalmor/forms/registerkarten.h"
@@ -172,6 +178,216 @@ TEST_F(Fixture, AListRaisesClickOnceForEachChangeByKeysOrMouse)
     }
 }
 
+namespace {
+
+// A list of three rows on its own page of the window, its first row current.
+ListBox* Liste_mit_drei_Zeilen(QWidget* seite, int multiselect, const QStringList& zeilen = {"A", "B", "C"})
+{
+    auto* lst = new ListBox("lst_test", multiselect, seite);
+    lst->setGeometry(0, 30, 200, 120);
+    for (const QString& t : zeilen)
+        lst->AddItem(t);
+    return lst;
+}
+
+std::vector<bool> Auswahl(const ListBox& l)
+{
+    return {l.Selected(0), l.Selected(1), l.Selected(2)};
+}
+
+// Where a row of the list lies in its window, for mouse events through the window system.
+QPoint Im_Fenster(const ListBox& l, int zeile, int dy = 0)
+{
+    const QRect r = l.visualItemRect(l.item(zeile));
+    return l.viewport()->mapTo(l.window(), r.center() + QPoint(0, dy));
+}
+
+} // namespace
+
+// Qt makes the first row of a list current when the list gets the focus without a current row
+// (other than by a mouse press). The focus alone is no choice of a row, so no Click runs, whether
+// Tab brings it or it is put there as a user's keys put it (Druecke_Tasten).
+TEST_F(Fixture, AListThatGetsTheFocusWithoutACurrentRowRaisesNoClick)
+{
+    struct Weg {
+        const char* was;
+        std::function<void(ListBox&, TextBox& vorher)> fokus;
+    };
+    const Weg wege[] = {
+        {"Tab from the box before it", [](ListBox&, TextBox& vorher) { ASSERT_TRUE(Druecke_Tasten(&vorher, {"Tab"})); }},
+        {"the focus put there for keys", [](ListBox& l, TextBox&) { ASSERT_TRUE(Druecke_Tasten(&l, {})); }},
+    };
+    ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(*form));
+    for (int multiselect : {0, 1, 2})
+        for (const Weg& w : wege) {
+            SCOPED_TRACE(std::string(w.was) + ", MultiSelect " + std::to_string(multiselect));
+            auto* seite = new QWidget(form);
+            seite->setGeometry(0, 0, 300, 300);
+            auto* vorher = new TextBox("txt_vorher", seite);
+            ListBox* lst = Liste_mit_drei_Zeilen(seite, multiselect);
+            Setze_Tabreihenfolge({vorher, lst});
+            std::vector<int> clicks;
+            lst->Click = [&] { clicks.push_back(lst->ListIndex()); };
+            seite->show();
+            ASSERT_TRUE(Druecke_Tasten(vorher, {}));
+            ASSERT_EQ(lst->ListIndex(), -1);
+            w.fokus(*lst, *vorher);
+            EXPECT_EQ(QApplication::focusWidget(), lst);
+            EXPECT_EQ(clicks, std::vector<int>{});
+            EXPECT_EQ(Auswahl(*lst), (std::vector<bool>{false, false, false}));
+            delete seite;
+        }
+}
+
+// An input method hands the text it composed (a dead key and a letter, a compose sequence) to
+// the control that has the keyboard; a list searches its rows for it as for a typed letter. The
+// row found becomes current and Click runs once, under the window's guard: a fault in the
+// handler is the one message of the guard, and the program goes on.
+TEST_F(Fixture, AnInputMethodsTextInAListRaisesClickOnceUnderTheGuard)
+{
+    std::vector<QString> meldungen;
+    reg.Fehlermeldung = [&](const QString& t) { meldungen.push_back(t); };
+    ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(*form));
+    for (int multiselect : {0, 1, 2}) {
+        SCOPED_TRACE("MultiSelect " + std::to_string(multiselect));
+        auto* seite = new QWidget(form);
+        seite->setGeometry(0, 0, 300, 300);
+        ListBox* lst = Liste_mit_drei_Zeilen(seite, multiselect, {"Nord", QString::fromUtf8("Süd"), QString::fromUtf8("Übersicht")});
+        lst->setListIndex(0);
+        seite->show();
+        ASSERT_TRUE(Druecke_Tasten(lst, {}));
+        std::vector<int> clicks;
+        lst->Click = [&] {
+            clicks.push_back(lst->ListIndex());
+            throw std::runtime_error("Fehler im Handler");
+        };
+        meldungen.clear();
+        QInputMethodEvent text;
+        text.setCommitString(QString::fromUtf8("Ü"));
+        EXPECT_NO_THROW(QCoreApplication::sendEvent(QGuiApplication::focusObject(), &text));
+        EXPECT_EQ(lst->ListIndex(), 2);
+        EXPECT_EQ(clicks, std::vector<int>{2});
+        ASSERT_EQ(meldungen.size(), 1u);
+        EXPECT_TRUE(meldungen[0].startsWith("Unerwarteter Programmfehler")) << meldungen[0].toStdString();
+        EXPECT_TRUE(meldungen[0].contains("Fehler im Handler"));
+        delete seite;
+    }
+}
+
+// Only the left button chooses rows, as in the platform's list boxes: a press, a drag or a
+// double click of the right or the middle button changes neither the current row nor the
+// selection and raises no Click.
+TEST_F(Fixture, OnlyTheLeftButtonChoosesRowsInAList)
+{
+    struct Fall {
+        const char* was;
+        std::function<void(QWindow*, const ListBox&)> tue;
+    };
+    const auto klick = [](Qt::MouseButton knopf, int zeile) {
+        return [knopf, zeile](QWindow* w, const ListBox& l) { QTest::mouseClick(w, knopf, {}, Im_Fenster(l, zeile)); };
+    };
+    const auto doppelklick = [](Qt::MouseButton knopf, int zeile) {
+        return [knopf, zeile](QWindow* w, const ListBox& l) { QTest::mouseDClick(w, knopf, {}, Im_Fenster(l, zeile)); };
+    };
+    const auto ziehen = [](Qt::MouseButton knopf) {
+        return [knopf](QWindow* w, const ListBox& l) {
+            QTest::mousePress(w, knopf, {}, Im_Fenster(l, 1));
+            QTest::mouseMove(w, Im_Fenster(l, 2));
+            QTest::mouseRelease(w, knopf, {}, Im_Fenster(l, 2));
+        };
+    };
+    const Fall faelle[] = {
+        {"right click", klick(Qt::RightButton, 1)},
+        {"middle click", klick(Qt::MiddleButton, 2)},
+        {"right drag", ziehen(Qt::RightButton)},
+        {"middle drag", ziehen(Qt::MiddleButton)},
+        {"right double click", doppelklick(Qt::RightButton, 1)},
+        {"middle double click", doppelklick(Qt::MiddleButton, 2)},
+    };
+    ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(*form));
+    for (int multiselect : {0, 1, 2})
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(f.was) + ", MultiSelect " + std::to_string(multiselect));
+            auto* seite = new QWidget(form);
+            seite->setGeometry(0, 0, 300, 300);
+            ListBox* lst = Liste_mit_drei_Zeilen(seite, multiselect);
+            lst->setListIndex(0);
+            seite->show();
+            ASSERT_TRUE(Druecke_Tasten(lst, {}));
+            const std::vector<bool> vorher = Auswahl(*lst);
+            std::vector<int> clicks;
+            lst->Click = [&] { clicks.push_back(lst->ListIndex()); };
+            f.tue(form->windowHandle(), *lst);
+            EXPECT_EQ(lst->ListIndex(), 0);
+            EXPECT_EQ(Auswahl(*lst), vorher);
+            EXPECT_EQ(clicks, std::vector<int>{});
+            delete seite;
+        }
+}
+
+// The second press of a double click comes as a double click only. Where it lands on the next
+// row (within the double-click distance of the first press), it chooses that row: Click runs
+// for it as for every press, under the window's guard, so a fault in the handler is a message.
+TEST_F(Fixture, ADoubleClicksSecondPressInAListRunsItsClickUnderTheGuard)
+{
+    std::vector<QString> meldungen;
+    reg.Fehlermeldung = [&](const QString& t) { meldungen.push_back(t); };
+    // Counts the double clicks the list's rows receive.
+    struct Doppelklicks : QObject {
+        int anzahl = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            anzahl += e->type() == QEvent::MouseButtonDblClick;
+            return false;
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(*form));
+    const int abstand = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    for (int multiselect : {0, 1, 2}) {
+        SCOPED_TRACE("MultiSelect " + std::to_string(multiselect));
+        auto* seite = new QWidget(form);
+        seite->setGeometry(0, 0, 300, 300);
+        ListBox* lst = Liste_mit_drei_Zeilen(seite, multiselect);
+        lst->setListIndex(0);
+        seite->show();
+        ASSERT_TRUE(Druecke_Tasten(lst, {}));
+        Doppelklicks doppelklicks;
+        lst->viewport()->installEventFilter(&doppelklicks);
+        std::vector<int> clicks;
+        lst->Click = [&] {
+            clicks.push_back(lst->ListIndex());
+            throw std::runtime_error("Fehler im Handler");
+        };
+        meldungen.clear();
+        // The first press at the foot of row 1, the second just below the row's edge in row 2.
+        const QRect zeile = lst->visualItemRect(lst->item(1));
+        const QPoint erster = lst->viewport()->mapTo(form, QPoint(zeile.center().x(), zeile.bottom() - 1));
+        const QPoint zweiter = erster + QPoint(0, abstand - 2);
+        ASSERT_EQ(lst->row(lst->itemAt(lst->viewport()->mapFrom(form, zweiter))), 2);
+        QWindow* w = form->windowHandle();
+        int& zeit = QTest::lastMouseTimestamp;
+        const auto maus = [&](QPoint p, QEvent::Type typ) {
+            const Qt::MouseButtons gehalten = typ == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            qt_handleMouseEvent(w, p, w->mapToGlobal(p), gehalten, Qt::LeftButton, typ, {}, zeit += 10);
+        };
+        EXPECT_NO_THROW({
+            maus(erster, QEvent::MouseButtonPress);
+            maus(erster, QEvent::MouseButtonRelease);
+            maus(zweiter, QEvent::MouseButtonPress);
+            maus(zweiter, QEvent::MouseButtonRelease);
+            QCoreApplication::processEvents();
+        });
+        zeit += QGuiApplication::styleHints()->mouseDoubleClickInterval();   // no double click with the next test's
+        EXPECT_EQ(doppelklicks.anzahl, 1) << "the second press came as a double click";
+        EXPECT_EQ(lst->ListIndex(), 2);
+        EXPECT_EQ(clicks, (std::vector<int>{1, 2}));
+        ASSERT_EQ(meldungen.size(), 2u);
+        for (const QString& m : meldungen)
+            EXPECT_TRUE(m.startsWith("Unerwarteter Programmfehler")) << m.toStdString();
+        delete seite;
+    }
+}
+
 // Enter presses the button that has the focus, once; with the focus in a box beside it,
 // Enter presses no button.
 TEST_F(Fixture, EnterPressesOnlyTheButtonThatHasTheFocus)
@@ -202,41 +418,120 @@ TEST_F(Fixture, EnterPressesOnlyTheButtonThatHasTheFocus)
     }
 }
 
-// An array of four in Tab order, the second disabled and the third hidden, between two
-// boxes: the arrows skip both and wrap within the array, each step taking the focus and the
-// tick and raising the Click of the option it lands on, once.
+// Enter held on a button presses it once, as Space held does: its repeats press nothing, on the
+// button itself or where its first press moved the keyboard (the next button when it disabled
+// itself, a box whose KeyDown takes Enter, a box with a default button as a message box has).
+TEST_F(Fixture, EnterHeldOnAButtonPressesItOnce)
+{
+    std::unique_ptr<QMessageBox> meldung;
+    struct Fall {
+        const char* was;
+        std::function<void(CommandButton& knopf, TextBox& box)> druck;   // what the press does besides
+    };
+    const Fall faelle[] = {
+        {"the button stays", [](CommandButton&, TextBox&) {}},
+        {"the button disables itself, the keyboard moves on to the next one",
+         [](CommandButton& knopf, TextBox&) { knopf.setEnabled(false); }},
+        {"the button puts the keyboard into a box whose KeyDown takes Enter",
+         [this](CommandButton&, TextBox& box) { form->Fokus_auf(&box); }},
+        {"the button opens a box with a default button, as a message box has",
+         [&](CommandButton&, TextBox&) {
+             meldung = std::make_unique<QMessageBox>(QMessageBox::Question, QStringLiteral("Plotten"),
+                                                     QStringLiteral("Plotten?"), QMessageBox::Yes | QMessageBox::No, form);
+             meldung->setDefaultButton(QMessageBox::Yes);
+             QObject::connect(meldung.get(), &QMessageBox::buttonClicked, [this] { log.push_back("Meldung"); });
+             meldung->show();
+             EXPECT_TRUE(Aktiviere_Fenster(meldung.get()));
+         }},
+    };
+    struct Taste {
+        const char* name;
+        Qt::Key taste;
+        Qt::KeyboardModifiers umschalt;
+    };
+    const Taste tasten[] = {{"Return", Qt::Key_Return, Qt::NoModifier}, {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}};
+    ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(*form));
+    for (const Taste& t : tasten)
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(t.name) + ": " + f.was);
+            auto* seite = new QWidget(form);
+            seite->setGeometry(0, 0, 300, 300);
+            auto* knopf = new CommandButton("cmd_eins", "Eins", seite);
+            auto* naechster = new CommandButton("cmd_zwei", "Zwei", seite);
+            naechster->move(0, 40);
+            auto* box = new TextBox("txt_box", seite);
+            box->move(0, 80);
+            Setze_Tabreihenfolge({knopf, naechster, box});
+            knopf->Click = [&] {
+                log.push_back("cmd_eins");
+                f.druck(*knopf, *box);
+            };
+            naechster->Click = Schreibt("cmd_zwei");
+            box->KeyDown = [this](int& code, int) { log.push_back("txt_box KeyDown " + std::to_string(code)); };
+            seite->show();
+            ASSERT_TRUE(Druecke_Tasten(knopf, {}));
+            log.clear();
+            gehaltene_taste::Halte_Taste(t.taste, t.umschalt, QStringLiteral("\r"), 5);
+            EXPECT_EQ(log, std::vector<std::string>{"cmd_eins"});
+            meldung.reset();
+            delete seite;
+        }
+}
+
+// An array in Tab order, the second option disabled and the third hidden, between two boxes:
+// the arrows skip both and wrap within the array, each step taking the focus and the tick and
+// raising the Click of the option it lands on, once. Of four options two are left, so Up and
+// Down land alike; of five, three are left, and Up and Down go different ways.
 TEST_F(Fixture, ArrowsWalkAnOptionArrayPastDisabledAndHiddenOptionsAndWrap)
 {
-    auto* vorher = new TextBox("txt_vorher", form);
-    Steuerelementfeld<OptionButton> opt("opt_ecke");
-    for (int k = 1; k <= 4; ++k) {
-        opt.Hinzu(k, new OptionButton("", QString::number(k), form));
-        opt(k).move(0, 30 * k);
-        opt(k).Click = Schreibt("opt_ecke(" + std::to_string(k) + ")");
-    }
-    auto* nachher = new TextBox("txt_nachher", form);
-    nachher->move(0, 150);
-    Setze_Tabreihenfolge({vorher, &opt(1), &opt(2), &opt(3), &opt(4), nachher});
-    opt(2).setEnabled(false);
-    opt(1).setValue(true);
-    ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(*form));
-    opt(3).hide();
-    ASSERT_TRUE(Druecke_Tasten(&opt(1), {}));
     struct Schritt {
         const char* taste;
         int ziel;
     };
-    // Down from the first passes the disabled and the hidden one; from the fourth it wraps
-    // back to the first, and Up the other way round.
-    const Schritt schritte[] = {{"Down", 4}, {"Down", 1}, {"Up", 4}, {"Up", 1}, {"Right", 4}, {"Left", 1}};
-    for (const Schritt& s : schritte) {
-        SCOPED_TRACE(s.taste);
-        log.clear();
-        ASSERT_TRUE(Druecke_Tasten(QApplication::focusWidget(), {s.taste}));
-        EXPECT_EQ(QApplication::focusWidget(), &opt(s.ziel));
-        EXPECT_EQ(log, std::vector<std::string>{"opt_ecke(" + std::to_string(s.ziel) + ")"});
-        for (int k = 1; k <= 4; ++k)
-            EXPECT_EQ(opt(k).Value(), k == s.ziel) << k;
+    struct Feld {
+        int anzahl;
+        std::vector<Schritt> schritte;
+    };
+    const Feld felder[] = {
+        // Down from the first passes the disabled and the hidden one; from the fourth it wraps
+        // back to the first, and Up the other way round.
+        {4, {{"Down", 4}, {"Down", 1}, {"Up", 4}, {"Up", 1}, {"Right", 4}, {"Left", 1}}},
+        // Down goes 1, 4, 5 and round; Up from the first wraps to the fifth, then the fourth.
+        {5, {{"Down", 4}, {"Down", 5}, {"Down", 1}, {"Up", 5}, {"Up", 4}, {"Up", 1}, {"Left", 5}, {"Right", 1}}},
+    };
+    for (const Feld& feld : felder) {
+        SCOPED_TRACE(std::to_string(feld.anzahl) + " options");
+        auto* seite = new QWidget(form);
+        seite->setGeometry(0, 0, 300, 300);
+        auto* vorher = new TextBox("txt_vorher", seite);
+        Steuerelementfeld<OptionButton> opt("opt_ecke");
+        std::vector<QWidget*> reihenfolge{vorher};
+        for (int k = 1; k <= feld.anzahl; ++k) {
+            opt.Hinzu(k, new OptionButton("", QString::number(k), seite));
+            opt(k).move(0, 30 * k);
+            opt(k).Click = Schreibt("opt_ecke(" + std::to_string(k) + ")");
+            reihenfolge.push_back(&opt(k));
+        }
+        auto* nachher = new TextBox("txt_nachher", seite);
+        nachher->move(0, 30 * (feld.anzahl + 1));
+        reihenfolge.push_back(nachher);
+        Setze_Tabreihenfolge(reihenfolge);
+        opt(2).setEnabled(false);
+        opt(1).setValue(true);
+        seite->show();
+        ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(*form));
+        opt(3).hide();
+        ASSERT_TRUE(Druecke_Tasten(&opt(1), {}));
+        for (const Schritt& s : feld.schritte) {
+            SCOPED_TRACE(s.taste);
+            log.clear();
+            ASSERT_TRUE(Druecke_Tasten(QApplication::focusWidget(), {s.taste}));
+            EXPECT_EQ(QApplication::focusWidget(), &opt(s.ziel));
+            EXPECT_EQ(log, std::vector<std::string>{"opt_ecke(" + std::to_string(s.ziel) + ")"});
+            for (int k = 1; k <= feld.anzahl; ++k)
+                EXPECT_EQ(opt(k).Value(), k == s.ziel) << k;
+        }
+        delete seite;
     }
 }
 

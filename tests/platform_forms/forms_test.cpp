@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <functional>
-
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kalmor/forms/controls.h"
@@ -144,6 +144,90 @@ TEST_F(Fixture, AModalDialogGivesTheFocusBackToTheOpenersControl)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(QApplication::focusWidget(), zweite);
     EXPECT_NE(QApplication::focusWidget(), erste);
+}
+
+namespace {
+
+// Waits until the window system has made the window the active one.
+void Warte_aktiv(const QWidget& fenster)
+{
+    for (QDeadlineTimer frist(5000); QApplication::activeWindow() != &fenster && !frist.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Two boxes in the window; the second one gets the keyboard before a dialog opens.
+std::pair<TextBox*, TextBox*> Zwei_Boxen(Form& f)
+{
+    auto* erste = new TextBox("txt_erste", &f);
+    auto* zweite = new TextBox("txt_zweite", &f);
+    zweite->move(0, 40);
+    return {erste, zweite};
+}
+
+} // namespace
+
+// A third window about: a dialog opened from a modeless window the user works in returns the
+// keyboard to that window's control, not to the main window the program activated after it.
+TEST_F(Fixture, ADialogOfASecondWindowGivesTheFocusBackToThatWindowsControl)
+{
+    frmEins& haupt = reg.Hole<frmEins>();
+    const auto [haupt_erste, haupt_zweite] = Zwei_Boxen(haupt);
+    frmZwei& zweit = reg.Hole<frmZwei>();
+    const auto [zweit_erste, zweit_zweite] = Zwei_Boxen(zweit);
+    frmDrei& dialog = reg.Hole<frmDrei>();
+    auto* im_dialog = new TextBox("txt_dialog", &dialog);
+    zweit.Show();
+    haupt.Show();
+    Warte_aktiv(haupt);
+    ASSERT_TRUE(Druecke_Tasten(haupt_zweite, {}));
+    // The user clicks into the second window, which the program showed before the main window.
+    ASSERT_TRUE(Druecke_Tasten(zweit_zweite, {}));
+    QTimer::singleShot(0, &dialog, [&] {
+        EXPECT_TRUE(Druecke_Tasten(im_dialog, {"a"}));
+        dialog.Hide();
+    });
+    dialog.Show(true);
+    Warte_aktiv(zweit);
+    EXPECT_EQ(QApplication::activeWindow(), &zweit);
+    EXPECT_EQ(QApplication::focusWidget(), zweit_zweite);
+    EXPECT_EQ(haupt.focusWidget(), haupt_zweite) << "the main window keeps its own control";
+}
+
+// A dialog opened from a modal dialog, which disables its opener while it is open: the keyboard
+// goes back to the first dialog's control, and when that one closes, to the main window's.
+TEST_F(Fixture, NestedModalDialogsGiveTheFocusBackToEachOpenersControl)
+{
+    frmEins& haupt = reg.Hole<frmEins>();
+    const auto [haupt_erste, haupt_zweite] = Zwei_Boxen(haupt);
+    frmZwei& dialog = reg.Hole<frmZwei>();
+    const auto [dialog_erste, dialog_zweite] = Zwei_Boxen(dialog);
+    frmDrei& innen = reg.Hole<frmDrei>();
+    auto* im_innen = new TextBox("txt_innen", &innen);
+    haupt.Show();
+    Warte_aktiv(haupt);
+    ASSERT_TRUE(Druecke_Tasten(haupt_zweite, {}));
+    QWidget* nach_innen = nullptr;
+    QWidget* aktiv_nach_innen = nullptr;
+    QTimer::singleShot(0, &dialog, [&] {
+        EXPECT_TRUE(Druecke_Tasten(dialog_zweite, {}));
+        QTimer::singleShot(0, &innen, [&] {
+            dialog.setEnabled(false);
+            EXPECT_TRUE(Druecke_Tasten(im_innen, {"a"}));
+            dialog.setEnabled(true);
+            innen.Hide();
+        });
+        innen.Show(true);
+        Warte_aktiv(dialog);
+        aktiv_nach_innen = QApplication::activeWindow();
+        nach_innen = QApplication::focusWidget();
+        dialog.Hide();
+    });
+    dialog.Show(true);
+    Warte_aktiv(haupt);
+    EXPECT_EQ(aktiv_nach_innen, &dialog);
+    EXPECT_EQ(nach_innen, dialog_zweite);
+    EXPECT_EQ(QApplication::activeWindow(), &haupt);
+    EXPECT_EQ(QApplication::focusWidget(), haupt_zweite);
 }
 
 TEST_F(Fixture, ModalLoopEndsWhenTheWindowIsUnloaded)

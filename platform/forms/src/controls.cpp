@@ -1,5 +1,6 @@
 #include "kalmor/forms/controls.h"
 
+#include <QInputMethodEvent>
 #include <QItemSelection>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -88,10 +89,12 @@ CommandButton::CommandButton(const QString& name, const QString& caption, QWidge
 
 void CommandButton::keyPressEvent(QKeyEvent* e)
 {
-    // Enter presses the focused button at once, as Space does on its release.
+    // Enter presses the focused button at once, as Space does on its release. A held Enter
+    // presses it once: its repeats press nothing, as a held Space's do.
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && isEnabled()) {
         e->accept();
-        click();
+        if (!e->isAutoRepeat())
+            click();
         return;
     }
     QPushButton::keyPressEvent(e);
@@ -310,6 +313,12 @@ void ListBox::keyPressEvent(QKeyEvent* e)
 
 void ListBox::mousePressEvent(QMouseEvent* e)
 {
+    // Only the left button chooses a row; Qt's views take any button's press as a choice (a move
+    // chooses only with the left button held).
+    if (e->button() != Qt::LeftButton) {
+        e->accept();
+        return;
+    }
     druck_gemeldet_ = false;
     druck_gemeldet_ = Benutzeraktion([&] { QListWidget::mousePressEvent(e); });
 }
@@ -321,8 +330,29 @@ void ListBox::mouseMoveEvent(QMouseEvent* e)
 
 void ListBox::mouseReleaseEvent(QMouseEvent* e)
 {
+    // The release of another button (pressed while the left one is held) ends nothing of the
+    // left button's click.
+    if (e->button() != Qt::LeftButton) {
+        e->accept();
+        return;
+    }
     Benutzeraktion([&] { QListWidget::mouseReleaseEvent(e); });
     druck_gemeldet_ = false;
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    // The second press of a double click comes as this event alone. Where it lands on another
+    // row than the first press, Qt takes it as a press there (through mousePressEvent, so only
+    // the left button chooses).
+    Benutzeraktion([&] { QListWidget::mouseDoubleClickEvent(e); });
+}
+
+void ListBox::inputMethodEvent(QInputMethodEvent* e)
+{
+    // A character an input method commits (a dead key, a compose sequence) searches the rows
+    // as a typed one does.
+    Benutzeraktion([&] { QListWidget::inputMethodEvent(e); });
 }
 
 void ListBox::focusInEvent(QFocusEvent* e)

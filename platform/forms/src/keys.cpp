@@ -91,14 +91,34 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::KeyPress && o->isWindowType())
-            return Taste(static_cast<QWindow*>(o), static_cast<QKeyEvent*>(e));
+        if (e->type() == QEvent::KeyPress && o->isWindowType()) {
+            auto* fenster = static_cast<QWindow*>(o);
+            auto* taste = static_cast<QKeyEvent*>(e);
+            return Enter_woanders(fenster, *taste) || Taste(fenster, taste);
+        }
         if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && o->isWidgetType())
             Fokus(static_cast<QWidget*>(o), static_cast<QFocusEvent*>(e));
         return false;
     }
 
 private:
+    // A held Enter repeats its press. The first press may move the keyboard on (its button
+    // disables itself, a box with a default button opens): the repeats then arrive at a control
+    // the user never pressed Enter on, and are swallowed; only the control that took the first
+    // press sees them (a button ignores them itself).
+    bool Enter_woanders(QWindow* fenster, const QKeyEvent& e)
+    {
+        if (e.key() != Qt::Key_Return && e.key() != Qt::Key_Enter)
+            return false;
+        QObject* ziel = fenster->focusObject();
+        if (!e.isAutoRepeat()) {
+            enter_taste_ = e.key();
+            enter_ziel_ = ziel;
+            return false;
+        }
+        return e.key() != enter_taste_ || !enter_ziel_ || enter_ziel_ != ziel;
+    }
+
     static bool Taste(QWindow* fenster, QKeyEvent* e)
     {
         // Where Qt gives the key to another receiver (a modal window, an open list, a grab)
@@ -144,6 +164,10 @@ private:
         else if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
             f->Register().Geschuetzt([&] { f->Fokus_verloren(w); });
     }
+
+    // The Enter key last pressed (not repeated) and the control that took it.
+    int enter_taste_ = 0;
+    QPointer<QObject> enter_ziel_;
 };
 
 struct Tastenwort {

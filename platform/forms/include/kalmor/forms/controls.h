@@ -7,7 +7,8 @@
 //    editable combo box runs no handler;
 //  - no button is a default button: Enter and Escape never close a window, a text box
 //    reports Enter through KeyDown (key code 13); Enter presses the button that has the
-//    focus (its Click, once);
+//    focus (its Click, once), and a held Enter presses it once: its repeats press nothing,
+//    and reach no control when the first press moved the keyboard elsewhere;
 //  - a button takes the focus before its Click runs, so the LostFocus of the box that
 //    had it runs first;
 //  - KeyDown carries the key codes of the original (13 Enter, 37-40 arrows, ...);
@@ -166,8 +167,9 @@ public:
 
 // List box; MultiSelect 0 single, 1 simple (a click toggles one row), 2 extended.
 // Every change of the current row or the selection raises Click: the program's synchronously,
-// before the change returns, a user's (keys, a click, a drag) once per key or mouse event;
-// a window guards its own changes with a flag.
+// before the change returns, a user's (keys, an input method's text, a click, a double click, a
+// drag) once per key, input or mouse event, under the guard of the window; a window guards its
+// own changes with a flag. Only the left button chooses rows: other buttons change nothing.
 class ListBox : public QListWidget, public Steuerelement {
 public:
     ListBox(const QString& name, int multiselect, QWidget* parent);
@@ -189,13 +191,16 @@ public:
     std::function<void()> Click;
 
 protected:
-    // A user's key or mouse event raises Click once when it changed the current row or the
-    // selection (a press that toggles a row and makes it current is one change); a click on
-    // a row raises it also where nothing changed.
+    // A user's key, input or mouse event raises Click once when it changed the current row or
+    // the selection (a press that toggles a row and makes it current is one change); a click on
+    // a row raises it also where nothing changed. Presses and releases of other buttons than the
+    // left are taken and do nothing.
     void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     // In a simple multi-select list a drag moves the current row only, as the arrow keys do;
     // only a press or Space toggles a row, and there is no select-all (Ctrl+A).
