@@ -304,7 +304,14 @@ void Automat::Fuehre_aus(const QString& zeile)
         auto* l = dynamic_cast<forms::ListBox*>(suche(arg(1)));
         if (!l)
             return Fehler(2, QStringLiteral("no list ") + arg(1));
-        l->Klicke_Zeile(arg(2).toInt());
+        // A click on no row, or on a list the user cannot click, does nothing: the step fails.
+        bool zahl = false;
+        const int zeile_nr = arg(2).toInt(&zahl);
+        if (!zahl || zeile_nr < 0 || zeile_nr >= l->ListCount())
+            return Fehler(2, QStringLiteral("no row ") + arg(2) + QStringLiteral(" in list ") + arg(1));
+        if (!l->isEnabled())
+            return Fehler(4, QStringLiteral("list not enabled: ") + arg(1));
+        l->Klicke_Zeile(zeile_nr);
     } else if (befehl == QLatin1String("set")) {
         QWidget* c = suche(arg(1));
         if (auto* t = dynamic_cast<forms::TextBox*>(c))

@@ -961,6 +961,9 @@ TEST(Kalmor, AStepActsOnLiveControlsOnlyAndFailsWhereNoneIsLeft)
          2, QStringLiteral("no list lst_netzteile")},
         {"the window closed, a button clicked", false, QStringLiteral("menu m_ansicht_netzteile\nclick cmd_anzeigen\n"),
          2, QStringLiteral("no clickable control cmd_anzeigen")},
+        // A click below the sample's rows chooses none.
+        {"a row the list does not have", false, QStringLiteral("select lst_netzteile 99\n"), 2,
+         QStringLiteral("no row 99 in list lst_netzteile")},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
