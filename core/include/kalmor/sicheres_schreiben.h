@@ -308,7 +308,11 @@ inline constexpr std::int64_t kMindestalter = 10 * 60;  // seconds
 // temporary file while it writes it and on each copy it wrote until its
 // close (graphikkopien.h), so where the file system has locks that every
 // program sees, such a file unlocked is surely left by a run that ended;
-// elsewhere the age alone tells (above).
+// elsewhere the age alone tells (above). The look opens the file and closes
+// it again, and closing any descriptor of a file drops every POSIX record
+// lock (fcntl, lockf) the calling process holds on that file: a caller that
+// holds one on it has lost it after the look (flock and open-file-description
+// locks stay).
 bool Ist_verlassen(const std::filesystem::path& pfad);
 // The entry (a native path, or a name in the folder open as `ordner_fd`)
 // opened and locked when it is left (Ist_verlassen): the lock keeps the
