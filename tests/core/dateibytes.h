@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,6 +47,15 @@ inline void Schreibe_an_Ort_und_Stelle(const std::filesystem::path& p, std::stri
     ASSERT_EQ(n, static_cast<ssize_t>(bytes.size())) << p;
     const timespec zeiten[2] = {vorher.st_atim, vorher.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), zeiten, 0), 0) << p;
+}
+
+// Sets the access and modification times of the entry (of a symbolic link,
+// the link's own) the seconds back from now, as an entry untouched that long
+// has them: a leftover of a killed write, a copy of an earlier session.
+inline void Setze_Zeiten_zurueck(const std::filesystem::path& p, std::int64_t sekunden) {
+    const timespec vorher{static_cast<std::time_t>(::time(nullptr) - sekunden), 0};
+    const timespec zeiten[2] = {vorher, vorher};
+    ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), zeiten, AT_SYMLINK_NOFOLLOW), 0) << p;
 }
 
 // Lines joined with CR LF, as the writers end every line.

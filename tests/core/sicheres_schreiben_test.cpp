@@ -68,13 +68,6 @@ private:
     fs::path pfad_;
 };
 
-// Sets the file's times an hour back, as a leftover of a killed write has them.
-void Eine_Stunde_alt(const fs::path& p) {
-    const timespec vorher{::time(nullptr) - 3600, 0};
-    const timespec zeiten[2] = {vorher, vorher};
-    ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), zeiten, AT_SYMLINK_NOFOLLOW), 0) << p;
-}
-
 std::vector<std::string> Meldungen(const fakes::FakeUiHooks& ui) {
     std::vector<std::string> m;
     for (const auto& a : ui.aufrufe) {
@@ -210,7 +203,7 @@ TEST(Lange_Namen, Jeder_Name_den_das_Dateisystem_nimmt_wird_gespeichert) {
         for (const fs::path& p : {rest, fremder_rest}) {
             Schreibe_Bytes(p, "Rest");
             ASSERT_TRUE(fs::exists(p)) << p.filename();
-            Eine_Stunde_alt(p);
+            Setze_Zeiten_zurueck(p, 3600);
         }
 
         const Schreibergebnis e = Schreibe_Datei_sicher(datei, "neu");
@@ -249,7 +242,7 @@ TEST(Lange_Namen, Jede_Graphikdatei_die_das_Dateisystem_nimmt_behaelt_ihre_Darst
             for (const fs::path& p : {alte_kopie, sicherung}) EXPECT_LE(p.filename().native().size(), 255u);
             if (fruehere_kopie) {
                 Schreibe_Bytes(alte_kopie, Crlf({"Netzteil A", "Titel4 frueher"}));
-                Eine_Stunde_alt(alte_kopie);
+                Setze_Zeiten_zurueck(alte_kopie, 3600);
             }
             Oeffne(k, datei);
             k.core.titelzeilen[2].setTitelText("eins");
@@ -306,7 +299,7 @@ TEST(Lange_Namen, Temporaerdateien_eigener_Kopien_werden_gefunden) {
                 EXPECT_LE(rest_name.size(), 255u);
                 EXPECT_NE(rest_name.find('~'), std::string::npos) << "a cut name";
                 Schreibe_Bytes(rest, "Rest");
-                if (r.art != Art::Jung) Eine_Stunde_alt(rest);
+                if (r.art != Art::Jung) Setze_Zeiten_zurueck(rest, 3600);
                 if (r.art == Art::Fremd) ASSERT_EQ(::lchown(rest.c_str(), 65534, 65534), 0);
                 if (r.art == Art::Gesperrt) {
                     sperren.push_back(::open(rest.c_str(), O_RDONLY | O_CLOEXEC));
@@ -367,7 +360,7 @@ TEST(Reste, Ein_nach_dem_Tausch_getoeteter_Lauf_wird_beim_naechsten_Zurueckschre
     if (namen.size() != 2) GTEST_SKIP() << "the file system of the test folder cannot exchange two names";
     const fs::path rest = ordner / (namen[0] == "ka.dat" ? namen[1] : namen[0]);
     EXPECT_EQ(Lies_Bytes(rest), "alt");
-    Eine_Stunde_alt(rest);
+    Setze_Zeiten_zurueck(rest, 3600);
 
     Vergiss_durchsuchte_Ordner();  // the next run
     Schreibvorgaben gleiche_auslassen;
@@ -413,7 +406,7 @@ TEST(Reste, Nur_eigene_alte_ungesperrte_Dateien_ohne_zweiten_Namen_werden_entfer
         default: Schreibe_Bytes(rest, "Rest"); break;
         }
         if (f.art == Art::Fremde) ASSERT_EQ(::lchown(rest.c_str(), 65534, 65534), 0);
-        if (f.art != Art::Frisch) Eine_Stunde_alt(rest);
+        if (f.art != Art::Frisch) Setze_Zeiten_zurueck(rest, 3600);
         std::optional<Fremde_Sperre> sperre;
         if (f.art == Art::Gesperrt) {
             sperre.emplace(rest, f.sperre);
@@ -439,7 +432,7 @@ TEST(Reste, Ein_Ordner_wird_einmal_im_Lauf_gelesen) {
     ASSERT_TRUE(Schreibe_Datei_sicher(a, "a2").gut());
     const fs::path rest = Temporaerer_Name(b);
     Schreibe_Bytes(rest, "Rest");
-    Eine_Stunde_alt(rest);
+    Setze_Zeiten_zurueck(rest, 3600);
     ASSERT_TRUE(Schreibe_Datei_sicher(b, "b2").gut());
     EXPECT_TRUE(fs::exists(rest));
     Vergiss_durchsuchte_Ordner();
