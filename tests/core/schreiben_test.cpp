@@ -761,6 +761,8 @@ TEST(Fruehere_Sitzungen, Nur_Verlassenes_wird_genommen_und_die_Meldung_sagt_was_
                      {"mit einer OFD-Sperre eines anderen Deskriptors gehalten", Zustand::Gesperrt, Sperrart::Ofd},
                      {"mit einer Satzsperre eines anderen Prozesses gehalten", Zustand::Gesperrt,
                       Sperrart::Satz_eines_anderen_Prozesses},
+                     {"mit einer Lesesperre (F_RDLCK) eines anderen Prozesses gehalten", Zustand::Gesperrt,
+                      Sperrart::Lesesatz_eines_anderen_Prozesses},
                      {"verlassen", Zustand::Verlassen}};
     const struct {
         const char* endung;

@@ -385,6 +385,8 @@ TEST(Reste, Nur_eigene_alte_ungesperrte_Dateien_ohne_zweiten_Namen_werden_entfer
                   {"mit einer OFD-Sperre eines anderen Deskriptors", Art::Gesperrt, false, Sperrart::Ofd},
                   {"mit einer Satzsperre eines anderen Prozesses", Art::Gesperrt, false,
                    Sperrart::Satz_eines_anderen_Prozesses},
+                  {"mit einer Lesesperre (F_RDLCK) eines anderen Prozesses", Art::Gesperrt, false,
+                   Sperrart::Lesesatz_eines_anderen_Prozesses},
                   {"zweiter Name einer anderen Datei", Art::Harter_Link, false},
                   {"symbolischer Link", Art::Symbolischer_Link, false},
                   {"Datei eines anderen Nutzers", Art::Fremde, false}};
