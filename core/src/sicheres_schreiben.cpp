@@ -720,7 +720,7 @@ std::vector<std::string> Lies_Temporaere_Namen(int ordner_fd) { return Namen_im_
 // where the file system has locks (`ohne_sperren` false).
 bool Satzgesperrt(int fd, bool ohne_sperren) {
     struct flock frage {};
-    frage.l_type = F_WRLCK;
+    frage.l_type = F_WRLCK;  // refused by a lock of either kind, for reading (F_RDLCK) or writing
     frage.l_whence = SEEK_SET;
     frage.l_start = 0;
     frage.l_len = 0;  // the whole file
