@@ -87,6 +87,16 @@ bool Lies_bis_zum_Ende(int fd, std::span<char> puffer, Nimm&& nimm) {
     }
 }
 
+// The checksum of what the file behind fd holds from its offset on, read
+// through a buffer of its own, reused: a copy of a file of 100 MB would cost
+// more in fresh pages than reading and summing it. Nothing on a read error.
+std::optional<Pruefsumme> Pruefsumme_ab(int fd) {
+    std::vector<char> puffer(1 << 20);
+    Pruefsummenrechner summe;
+    if (!Lies_bis_zum_Ende(fd, puffer, [&](std::string_view stueck) { summe.Nimm(stueck); })) return std::nullopt;
+    return summe.Summe();
+}
+
 }  // namespace
 
 std::optional<std::string> Lies_Datei_ganz(const std::filesystem::path& pfad, const Schreibstoerung& stoerung,
@@ -109,12 +119,7 @@ std::optional<Pruefsumme> Pruefsumme_der_Datei(const std::filesystem::path& pfad
     struct stat st {};
     const Dateihandle fd = Oeffne_zum_Lesen(pfad, st, kennung);
     if (fd.fd() < 0) return std::nullopt;
-    // A buffer of its own, reused: a copy of a file of 100 MB would cost more
-    // in fresh pages than reading and summing it.
-    std::vector<char> puffer(1 << 20);
-    Pruefsummenrechner summe;
-    if (!Lies_bis_zum_Ende(fd.fd(), puffer, [&](std::string_view stueck) { summe.Nimm(stueck); })) return std::nullopt;
-    return summe.Summe();
+    return Pruefsumme_ab(fd.fd());
 }
 
 namespace {
@@ -459,6 +464,35 @@ bool Gleiche_Datei(const struct stat& a, const struct stat& b) { return a.st_dev
 // or program left at a name of the pattern is ever opened or written. It is
 // locked while it is written (the cleaning of leftovers leaves locked files
 // alone) and removed again unless it was renamed over the target.
+//
+// A save over a file where the file system exchanges two names, step by step
+// (Schreibe_Datei_sicher). N is the file this save wrote, O the file it
+// replaces as the look before the write found it. From the exchange on, a
+// program that holds O open writes into O, no longer under the target's name,
+// and another program may put a file F of its own at the target by a rename
+// (N is gone then). What stands under each name after each step, and who may
+// have changed it since the step before:
+//
+//  after step                 target  temporary name  changed since the step before
+//  1 exchange (umbenennen)    N       O               O: by a program that holds it open
+//  2 re-read (ersetzte)       N or F  O, held open    O: as after 1, seen here: it must be the file
+//                                                     looked at (and with a checksum hold its bytes);
+//                                                     its size, modification and change time are
+//                                                     taken through the descriptor held from here.
+//                                                     The target: by another program's rename
+//  3 folder sync              N or F  O               as after 2
+//  4 look, then removal       N or F  -               the look compares O's status with that of 2
+//    (behalte_neue)                                   right before O goes: a write into O since goes
+//                                                     to 4' instead (where 4' cannot be done, O
+//                                                     stays). F came when the save was done, as a
+//                                                     later save may
+//  4' exchange back           O       N or F          (where 2, 3 or the look of 4 failed) the
+//    (zuruecknehmen)                                  temporary name: F, where another program's
+//                                                     rename came after 1
+//
+// What no look sees: a write into O of the same size within the same tick of
+// the kernel's clock as the look of 2 (size and times stay as they were), and
+// one between the look of 4 and the removal right after it.
 class Temporaerdatei {
 public:
     Temporaerdatei(const std::filesystem::path& ziel, mode_t modus, const Schreibstoerung& stoerung) {
@@ -544,23 +578,41 @@ public:
     }
     // After umbenennen over a target: false when the exchange took out
     // another entry than the file `erwartet` (put there after the check), or
-    // that file rewritten in place meanwhile by another program. The rename
-    // moved its change time, so a rewrite that set the modification time back
-    // shows only in its bytes: with `pruefsumme`, the file taken out is read
-    // once and must still hold the bytes of that checksum.
-    bool ersetzte(const struct stat& erwartet, const std::optional<Pruefsumme>& pruefsumme) const {
+    // that file rewritten in place meanwhile by another program. The file
+    // taken out is held open from here to the end of the save, and its status
+    // now is what the look before its removal compares (unveraendert). The
+    // rename moved its change time, so a rewrite before it that set the
+    // modification time back shows only in its bytes: with `pruefsumme`, the
+    // file taken out is read once through that descriptor and must still hold
+    // the bytes of that checksum.
+    bool ersetzte(const struct stat& erwartet, const std::optional<Pruefsumme>& pruefsumme) {
         if (!getauscht_) return true;
-        struct stat st {};
-        if (::lstat(pfad_.c_str(), &st) != 0 || S_ISLNK(st.st_mode) || !Gleiche_Datei(st, erwartet) ||
-            st.st_size != erwartet.st_size || st.st_mtim.tv_sec != erwartet.st_mtim.tv_sec ||
-            st.st_mtim.tv_nsec != erwartet.st_mtim.tv_nsec) {
+        // Only the status is needed where nothing is read: O_PATH asks for no
+        // right to read. O_NOFOLLOW: an O_PATH open of a link is the link itself.
+        const int art = pruefsumme ? O_RDONLY | O_NONBLOCK : O_PATH;
+        herausgenommen_ = Dateihandle(::open(pfad_.c_str(), art | O_NOFOLLOW | O_CLOEXEC));
+        struct stat& st = herausgenommen_st_;
+        if (herausgenommen_.fd() < 0 || ::fstat(herausgenommen_.fd(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            !Gleiche_Datei(st, erwartet) || st.st_size != erwartet.st_size ||
+            st.st_mtim.tv_sec != erwartet.st_mtim.tv_sec || st.st_mtim.tv_nsec != erwartet.st_mtim.tv_nsec) {
             return false;
         }
         if (!pruefsumme) return true;
-        std::optional<Dateikennung> gelesen;
-        const std::optional<Pruefsumme> summe = Pruefsumme_der_Datei(pfad_, &gelesen);
-        return summe && gelesen && gelesen->geraet == st.st_dev && gelesen->inode == st.st_ino &&
-               gelesen->name_inode == st.st_ino && *summe == *pruefsumme;
+        const std::optional<Pruefsumme> summe = Pruefsumme_ab(herausgenommen_.fd());
+        return summe && *summe == *pruefsumme;
+    }
+    // The look right before the file taken out goes: true while it holds
+    // the size, modification and change time that ersetzte found (a write by
+    // a program that holds it open moves them, also one that set the
+    // modification time back); true where nothing was taken out.
+    bool unveraendert() const {
+        if (!getauscht_) return true;
+        struct stat st {};
+        const struct stat& vorher = herausgenommen_st_;
+        return herausgenommen_.fd() >= 0 && ::fstat(herausgenommen_.fd(), &st) == 0 &&
+               st.st_size == vorher.st_size && st.st_mtim.tv_sec == vorher.st_mtim.tv_sec &&
+               st.st_mtim.tv_nsec == vorher.st_mtim.tv_nsec && st.st_ctim.tv_sec == vorher.st_ctim.tv_sec &&
+               st.st_ctim.tv_nsec == vorher.st_ctim.tv_nsec;
     }
     // The target as it was before umbenennen; false where the file system
     // could not keep the file it replaced (no exchange): the new file stays.
@@ -578,10 +630,14 @@ public:
         return danach_fd_ >= 0 && ::fstat(danach_fd_, &st) == 0 ? st : beim_schliessen;
     }
     // The replaced file (`ersetzt`, as it was before the save) that waited
-    // under the temporary name goes; whatever else stands there now stays.
+    // under the temporary name goes; whatever else stands there now stays,
+    // and so does that file where it was written since ersetzte looked (and
+    // the exchange could not be taken back).
     void behalte_neue(const struct stat& ersetzt) {
         struct stat st {};
-        if (getauscht_ && ::lstat(pfad_.c_str(), &st) == 0 && Gleiche_Datei(st, ersetzt)) ::unlink(pfad_.c_str());
+        if (getauscht_ && ::lstat(pfad_.c_str(), &st) == 0 && Gleiche_Datei(st, ersetzt) && unveraendert()) {
+            ::unlink(pfad_.c_str());
+        }
         getauscht_ = false;
     }
 
@@ -593,6 +649,8 @@ private:
 
     int fd_ = -1;
     int danach_fd_ = -1;  // the same file, open from the close to the end of the save
+    Dateihandle herausgenommen_;      // the file the exchange took out, from ersetzte on
+    struct stat herausgenommen_st_ {};  // its status as ersetzte found it
     int fehler_ = 0;
     std::filesystem::path pfad_;
     struct stat eigen_ {};
@@ -992,6 +1050,9 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
         if (temp.zuruecknehmen(ziel, gibt_es)) return gescheitert(fehler);
         ergebnis.nicht_auf_dem_Datentraeger = true;
     }
+    // The file taken out was written since the exchange (by a program that
+    // holds it open): it goes back under the target's name with that write.
+    if (!temp.unveraendert() && temp.zuruecknehmen(ziel, gibt_es)) return Nicht_geschrieben(Schreibausgang::Geaendert);
     temp.behalte_neue(alt);
     ergebnis.ausgang = Schreibausgang::Geschrieben;
     struct stat name {};

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "dateibytes.h"
+#include "fremde_aenderung.h"
 #include "fremde_sperre.h"
 #include "ohne_rechte.h"
 #include "kalmor/einstellungsdatei.h"
@@ -162,6 +163,49 @@ TEST(Waehrend_des_Speicherns, Aendert_ein_anderes_Programm_die_Datei_bleibt_sein
         EXPECT_EQ(e.ausgang, Schreibausgang::Geaendert);
         EXPECT_EQ(Lies_Bytes(datei), fremd);
         EXPECT_EQ(Namen(ordner.pfad()), std::vector<std::string>{"ka.dat"});
+    }
+}
+
+// A program that holds the file open writes into it while the save syncs the
+// folder: after the exchange that is the file taken out, no longer under the
+// target's name. The look right before its removal finds the write, and the
+// exchange is taken back: the other program's write stays at the target, and
+// nothing of the save is left. With the re-read of the file taken out (the
+// close's save), and without it (the settings file's save).
+TEST(Waehrend_des_Speicherns, Schreibt_ein_Programm_in_die_offene_Datei_bleibt_sein_Schreiben) {
+    {
+        const Ordner probe;
+        if (!Tauscht_Namen(probe.pfad())) GTEST_SKIP() << "the file system of the test folder cannot exchange two names";
+    }
+    const std::string vorher = "vorher\r\nzweite Zeile\r\n";
+    // Each case to its end, so that a failed assertion ends only its own.
+    const auto pruefe = [&](Fremde_Aenderung art, bool wieder_gelesen) {
+        const Ordner ordner;
+        const fs::path datei = ordner / "ka.dat";
+        Schreibe_Bytes(datei, vorher);
+        Schreibvorgaben vorgaben;
+        if (wieder_gelesen) {
+            vorgaben.erwartet = Kennung_von(datei);
+            vorgaben.erwartete_pruefsumme = Pruefsumme_von(vorher);
+        }
+        const Dateihandle offen(::open(datei.c_str(), O_RDWR | O_CLOEXEC));
+        ASSERT_GE(offen.fd(), 0);
+        std::string fremd;
+        const auto anderes_programm = [&](Schreibschritt schritt, const fs::path&) {
+            if (schritt == Schreibschritt::Ordner_sichern && fremd.empty()) fremd = Aendere_durch(offen.fd(), vorher, art);
+            return false;
+        };
+        const Schreibergebnis e = Schreibe_Datei_sicher(datei, "von dieser Sitzung\r\n", anderes_programm, vorgaben);
+        ASSERT_FALSE(fremd.empty());
+        EXPECT_EQ(e.ausgang, Schreibausgang::Geaendert);
+        EXPECT_EQ(Lies_Bytes(datei), fremd);
+        EXPECT_EQ(Namen(ordner.pfad()), std::vector<std::string>{"ka.dat"});
+    };
+    for (const bool wieder_gelesen : {true, false}) {
+        for (const Fremde_Aenderung art : kFremde_Aenderungen) {
+            SCOPED_TRACE(std::string(Name_der_Aenderung(art)) + (wieder_gelesen ? ", wieder gelesen" : ", ohne Vorgaben"));
+            pruefe(art, wieder_gelesen);
+        }
     }
 }
 

@@ -37,7 +37,10 @@
 //  - No rename exchange (renameat2 RENAME_EXCHANGE: EINVAL on NFS, CIFS, most
 //    FUSE mounts and older file systems; ENOSYS on old kernels): the plain
 //    rename replaces the target, and the file it replaced is gone from then
-//    on. Nothing is reported for this alone.
+//    on. Nothing is reported for this alone. There the file replaced is not
+//    looked at after the rename: no re-read of it (`erwartete_pruefsumme` is
+//    not checked), no look before its removal, and a write into it by a
+//    program that holds it open is lost without a word.
 //  - Folder sync: a folder that cannot be opened for it (rights -wx), and
 //    fsync answering EINVAL, EROFS, ENOTSUP or EOPNOTSUPP (file systems that
 //    do not sync folders) lose nothing: plain success. Any other failure
@@ -208,6 +211,9 @@ struct Schreibvorgaben {
     // program may rewrite it in place and set its modification time back
     // while the save writes; the file an exchange took out is read once and
     // must still hold them, otherwise the exchange is taken back (`Geaendert`).
+    // (With or without it, every save that exchanged looks at the file taken
+    // out once more right before removing it: written since, by a program
+    // that holds it open, it goes back as well.)
     std::optional<Pruefsumme> erwartete_pruefsumme;
     // The name must be free; otherwise nothing is written (`Geaendert`).
     bool nur_neu = false;
@@ -270,7 +276,10 @@ bool Darf_ersetzen(const std::filesystem::path& ziel);
 // exchange two names the file taken out must be the one checked before,
 // otherwise the exchange is taken back. Without exchange, a file put at the
 // name between the check and the rename is replaced; Linux offers no way to
-// close that window there.
+// close that window there. Where the names were exchanged, the file taken out
+// is removed only after a last look finds it unwritten since. The steps and
+// what stands under each name after each are written down beside the code
+// (Temporaerdatei in sicheres_schreiben.cpp).
 Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel, std::string_view bytes,
                                       const Schreibstoerung& stoerung = {}, const Schreibvorgaben& vorgaben = {});
 // True when the name (a native path) is free or holds the user's own regular
