@@ -712,7 +712,7 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
             const Text verbleib = pz.Kopie_in_Gebrauch == 0
                                       ? Text("Sie bleibt unver\xE4ndert.")
                                       : "Die Darstellungsdaten bleiben in der Kopie " + quelle + " erhalten.";
-            const Text grund = e.ausgang == Schreibausgang::Geaendert ? Text(" Sie wurde eben von au\xDF" "en ge\xE4ndert.")
+            const Text grund = e.ausgang == Schreibausgang::Geaendert ? Text(" Sie wurde eben von au\xDF" "en ge\xE4ndert.") + Schreibschutzhinweis(e)
                                            : Schreibschutzhinweis(e);
             core.dienste.ui.showMessage(kMeldungstitel, "Die Datei " + datei + " kann nicht geschrieben werden." +
                                                             grund + "\n" + verbleib);

@@ -105,6 +105,14 @@ std::optional<std::string> Ausgabe(const std::string& befehl) {
 
 bool Befehl(const std::string& befehl) { return std::system((befehl + " >/dev/null 2>&1").c_str()) == 0; }
 
+// The text after `vor` up to `nach` in the text; "" when either is missing.
+std::string Zwischen(const std::string& text, const std::string& vor, const std::string& nach) {
+    const auto a = text.find(vor);
+    if (a == std::string::npos) return {};
+    const auto b = text.find(nach, a + vor.size());
+    return b == std::string::npos ? std::string() : text.substr(a + vor.size(), b - a - vor.size());
+}
+
 // ------------------------------------------------ another program meanwhile
 
 // Another program changes the target while the save writes its temporary
@@ -206,6 +214,60 @@ TEST(Waehrend_des_Speicherns, Schreibt_ein_Programm_in_die_offene_Datei_bleibt_s
             SCOPED_TRACE(std::string(Name_der_Aenderung(art)) + (wieder_gelesen ? ", wieder gelesen" : ", ohne Vorgaben"));
             pruefe(art, wieder_gelesen);
         }
+    }
+}
+
+// Another program saves by rename (its new file over the target) after the
+// exchange, and the folder sync then fails, so that the save exchanges back:
+// the other program's file, the newest, stays at the target; the file that
+// stood there before is kept under a name no cleaning takes, which the result
+// names; nothing is left under a temporary name. Where the target was new,
+// the other program's file stays, and nothing is kept.
+TEST(Waehrend_des_Speicherns, Speichert_ein_Programm_durch_Umbenennen_bleibt_seine_Datei_und_die_vorige_wird_aufbewahrt) {
+    {
+        const Ordner probe;
+        if (!Tauscht_Namen(probe.pfad())) GTEST_SKIP() << "the file system of the test folder cannot exchange two names";
+    }
+    // Each case to its end, so that a failed assertion ends only its own.
+    const auto pruefe = [](bool gab_es) {
+        const Ordner ordner;
+        const fs::path datei = ordner / "ka.dat";
+        if (gab_es) Schreibe_Bytes(datei, "vorher\r\n");
+        const std::string fremd = "vom anderen Programm\r\n";
+        bool gespeichert = false;
+        const auto anderes_programm = [&](Schreibschritt schritt, const fs::path&) {
+            if (schritt != Schreibschritt::Ordner_sichern || gespeichert) return false;
+            gespeichert = true;
+            Schreibe_Bytes(ordner / "neu", fremd);
+            fs::rename(ordner / "neu", datei);
+            return true;  // the folder sync fails
+        };
+        const Schreibergebnis e = Schreibe_Datei_sicher(datei, "von dieser Sitzung\r\n", anderes_programm);
+        ASSERT_TRUE(gespeichert);
+        EXPECT_EQ(e.ausgang, Schreibausgang::Geaendert);
+        EXPECT_EQ(Lies_Bytes(datei), fremd);
+        std::vector<std::string> bleiben{"ka.dat"};
+        if (gab_es) {
+            ASSERT_FALSE(e.aufbewahrt.empty());
+            EXPECT_EQ(e.aufbewahrt.parent_path(), ordner.pfad());
+            const std::string name = e.aufbewahrt.filename().native();
+            EXPECT_EQ(Lies_Bytes(e.aufbewahrt), "vorher\r\n");
+            EXPECT_EQ(Art_des_Namens(name, "ka.dat"), Nebenname::Keiner) << name;
+            bleiben.push_back(name);
+            // No later cleaning takes it, an hour untouched.
+            Setze_Zeiten_zurueck(e.aufbewahrt, 3600);
+            Vergiss_durchsuchte_Ordner();
+            EXPECT_TRUE(Schreibe_Datei_sicher(datei, "danach\r\n").gut());
+            EXPECT_EQ(Lies_Bytes(e.aufbewahrt), "vorher\r\n");
+        } else {
+            EXPECT_TRUE(e.aufbewahrt.empty()) << e.aufbewahrt;
+        }
+        std::sort(bleiben.begin(), bleiben.end());
+        EXPECT_EQ(Namen(ordner.pfad()), bleiben);
+    };
+    for (const bool gab_es : {true, false}) {
+        SCOPED_TRACE(gab_es ? "ueber eine Datei" : "auf freiem Namen");
+        pruefe(gab_es);
     }
 }
 
@@ -655,6 +717,38 @@ TEST(Meldungen, Sagen_was_mit_der_Datei_geschah) {
             if (f.geschrieben) EXPECT_FALSE(Sagt_Falsches_ueber_geschriebene_Datei(m[0])) << m[0];
         }
     }
+}
+
+TEST(Meldungen, Die_Einstellungsdatei_nennt_die_aufbewahrte_Fassung) {
+    // Another program saves KALMOR.INI by rename while the exit saves it, and
+    // the folder sync then fails: the other program's file stays, the file
+    // that stood there before is kept, and the one message names it.
+    const Ordner ordner;
+    if (!Tauscht_Namen(ordner.pfad())) GTEST_SKIP() << "the file system of the test folder cannot exchange two names";
+    const fs::path datei = ordner / "KALMOR.INI";
+    const std::string vorher = "[START]\r\nBestaetigung=1\r\n";
+    const std::string fremd = "[START]\r\nBestaetigung=2\r\n";
+    Schreibe_Bytes(datei, vorher);
+    bool gespeichert = false;
+    Einstellungskern k(datei, [&](Schreibschritt schritt, const fs::path&) {
+        if (schritt != Schreibschritt::Ordner_sichern || gespeichert) return false;
+        gespeichert = true;
+        Schreibe_Bytes(ordner / "neu", fremd);
+        fs::rename(ordner / "neu", datei);
+        return true;
+    });
+    k.core.programm.Bestaetigung = "0";
+    Beende_Programm(k.core, {});
+    ASSERT_TRUE(gespeichert);
+    EXPECT_EQ(Lies_Bytes(datei), fremd);
+    const auto m = Meldungen(k.ui);
+    ASSERT_EQ(m.size(), 1u) << "told once";
+    EXPECT_NE(m[0].find("Die Einstellungen konnten nicht in die Datei " + datei.string() + " geschrieben werden."),
+              std::string::npos)
+        << m[0];
+    const std::string aufbewahrt = Zwischen(m[0], "Die Fassung, die dort vorher stand, wurde als ", " aufbewahrt.");
+    ASSERT_FALSE(aufbewahrt.empty()) << m[0];
+    EXPECT_EQ(Lies_Bytes(aufbewahrt), vorher);
 }
 
 TEST(Meldungen, Besitzer_der_nicht_bleiben_kann_wird_einmal_genannt) {

@@ -8,9 +8,10 @@
 // What a save reports is one outcome (Schreibausgang): either the new content
 // is under the target's name (`Geschrieben`, or `Unveraendert` where it was
 // there already), and the other fields say what the save could not do beside
-// that; or the target holds what it held before (nothing of the new content
-// is under its name), and the outcome says why. No save says more or less
-// than that. The sentences the user reads are the writers' (schreibmeldungen.h).
+// that; or the target holds what it held before, or what another program put
+// there meanwhile (nothing of the new content is under its name), and the
+// outcome says why. No save says more or less than that. The sentences the
+// user reads are the writers' (schreibmeldungen.h).
 //
 // The limits of the file systems under it, and what the save does and
 // reports at each (one place for all of them, so that a reader finds what a
@@ -40,7 +41,8 @@
 //    on. Nothing is reported for this alone. There the file replaced is not
 //    looked at after the rename: no re-read of it (`erwartete_pruefsumme` is
 //    not checked), no look before its removal, and a write into it by a
-//    program that holds it open is lost without a word.
+//    program that holds it open is lost without a word; a file another
+//    program puts at the target meanwhile stays there.
 //  - Folder sync: a folder that cannot be opened for it (rights -wx), and
 //    fsync answering EINVAL, EROFS, ENOTSUP or EOPNOTSUPP (file systems that
 //    do not sync folders) lose nothing: plain success. Any other failure
@@ -241,6 +243,13 @@ struct Schreibergebnis {
     bool besitzer_geaendert = false;
     bool attribute_verloren = false;
     std::optional<Dateikennung> kennung;  // the target after a save
+    // Where another program put a file of its own at the target while the
+    // save exchanged the names and took them back (`Geaendert`: that file
+    // stays at the target, the newest), the file that stood there before the
+    // save, kept under a fresh name of the program's own beside it
+    // ("<target>.kalmor-<unique part>.vorher") that no cleaning takes; empty
+    // when none was kept. The writers name it in their message.
+    std::filesystem::path aufbewahrt;
 
     // The new content is under the target's name.
     bool gut() const noexcept {
@@ -277,8 +286,10 @@ bool Darf_ersetzen(const std::filesystem::path& ziel);
 // otherwise the exchange is taken back. Without exchange, a file put at the
 // name between the check and the rename is replaced; Linux offers no way to
 // close that window there. Where the names were exchanged, the file taken out
-// is removed only after a last look finds it unwritten since. The steps and
-// what stands under each name after each are written down beside the code
+// is removed only after a last look finds it unwritten since; and where the
+// exchange is taken back after another program put a file at the target, that
+// file stays there and the one it displaced is kept (`aufbewahrt`). The steps
+// and what stands under each name after each are written down beside the code
 // (Temporaerdatei in sicheres_schreiben.cpp).
 Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel, std::string_view bytes,
                                       const Schreibstoerung& stoerung = {}, const Schreibvorgaben& vorgaben = {});
