@@ -93,7 +93,7 @@ Pruefsumme Pruefsumme_mit(std::string_view bytes, const Pruefsummenschluessel& s
     return r.Summe();
 }
 
-Pruefsummenrechner::Pruefsummenrechner() noexcept : s_(&Prozessschluessel()) {}
+Pruefsummenrechner::Pruefsummenrechner() noexcept : s_(Prozessschluessel()) {}
 
 void Pruefsummenrechner::Nimm(std::string_view bytes) noexcept {
     // NH shrinks every block of 256 bytes to two 64-bit values; the polynomial
@@ -107,7 +107,7 @@ void Pruefsummenrechner::Nimm(std::string_view bytes) noexcept {
         im_block_ += n;
         bytes.remove_prefix(n);
         if (im_block_ == sizeof block_) {
-            h_ = Block(h_, block_.data(), *s_);
+            h_ = Block(h_, block_.data(), s_);
             im_block_ = 0;
         }
     }
@@ -119,10 +119,10 @@ Pruefsumme Pruefsummenrechner::Summe() const noexcept {
         // The zero padding of the last block makes the length count.
         std::array<std::uint32_t, kBlockworte> letzter{};
         std::memcpy(letzter.data(), block_.data(), im_block_);
-        h = Block(h, letzter.data(), *s_);
+        h = Block(h, letzter.data(), s_);
     }
-    h = Horner(h, s_->k, static_cast<std::uint32_t>(laenge_ >> 32));
-    return Horner(h, s_->k, static_cast<std::uint32_t>(laenge_));
+    h = Horner(h, s_.k, static_cast<std::uint32_t>(laenge_ >> 32));
+    return Horner(h, s_.k, static_cast<std::uint32_t>(laenge_));
 }
 
 }  // namespace kalmor

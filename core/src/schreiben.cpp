@@ -735,7 +735,7 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
             !e.gut()) {
             const Text verbleib = in_kopie ? "Die Darstellungsdaten bleiben in der Kopie " + quelle + " erhalten."
                                            : "Sie bleibt unver\xE4ndert. " + Sichere_Sitzung(core, *eingabe, stoerung);
-            const Text grund = e.ausgang == Schreibausgang::Geaendert ? Text(" Sie wurde eben von au\xDF" "en ge\xE4ndert.")
+            const Text grund = e.ausgang == Schreibausgang::Geaendert ? Text(" Sie wurde eben von au\xDF" "en ge\xE4ndert.") + Schreibschutzhinweis(e)
                                            : Schreibschutzhinweis(e);
             core.dienste.ui.showMessage(kMeldungstitel, "Die Datei " + datei + " kann nicht geschrieben werden." +
                                                             grund + "\n" + verbleib);

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <string_view>
 
+#include "kalmor/text.h"
+
 namespace kalmor {
 
 namespace {
@@ -29,6 +31,7 @@ std::string Schreibvorbehalte(const Schreibergebnis& e) {
         Satz(text, "Zugriffsrechte (ACL) oder erweiterte Attribute der bisherigen Datei konnten nicht \xFC"
                    "bernommen werden.");
     }
+    Satz(text, Aufbewahrungssatz(e));
     return text;
 }
 
@@ -52,7 +55,13 @@ std::string Schreibfehlergrund(const Schreibergebnis& e) {
     case EIO: Satz(text, "Der Datentr\xE4ger meldet einen Ein-/Ausgabefehler."); break;
     default: break;
     }
+    Satz(text, Aufbewahrungssatz(e));
     return text;
+}
+
+std::string Aufbewahrungssatz(const Schreibergebnis& e) {
+    if (e.aufbewahrt.empty()) return {};
+    return "Die Fassung, die dort vorher stand, wurde als " + Pfad_als_Text(e.aufbewahrt.native()) + " aufbewahrt.";
 }
 
 }  // namespace kalmor

@@ -87,6 +87,16 @@ bool Lies_bis_zum_Ende(int fd, std::span<char> puffer, Nimm&& nimm) {
     }
 }
 
+// The checksum of what the file behind fd holds from its offset on, read
+// through a buffer of its own, reused: a copy of a file of 100 MB would cost
+// more in fresh pages than reading and summing it. Nothing on a read error.
+std::optional<Pruefsumme> Pruefsumme_ab(int fd) {
+    std::vector<char> puffer(1 << 20);
+    Pruefsummenrechner summe;
+    if (!Lies_bis_zum_Ende(fd, puffer, [&](std::string_view stueck) { summe.Nimm(stueck); })) return std::nullopt;
+    return summe.Summe();
+}
+
 }  // namespace
 
 std::optional<std::string> Lies_Datei_ganz(const std::filesystem::path& pfad, const Schreibstoerung& stoerung,
@@ -109,12 +119,7 @@ std::optional<Pruefsumme> Pruefsumme_der_Datei(const std::filesystem::path& pfad
     struct stat st {};
     const Dateihandle fd = Oeffne_zum_Lesen(pfad, st, kennung);
     if (fd.fd() < 0) return std::nullopt;
-    // A buffer of its own, reused: a copy of a file of 100 MB would cost more
-    // in fresh pages than reading and summing it.
-    std::vector<char> puffer(1 << 20);
-    Pruefsummenrechner summe;
-    if (!Lies_bis_zum_Ende(fd.fd(), puffer, [&](std::string_view stueck) { summe.Nimm(stueck); })) return std::nullopt;
-    return summe.Summe();
+    return Pruefsumme_ab(fd.fd());
 }
 
 namespace {
@@ -454,11 +459,53 @@ bool Keine_Sperren_verfuegbar(int fehler) {
 
 bool Gleiche_Datei(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+// The ending of the name under which a save keeps the file that stood at the
+// target where another program put a file of its own there during the save
+// (after Eigene_Endung, so that each is fresh): no cleaning takes such a name
+// (not a temporary name, Ist_Temporaerer_Name; neither a copy "_1", "_2" nor a
+// backup ".alt", Art_des_Namens in graphikkopien.cpp).
+constexpr std::string_view kAufbewahrungsendung = ".vorher";
+
 // A temporary file of this write alone beside the target: created new and
 // exclusive under a fresh name, never through a link, so nothing another user
 // or program left at a name of the pattern is ever opened or written. It is
 // locked while it is written (the cleaning of leftovers leaves locked files
 // alone) and removed again unless it was renamed over the target.
+//
+// A save over a file where the file system exchanges two names, step by step
+// (Schreibe_Datei_sicher). N is the file this save wrote, O the file it
+// replaces as the look before the write found it. From the exchange on, a
+// program that holds O open writes into O, no longer under the target's name,
+// and another program may put a file F of its own at the target by a rename
+// (N is gone then). What stands under each name after each step, and who may
+// have changed it since the step before:
+//
+//  after step                 target  temporary name  changed since the step before
+//  1 exchange (umbenennen)    N       O               O: by a program that holds it open
+//  2 re-read (ersetzte)       N or F  O, held open    O: as after 1, seen here: it must be the file
+//                                                     looked at (and with a checksum hold its bytes);
+//                                                     its size, modification and change time are
+//                                                     taken through the descriptor held from here.
+//                                                     The target: by another program's rename
+//  3 folder sync              N or F  O               as after 2
+//  4 look, then removal       N or F  -               the look compares O's status with that of 2
+//    (behalte_neue)                                   right before O goes: a write into O since goes
+//                                                     to 4' instead (where 4' cannot be done, O is
+//                                                     kept as in 5). F came when the save was done,
+//                                                     as a later save may
+//  4' exchange back           O       N or F          (where 2, 3 or the look of 4 failed) the
+//    (zuruecknehmen)                                  temporary name: F, where another program's
+//                                                     rename came after 1
+//  5 check after 4'           O       N, removed      as this object goes
+//                             or F    O, under a      where F stood under the temporary name: a
+//                                     name of its own second exchange puts F, the newest, back at
+//                                                     the target, and O moves to a name of the
+//                                                     program's own that no cleaning takes
+//                                                     (aufbewahrt)
+//
+// What no look sees: a write into O of the same size within the same tick of
+// the kernel's clock as the look of 2 (size and times stay as they were), and
+// one between the look of 4 and the removal right after it.
 class Temporaerdatei {
 public:
     Temporaerdatei(const std::filesystem::path& ziel, mode_t modus, const Schreibstoerung& stoerung) {
@@ -544,33 +591,74 @@ public:
     }
     // After umbenennen over a target: false when the exchange took out
     // another entry than the file `erwartet` (put there after the check), or
-    // that file rewritten in place meanwhile by another program. The rename
-    // moved its change time, so a rewrite that set the modification time back
-    // shows only in its bytes: with `pruefsumme`, the file taken out is read
-    // once and must still hold the bytes of that checksum.
-    bool ersetzte(const struct stat& erwartet, const std::optional<Pruefsumme>& pruefsumme) const {
+    // that file rewritten in place meanwhile by another program. The file
+    // taken out is held open from here to the end of the save, and its status
+    // now is what the look before its removal compares (unveraendert). The
+    // rename moved its change time, so a rewrite before it that set the
+    // modification time back shows only in its bytes: with `pruefsumme`, the
+    // file taken out is read once through that descriptor and must still hold
+    // the bytes of that checksum.
+    bool ersetzte(const struct stat& erwartet, const std::optional<Pruefsumme>& pruefsumme) {
         if (!getauscht_) return true;
-        struct stat st {};
-        if (::lstat(pfad_.c_str(), &st) != 0 || S_ISLNK(st.st_mode) || !Gleiche_Datei(st, erwartet) ||
-            st.st_size != erwartet.st_size || st.st_mtim.tv_sec != erwartet.st_mtim.tv_sec ||
-            st.st_mtim.tv_nsec != erwartet.st_mtim.tv_nsec) {
+        // Only the status is needed where nothing is read: O_PATH asks for no
+        // right to read. O_NOFOLLOW: an O_PATH open of a link is the link itself.
+        const int art = pruefsumme ? O_RDONLY | O_NONBLOCK : O_PATH;
+        herausgenommen_ = Dateihandle(::open(pfad_.c_str(), art | O_NOFOLLOW | O_CLOEXEC));
+        struct stat& st = herausgenommen_st_;
+        if (herausgenommen_.fd() < 0 || ::fstat(herausgenommen_.fd(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            !Gleiche_Datei(st, erwartet) || st.st_size != erwartet.st_size ||
+            st.st_mtim.tv_sec != erwartet.st_mtim.tv_sec || st.st_mtim.tv_nsec != erwartet.st_mtim.tv_nsec) {
             return false;
         }
         if (!pruefsumme) return true;
-        std::optional<Dateikennung> gelesen;
-        const std::optional<Pruefsumme> summe = Pruefsumme_der_Datei(pfad_, &gelesen);
-        return summe && gelesen && gelesen->geraet == st.st_dev && gelesen->inode == st.st_ino &&
-               gelesen->name_inode == st.st_ino && *summe == *pruefsumme;
+        const std::optional<Pruefsumme> summe = Pruefsumme_ab(herausgenommen_.fd());
+        return summe && *summe == *pruefsumme;
+    }
+    // The look right before the file taken out goes: true while it holds
+    // the size, modification and change time that ersetzte found (a write by
+    // a program that holds it open moves them, also one that set the
+    // modification time back); true where nothing was taken out.
+    bool unveraendert() const {
+        if (!getauscht_) return true;
+        struct stat st {};
+        const struct stat& vorher = herausgenommen_st_;
+        return herausgenommen_.fd() >= 0 && ::fstat(herausgenommen_.fd(), &st) == 0 &&
+               st.st_size == vorher.st_size && st.st_mtim.tv_sec == vorher.st_mtim.tv_sec &&
+               st.st_mtim.tv_nsec == vorher.st_mtim.tv_nsec && st.st_ctim.tv_sec == vorher.st_ctim.tv_sec &&
+               st.st_ctim.tv_nsec == vorher.st_ctim.tv_nsec;
     }
     // The target as it was before umbenennen; false where the file system
     // could not keep the file it replaced (no exchange): the new file stays.
-    bool zuruecknehmen(const std::filesystem::path& ziel, bool ersetzt) {
-        const bool gut =
-            getauscht_ ? ::renameat2(AT_FDCWD, pfad_.c_str(), AT_FDCWD, ziel.c_str(), RENAME_EXCHANGE) == 0
-                       : !ersetzt && ::rename(ziel.c_str(), pfad_.c_str()) == 0;
-        if (gut) umbenannt_ = getauscht_ = false;
-        return gut;
+    // Then the check after it: where the temporary name holds another file
+    // than this one, another program put it at the target meanwhile, and it
+    // goes back there (von_aussen_ersetzt); what that leaves under the
+    // temporary name moves to a name no cleaning takes (aufbewahrt).
+    bool zuruecknehmen(const std::filesystem::path& ziel, bool ersetzt, const Schreibstoerung& stoerung) {
+        const bool tausch = getauscht_;
+        const bool gut = tausch ? ::renameat2(AT_FDCWD, pfad_.c_str(), AT_FDCWD, ziel.c_str(), RENAME_EXCHANGE) == 0
+                                : !ersetzt && ::rename(ziel.c_str(), pfad_.c_str()) == 0;
+        if (!gut) return false;
+        umbenannt_ = getauscht_ = false;
+        struct stat st {};
+        if (::lstat(pfad_.c_str(), &st) != 0 || Gleiche_Datei(st, eigen_)) return true;
+        // The newest file is the other program's: back under the target's
+        // name, by a second exchange, or where there was nothing before,
+        // by a rename that replaces nothing put there since. Whatever either
+        // leaves under the temporary name (O; F where they failed) is kept.
+        von_aussen_ersetzt_ = true;
+        if (tausch) {
+            ::renameat2(AT_FDCWD, pfad_.c_str(), AT_FDCWD, ziel.c_str(), RENAME_EXCHANGE);
+        } else {
+            Benenne_um_ohne_Ersetzen(pfad_, ziel, stoerung);
+        }
+        behalte_unter_eigenem_Namen(ziel, stoerung);
+        return true;
     }
+    // Another program put a file at the target while the save was taken back.
+    bool von_aussen_ersetzt() const noexcept { return von_aussen_ersetzt_; }
+    // Where the file that stood under the temporary name then was kept;
+    // empty when none was.
+    const std::filesystem::path& aufbewahrt() const noexcept { return aufbewahrt_; }
     // The file as it is after the rename, which sets its change time; what
     // it was at the close where it cannot be looked at again.
     struct stat danach(const struct stat& beim_schliessen) const {
@@ -579,9 +667,17 @@ public:
     }
     // The replaced file (`ersetzt`, as it was before the save) that waited
     // under the temporary name goes; whatever else stands there now stays.
-    void behalte_neue(const struct stat& ersetzt) {
+    // One written since ersetzte looked (where the exchange could not be
+    // taken back) is kept under a name of its own.
+    void behalte_neue(const std::filesystem::path& ziel, const struct stat& ersetzt, const Schreibstoerung& stoerung) {
         struct stat st {};
-        if (getauscht_ && ::lstat(pfad_.c_str(), &st) == 0 && Gleiche_Datei(st, ersetzt)) ::unlink(pfad_.c_str());
+        if (getauscht_ && ::lstat(pfad_.c_str(), &st) == 0 && Gleiche_Datei(st, ersetzt)) {
+            if (unveraendert()) {
+                ::unlink(pfad_.c_str());
+            } else {
+                behalte_unter_eigenem_Namen(ziel, stoerung);
+            }
+        }
         getauscht_ = false;
     }
 
@@ -590,9 +686,32 @@ private:
         fehler_ = fehler;
         return false;
     }
+    // Moves what stands under the temporary name, unless it is this file, to
+    // a fresh name of the program's own beside the target,
+    // "<target>.kalmor-<unique part>.vorher" (cut as the other names of its
+    // own), never replacing anything there.
+    void behalte_unter_eigenem_Namen(const std::filesystem::path& ziel, const Schreibstoerung& stoerung) {
+        struct stat st {};
+        if (::lstat(pfad_.c_str(), &st) != 0 || Gleiche_Datei(st, eigen_)) return;
+        constexpr int kVersuche = 16;  // as for the temporary name
+        for (int versuch = 0; versuch < kVersuche; ++versuch) {
+            const std::string endung = Eigene_Endung() + std::string(kAufbewahrungsendung);
+            std::filesystem::path name =
+                ziel.parent_path() / Eigener_Name(ziel.filename().native(), endung, Ordner_von(ziel));
+            if (Benenne_um_ohne_Ersetzen(pfad_, name, stoerung)) {
+                aufbewahrt_ = std::move(name);
+                return;
+            }
+            if (errno != EEXIST) return;
+        }
+    }
 
     int fd_ = -1;
     int danach_fd_ = -1;  // the same file, open from the close to the end of the save
+    Dateihandle herausgenommen_;      // the file the exchange took out, from ersetzte on
+    struct stat herausgenommen_st_ {};  // its status as ersetzte found it
+    bool von_aussen_ersetzt_ = false;
+    std::filesystem::path aufbewahrt_;
     int fehler_ = 0;
     std::filesystem::path pfad_;
     struct stat eigen_ {};
@@ -720,7 +839,7 @@ std::vector<std::string> Lies_Temporaere_Namen(int ordner_fd) { return Namen_im_
 // where the file system has locks (`ohne_sperren` false).
 bool Satzgesperrt(int fd, bool ohne_sperren) {
     struct flock frage {};
-    frage.l_type = F_WRLCK;
+    frage.l_type = F_WRLCK;  // refused by a lock of either kind, for reading (F_RDLCK) or writing
     frage.l_whence = SEEK_SET;
     frage.l_start = 0;
     frage.l_len = 0;  // the whole file
@@ -976,12 +1095,22 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
             if (errno == EEXIST) return Nicht_geschrieben(Schreibausgang::Geaendert);
             return gescheitert(errno);
         }
-    } else {
+    }
+    // Taken back: the target as it was, or, where another program put a file
+    // of its own there meanwhile, that file (changed from outside), and the
+    // one that stood there before kept under a name of its own.
+    const auto zurueckgenommen = [&](Schreibausgang ausgang, int fehler) {
+        Schreibergebnis e = temp.von_aussen_ersetzt() ? Nicht_geschrieben(Schreibausgang::Geaendert)
+                                                      : Nicht_geschrieben(ausgang, fehler);
+        e.aufbewahrt = temp.aufbewahrt();
+        return e;
+    };
+    if (gibt_es) {
         if (!temp.umbenennen(ziel, gibt_es, stoerung)) return gescheitert(temp.fehler());
         // Where the exchange cannot be taken back, the new content stands at
         // the target: written.
-        if (!temp.ersetzte(alt, vorgaben.erwartete_pruefsumme) && temp.zuruecknehmen(ziel, gibt_es)) {
-            return Nicht_geschrieben(Schreibausgang::Geaendert);
+        if (!temp.ersetzte(alt, vorgaben.erwartete_pruefsumme) && temp.zuruecknehmen(ziel, gibt_es, stoerung)) {
+            return zurueckgenommen(Schreibausgang::Geaendert, 0);
         }
     }
     if (const int fehler = Sichere_Ordner(Ordner_von(ziel), stoerung); fehler != 0) {
@@ -989,10 +1118,16 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
         // where the file system exchanged the two names. Without the exchange
         // the old file is gone already, and the new content stays: written,
         // but perhaps not yet on the disk.
-        if (temp.zuruecknehmen(ziel, gibt_es)) return gescheitert(fehler);
+        if (temp.zuruecknehmen(ziel, gibt_es, stoerung)) return zurueckgenommen(Schreibausgang::Gescheitert, fehler);
         ergebnis.nicht_auf_dem_Datentraeger = true;
     }
-    temp.behalte_neue(alt);
+    // The file taken out was written since the exchange (by a program that
+    // holds it open): it goes back under the target's name with that write.
+    if (!temp.unveraendert() && temp.zuruecknehmen(ziel, gibt_es, stoerung)) {
+        return zurueckgenommen(Schreibausgang::Geaendert, 0);
+    }
+    temp.behalte_neue(ziel, alt, stoerung);
+    ergebnis.aufbewahrt = temp.aufbewahrt();
     ergebnis.ausgang = Schreibausgang::Geschrieben;
     struct stat name {};
     if (::lstat(ziel_angegeben.c_str(), &name) == 0) ergebnis.kennung = Kennung_aus(name, temp.danach(neu));

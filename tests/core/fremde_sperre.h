@@ -1,6 +1,7 @@
 // A lock another tool holds on a file, of each kind Linux keeps: flock, an
 // open-file-description lock (F_OFD_SETLK) and a POSIX record lock (fcntl,
-// lockf) of another process. The last two do not see flock, nor it them.
+// lockf) of another process, for writing or for reading (F_RDLCK, what a
+// reader takes to keep writers off). The last ones do not see flock, nor it them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,13 +15,14 @@
 
 namespace kalmor {
 
-enum class Sperrart { Flock, Ofd, Satz_eines_anderen_Prozesses };
+enum class Sperrart { Flock, Ofd, Satz_eines_anderen_Prozesses, Lesesatz_eines_anderen_Prozesses };
 
 inline const char* Name_der_Sperrart(Sperrart art) {
     switch (art) {
     case Sperrart::Flock: return "flock";
     case Sperrart::Ofd: return "OFD-Sperre eines anderen Deskriptors";
     case Sperrart::Satz_eines_anderen_Prozesses: return "Satzsperre eines anderen Prozesses";
+    case Sperrart::Lesesatz_eines_anderen_Prozesses: return "Lesesperre (F_RDLCK) eines anderen Prozesses";
     }
     return "";
 }
@@ -41,9 +43,12 @@ public:
             fd_ = ::open(pfad.c_str(), O_RDWR | O_CLOEXEC);
             gehalten_ = fd_ >= 0 && ::fcntl(fd_, F_OFD_SETLK, &satz) == 0;
             break;
-        case Sperrart::Satz_eines_anderen_Prozesses: {
+        case Sperrart::Satz_eines_anderen_Prozesses:
+        case Sperrart::Lesesatz_eines_anderen_Prozesses: {
             // A record lock of this process would go with any close of the
             // file here, as POSIX locks do: a child holds it until told.
+            const bool lesend = art == Sperrart::Lesesatz_eines_anderen_Prozesses;
+            if (lesend) satz.l_type = F_RDLCK;
             int bereit[2];
             int ende[2];
             if (::pipe2(bereit, O_CLOEXEC) != 0) break;
@@ -55,7 +60,7 @@ public:
             kind_ = ::fork();
             if (kind_ == 0) {
                 ::close(ende[1]);
-                const int fd = ::open(pfad.c_str(), O_RDWR | O_CLOEXEC);
+                const int fd = ::open(pfad.c_str(), (lesend ? O_RDONLY : O_RDWR) | O_CLOEXEC);
                 const char zeichen = fd >= 0 && ::fcntl(fd, F_SETLK, &satz) == 0 ? '1' : '0';
                 [[maybe_unused]] const ssize_t w = ::write(bereit[1], &zeichen, 1);
                 char c;

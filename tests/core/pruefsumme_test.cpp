@@ -88,10 +88,15 @@ TEST(Pruefsumme, InStueckenGleichWieAmStueck) {
 //       return ((h * k + (n >> 32)) * k + (n & 0xFFFFFFFF)) % P
 //   nh = [(0x9E3779B9 * (i + 1)) % 2**32 for i in range(68)]
 //   k = 0x0123456789ABCDEF
-TEST(Pruefsumme, BekannteWerteUnterFestenSchluesseln) {
+Pruefsummenschluessel Feste_Schluessel() {
     Pruefsummenschluessel s;
     for (std::size_t i = 0; i < s.nh.size(); ++i) s.nh[i] = static_cast<std::uint32_t>(0x9E3779B9u * (i + 1));
     s.k = 0x0123456789ABCDEF;
+    return s;
+}
+
+TEST(Pruefsumme, BekannteWerteUnterFestenSchluesseln) {
+    const Pruefsummenschluessel s = Feste_Schluessel();
     const auto folge = [](std::size_t n) {
         std::string b(n, '\0');
         for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<char>((i * 7 + 3) % 256);
@@ -106,6 +111,27 @@ TEST(Pruefsumme, BekannteWerteUnterFestenSchluesseln) {
         {folge(600), 0x139d554738b680e5},  // two blocks and a padded one
     };
     for (const auto& f : faelle) EXPECT_EQ(Pruefsumme_mit(f.bytes, s), f.wert) << f.bytes.size();
+}
+
+TEST(Pruefsumme, DerRechnerBehaeltSeineSchluessel) {
+    // Keys handed over as a temporary object (gone before the first byte),
+    // or changed after the rechner took them: it sums under the keys it was
+    // given, "abc" as in the table above.
+    {
+        SCOPED_TRACE("als temporaeres Objekt");
+        Pruefsummenrechner r{Feste_Schluessel()};
+        r.Nimm("abc");
+        EXPECT_EQ(r.Summe(), Pruefsumme{0x3d829c7164ef796});
+    }
+    {
+        SCOPED_TRACE("danach geaendert");
+        Pruefsummenschluessel s = Feste_Schluessel();
+        Pruefsummenrechner r{s};
+        s.k = 2;
+        s.nh.fill(0);
+        r.Nimm("abc");
+        EXPECT_EQ(r.Summe(), Pruefsumme{0x3d829c7164ef796});
+    }
 }
 
 }  // namespace

@@ -736,13 +736,6 @@ TEST(Schreibfehler, Kopien_und_Sicherungen_unter_eigenen_Namen_werden_wiedergefu
     }
 }
 
-// Sets the file's times the seconds back, as a file untouched that long has them.
-void Alter(const fs::path& p, int sekunden) {
-    const timespec t{::time(nullptr) - sekunden, 0};
-    const timespec zeiten[2] = {t, t};
-    ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), zeiten, AT_SYMLINK_NOFOLLOW), 0) << p;
-}
-
 // The text after `vor` up to `nach` in the text; "" when either is missing.
 std::string Zwischen(const std::string& text, const std::string& vor, const std::string& nach) {
     const auto a = text.find(vor);
@@ -767,6 +760,8 @@ TEST(Fruehere_Sitzungen, Nur_Verlassenes_wird_genommen_und_die_Meldung_sagt_was_
                      {"mit einer OFD-Sperre eines anderen Deskriptors gehalten", Zustand::Gesperrt, Sperrart::Ofd},
                      {"mit einer Satzsperre eines anderen Prozesses gehalten", Zustand::Gesperrt,
                       Sperrart::Satz_eines_anderen_Prozesses},
+                     {"mit einer Lesesperre (F_RDLCK) eines anderen Prozesses gehalten", Zustand::Gesperrt,
+                      Sperrart::Lesesatz_eines_anderen_Prozesses},
                      {"verlassen", Zustand::Verlassen}};
     const struct {
         const char* endung;
@@ -788,10 +783,10 @@ TEST(Fruehere_Sitzungen, Nur_Verlassenes_wird_genommen_und_die_Meldung_sagt_was_
                 // Young: a minute; otherwise half an hour, and the newer backup
                 // half as old (both young beside a young entry).
                 const bool jung = z.zustand == Zustand::Jung;
-                Alter(eintrag, jung ? 60 : 30 * 60);
+                Setze_Zeiten_zurueck(eintrag, jung ? 60 : 30 * 60);
                 if (neuere_sicherung) {
                     Schreibe_Bytes(sicherung, "neuere Sicherung");
-                    Alter(sicherung, jung ? 30 : 20 * 60);
+                    Setze_Zeiten_zurueck(sicherung, jung ? 30 : 20 * 60);
                 }
                 std::optional<Fremde_Sperre> sperre;
                 if (z.zustand == Zustand::Gesperrt) {
@@ -843,9 +838,9 @@ TEST(Fruehere_Sitzungen, Eine_zweite_Kopie_die_geht_nennt_die_Meldung) {
     const fs::path datei = ordner / "ka_beispiel.dat";
     Schreibe_Bytes(datei, Beispiel("ka_beispiel.dat"));
     Schreibe_Bytes(datei.string() + "_1", "aeltere Kopie");
-    Alter(datei.string() + "_1", 40 * 60);
+    Setze_Zeiten_zurueck(datei.string() + "_1", 40 * 60);
     Schreibe_Bytes(datei.string() + "_2", "neuere Kopie");
-    Alter(datei.string() + "_2", 30 * 60);
+    Setze_Zeiten_zurueck(datei.string() + "_2", 30 * 60);
     Testkern k;
     Ein_Lauf_mit_Aenderung(k, datei);
     EXPECT_EQ(Lies_Bytes(datei.string() + ".alt"), "neuere Kopie");
@@ -969,7 +964,7 @@ TEST(Fruehere_Sitzungen, Viele_Sicherungen_mit_wenigen_Deskriptoren) {
         const std::string name = i % 2 == 0 ? Sicherungsname(datei.string(), Eigene_Endung())
                                             : datei.string() + (i % 4 == 1 ? "_1" : "_2") + ".alt" + std::to_string(i / 4 + 2);
         Schreibe_Bytes(name, "Sicherung " + std::to_string(i));
-        Alter(name, i == neueste ? 15 * 60 : 20 * 60 + i);
+        Setze_Zeiten_zurueck(name, i == neueste ? 15 * 60 : 20 * 60 + i);
     }
     struct rlimit vorher {};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &vorher), 0);

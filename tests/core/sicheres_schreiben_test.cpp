@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "dateibytes.h"
+#include "fremde_aenderung.h"
 #include "fremde_sperre.h"
 #include "ohne_rechte.h"
 #include "kalmor/einstellungsdatei.h"
@@ -68,13 +69,6 @@ private:
     fs::path pfad_;
 };
 
-// Sets the file's times an hour back, as a leftover of a killed write has them.
-void Eine_Stunde_alt(const fs::path& p) {
-    const timespec vorher{::time(nullptr) - 3600, 0};
-    const timespec zeiten[2] = {vorher, vorher};
-    ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), zeiten, AT_SYMLINK_NOFOLLOW), 0) << p;
-}
-
 std::vector<std::string> Meldungen(const fakes::FakeUiHooks& ui) {
     std::vector<std::string> m;
     for (const auto& a : ui.aufrufe) {
@@ -109,6 +103,14 @@ std::optional<std::string> Ausgabe(const std::string& befehl) {
 }
 
 bool Befehl(const std::string& befehl) { return std::system((befehl + " >/dev/null 2>&1").c_str()) == 0; }
+
+// The text after `vor` up to `nach` in the text; "" when either is missing.
+std::string Zwischen(const std::string& text, const std::string& vor, const std::string& nach) {
+    const auto a = text.find(vor);
+    if (a == std::string::npos) return {};
+    const auto b = text.find(nach, a + vor.size());
+    return b == std::string::npos ? std::string() : text.substr(a + vor.size(), b - a - vor.size());
+}
 
 // ------------------------------------------------ another program meanwhile
 
@@ -171,6 +173,103 @@ TEST(Waehrend_des_Speicherns, Aendert_ein_anderes_Programm_die_Datei_bleibt_sein
     }
 }
 
+// A program that holds the file open writes into it while the save syncs the
+// folder: after the exchange that is the file taken out, no longer under the
+// target's name. The look right before its removal finds the write, and the
+// exchange is taken back: the other program's write stays at the target, and
+// nothing of the save is left. With the re-read of the file taken out (the
+// close's save), and without it (the settings file's save).
+TEST(Waehrend_des_Speicherns, Schreibt_ein_Programm_in_die_offene_Datei_bleibt_sein_Schreiben) {
+    {
+        const Ordner probe;
+        if (!Tauscht_Namen(probe.pfad())) GTEST_SKIP() << "the file system of the test folder cannot exchange two names";
+    }
+    const std::string vorher = "vorher\r\nzweite Zeile\r\n";
+    // Each case to its end, so that a failed assertion ends only its own.
+    const auto pruefe = [&](Fremde_Aenderung art, bool wieder_gelesen) {
+        const Ordner ordner;
+        const fs::path datei = ordner / "ka.dat";
+        Schreibe_Bytes(datei, vorher);
+        Schreibvorgaben vorgaben;
+        if (wieder_gelesen) {
+            vorgaben.erwartet = Kennung_von(datei);
+            vorgaben.erwartete_pruefsumme = Pruefsumme_von(vorher);
+        }
+        const Dateihandle offen(::open(datei.c_str(), O_RDWR | O_CLOEXEC));
+        ASSERT_GE(offen.fd(), 0);
+        std::string fremd;
+        const auto anderes_programm = [&](Schreibschritt schritt, const fs::path&) {
+            if (schritt == Schreibschritt::Ordner_sichern && fremd.empty()) fremd = Aendere_durch(offen.fd(), vorher, art);
+            return false;
+        };
+        const Schreibergebnis e = Schreibe_Datei_sicher(datei, "von dieser Sitzung\r\n", anderes_programm, vorgaben);
+        ASSERT_FALSE(fremd.empty());
+        EXPECT_EQ(e.ausgang, Schreibausgang::Geaendert);
+        EXPECT_EQ(Lies_Bytes(datei), fremd);
+        EXPECT_EQ(Namen(ordner.pfad()), std::vector<std::string>{"ka.dat"});
+    };
+    for (const bool wieder_gelesen : {true, false}) {
+        for (const Fremde_Aenderung art : kFremde_Aenderungen) {
+            SCOPED_TRACE(std::string(Name_der_Aenderung(art)) + (wieder_gelesen ? ", wieder gelesen" : ", ohne Vorgaben"));
+            pruefe(art, wieder_gelesen);
+        }
+    }
+}
+
+// Another program saves by rename (its new file over the target) after the
+// exchange, and the folder sync then fails, so that the save exchanges back:
+// the other program's file, the newest, stays at the target; the file that
+// stood there before is kept under a name no cleaning takes, which the result
+// names; nothing is left under a temporary name. Where the target was new,
+// the other program's file stays, and nothing is kept.
+TEST(Waehrend_des_Speicherns, Speichert_ein_Programm_durch_Umbenennen_bleibt_seine_Datei_und_die_vorige_wird_aufbewahrt) {
+    {
+        const Ordner probe;
+        if (!Tauscht_Namen(probe.pfad())) GTEST_SKIP() << "the file system of the test folder cannot exchange two names";
+    }
+    // Each case to its end, so that a failed assertion ends only its own.
+    const auto pruefe = [](bool gab_es) {
+        const Ordner ordner;
+        const fs::path datei = ordner / "ka.dat";
+        if (gab_es) Schreibe_Bytes(datei, "vorher\r\n");
+        const std::string fremd = "vom anderen Programm\r\n";
+        bool gespeichert = false;
+        const auto anderes_programm = [&](Schreibschritt schritt, const fs::path&) {
+            if (schritt != Schreibschritt::Ordner_sichern || gespeichert) return false;
+            gespeichert = true;
+            Schreibe_Bytes(ordner / "neu", fremd);
+            fs::rename(ordner / "neu", datei);
+            return true;  // the folder sync fails
+        };
+        const Schreibergebnis e = Schreibe_Datei_sicher(datei, "von dieser Sitzung\r\n", anderes_programm);
+        ASSERT_TRUE(gespeichert);
+        EXPECT_EQ(e.ausgang, Schreibausgang::Geaendert);
+        EXPECT_EQ(Lies_Bytes(datei), fremd);
+        std::vector<std::string> bleiben{"ka.dat"};
+        if (gab_es) {
+            ASSERT_FALSE(e.aufbewahrt.empty());
+            EXPECT_EQ(e.aufbewahrt.parent_path(), ordner.pfad());
+            const std::string name = e.aufbewahrt.filename().native();
+            EXPECT_EQ(Lies_Bytes(e.aufbewahrt), "vorher\r\n");
+            EXPECT_EQ(Art_des_Namens(name, "ka.dat"), Nebenname::Keiner) << name;
+            bleiben.push_back(name);
+            // No later cleaning takes it, an hour untouched.
+            Setze_Zeiten_zurueck(e.aufbewahrt, 3600);
+            Vergiss_durchsuchte_Ordner();
+            EXPECT_TRUE(Schreibe_Datei_sicher(datei, "danach\r\n").gut());
+            EXPECT_EQ(Lies_Bytes(e.aufbewahrt), "vorher\r\n");
+        } else {
+            EXPECT_TRUE(e.aufbewahrt.empty()) << e.aufbewahrt;
+        }
+        std::sort(bleiben.begin(), bleiben.end());
+        EXPECT_EQ(Namen(ordner.pfad()), bleiben);
+    };
+    for (const bool gab_es : {true, false}) {
+        SCOPED_TRACE(gab_es ? "ueber eine Datei" : "auf freiem Namen");
+        pruefe(gab_es);
+    }
+}
+
 // ------------------------------------------------------------ long names
 
 // A name of 255 bytes, "b" and then two-byte characters ("ä" in UTF-8).
@@ -209,7 +308,7 @@ TEST(Lange_Namen, Jeder_Name_den_das_Dateisystem_nimmt_wird_gespeichert) {
         for (const fs::path& p : {rest, fremder_rest}) {
             Schreibe_Bytes(p, "Rest");
             ASSERT_TRUE(fs::exists(p)) << p.filename();
-            Eine_Stunde_alt(p);
+            Setze_Zeiten_zurueck(p, 3600);
         }
 
         const Schreibergebnis e = Schreibe_Datei_sicher(datei, "neu");
@@ -248,7 +347,7 @@ TEST(Lange_Namen, Jede_Graphikdatei_die_das_Dateisystem_nimmt_behaelt_ihre_Darst
             for (const fs::path& p : {alte_kopie, sicherung}) EXPECT_LE(p.filename().native().size(), 255u);
             if (fruehere_kopie) {
                 Schreibe_Bytes(alte_kopie, Crlf({"Netzteil A", "Titel4 frueher"}));
-                Eine_Stunde_alt(alte_kopie);
+                Setze_Zeiten_zurueck(alte_kopie, 3600);
             }
             Oeffne(k, datei);
             k.core.titelzeilen[2].setTitelText("eins");
@@ -305,7 +404,7 @@ TEST(Lange_Namen, Temporaerdateien_eigener_Kopien_werden_gefunden) {
                 EXPECT_LE(rest_name.size(), 255u);
                 EXPECT_NE(rest_name.find('~'), std::string::npos) << "a cut name";
                 Schreibe_Bytes(rest, "Rest");
-                if (r.art != Art::Jung) Eine_Stunde_alt(rest);
+                if (r.art != Art::Jung) Setze_Zeiten_zurueck(rest, 3600);
                 if (r.art == Art::Fremd) ASSERT_EQ(::lchown(rest.c_str(), 65534, 65534), 0);
                 if (r.art == Art::Gesperrt) {
                     sperren.push_back(::open(rest.c_str(), O_RDONLY | O_CLOEXEC));
@@ -366,7 +465,7 @@ TEST(Reste, Ein_nach_dem_Tausch_getoeteter_Lauf_wird_beim_naechsten_Zurueckschre
     if (namen.size() != 2) GTEST_SKIP() << "the file system of the test folder cannot exchange two names";
     const fs::path rest = ordner / (namen[0] == "ka.dat" ? namen[1] : namen[0]);
     EXPECT_EQ(Lies_Bytes(rest), "alt");
-    Eine_Stunde_alt(rest);
+    Setze_Zeiten_zurueck(rest, 3600);
 
     Vergiss_durchsuchte_Ordner();  // the next run
     Schreibvorgaben gleiche_auslassen;
@@ -391,6 +490,8 @@ TEST(Reste, Nur_eigene_alte_ungesperrte_Dateien_ohne_zweiten_Namen_werden_entfer
                   {"mit einer OFD-Sperre eines anderen Deskriptors", Art::Gesperrt, false, Sperrart::Ofd},
                   {"mit einer Satzsperre eines anderen Prozesses", Art::Gesperrt, false,
                    Sperrart::Satz_eines_anderen_Prozesses},
+                  {"mit einer Lesesperre (F_RDLCK) eines anderen Prozesses", Art::Gesperrt, false,
+                   Sperrart::Lesesatz_eines_anderen_Prozesses},
                   {"zweiter Name einer anderen Datei", Art::Harter_Link, false},
                   {"symbolischer Link", Art::Symbolischer_Link, false},
                   {"Datei eines anderen Nutzers", Art::Fremde, false}};
@@ -412,7 +513,7 @@ TEST(Reste, Nur_eigene_alte_ungesperrte_Dateien_ohne_zweiten_Namen_werden_entfer
         default: Schreibe_Bytes(rest, "Rest"); break;
         }
         if (f.art == Art::Fremde) ASSERT_EQ(::lchown(rest.c_str(), 65534, 65534), 0);
-        if (f.art != Art::Frisch) Eine_Stunde_alt(rest);
+        if (f.art != Art::Frisch) Setze_Zeiten_zurueck(rest, 3600);
         std::optional<Fremde_Sperre> sperre;
         if (f.art == Art::Gesperrt) {
             sperre.emplace(rest, f.sperre);
@@ -438,7 +539,7 @@ TEST(Reste, Ein_Ordner_wird_einmal_im_Lauf_gelesen) {
     ASSERT_TRUE(Schreibe_Datei_sicher(a, "a2").gut());
     const fs::path rest = Temporaerer_Name(b);
     Schreibe_Bytes(rest, "Rest");
-    Eine_Stunde_alt(rest);
+    Setze_Zeiten_zurueck(rest, 3600);
     ASSERT_TRUE(Schreibe_Datei_sicher(b, "b2").gut());
     EXPECT_TRUE(fs::exists(rest));
     Vergiss_durchsuchte_Ordner();
@@ -615,6 +716,38 @@ TEST(Meldungen, Sagen_was_mit_der_Datei_geschah) {
             if (f.geschrieben) EXPECT_FALSE(Sagt_Falsches_ueber_geschriebene_Datei(m[0])) << m[0];
         }
     }
+}
+
+TEST(Meldungen, Die_Einstellungsdatei_nennt_die_aufbewahrte_Fassung) {
+    // Another program saves KALMOR.INI by rename while the exit saves it, and
+    // the folder sync then fails: the other program's file stays, the file
+    // that stood there before is kept, and the one message names it.
+    const Ordner ordner;
+    if (!Tauscht_Namen(ordner.pfad())) GTEST_SKIP() << "the file system of the test folder cannot exchange two names";
+    const fs::path datei = ordner / "KALMOR.INI";
+    const std::string vorher = "[START]\r\nBestaetigung=1\r\n";
+    const std::string fremd = "[START]\r\nBestaetigung=2\r\n";
+    Schreibe_Bytes(datei, vorher);
+    bool gespeichert = false;
+    Einstellungskern k(datei, [&](Schreibschritt schritt, const fs::path&) {
+        if (schritt != Schreibschritt::Ordner_sichern || gespeichert) return false;
+        gespeichert = true;
+        Schreibe_Bytes(ordner / "neu", fremd);
+        fs::rename(ordner / "neu", datei);
+        return true;
+    });
+    k.core.programm.Bestaetigung = "0";
+    Beende_Programm(k.core, {});
+    ASSERT_TRUE(gespeichert);
+    EXPECT_EQ(Lies_Bytes(datei), fremd);
+    const auto m = Meldungen(k.ui);
+    ASSERT_EQ(m.size(), 1u) << "told once";
+    EXPECT_NE(m[0].find("Die Einstellungen konnten nicht in die Datei " + datei.string() + " geschrieben werden."),
+              std::string::npos)
+        << m[0];
+    const std::string aufbewahrt = Zwischen(m[0], "Die Fassung, die dort vorher stand, wurde als ", " aufbewahrt.");
+    ASSERT_FALSE(aufbewahrt.empty()) << m[0];
+    EXPECT_EQ(Lies_Bytes(aufbewahrt), vorher);
 }
 
 TEST(Meldungen, Besitzer_der_nicht_bleiben_kann_wird_einmal_genannt) {

@@ -151,7 +151,7 @@ TEST(Netzteilliste, EnterHeldOnNichtPlottenUnmarksThePartOnceAndPressesNoOtherBu
         forms::ListBox& liste = *p.n->lst_netzteile;
         ASSERT_TRUE(forms::Druecke_Tasten(&liste, {"Down"}));
         ASSERT_EQ(liste.ListIndex(), 1);
-        const std::size_t kopie = p.core().programm.Kopie_in_Gebrauch;
+        const std::size_t kopie = p.core().programm.Oeffnung.Kopie_in_Gebrauch();
         ASSERT_TRUE(forms::Druecke_Tasten(p.n->cmd_nicht_plotten, {}));
         gehaltene_taste::Halte_Taste(t.taste, t.umschalt, QStringLiteral("\r"), 5);
         const Netzteiltabelle& teile = p.core().netz.netzteile;
@@ -162,7 +162,7 @@ TEST(Netzteilliste, EnterHeldOnNichtPlottenUnmarksThePartOnceAndPressesNoOtherBu
         EXPECT_TRUE(p.n->cmd_plotten->isEnabled());
         EXPECT_FALSE(p.n->cmd_nicht_plotten->isEnabled());
         EXPECT_EQ(p.core().netz.Aktuelles_Netzteil, 1u);
-        EXPECT_EQ(p.core().programm.Kopie_in_Gebrauch, kopie) << "nothing written back";
+        EXPECT_EQ(p.core().programm.Oeffnung.Kopie_in_Gebrauch(), kopie) << "nothing written back";
         EXPECT_TRUE(p.fehler.empty()) << (p.fehler.empty() ? "" : p.fehler.front().toStdString());
     }
 }

@@ -34,16 +34,18 @@ struct Pruefsummenschluessel {
 Pruefsumme Pruefsumme_mit(std::string_view bytes, const Pruefsummenschluessel& s) noexcept;
 
 // The checksum of bytes handed over in pieces, the same as of them whole: a
-// file is summed through a small buffer, with no copy of it in memory.
+// file is summed through a small buffer, with no copy of it in memory. It
+// holds a copy of its keys (280 bytes), so keys given as a temporary, or
+// changed after, do not reach it.
 class Pruefsummenrechner {
 public:
     Pruefsummenrechner() noexcept;  // with the keys of Pruefsumme_von
-    explicit Pruefsummenrechner(const Pruefsummenschluessel& s) noexcept : s_(&s) {}
+    explicit Pruefsummenrechner(const Pruefsummenschluessel& s) noexcept : s_(s) {}
     void Nimm(std::string_view bytes) noexcept;
     Pruefsumme Summe() const noexcept;
 
 private:
-    const Pruefsummenschluessel* s_;
+    Pruefsummenschluessel s_;
     std::array<std::uint32_t, 64> block_{};
     std::size_t im_block_ = 0;  // bytes of block_ filled
     std::uint64_t h_ = 0;

@@ -17,7 +17,12 @@ std::string Schreibvorbehalte(const Schreibergebnis& e);
 // Sentences for why a save left the target as it was, where the outcome or
 // the errno says more than "cannot be written" (write protection, a full
 // disk, a name too long); empty otherwise. They speak of the target as "sie"
-// (die Datei), after a sentence that names it.
+// (die Datei), after a sentence that names it. Both end with the sentence of
+// Aufbewahrungssatz where the save kept a file.
 std::string Schreibfehlergrund(const Schreibergebnis& e);
+// The sentence that names the file a save kept under a name of its own
+// (Schreibergebnis::aufbewahrt): "Die Fassung, die dort vorher stand, wurde
+// als <Pfad> aufbewahrt."; empty where none was kept.
+std::string Aufbewahrungssatz(const Schreibergebnis& e);
 
 }  // namespace kalmor

@@ -8,9 +8,10 @@
 // What a save reports is one outcome (Schreibausgang): either the new content
 // is under the target's name (`Geschrieben`, or `Unveraendert` where it was
 // there already), and the other fields say what the save could not do beside
-// that; or the target holds what it held before (nothing of the new content
-// is under its name), and the outcome says why. No save says more or less
-// than that. The sentences the user reads are the writers' (schreibmeldungen.h).
+// that; or the target holds what it held before, or what another program put
+// there meanwhile (nothing of the new content is under its name), and the
+// outcome says why. No save says more or less than that. The sentences the
+// user reads are the writers' (schreibmeldungen.h).
 //
 // The limits of the file systems under it, and what the save does and
 // reports at each (one place for all of them, so that a reader finds what a
@@ -37,7 +38,11 @@
 //  - No rename exchange (renameat2 RENAME_EXCHANGE: EINVAL on NFS, CIFS, most
 //    FUSE mounts and older file systems; ENOSYS on old kernels): the plain
 //    rename replaces the target, and the file it replaced is gone from then
-//    on. Nothing is reported for this alone.
+//    on. Nothing is reported for this alone. There the file replaced is not
+//    looked at after the rename: no re-read of it (`erwartete_pruefsumme` is
+//    not checked), no look before its removal, and a write into it by a
+//    program that holds it open is lost without a word; a file another
+//    program puts at the target meanwhile stays there.
 //  - Folder sync: a folder that cannot be opened for it (rights -wx), and
 //    fsync answering EINVAL, EROFS, ENOTSUP or EOPNOTSUPP (file systems that
 //    do not sync folders) lose nothing: plain success. Any other failure
@@ -208,6 +213,9 @@ struct Schreibvorgaben {
     // program may rewrite it in place and set its modification time back
     // while the save writes; the file an exchange took out is read once and
     // must still hold them, otherwise the exchange is taken back (`Geaendert`).
+    // (With or without it, every save that exchanged looks at the file taken
+    // out once more right before removing it: written since, by a program
+    // that holds it open, it goes back as well.)
     std::optional<Pruefsumme> erwartete_pruefsumme;
     // The name must be free; otherwise nothing is written (`Geaendert`).
     bool nur_neu = false;
@@ -235,6 +243,13 @@ struct Schreibergebnis {
     bool besitzer_geaendert = false;
     bool attribute_verloren = false;
     std::optional<Dateikennung> kennung;  // the target after a save
+    // Where another program put a file of its own at the target while the
+    // save exchanged the names and took them back (`Geaendert`: that file
+    // stays at the target, the newest), the file that stood there before the
+    // save, kept under a fresh name of the program's own beside it
+    // ("<target>.kalmor-<unique part>.vorher") that no cleaning takes; empty
+    // when none was kept. The writers name it in their message.
+    std::filesystem::path aufbewahrt;
 
     // The new content is under the target's name.
     bool gut() const noexcept {
@@ -270,7 +285,12 @@ bool Darf_ersetzen(const std::filesystem::path& ziel);
 // exchange two names the file taken out must be the one checked before,
 // otherwise the exchange is taken back. Without exchange, a file put at the
 // name between the check and the rename is replaced; Linux offers no way to
-// close that window there.
+// close that window there. Where the names were exchanged, the file taken out
+// is removed only after a last look finds it unwritten since; and where the
+// exchange is taken back after another program put a file at the target, that
+// file stays there and the one it displaced is kept (`aufbewahrt`). The steps
+// and what stands under each name after each are written down beside the code
+// (Temporaerdatei in sicheres_schreiben.cpp).
 Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel, std::string_view bytes,
                                       const Schreibstoerung& stoerung = {}, const Schreibvorgaben& vorgaben = {});
 // True when the name (a native path) is free or holds the user's own regular
@@ -308,7 +328,11 @@ inline constexpr std::int64_t kMindestalter = 10 * 60;  // seconds
 // temporary file while it writes it and on each copy it wrote until its
 // close (graphikkopien.h), so where the file system has locks that every
 // program sees, such a file unlocked is surely left by a run that ended;
-// elsewhere the age alone tells (above).
+// elsewhere the age alone tells (above). The look opens the file and closes
+// it again, and closing any descriptor of a file drops every POSIX record
+// lock (fcntl, lockf) the calling process holds on that file: a caller that
+// holds one on it has lost it after the look (flock and open-file-description
+// locks stay).
 bool Ist_verlassen(const std::filesystem::path& pfad);
 // The entry (a native path, or a name in the folder open as `ordner_fd`)
 // opened and locked when it is left (Ist_verlassen): the lock keeps the
