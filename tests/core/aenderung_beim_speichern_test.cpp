@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "dateibytes.h"
+#include "meldungen.h"
 #include "fremde_aenderung.h"
 #include "oeffne.h"
 #include "kalmor/fakes/testkern.h"
@@ -28,22 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using fakes::Testkern;
-
-std::vector<std::string> Meldungen(const Testkern& k) {
-    std::vector<std::string> m;
-    for (const auto& a : k.ui.aufrufe) {
-        if (a.rfind("showMessage", 0) == 0) m.push_back(a);
-    }
-    return m;
-}
-
-// The text after `vor` up to `nach` in the text; "" when either is missing.
-std::string Zwischen(const std::string& text, const std::string& vor, const std::string& nach) {
-    const auto a = text.find(vor);
-    if (a == std::string::npos) return {};
-    const auto b = text.find(nach, a + vor.size());
-    return b == std::string::npos ? std::string() : text.substr(a + vor.size(), b - a - vor.size());
-}
 
 const std::string kErgebnisdatei =
     Crlf({"VerfahrenLegende erste", "Ma\xDF" "stabVektoren 2 2 2 2 2 2", "Netzteil A", "Ma\xDF" "stabGrundriss 2500",

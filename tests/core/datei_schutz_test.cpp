@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "dateibytes.h"
+#include "meldungen.h"
 #include "oeffne.h"
 #include "ohne_rechte.h"
 #include "kalmor/fakes/testkern.h"
@@ -33,14 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using fakes::Testkern;
-
-std::vector<std::string> Meldungen(const Testkern& k) {
-    std::vector<std::string> m;
-    for (const auto& a : k.ui.aufrufe) {
-        if (a.rfind("showMessage", 0) == 0) m.push_back(a);
-    }
-    return m;
-}
 
 // ------------------------------------------------------------ damaged records
 

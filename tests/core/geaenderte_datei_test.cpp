@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "dateibytes.h"
+#include "meldungen.h"
 #include "fremde_sperre.h"
 #include "oeffne.h"
 #include "kalmor/fakes/testkern.h"
@@ -30,17 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using fakes::Testkern;
-
-// The calls to the message boxes (questions included) that speak of the text.
-std::vector<std::string> Meldungen_mit(const Testkern& k, std::string_view text) {
-    std::vector<std::string> m;
-    for (const auto& a : k.ui.aufrufe) {
-        if ((a.rfind("showMessage", 0) == 0 || a.rfind("askYesNo", 0) == 0) && a.find(text) != std::string::npos) {
-            m.push_back(a);
-        }
-    }
-    return m;
-}
 
 // The right offset written after a point's label; "" when the label is not there.
 std::string Versatz_nach(const std::string& inhalt, const std::string& bezeichnung) {
@@ -71,6 +61,15 @@ const std::string kJa_verliert = "Bei Ja gehen die \xC4" "nderungen verloren, di
 std::string Ergebnisdatei(const std::string& titel) {
     return Crlf({"VerfahrenLegende " + titel, "Ma\xDF" "stabVektoren 2 2 2 2 2 2", "Netzteil A",
                  "Ma\xDF" "stabGrundriss 2500", "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\""});
+}
+
+// A session with display data to write back: the file written with a
+// result, opened, and title line 2 changed.
+void Oeffne_mit_Aenderung(Testkern& k, const fs::path& datei) {
+    Schreibe_Bytes(datei, Ergebnisdatei("erste"));
+    Oeffne(k, datei);
+    ASSERT_EQ(k.core.programm.Datei_offen, 1);
+    k.core.titelzeilen[2].setTitelText("von A");
 }
 
 TEST(Geaendert_waehrend_offen, Wird_nicht_ueberschrieben_und_die_Sitzung_bleibt_in_der_Kopie) {
@@ -231,11 +230,8 @@ TEST(Geaendert_waehrend_offen, Ein_Byte_waehrend_des_Speicherns_mit_zurueckgeset
         SCOPED_TRACE(mit_wechsel ? "nach einem Netzteilwechsel" : "ohne Kopie");
         const fs::path ordner = Testordner();
         const fs::path datei = ordner / "ka.dat";
-        Schreibe_Bytes(datei, Ergebnisdatei("erste"));
         Testkern k;
-        Oeffne(k, datei);
-        ASSERT_EQ(k.core.programm.Datei_offen, 1);
-        k.core.titelzeilen[2].setTitelText("von A");
+        Oeffne_mit_Aenderung(k, datei);
         if (mit_wechsel) {
             ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
         }
@@ -285,12 +281,9 @@ TEST(Geaendert_waehrend_offen, Nach_einem_Schliessen_ohne_Schreiben_sind_die_Kop
         SCOPED_TRACE(abgelehnt ? "Nein zur geaenderten Datei" : "Speichern gescheitert");
         const fs::path ordner = Testordner();
         const fs::path datei = ordner / "ka.dat";
-        Schreibe_Bytes(datei, Ergebnisdatei("erste"));
         Testkern k;
         k.ui.antwort_ja = false;
-        Oeffne(k, datei);
-        ASSERT_EQ(k.core.programm.Datei_offen, 1);
-        k.core.titelzeilen[2].setTitelText("von A");
+        Oeffne_mit_Aenderung(k, datei);
         ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
         const fs::path kopie1 = Aktueller_Dateiname(k.core);
         ASSERT_TRUE(Schreibe_Netzteildaten(k.core));

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "dateibytes.h"
+#include "meldungen.h"
 #include "fremde_sperre.h"
 #include "gebietsschema.h"
 #include "ohne_rechte.h"
@@ -87,12 +88,6 @@ void Ein_Lauf_mit_Aenderung(Testkern& k, const fs::path& datei) {
     ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
     ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
     EXPECT_NE(Lies_Bytes(datei).find("Titel2 neu\r\n"), std::string::npos);
-}
-
-std::size_t Meldungen(const Testkern& k) {
-    std::size_t n = 0;
-    for (const auto& a : k.ui.aufrufe) n += a.rfind("showMessage", 0) == 0 ? 1 : 0;
-    return n;
 }
 
 std::string Letzte_Meldung(const Testkern& k) {
@@ -495,7 +490,7 @@ TEST(Schreibe_Netzteildaten, Nord_Sued_Nord_nutzt_die_Kopien_im_Wechsel_und_laes
     EXPECT_EQ(Dateien(ordner), std::vector<fs::path>{"ka_beispiel.dat"});
     EXPECT_EQ(k.core.programm.Datei_offen, 0);
     EXPECT_NE(Lies_Bytes(datei).find("Titel2 Nord, neu\r\n"), std::string::npos);
-    EXPECT_EQ(Meldungen(k), 0u);
+    EXPECT_EQ(Meldungen(k).size(), 0u);
 }
 
 TEST(Schreibe_Datei_und_Schliesse, Ohne_Kopie_liest_und_schreibt_sie_dieselbe_Datei) {
@@ -570,7 +565,7 @@ TEST(Schreibfehler, In_jedem_Schritt_bleibt_die_Datei_und_die_Kopie_in_Gebrauch)
         k.core.titelzeilen[2].setTitelText("nicht gespeichert");
         EXPECT_FALSE(Schreibe_Netzteildaten_mit(k.core, stoerung));
         EXPECT_FALSE(Schreibe_Netzteildaten_mit(k.core, stoerung));
-        EXPECT_EQ(Meldungen(k), 1u);
+        EXPECT_EQ(Meldungen(k).size(), 1u);
         EXPECT_EQ(Graphikdatei_Suffix(k.core.programm), "_1");
         EXPECT_EQ(Lies_Bytes(kopie), kopie_inhalt);
         EXPECT_EQ(Lies_Bytes(datei), original);
@@ -578,7 +573,7 @@ TEST(Schreibfehler, In_jedem_Schritt_bleibt_die_Datei_und_die_Kopie_in_Gebrauch)
         // The close fails as well: the file is byte for byte what it was, the
         // data stay in the copy, and the user is told.
         EXPECT_FALSE(Schreibe_Datei_und_Schliesse_mit(k.core, stoerung));
-        EXPECT_EQ(Meldungen(k), 2u);
+        EXPECT_EQ(Meldungen(k).size(), 2u);
         EXPECT_EQ(Lies_Bytes(datei), original);
         EXPECT_EQ(Lies_Bytes(kopie), kopie_inhalt);
         EXPECT_NE(Lies_Bytes(kopie).find("Titel2 gespeichert\r\n"), std::string::npos);
@@ -617,7 +612,7 @@ TEST(Schreibfehler, Kopien_einer_frueheren_Sitzung_werden_nie_ueberschrieben) {
     Oeffne(k, datei);
     ASSERT_TRUE(Schreibe_Netzteildaten(k.core));  // "_1"
     ASSERT_TRUE(Schreibe_Netzteildaten(k.core));  // "_2"
-    EXPECT_EQ(Meldungen(k), 1u) << "told once where the old data are";
+    EXPECT_EQ(Meldungen(k).size(), 1u) << "told once where the old data are";
     EXPECT_NE(Letzte_Meldung(k).find(datei.string() + ".alt"), std::string::npos) << Letzte_Meldung(k);
     EXPECT_EQ(Lies_Bytes(datei.string() + ".alt"), "alt 2");
     EXPECT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
@@ -724,7 +719,7 @@ TEST(Schreibfehler, Kopien_und_Sicherungen_unter_eigenen_Namen_werden_wiedergefu
 
         const std::string sicherung = f.sicherung.substr(0, f.sicherung.find('='));
         EXPECT_EQ(Lies_Bytes(ordner / (name + sicherung)), f.sicherung.substr(f.sicherung.find('=') + 1));
-        EXPECT_EQ(Meldungen(k), f.gemeldet ? 1u : 0u) << ::testing::PrintToString(k.ui.aufrufe);
+        EXPECT_EQ(Meldungen(k).size(), f.gemeldet ? 1u : 0u) << ::testing::PrintToString(k.ui.aufrufe);
         if (f.gemeldet) {
             EXPECT_NE(Letzte_Meldung(k).find(name + sicherung), std::string::npos) << Letzte_Meldung(k);
         }
@@ -734,14 +729,6 @@ TEST(Schreibfehler, Kopien_und_Sicherungen_unter_eigenen_Namen_werden_wiedergefu
         bleiben.erase(std::unique(bleiben.begin(), bleiben.end()), bleiben.end());
         EXPECT_EQ(Dateien(ordner), bleiben);
     }
-}
-
-// The text after `vor` up to `nach` in the text; "" when either is missing.
-std::string Zwischen(const std::string& text, const std::string& vor, const std::string& nach) {
-    const auto a = text.find(vor);
-    if (a == std::string::npos) return {};
-    const auto b = text.find(nach, a + vor.size());
-    return b == std::string::npos ? std::string() : text.substr(a + vor.size(), b - a - vor.size());
 }
 
 TEST(Fruehere_Sitzungen, Nur_Verlassenes_wird_genommen_und_die_Meldung_sagt_was_mit_den_Daten_geschah) {
@@ -814,7 +801,7 @@ TEST(Fruehere_Sitzungen, Nur_Verlassenes_wird_genommen_und_die_Meldung_sagt_was_
 
                 // The box comes for a copy taken, and says where its data are.
                 const bool gemeldet = verlassen && n.kopie;
-                EXPECT_EQ(Meldungen(k), gemeldet ? 1u : 0u) << ::testing::PrintToString(k.ui.aufrufe);
+                EXPECT_EQ(Meldungen(k).size(), gemeldet ? 1u : 0u) << ::testing::PrintToString(k.ui.aufrufe);
                 for (const auto& m : k.ui.aufrufe) {
                     if (m.rfind("showMessage", 0) != 0) continue;
                     EXPECT_NE(m.find("fr\xFCheren Sitzung"), std::string::npos) << m;
@@ -844,7 +831,7 @@ TEST(Fruehere_Sitzungen, Eine_zweite_Kopie_die_geht_nennt_die_Meldung) {
     Testkern k;
     Ein_Lauf_mit_Aenderung(k, datei);
     EXPECT_EQ(Lies_Bytes(datei.string() + ".alt"), "neuere Kopie");
-    ASSERT_EQ(Meldungen(k), 1u);
+    ASSERT_EQ(Meldungen(k).size(), 1u);
     const std::string m = Letzte_Meldung(k);
     EXPECT_EQ(Zwischen(m, " wurden als ", " aufbewahrt."), datei.string() + ".alt") << m;
     EXPECT_EQ(Zwischen(m, " Entfernt wurden: ", "_1."), datei.string()) << m;
@@ -893,7 +880,7 @@ TEST(Fruehere_Sitzungen, Was_der_Bewahrer_aufbewahrt_bleibt_ueber_das_Schliessen
         Oeffne(k, datei);
         k.core.titelzeilen[2].setTitelText("neu");
         ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
-        ASSERT_EQ(Meldungen(k), 1u) << ::testing::PrintToString(k.ui.aufrufe);
+        ASSERT_EQ(Meldungen(k).size(), 1u) << ::testing::PrintToString(k.ui.aufrufe);
         const std::string bewahrt = Zwischen(Letzte_Meldung(k), " wurden als ", " aufbewahrt.");
         ASSERT_EQ(Lies_Bytes(bewahrt), sitzung) << Letzte_Meldung(k);
         // The lock goes, or the session lasts until the backup is left.
@@ -936,7 +923,7 @@ TEST(Fruehere_Sitzungen, Viele_entfernte_Kopien_nennt_die_Meldung_mit_ihrer_Zahl
     }
     Testkern k;
     Ein_Lauf_mit_Aenderung(k, datei);
-    ASSERT_EQ(Meldungen(k), 1u);
+    ASSERT_EQ(Meldungen(k).size(), 1u);
     const std::string m = Letzte_Meldung(k);
     EXPECT_EQ(Lies_Bytes(Zwischen(m, " wurden als ", " aufbewahrt.")), "Kopie 0") << m;
     const std::string entfernt = Zwischen(m, " Entfernt wurden: ", " und 295 weitere.");
@@ -977,7 +964,7 @@ TEST(Fruehere_Sitzungen, Viele_Sicherungen_mit_wenigen_Deskriptoren) {
 
     EXPECT_EQ(Dateien(ordner), (std::vector<fs::path>{"ka_beispiel.dat", "ka_beispiel.dat.alt"}));
     EXPECT_EQ(Lies_Bytes(datei.string() + ".alt"), "Sicherung " + std::to_string(neueste));
-    EXPECT_EQ(Meldungen(k), 0u) << ::testing::PrintToString(k.ui.aufrufe);
+    EXPECT_EQ(Meldungen(k).size(), 0u) << ::testing::PrintToString(k.ui.aufrufe);
 }
 
 TEST(Schreibfehler, Schreibgeschuetzte_Datei_oder_Ordner_bleibt_wie_sie_war) {
@@ -1039,7 +1026,7 @@ TEST(Schreibfehler, Verschwundene_Kopie_laesst_die_Datei_unveraendert) {
     EXPECT_FALSE(Schreibe_Netzteildaten(k.core));
     EXPECT_FALSE(Schreibe_Datei_und_Schliesse(k.core));
     EXPECT_EQ(Lies_Bytes(datei), original);
-    EXPECT_EQ(Meldungen(k), 2u);
+    EXPECT_EQ(Meldungen(k).size(), 2u);
     EXPECT_EQ(k.core.programm.Datei_offen, 0);
 }
 
@@ -1054,7 +1041,7 @@ TEST(Schreibfehler, Schreibgeschuetzter_Ordner) {
     ASSERT_EQ(::chmod(ordner.c_str(), 0555), 0);
     EXPECT_FALSE(Schreibe_Netzteildaten(k.core));
     EXPECT_FALSE(Schreibe_Netzteildaten(k.core));
-    EXPECT_EQ(Meldungen(k), 1u);  // told once
+    EXPECT_EQ(Meldungen(k).size(), 1u);  // told once
     EXPECT_EQ(Graphikdatei_Suffix(k.core.programm), "");
     EXPECT_FALSE(Schreibe_Datei_und_Schliesse(k.core));
     ASSERT_EQ(::chmod(ordner.c_str(), 0755), 0);
@@ -1075,7 +1062,7 @@ TEST(Schreibfehler, Zielordner_fehlt) {
     EXPECT_FALSE(Schreibe_Datei_und_Schliesse(k.core));
     const auto fragen = std::count_if(k.ui.aufrufe.begin(), k.ui.aufrufe.end(),
                                       [](const std::string& a) { return a.rfind("askYesNo", 0) == 0; });
-    EXPECT_EQ(Meldungen(k) + static_cast<std::size_t>(fragen), 2u) << ::testing::PrintToString(k.ui.aufrufe);
+    EXPECT_EQ(Meldungen(k).size() + static_cast<std::size_t>(fragen), 2u) << ::testing::PrintToString(k.ui.aufrufe);
     // No copy holds the session: the question says so and names none.
     for (const std::string& a : k.ui.aufrufe) {
         if (a.rfind("askYesNo", 0) != 0) continue;
