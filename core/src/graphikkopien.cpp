@@ -223,6 +223,21 @@ Schreibergebnis Offene_Graphikdatei::Schreibe_Kopie(const Text& datei, std::stri
     return ergebnis;
 }
 
+void Offene_Graphikdatei::Merke_aufbewahrt(const Text& pfad, std::uint64_t geraet, std::uint64_t inode) {
+    Aufbewahrte_Datei& datei = aufbewahrt_.emplace_back(Aufbewahrte_Datei{geraet, inode, Dateisperre(sperrstoerung_)});
+    // Only while the name still holds that file, never through a link.
+    Dateikennung kennung;
+    kennung.geraet = geraet;
+    kennung.inode = inode;
+    datei.sperre.Sperre(Pfad_nativ(pfad), kennung, false);
+}
+
+bool Offene_Graphikdatei::Ist_aufbewahrt(const struct stat& st) const noexcept {
+    return std::any_of(aufbewahrt_.begin(), aufbewahrt_.end(), [&](const Aufbewahrte_Datei& d) {
+        return d.geraet == static_cast<std::uint64_t>(st.st_dev) && d.inode == static_cast<std::uint64_t>(st.st_ino);
+    });
+}
+
 Text Name_der_Kopie(const Programmzustand& p, std::size_t k) {
     if (k == 0) return p.Graphikdatei_Pfad;
     const Graphikkopie* kopie = p.Oeffnung.Kopie(k);
@@ -343,12 +358,11 @@ Aufbewahrung Gescheitert(int fehler) {
 // left, or not the user's own), the backup takes a name of its own (one that
 // has one already keeps it). Nothing when none was kept.
 std::optional<Aufbewahrung> Behalte_eine_Sicherung(const Text& datei, const Nebendateien& n, bool nur_mit_kopie,
-                                                   const std::vector<Offene_Graphikdatei::Identitaet>& aufbewahrt = {}) {
+                                                   const Offene_Graphikdatei* aufbewahrt = nullptr) {
     const int ordner = n.ordner.fd();
     const auto& kandidaten = n.kandidaten;
     const auto ist_aufbewahrt = [&](const Gefundene_Datei& d) {
-        return std::find(aufbewahrt.begin(), aufbewahrt.end(),
-                         Offene_Graphikdatei::Identitaet{d.st.st_dev, d.st.st_ino}) != aufbewahrt.end();
+        return aufbewahrt && aufbewahrt->Ist_aufbewahrt(d.st);
     };
     // At the close (not for the keeper, which looks for an earlier session's copy).
     const auto wie_kopie = [&](const Gefundene_Datei& d) {
@@ -363,18 +377,20 @@ std::optional<Aufbewahrung> Behalte_eine_Sicherung(const Text& datei, const Nebe
     std::unique_ptr<Verlassene_Datei> halt;
     for (const Gefundene_Datei* d : nach_rang) {
         if (nur_mit_kopie && !wie_kopie(*d)) break;
-        if ((halt = Halte(ordner, *d))) {
+        // One this run keeps locked itself stays where it is: no hold needed.
+        if ((!nur_mit_kopie && ist_aufbewahrt(*d)) || (halt = Halte(ordner, *d))) {
             behalten = d;
             break;
         }
     }
     if (!behalten) return std::nullopt;
-    const std::int64_t zeit_behalten = Zeit(halt->st());
+    const struct stat& st_behalten = halt ? halt->st() : behalten->st;
+    const std::int64_t zeit_behalten = Zeit(st_behalten);
     Aufbewahrung a;
     a.aus_kopie = wie_kopie(*behalten);
     a.sicherung = Pfad_als_Text(n.pfad(*behalten).native());
-    a.geraet = halt->st().st_dev;
-    a.inode = halt->st().st_ino;
+    a.geraet = st_behalten.st_dev;
+    a.inode = st_behalten.st_ino;
     const Gefundene_Datei* ersetzt = nullptr;
     if (behalten->art != Nebenname::Sicherung && !ist_aufbewahrt(*behalten)) {
         a.sicherung = Sicherungsname(datei);
@@ -428,8 +444,8 @@ std::optional<Aufbewahrung> Bewahre_alte_Kopien(Programmzustand& p) {
     if (p.Oeffnung.Kopie_in_Gebrauch() != 0 || p.Oeffnung.Anderswo_geoeffnet()) return std::nullopt;
     std::optional<Aufbewahrung> a =
         Behalte_eine_Sicherung(p.Graphikdatei_Pfad, Finde_Nebendateien(p.Graphikdatei_Pfad, true), true,
-                               p.Oeffnung.Aufbewahrt());
-    if (a && !a->sicherung.empty() && !a->gescheitert) p.Oeffnung.Merke_aufbewahrt({a->geraet, a->inode});
+                               &p.Oeffnung);
+    if (a && !a->sicherung.empty() && !a->gescheitert) p.Oeffnung.Merke_aufbewahrt(a->sicherung, a->geraet, a->inode);
     return a;
 }
 
@@ -468,7 +484,7 @@ std::optional<Aufbewahrung> Raeume_nach_dem_Schliessen(Programmzustand& p, bool 
     reste = Finde_Nebendateien(datei, false);
     reste.kopiennamen.insert(reste.kopiennamen.end(), eigene_kopien.begin(), eigene_kopien.end());
     for (const auto& kopie : reste.kopiennamen) Entferne_Reste(kopie);
-    std::optional<Aufbewahrung> a = Behalte_eine_Sicherung(datei, reste, false, p.Oeffnung.Aufbewahrt());
+    std::optional<Aufbewahrung> a = Behalte_eine_Sicherung(datei, reste, false, &p.Oeffnung);
     // Only where the keeper's backup won and newer bytes went is there anything to tell.
     if (!a || !a->aus_kopie || (a->entfernt.empty() && !a->neuere_ersetzt)) return std::nullopt;
     return a;

@@ -687,7 +687,7 @@ Text Sichere_Sitzung(Core& core, std::string_view eingabe, const Schreibstoerung
     const Schreibergebnis e = Schreibe_Datei_sicher(
         Pfad_nativ(sicherung), Inhalt_Datei(core, Inhalt_Netzteildaten(core, eingabe)), stoerung, vorgaben);
     if (e.gut()) {
-        if (e.kennung) core.programm.Oeffnung.Merke_aufbewahrt({e.kennung->geraet, e.kennung->inode});
+        if (e.kennung) core.programm.Oeffnung.Merke_aufbewahrt(sicherung, e.kennung->geraet, e.kennung->inode);
         return "Die Darstellungsdaten dieser Sitzung wurden als " + sicherung + " gesichert.";
     }
     return "Die Darstellungsdaten dieser Sitzung k\xF6nnen auch nicht als " + sicherung +

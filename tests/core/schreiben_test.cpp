@@ -844,7 +844,8 @@ TEST(Fruehere_Sitzungen, Was_der_Bewahrer_aufbewahrt_bleibt_ueber_das_Schliessen
     // but is left by the close: held by another tool's lock until then, or
     // too young then and old enough when the session ends. Every box that
     // names where the copy's bytes went names a file that holds them after
-    // the close, and that file is the one the keeper named.
+    // the close, and that file is the one the keeper named; so it stays
+    // through a second program's close and a later open of the run.
     enum class Bis_zum_Schliessen { Gesperrt, Jung };
     const struct {
         const char* name;
@@ -893,6 +894,19 @@ TEST(Fruehere_Sitzungen, Was_der_Bewahrer_aufbewahrt_bleibt_ueber_das_Schliessen
         EXPECT_FALSE(fs::exists(sicherung) && sicherung != fs::path(bewahrt));
         EXPECT_NE(Letzte_Meldung(k).find("Entfernt wurden: " + sicherung.string() + "."), std::string::npos)
             << Letzte_Meldung(k);
+
+        // A second program on the file, whose close finds a newer backup
+        // beside it, leaves it too while this program runs.
+        {
+            const fs::path neuere = Sicherungsname(datei.string(), Eigene_Endung());
+            Schreibe_Bytes(neuere, "neuere Sicherung");
+            Setze_Zeiten_zurueck(neuere, 12 * 60);
+            Testkern zweiter;
+            Oeffne(zweiter, datei);
+            ASSERT_TRUE(Schreibe_Netzteildaten(zweiter.core));
+            ASSERT_TRUE(Schreibe_Datei_und_Schliesse(zweiter.core));
+            EXPECT_EQ(Lies_Bytes(bewahrt), sitzung) << "another program's close took the kept copy";
+        }
 
         // A later open of the file in the same run leaves it where the box said.
         Oeffne(k, datei);

@@ -18,6 +18,8 @@
 // (sicheres_schreiben.h). What is not left stays for a later run.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -95,14 +97,17 @@ struct Graphikkopie {
 // or writes a copy (which then is the copy in use). Beside the open it
 // remembers, for the rest of the run, the files whose boxes said they keep
 // a session's data (what a keeper kept, the backup of a close that could not
-// write), so that no later step of the run drops or moves them.
+// write), and holds a lock on each, so that no later step of the run, nor
+// another program's cleanup meanwhile, drops or moves them.
 class Offene_Graphikdatei {
 public:
     Offene_Graphikdatei() = default;
     // For tests: a lock is refused as on a file system without locks where
     // `sperrstoerung` answers true for Schreibschritt::Sperren and its path.
     explicit Offene_Graphikdatei(const Schreibstoerung& sperrstoerung)
-        : sperre_(sperrstoerung), kopiensperren_{Dateisperre(sperrstoerung), Dateisperre(sperrstoerung)} {}
+        : sperrstoerung_(sperrstoerung),
+          sperre_(sperrstoerung),
+          kopiensperren_{Dateisperre(sperrstoerung), Dateisperre(sperrstoerung)} {}
     Offene_Graphikdatei(Offene_Graphikdatei&&) noexcept = default;
     Offene_Graphikdatei& operator=(Offene_Graphikdatei&&) noexcept = default;
     Offene_Graphikdatei(const Offene_Graphikdatei&) = delete;
@@ -147,12 +152,14 @@ public:
     // (the readers follow it there), and what this open wrote at the old
     // name goes. The copy in use stays where the write fails.
     Schreibergebnis Schreibe_Kopie(const Text& datei, std::string_view inhalt, const Schreibstoerung& stoerung);
-    // A file by device and inode, which a rename keeps.
-    using Identitaet = std::pair<std::uint64_t, std::uint64_t>;
-    // A file a box named as keeping a session's data: every later cleanup of
-    // the run ranks it as a copy and leaves it where the box said.
-    void Merke_aufbewahrt(Identitaet datei) { aufbewahrt_.push_back(datei); }
-    const std::vector<Identitaet>& Aufbewahrt() const noexcept { return aufbewahrt_; }
+    // A file a box named as keeping a session's data (`pfad`, the device and
+    // inode it has there, which a rename keeps): every later cleanup of the
+    // run ranks it as a copy and leaves it where the box said, and a lock on
+    // it until the program ends keeps every other program's cleanup off it,
+    // as the locks on the copies do.
+    void Merke_aufbewahrt(const Text& pfad, std::uint64_t geraet, std::uint64_t inode);
+    // Whether the file as lstat shows it is one of those.
+    bool Ist_aufbewahrt(const struct stat& st) const noexcept;
 
 private:
     friend struct Offene_Graphikdatei_Testzugang;
@@ -165,7 +172,13 @@ private:
     std::size_t in_gebrauch_ = 0;
     std::array<Graphikkopie, 2> kopien_;
     std::array<Dateisperre, 2> kopiensperren_;
-    std::vector<Identitaet> aufbewahrt_;  // for the run, not the open
+    struct Aufbewahrte_Datei {
+        std::uint64_t geraet = 0;
+        std::uint64_t inode = 0;
+        Dateisperre sperre;
+    };
+    Schreibstoerung sperrstoerung_;
+    std::vector<Aufbewahrte_Datei> aufbewahrt_;  // for the run, not the open
 };
 
 // The name of copy k of this open: the one it chose at the copy's first
