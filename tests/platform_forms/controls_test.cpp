@@ -190,6 +190,19 @@ ListBox* Liste_mit_drei_Zeilen(QWidget* seite, int multiselect, const QStringLis
     return lst;
 }
 
+// The list shown on a page of its own in the form, its first row current
+// and the keyboard in it, as the user finds it after clicking there.
+ListBox* Gezeigte_Liste(QWidget* form, int multiselect, const QStringList& zeilen = {"A", "B", "C"})
+{
+    auto* seite = new QWidget(form);
+    seite->setGeometry(0, 0, 300, 300);
+    ListBox* lst = Liste_mit_drei_Zeilen(seite, multiselect, zeilen);
+    lst->setListIndex(0);
+    seite->show();
+    EXPECT_TRUE(Druecke_Tasten(lst, {}));
+    return lst;
+}
+
 std::vector<bool> Auswahl(const ListBox& l)
 {
     return {l.Selected(0), l.Selected(1), l.Selected(2)};
@@ -250,12 +263,7 @@ TEST_F(Fixture, AnInputMethodsTextInAListRaisesClickOnceUnderTheGuard)
     ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(*form));
     for (int multiselect : {0, 1, 2}) {
         SCOPED_TRACE("MultiSelect " + std::to_string(multiselect));
-        auto* seite = new QWidget(form);
-        seite->setGeometry(0, 0, 300, 300);
-        ListBox* lst = Liste_mit_drei_Zeilen(seite, multiselect, {"Nord", QString::fromUtf8("Süd"), QString::fromUtf8("Übersicht")});
-        lst->setListIndex(0);
-        seite->show();
-        ASSERT_TRUE(Druecke_Tasten(lst, {}));
+        ListBox* lst = Gezeigte_Liste(form, multiselect, {"Nord", QString::fromUtf8("Süd"), QString::fromUtf8("Übersicht")});
         std::vector<int> clicks;
         lst->Click = [&] {
             clicks.push_back(lst->ListIndex());
@@ -270,7 +278,7 @@ TEST_F(Fixture, AnInputMethodsTextInAListRaisesClickOnceUnderTheGuard)
         ASSERT_EQ(meldungen.size(), 1u);
         EXPECT_TRUE(meldungen[0].startsWith("Unerwarteter Programmfehler")) << meldungen[0].toStdString();
         EXPECT_TRUE(meldungen[0].contains("Fehler im Handler"));
-        delete seite;
+        delete lst->parentWidget();
     }
 }
 
@@ -308,12 +316,7 @@ TEST_F(Fixture, OnlyTheLeftButtonChoosesRowsInAList)
     for (int multiselect : {0, 1, 2})
         for (const Fall& f : faelle) {
             SCOPED_TRACE(std::string(f.was) + ", MultiSelect " + std::to_string(multiselect));
-            auto* seite = new QWidget(form);
-            seite->setGeometry(0, 0, 300, 300);
-            ListBox* lst = Liste_mit_drei_Zeilen(seite, multiselect);
-            lst->setListIndex(0);
-            seite->show();
-            ASSERT_TRUE(Druecke_Tasten(lst, {}));
+            ListBox* lst = Gezeigte_Liste(form, multiselect);
             const std::vector<bool> vorher = Auswahl(*lst);
             std::vector<int> clicks;
             lst->Click = [&] { clicks.push_back(lst->ListIndex()); };
@@ -321,7 +324,7 @@ TEST_F(Fixture, OnlyTheLeftButtonChoosesRowsInAList)
             EXPECT_EQ(lst->ListIndex(), 0);
             EXPECT_EQ(Auswahl(*lst), vorher);
             EXPECT_EQ(clicks, std::vector<int>{});
-            delete seite;
+            delete lst->parentWidget();
         }
 }
 
@@ -345,12 +348,7 @@ TEST_F(Fixture, ADoubleClicksSecondPressInAListRunsItsClickUnderTheGuard)
     const int abstand = QGuiApplication::styleHints()->mouseDoubleClickDistance();
     for (int multiselect : {0, 1, 2}) {
         SCOPED_TRACE("MultiSelect " + std::to_string(multiselect));
-        auto* seite = new QWidget(form);
-        seite->setGeometry(0, 0, 300, 300);
-        ListBox* lst = Liste_mit_drei_Zeilen(seite, multiselect);
-        lst->setListIndex(0);
-        seite->show();
-        ASSERT_TRUE(Druecke_Tasten(lst, {}));
+        ListBox* lst = Gezeigte_Liste(form, multiselect);
         Doppelklicks doppelklicks;
         lst->viewport()->installEventFilter(&doppelklicks);
         std::vector<int> clicks;
@@ -384,7 +382,7 @@ TEST_F(Fixture, ADoubleClicksSecondPressInAListRunsItsClickUnderTheGuard)
         ASSERT_EQ(meldungen.size(), 2u);
         for (const QString& m : meldungen)
             EXPECT_TRUE(m.startsWith("Unerwarteter Programmfehler")) << m.toStdString();
-        delete seite;
+        delete lst->parentWidget();
     }
 }
 
