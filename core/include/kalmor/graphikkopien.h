@@ -164,6 +164,8 @@ public:
 private:
     friend struct Offene_Graphikdatei_Testzugang;
 
+    // Declared first: the locks below are made with it.
+    Schreibstoerung sperrstoerung_;
     std::optional<Dateikennung> kennung_;
     Pruefsumme summe_ = 0;
     Dateisperre sperre_;
@@ -177,7 +179,6 @@ private:
         std::uint64_t inode = 0;
         Dateisperre sperre;
     };
-    Schreibstoerung sperrstoerung_;
     std::vector<Aufbewahrte_Datei> aufbewahrt_;  // for the run, not the open
 };
 
