@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "kalmor/mainwindow/automat.h"
 #include "kalmor/mainwindow/pfade.h"
 #include "testprogramm.h"
 
@@ -219,4 +220,29 @@ TEST(Netzteilfenster_ohne_Teile, ButtonsAreDisabledAndNothingActsOnPartZero)
     EXPECT_EQ(t.kern->Anzahl("Lade_Netzteilinhalt"), 0);
     EXPECT_TRUE(h.tlb_brisko->Buttons(5).Enabled() == false);
     EXPECT_TRUE(t.fehler.empty());
+}
+
+TEST_F(Netzteilfenster, TheAutomationChoosesARowOnlyInAListTheUserCanClick)
+{
+    // A click on a disabled list chooses nothing; the step says so and ends the run, where it
+    // once did nothing and passed.
+    struct Fall {
+        const char* was;
+        bool bedienbar;
+        int exitcode;
+        int zeile;
+    };
+    for (const Fall& f : {Fall{"the list enabled", true, 0, 2}, Fall{"the list disabled", false, 4, 0}}) {
+        SCOPED_TRACE(f.was);
+        n->lst_netzteile->Klicke_Zeile(0);
+        n->lst_netzteile->setEnabled(f.bedienbar);
+        hauptfenster::Automat automat(*t.programm, t.rueckfragen, {QStringLiteral("select lst_netzteile 2")});
+        automat.Starte();
+        for (int i = 0; i < 50 && !automat.Beendet(); ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(automat.Fehlercode(), f.exitcode);
+        EXPECT_EQ(n->lst_netzteile->ListIndex(), f.zeile);
+        EXPECT_EQ(t.core().netz.Aktuelles_Netzteil, 1u) << "choosing a row shows no part";
+    }
+    n->lst_netzteile->setEnabled(true);
 }
