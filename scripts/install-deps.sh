@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libproj-dev proj-bin geographiclib-tools
   poppler-utils xvfb xauth fonts-dejavu-core
+  libxtst-dev         # XTest: the test of keys held on a real X server presses them there
   python3             # the end-to-end benchmark (scripts/bench_e2e.py)
   clang libclang-rt-14-dev
   fonts-liberation2   # the faces drawn for Arial, MS Sans Serif, Times New Roman, Courier New

@@ -8,15 +8,17 @@
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "kalmor/hilfen.h"
 #include "kalmor/text.h"
@@ -51,6 +53,51 @@ QString qtFilter(const QString& filter) {
     r << teile[i] + " (" + QString(teile[i + 1]).replace(';', ' ') + ")";
   return r.join(QStringLiteral(";;"));
 }
+
+// The window the user works in when a box or dialog of the program opens, and the control
+// that has the keyboard there. The box is that window's own, so it stands over it; when it
+// closes, the keyboard goes back to that window and control, as the program's own windows
+// give it back (a box without an owner would hand it to whichever window the window system
+// picks).
+class Oeffner {
+ public:
+  explicit Oeffner(QWidget* besitzer)
+      : fenster_(besitzer ? besitzer->window() : QApplication::activeWindow()),
+        fokus_(fenster_ ? fenster_->focusWidget() : nullptr) {}
+  ~Oeffner() {
+    if (!fenster_ || !fenster_->isVisible()) return;
+    if (fokus_ && fokus_->window() == fenster_ && fokus_->isVisible() && fokus_->isEnabled())
+      fokus_->setFocus(Qt::ActiveWindowFocusReason);
+    fenster_->activateWindow();
+  }
+  Oeffner(const Oeffner&) = delete;
+  Oeffner& operator=(const Oeffner&) = delete;
+  QWidget* fenster() const { return fenster_; }
+
+ private:
+  QPointer<QWidget> fenster_;
+  QPointer<QWidget> fokus_;
+};
+
+// A dialog owned by its opener's window. It lives on the heap: should the window go while the
+// dialog is open, it takes the dialog along, and the dialog reads as cancelled.
+template <class D>
+class Eigener_Dialog {
+ public:
+  template <class... A>
+  explicit Eigener_Dialog(A&&... a) : d_(new D(std::forward<A>(a)...)) {}
+  ~Eigener_Dialog() { delete d_.data(); }
+  Eigener_Dialog(const Eigener_Dialog&) = delete;
+  Eigener_Dialog& operator=(const Eigener_Dialog&) = delete;
+  D* operator->() const { return d_.data(); }
+  // The dialog's result (Rejected when it went with its window).
+  int exec() { return d_ ? d_->exec() : QDialog::Rejected; }
+  // False once the dialog went with its window.
+  explicit operator bool() const { return !d_.isNull(); }
+
+ private:
+  QPointer<D> d_;
+};
 
 }  // namespace
 
@@ -252,15 +299,16 @@ void QtRueckfragen::pruefeKopflos(const QString& art, const QString& titel, cons
 namespace {
 
 int Meldung(QWidget* besitzer, const QString& Prompt, int Buttons, const QString& Title) {
-  QMessageBox box(besitzer);
-  box.setWindowTitle(Title);
-  box.setText(Prompt);
+  const Oeffner oeffner(besitzer);
+  Eigener_Dialog<QMessageBox> box(oeffner.fenster());
+  box->setWindowTitle(Title);
+  box->setText(Prompt);
   switch (Buttons & 0x70) {
-    case vbCritical: box.setIcon(QMessageBox::Critical); break;
-    case vbQuestion: box.setIcon(QMessageBox::Question); break;
-    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-    case vbInformation: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
+    case vbCritical: box->setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box->setIcon(QMessageBox::Question); break;
+    case vbExclamation: box->setIcon(QMessageBox::Warning); break;
+    case vbInformation: box->setIcon(QMessageBox::Information); break;
+    default: box->setIcon(QMessageBox::NoIcon); break;
   }
   struct Knopf { const char* text; QMessageBox::ButtonRole rolle; int ergebnis; };
   std::vector<Knopf> knoepfe;
@@ -281,18 +329,18 @@ int Meldung(QWidget* besitzer, const QString& Prompt, int Buttons, const QString
     default: knoepfe = {{"OK", QMessageBox::AcceptRole, vbOK}}; break;
   }
   std::vector<QPushButton*> gebaut;
-  for (const Knopf& k : knoepfe) gebaut.push_back(box.addButton(QString::fromUtf8(k.text), k.rolle));
+  for (const Knopf& k : knoepfe) gebaut.push_back(box->addButton(QString::fromUtf8(k.text), k.rolle));
   const std::size_t standard = std::min<std::size_t>(static_cast<std::size_t>((Buttons >> 8) & 0x3), gebaut.size() - 1);
-  box.setDefaultButton(gebaut[standard]);
+  box->setDefaultButton(gebaut[standard]);
   // Escape answers Abbrechen where there is one, otherwise the only button.
   int escape = -1;
   for (std::size_t i = 0; i < knoepfe.size(); ++i)
     if (knoepfe[i].ergebnis == vbCancel) escape = static_cast<int>(i);
   if (escape < 0 && knoepfe.size() == 1) escape = 0;
-  if (escape >= 0) box.setEscapeButton(gebaut[static_cast<std::size_t>(escape)]);
+  if (escape >= 0) box->setEscapeButton(gebaut[static_cast<std::size_t>(escape)]);
   box.exec();
-  for (std::size_t i = 0; i < gebaut.size(); ++i)
-    if (box.clickedButton() == gebaut[i]) return knoepfe[i].ergebnis;
+  for (std::size_t i = 0; i < gebaut.size() && box; ++i)
+    if (box->clickedButton() == gebaut[i]) return knoepfe[i].ergebnis;
   return escape >= 0 ? knoepfe[static_cast<std::size_t>(escape)].ergebnis : knoepfe.back().ergebnis;
 }
 
@@ -307,20 +355,21 @@ int QtRueckfragen::MsgBox(const QString& Prompt, int Buttons, const QString& Tit
 bool QtRueckfragen::Zeige_Dateidialog(Dateiwahl& d, bool speichern) {
   pruefeKopflos(speichern ? QStringLiteral("Datei speichern") : QStringLiteral("Datei öffnen"), d.DialogTitle,
                 d.FileName);
-  QFileDialog dlg(besitzer_, d.DialogTitle, d.InitDir);
-  dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-  dlg.setAcceptMode(speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dlg.setFileMode(!speichern && (d.Flags & cdlOFNFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  dlg.setLabelText(QFileDialog::LookIn, speichern ? QStringLiteral("Speichern in:") : QStringLiteral("Suchen in:"));
-  dlg.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
-  dlg.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
-  dlg.setLabelText(QFileDialog::Accept, speichern ? QStringLiteral("Speichern") : QStringLiteral("Öffnen"));
-  dlg.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
-  dlg.setOption(QFileDialog::HideNameFilterDetails, true);
-  if (!d.Filter.isEmpty()) dlg.setNameFilter(qtFilter(d.Filter));
-  if (!d.FileName.isEmpty()) dlg.selectFile(d.FileName);
-  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
-  d.FileName = dlg.selectedFiles().first();
+  const Oeffner oeffner(besitzer_);
+  Eigener_Dialog<QFileDialog> dlg(oeffner.fenster(), d.DialogTitle, d.InitDir);
+  dlg->setOption(QFileDialog::DontUseNativeDialog, true);
+  dlg->setAcceptMode(speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dlg->setFileMode(!speichern && (d.Flags & cdlOFNFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dlg->setLabelText(QFileDialog::LookIn, speichern ? QStringLiteral("Speichern in:") : QStringLiteral("Suchen in:"));
+  dlg->setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
+  dlg->setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
+  dlg->setLabelText(QFileDialog::Accept, speichern ? QStringLiteral("Speichern") : QStringLiteral("Öffnen"));
+  dlg->setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+  dlg->setOption(QFileDialog::HideNameFilterDetails, true);
+  if (!d.Filter.isEmpty()) dlg->setNameFilter(qtFilter(d.Filter));
+  if (!d.FileName.isEmpty()) dlg->selectFile(d.FileName);
+  if (dlg.exec() != QDialog::Accepted || !dlg || dlg->selectedFiles().isEmpty()) return false;
+  d.FileName = dlg->selectedFiles().first();
   return true;
 }
 
@@ -330,29 +379,32 @@ bool QtRueckfragen::ShowSave(Dateiwahl& d) { return Zeige_Dateidialog(d, true); 
 
 bool QtRueckfragen::ShowPrinter(Druckerwahl& d) {
   pruefeKopflos(QStringLiteral("Druckereinrichtung"), QString(), QString());
-  Druckerdialog dlg(d, besitzer_);
-  if (dlg.exec() != QDialog::Accepted) return false;
-  d = dlg.ergebnis();
+  const Oeffner oeffner(besitzer_);
+  Eigener_Dialog<Druckerdialog> dlg(d, oeffner.fenster());
+  if (dlg.exec() != QDialog::Accepted || !dlg) return false;
+  d = dlg->ergebnis();
   return true;
 }
 
 bool QtRueckfragen::ShowFont(Schriftwahl& s, int Flags) {
   pruefeKopflos(QStringLiteral("Schriftart"), QString(), s.FontName);
-  Schriftdialog dlg(s, Flags, besitzer_);
-  if (dlg.exec() != QDialog::Accepted) return false;
-  s = dlg.ergebnis();
+  const Oeffner oeffner(besitzer_);
+  Eigener_Dialog<Schriftdialog> dlg(s, Flags, oeffner.fenster());
+  if (dlg.exec() != QDialog::Accepted || !dlg) return false;
+  s = dlg->ergebnis();
   return true;
 }
 
 bool QtRueckfragen::ShowColor(Farbwert& Color, int Flags) {
   pruefeKopflos(QStringLiteral("Farbe"), QString(), QString());
-  QColorDialog dlg(besitzer_);
-  dlg.setOption(QColorDialog::DontUseNativeDialog, true);
-  dlg.setWindowTitle(QStringLiteral("Farbe"));
-  if (Flags & cdlCCRGBInit) dlg.setCurrentColor(Farbe_zu_QColor(Color));
-  deutscheKnoepfe(dlg.findChild<QDialogButtonBox*>());
-  if (dlg.exec() != QDialog::Accepted) return false;
-  Color = QColor_zu_Farbe(dlg.selectedColor());
+  const Oeffner oeffner(besitzer_);
+  Eigener_Dialog<QColorDialog> dlg(oeffner.fenster());
+  dlg->setOption(QColorDialog::DontUseNativeDialog, true);
+  dlg->setWindowTitle(QStringLiteral("Farbe"));
+  if (Flags & cdlCCRGBInit) dlg->setCurrentColor(Farbe_zu_QColor(Color));
+  deutscheKnoepfe(dlg->findChild<QDialogButtonBox*>());
+  if (dlg.exec() != QDialog::Accepted || !dlg) return false;
+  Color = QColor_zu_Farbe(dlg->selectedColor());
   return true;
 }
 

@@ -416,10 +416,12 @@ TEST_F(Fixture, EnterPressesOnlyTheButtonThatHasTheFocus)
     }
 }
 
-// Enter held on a button presses it once, as Space held does: its repeats press nothing, on the
-// button itself or where its first press moved the keyboard (the next button when it disabled
-// itself, a box whose KeyDown takes Enter, a box with a default button as a message box has).
-TEST_F(Fixture, EnterHeldOnAButtonPressesItOnce)
+// Enter, keypad Enter or Space held on a button presses it once, however Qt marks the repeats
+// (under X11 each repeat is a release and a press with one time stamp, marked or not): the
+// repeats press nothing, on the button itself or where its first press moved the keyboard (the
+// next button when it disabled itself, a box whose KeyDown takes the key, a box with a default
+// button as a message box has).
+TEST_F(Fixture, KeyHeldOnAButtonPressesItOnce)
 {
     std::unique_ptr<QMessageBox> meldung;
     struct Fall {
@@ -430,7 +432,7 @@ TEST_F(Fixture, EnterHeldOnAButtonPressesItOnce)
         {"the button stays", [](CommandButton&, TextBox&) {}},
         {"the button disables itself, the keyboard moves on to the next one",
          [](CommandButton& knopf, TextBox&) { knopf.setEnabled(false); }},
-        {"the button puts the keyboard into a box whose KeyDown takes Enter",
+        {"the button puts the keyboard into a box whose KeyDown takes the key",
          [this](CommandButton&, TextBox& box) { form->Fokus_auf(&box); }},
         {"the button opens a box with a default button, as a message box has",
          [&](CommandButton&, TextBox&) {
@@ -442,37 +444,70 @@ TEST_F(Fixture, EnterHeldOnAButtonPressesItOnce)
              EXPECT_TRUE(Aktiviere_Fenster(meldung.get()));
          }},
     };
-    struct Taste {
-        const char* name;
-        Qt::Key taste;
-        Qt::KeyboardModifiers umschalt;
-    };
-    const Taste tasten[] = {{"Return", Qt::Key_Return, Qt::NoModifier}, {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}};
     ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(*form));
-    for (const Taste& t : tasten)
-        for (const Fall& f : faelle) {
-            SCOPED_TRACE(std::string(t.name) + ": " + f.was);
-            auto* seite = new QWidget(form);
-            seite->setGeometry(0, 0, 300, 300);
-            auto* knopf = new CommandButton("cmd_eins", "Eins", seite);
-            auto* naechster = new CommandButton("cmd_zwei", "Zwei", seite);
-            naechster->move(0, 40);
-            auto* box = new TextBox("txt_box", seite);
-            box->move(0, 80);
-            Setze_Tabreihenfolge({knopf, naechster, box});
-            knopf->Click = [&] {
-                log.push_back("cmd_eins");
-                f.druck(*knopf, *box);
-            };
-            naechster->Click = Schreibt("cmd_zwei");
-            box->KeyDown = [this](int& code, int) { log.push_back("txt_box KeyDown " + std::to_string(code)); };
-            seite->show();
-            ASSERT_TRUE(Druecke_Tasten(knopf, {}));
-            log.clear();
-            gehaltene_taste::Halte_Taste(t.taste, t.umschalt, QStringLiteral("\r"), 5);
-            EXPECT_EQ(log, std::vector<std::string>{"cmd_eins"});
-            meldung.reset();
-            delete seite;
+    for (const gehaltene_taste::Taste& t : gehaltene_taste::kKnopftasten)
+        for (const gehaltene_taste::Art& art : gehaltene_taste::kArten)
+            for (const Fall& f : faelle) {
+                SCOPED_TRACE(std::string(t.name) + ", " + art.name + ": " + f.was);
+                auto* seite = new QWidget(form);
+                seite->setGeometry(0, 0, 300, 300);
+                auto* knopf = new CommandButton("cmd_eins", "Eins", seite);
+                auto* naechster = new CommandButton("cmd_zwei", "Zwei", seite);
+                naechster->move(0, 40);
+                auto* box = new TextBox("txt_box", seite);
+                box->move(0, 80);
+                Setze_Tabreihenfolge({knopf, naechster, box});
+                knopf->Click = [&] {
+                    log.push_back("cmd_eins");
+                    f.druck(*knopf, *box);
+                };
+                naechster->Click = Schreibt("cmd_zwei");
+                box->KeyDown = [this](int& code, int) { log.push_back("txt_box KeyDown " + std::to_string(code)); };
+                seite->show();
+                ASSERT_TRUE(Aktiviere_Fenster(form));
+                ASSERT_TRUE(Druecke_Tasten(knopf, {}));
+                log.clear();
+                gehaltene_taste::Halte_Taste(t, art.markierung, 5);
+                EXPECT_EQ(log, std::vector<std::string>{"cmd_eins"});
+                EXPECT_TRUE(box->text().isEmpty());
+                // A new press after the release is a press of its own.
+                if (QApplication::focusWidget() == knopf) {
+                    log.clear();
+                    gehaltene_taste::Halte_Taste(t, art.markierung, 0);
+                    EXPECT_EQ(log, std::vector<std::string>{"cmd_eins"}) << "a second press";
+                }
+                meldung.reset();
+                delete seite;
+            }
+}
+
+// A key held in a text box repeats as usual, however Qt marks the repeats: a character, a
+// Space, and Enter for the box's KeyDown.
+TEST_F(Fixture, KeyHeldInATextBoxRepeats)
+{
+    auto* box = new TextBox("txt_box", form);
+    std::vector<int> codes;
+    box->KeyDown = [&](int& code, int) { codes.push_back(code); };
+    struct Fall {
+        gehaltene_taste::Taste taste;
+        const char* text;   // what the box holds after the key held with 3 repeats
+        std::vector<int> codes;
+    };
+    const Fall faelle[] = {
+        {{"a", Qt::Key_A, Qt::NoModifier, "a"}, "aaaa", {65, 65, 65, 65}},
+        {gehaltene_taste::kKnopftasten[2], "    ", {32, 32, 32, 32}},
+        {gehaltene_taste::kEnter[0], "", {13, 13, 13, 13}},
+    };
+    ASSERT_NO_FATAL_FAILURE(Zeige_aktiv(*form));
+    for (const Fall& f : faelle)
+        for (const gehaltene_taste::Art& art : gehaltene_taste::kArten) {
+            SCOPED_TRACE(std::string(f.taste.name) + ", " + art.name);
+            box->clear();
+            ASSERT_TRUE(Druecke_Tasten(box, {}));
+            codes.clear();
+            gehaltene_taste::Halte_Taste(f.taste, art.markierung, 3);
+            EXPECT_EQ(box->text(), QString::fromLatin1(f.text));
+            EXPECT_EQ(codes, f.codes);
         }
 }
 

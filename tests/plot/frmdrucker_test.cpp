@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+
+#include "../platform_forms/gehaltene_taste.h"
 
 #include "kalmor/fakes/testkern.h"
 #include "kalmor/plot/frmdrucker.h"
@@ -238,6 +241,24 @@ TEST_F(DruckerTest, ExemplarfeldLiestZahlRundetGeradeUndBegrenzt)
     Klick(f, "cmd_exemplare_minus");
     EXPECT_EQ(k.core.programm.Exemplare, 1);
     EXPECT_EQ(Feld(f, "txt_exemplare").Text(), QStringLiteral(" 1"));
+}
+
+// Enter, keypad Enter or Space held on the copies' "+" adds one copy, however Qt marks the
+// key's repeats (under X11 each a release and a press with one time stamp).
+TEST_F(DruckerTest, TasteGehaltenAufPlusZaehltEinExemplar)
+{
+    for (const gehaltene_taste::Taste& t : gehaltene_taste::kKnopftasten)
+        for (const gehaltene_taste::Art& art : gehaltene_taste::kArten) {
+            SCOPED_TRACE(std::string(t.name) + ", " + art.name);
+            k.core.programm.Exemplare = 1;
+            frmDrucker& f = Oeffne();
+            auto& plus = S<forms::CommandButton>(f, "cmd_exemplare_plus");
+            ASSERT_TRUE(forms::Druecke_Tasten(&plus, {}));
+            gehaltene_taste::Halte_Taste(t, art.markierung, 12);
+            EXPECT_EQ(k.core.programm.Exemplare, 2);
+            EXPECT_EQ(Feld(f, "txt_exemplare").Text(), QStringLiteral(" 2"));
+            Klick(f, "cmd_abbrechen");
+        }
 }
 
 TEST_F(DruckerTest, BenutzergroesseErstPruefenDannBestaetigen)

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "../mainwindow/testprogramm.h"
 #include "../platform_forms/gehaltene_taste.h"
@@ -132,37 +133,32 @@ TEST(Netzteilliste, TheRowsShowTheMarksUnderKeysAndMouseAndThePrintFollowsThem)
     }
 }
 
-// Enter held on "nicht plotten" with Süd's row current (Nord is the part shown): the first
-// press unmarks Süd and disables the button, so the keyboard moves on to "plotten" and then to
-// "Netzteil anzeigen". The repeats press neither: Süd stays unmarked, and the part shown stays
-// Nord, with nothing written back.
-TEST(Netzteilliste, EnterHeldOnNichtPlottenUnmarksThePartOnceAndPressesNoOtherButton)
+// Enter, keypad Enter or Space held on "nicht plotten" with Süd's row current (Nord is the part
+// shown), however Qt marks the repeats: the press unmarks Süd and disables the button, so the
+// keyboard moves on to "plotten" and then to "Netzteil anzeigen". The repeats press neither:
+// Süd stays unmarked, and the part shown stays Nord, with nothing written back.
+TEST(Netzteilliste, KeyHeldOnNichtPlottenUnmarksThePartOnceAndPressesNoOtherButton)
 {
-    struct Taste {
-        const char* name;
-        Qt::Key taste;
-        Qt::KeyboardModifiers umschalt;
-    };
-    const Taste tasten[] = {{"Return", Qt::Key_Return, Qt::NoModifier}, {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}};
-    for (const Taste& t : tasten) {
-        SCOPED_TRACE(t.name);
-        Programmlauf p;
-        ASSERT_NE(p.n, nullptr);
-        forms::ListBox& liste = *p.n->lst_netzteile;
-        ASSERT_TRUE(forms::Druecke_Tasten(&liste, {"Down"}));
-        ASSERT_EQ(liste.ListIndex(), 1);
-        const std::size_t kopie = p.core().programm.Oeffnung.Kopie_in_Gebrauch();
-        ASSERT_TRUE(forms::Druecke_Tasten(p.n->cmd_nicht_plotten, {}));
-        gehaltene_taste::Halte_Taste(t.taste, t.umschalt, QStringLiteral("\r"), 5);
-        const Netzteiltabelle& teile = p.core().netz.netzteile;
-        EXPECT_TRUE(teile[1].Netzteil_Plotten);
-        EXPECT_FALSE(teile[2].Netzteil_Plotten);
-        EXPECT_EQ((std::vector<bool>{liste.Selected(0), liste.Selected(1)}), (std::vector<bool>{true, false}));
-        EXPECT_EQ(liste.ListIndex(), 1);
-        EXPECT_TRUE(p.n->cmd_plotten->isEnabled());
-        EXPECT_FALSE(p.n->cmd_nicht_plotten->isEnabled());
-        EXPECT_EQ(p.core().netz.Aktuelles_Netzteil, 1u);
-        EXPECT_EQ(p.core().programm.Oeffnung.Kopie_in_Gebrauch(), kopie) << "nothing written back";
-        EXPECT_TRUE(p.fehler.empty()) << (p.fehler.empty() ? "" : p.fehler.front().toStdString());
-    }
+    for (const gehaltene_taste::Taste& t : gehaltene_taste::kKnopftasten)
+        for (const gehaltene_taste::Art& art : gehaltene_taste::kArten) {
+            SCOPED_TRACE(std::string(t.name) + ", " + art.name);
+            Programmlauf p;
+            ASSERT_NE(p.n, nullptr);
+            forms::ListBox& liste = *p.n->lst_netzteile;
+            ASSERT_TRUE(forms::Druecke_Tasten(&liste, {"Down"}));
+            ASSERT_EQ(liste.ListIndex(), 1);
+            const std::size_t kopie = p.core().programm.Oeffnung.Kopie_in_Gebrauch();
+            ASSERT_TRUE(forms::Druecke_Tasten(p.n->cmd_nicht_plotten, {}));
+            gehaltene_taste::Halte_Taste(t, art.markierung, 5);
+            const Netzteiltabelle& teile = p.core().netz.netzteile;
+            EXPECT_TRUE(teile[1].Netzteil_Plotten);
+            EXPECT_FALSE(teile[2].Netzteil_Plotten);
+            EXPECT_EQ((std::vector<bool>{liste.Selected(0), liste.Selected(1)}), (std::vector<bool>{true, false}));
+            EXPECT_EQ(liste.ListIndex(), 1);
+            EXPECT_TRUE(p.n->cmd_plotten->isEnabled());
+            EXPECT_FALSE(p.n->cmd_nicht_plotten->isEnabled());
+            EXPECT_EQ(p.core().netz.Aktuelles_Netzteil, 1u);
+            EXPECT_EQ(p.core().programm.Oeffnung.Kopie_in_Gebrauch(), kopie) << "nothing written back";
+            EXPECT_TRUE(p.fehler.empty()) << (p.fehler.empty() ? "" : p.fehler.front().toStdString());
+        }
 }

@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -5,7 +6,10 @@
 #include <QWindow>
 #include <Qt>
 
+#include <chrono>
 #include <iterator>
+#include <map>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -94,29 +98,54 @@ protected:
         if (e->type() == QEvent::KeyPress && o->isWindowType()) {
             auto* fenster = static_cast<QWindow*>(o);
             auto* taste = static_cast<QKeyEvent*>(e);
-            return Enter_woanders(fenster, *taste) || Taste(fenster, taste);
+            return Wiederholung_verschluckt(fenster, *taste) || Taste(fenster, taste);
         }
+        if (e->type() == QEvent::KeyRelease && o->isWindowType())
+            Losgelassen(*static_cast<QKeyEvent*>(e));
         if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && o->isWidgetType())
             Fokus(static_cast<QWidget*>(o), static_cast<QFocusEvent*>(e));
         return false;
     }
 
 private:
-    // A held Enter repeats its press. The first press may move the keyboard on (its button
-    // disables itself, a box with a default button opens): the repeats then arrive at a control
-    // the user never pressed Enter on, and are swallowed; only the control that took the first
-    // press sees them (a button ignores them itself).
-    bool Enter_woanders(QWindow* fenster, const QKeyEvent& e)
+    // The keys that press a button: Enter (Return or the keypad's) on the press, Space on
+    // the release.
+    static bool Drueckt_Knopf(int taste)
     {
-        if (e.key() != Qt::Key_Return && e.key() != Qt::Key_Enter)
+        return taste == Qt::Key_Return || taste == Qt::Key_Enter || taste == Qt::Key_Space;
+    }
+
+    // A held key repeats: the X server sends each repeat as a release and a press with the
+    // same time stamp, and Qt marks the pair as a repeat only when the press already waits
+    // when it handles the release. So a press is a repeat when it is marked, or when it
+    // comes at the time of its key's last release: no hand lets a key go and presses it
+    // again within the same millisecond.
+    void Losgelassen(const QKeyEvent& e)
+    {
+        if (Drueckt_Knopf(e.key()))
+            losgelassen_um_[e.key()] = e.timestamp();
+    }
+
+    // The repeats of a held Enter or Space press nothing: on a button they are swallowed
+    // (Space clicks on the release after a press, so without the repeated press its repeated
+    // releases click nothing either), and where the first press moved the keyboard on (its
+    // button disabled itself, a box or a dialog opened) they reach no control. Only the
+    // control that took the first press and is no button sees them: a held key in a text
+    // box repeats as usual.
+    bool Wiederholung_verschluckt(QWindow* fenster, const QKeyEvent& e)
+    {
+        if (!Drueckt_Knopf(e.key()))
             return false;
+        const auto losgelassen = losgelassen_um_.find(e.key());
+        const bool wiederholt =
+            e.isAutoRepeat() || (losgelassen != losgelassen_um_.end() && losgelassen->second == e.timestamp());
         QObject* ziel = fenster->focusObject();
-        if (!e.isAutoRepeat()) {
-            enter_taste_ = e.key();
-            enter_ziel_ = ziel;
+        if (!wiederholt) {
+            erster_druck_[e.key()] = ziel;
             return false;
         }
-        return e.key() != enter_taste_ || !enter_ziel_ || enter_ziel_ != ziel;
+        const QPointer<QObject>& erster = erster_druck_[e.key()];
+        return !erster || erster != ziel || qobject_cast<QAbstractButton*>(ziel);
     }
 
     static bool Taste(QWindow* fenster, QKeyEvent* e)
@@ -165,9 +194,10 @@ private:
             f->Register().Geschuetzt([&] { f->Fokus_verloren(w); });
     }
 
-    // The Enter key last pressed (not repeated) and the control that took it.
-    int enter_taste_ = 0;
-    QPointer<QObject> enter_ziel_;
+    // Per key that presses a button: the time stamp of its last release, and the control that
+    // took its last press that was no repeat.
+    std::map<int, quint64> losgelassen_um_;
+    std::map<int, QPointer<QObject>> erster_druck_;
 };
 
 struct Tastenwort {
@@ -241,6 +271,23 @@ std::vector<Tastendruck> Tasten_von(const QString& wort)
 constexpr std::pair<Qt::KeyboardModifier, Qt::Key> kUmschalttasten[] = {
     {Qt::ShiftModifier, Qt::Key_Shift}, {Qt::ControlModifier, Qt::Key_Control}, {Qt::AltModifier, Qt::Key_Alt}};
 
+// When Druecke_Tasten let each key go last.
+std::map<int, std::chrono::steady_clock::time_point> freigaben;
+
+// The window system's entry stamps a key with its clock's milliseconds, and the key watch
+// takes a press at the time of its key's last release for a repeat. A hand never presses a
+// key again within the millisecond it let it go, so neither does Druecke_Tasten.
+void Warte_auf_neuen_Zeitstempel(int taste)
+{
+    using namespace std::chrono_literals;
+    const auto freigabe = freigaben.find(taste);
+    if (freigabe == freigaben.end())
+        return;
+    const auto frei_ab = freigabe->second + 1ms;
+    while (std::chrono::steady_clock::now() < frei_ab)
+        std::this_thread::sleep_until(frei_ab);
+}
+
 // Keys reach only the active window: the window is activated as a user's click activates it.
 // The offscreen platform reports an activation only when its events run later (a script's next
 // step may run first), so the application takes the window as the active one at once as well.
@@ -302,12 +349,15 @@ bool Druecke_Tasten(QWidget* steuerelement, const QStringList& tasten)
     // no modifier stays held.
     auto druecke = [&](int taste, Qt::KeyboardModifiers umschalt, const QString& text) {
         QWindow* fenster = Tastenfenster(ziel, true);
-        if (fenster)
+        if (fenster) {
+            Warte_auf_neuen_Zeitstempel(taste);
             qt_handleKeyEvent(fenster, QEvent::KeyPress, taste, umschalt, text);
+        }
         return fenster != nullptr;
     };
     auto lass_los = [&](int taste, Qt::KeyboardModifiers umschalt, const QString& text) {
         qt_handleKeyEvent(Tastenfenster(ziel, false), QEvent::KeyRelease, taste, umschalt, text);
+        freigaben[taste] = std::chrono::steady_clock::now();
     };
     for (const QString& wort : tasten) {
         if (wort.isEmpty())
