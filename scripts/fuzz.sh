@@ -2,8 +2,9 @@
 # Builds the libFuzzer targets of fuzz/ with clang (AddressSanitizer and
 # UndefinedBehaviorSanitizer in every object) in build/fuzz and runs them all
 # at once, each for KALMOR_FUZZ_SEKUNDEN seconds (30 by default). Fails when
-# any target reports a finding: a crash, a sanitizer report, a broken
-# invariant, a leak, a hang or running out of memory.
+# a compiler warning stops the build (KALMOR_WERROR) or any target reports a
+# finding: a crash, a sanitizer report, a broken invariant, a leak, a hang or
+# running out of memory.
 #
 #   bash scripts/fuzz.sh                      # every target, 30 s each
 #   KALMOR_FUZZ_SEKUNDEN=600 KALMOR_FUZZ_BEHALTEN=1 bash scripts/fuzz.sh graphikdatei
@@ -24,7 +25,7 @@ ziele=("$@")
 if ((${#ziele[@]} == 0)); then ziele=("${alle[@]}"); fi
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DKALMOR_FUZZ=ON -DKALMOR_TESTS=OFF -DKALMOR_BENCH=OFF >/dev/null
+  -DKALMOR_FUZZ=ON -DKALMOR_TESTS=OFF -DKALMOR_BENCH=OFF -DKALMOR_WERROR=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${ziele[@]/%/_fuzz}"
 
 # Seeds: the sample files of examples/ for the file readers, small files of

@@ -274,7 +274,7 @@ void Bilde_Kilometerquadrate(Core& core, double West, double Sued, double Ost, d
             if (!gitter.Gitter_zu_gross) {
                 if (E >= 1 && E <= kGroesste_Quadratnummer && N >= 1 && N <= kGroesste_Quadratnummer) {
                     knoten.Gitter_Name = Vierstellig(E) + Vierstellig(N);
-                    knoten.Gitter_Infotext = " " + Quadratnummer(E - 1, N, alk) + " | " + Quadratnummer(E, N, alk) +
+                    knoten.Gitter_Infotext = ' ' + Quadratnummer(E - 1, N, alk) + " | " + Quadratnummer(E, N, alk) +
                                              " \r\n" + "  " + Quadratnummer(E - 1, N - 1, alk) + " | " +
                                              Quadratnummer(E, N - 1, alk) + " ";
                 }

@@ -245,9 +245,9 @@ void Normiere_Massstabszahl(std::string_view Massstabstext, Text& normiert, doub
     }
     const double zahl = Zahlwert(t);
     Text n = Formatiere_Zahl(zahl, "#############0", "");
-    if (n.size() > 3) n.insert(n.size() - 3, " ");
-    if (n.size() > 7) n.insert(n.size() - 7, " ");
-    if (n.size() >= 12) n.insert(n.size() - 11, " ");
+    if (n.size() > 3) n.insert(n.size() - 3, 1, ' ');
+    if (n.size() > 7) n.insert(n.size() - 7, 1, ' ');
+    if (n.size() >= 12) n.insert(n.size() - 11, 1, ' ');
     normiert = std::move(n);
     Zahl = zahl;
 }

@@ -138,7 +138,7 @@ bool Profildatei::Setze(std::string_view abschnitt, std::string_view schluessel,
         }
         a = abschnittsindex_.emplace(name_gross, abschnitte_.size()).first;
         abschnitte_.emplace_back();
-        abschnitte_.back().zeilen.push_back("[" + Text(name) + "]");
+        abschnitte_.back().zeilen.push_back('[' + Text(name) + ']');
     }
     Abschnitt& ab = abschnitte_[a->second];
 

@@ -36,7 +36,7 @@ void Schritt_ausfuehren(Core& core, Schritt&& schritt) {
 void Zeige_Dateiliste(Core& core) {
     auto& liste = core.programm.Letzte_Graphikdateien;
     for (int k = 1; k <= kDateilisteLaenge; ++k) {
-        const Text kopf = "&" + std::to_string(k) + ": ";
+        const Text kopf = '&' + std::to_string(k) + ": ";
         const bool belegt = !liste[k].empty();
         core.dienste.ui.setRecentFileItem(k, belegt ? kopf + liste[k] : kopf, belegt);
     }

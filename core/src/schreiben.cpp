@@ -558,7 +558,10 @@ bool Sichere_alte_Kopien(Core& core) {
     const std::optional<Aufbewahrung> a = Bewahre_alte_Kopien(core.programm);
     if (!a || (a->sicherung.empty() && !a->gescheitert)) return true;
     if (a->gescheitert) {
-        const Text grund = Schreibschutzhinweis({.ausgang = Schreibausgang::Gescheitert, .fehler = a->fehler});
+        Schreibergebnis ergebnis;
+        ergebnis.ausgang = Schreibausgang::Gescheitert;
+        ergebnis.fehler = a->fehler;
+        const Text grund = Schreibschutzhinweis(ergebnis);
         Melde_Netzteildatenfehler(core, "Die Kopien einer fr\xFC" "heren Sitzung k\xF6nnen nicht als " +
                                             Sicherungsname(datei) + " aufbewahrt werden." + grund);
         return false;

@@ -108,7 +108,7 @@ void frmLogo::chk_bestaetigen_Click()
     } else {
         cmd_ok->setEnabled(true);
         Fokus_auf(cmd_ok);
-        core_.programm.Bestaetigung = "N";
+        core_.programm.Bestaetigung = 'N';
     }
 }
 
@@ -120,7 +120,7 @@ void frmLogo::cmd_ok_Click()
 
 // --- help ----------------------------------------------------------------------------------
 
-frmHilfe::frmHilfe(forms::Formregister& reg, Core& core) : forms::Form(reg, QStringLiteral("frmHilfe")), core_(core)
+frmHilfe::frmHilfe(forms::Formregister& reg) : forms::Form(reg, QStringLiteral("frmHilfe"))
 {
     setCaption(QStringLiteral("KALMOR - Was gibt's Neues?"));
     txt_hilfe = new QTextBrowser(this);
@@ -178,7 +178,7 @@ void frmBrisko::m_hilfe_proginfo_Click()
 {
     frmLogo& logo = Register().Hole<frmLogo>();
     logo.lbl_version->setCaption(Anzeige(Lies_Versionstext(core_, umgebung_.Programmordner)));
-    zustand_.Logo_Modus = "N";
+    zustand_.Logo_Modus = 'N';
     logo.Show(true, nullptr);
 }
 

@@ -270,7 +270,7 @@ Programm::Programm(Startumgebung umgebung, platform::Rueckfragen& rueckfragen, P
     });
     reg.Registriere<frmNetzteile>([this] { return std::make_unique<frmNetzteile>(reg, *core_, *kern_, zustand); });
     reg.Registriere<frmLogo>([this] { return std::make_unique<frmLogo>(reg, *core_, zustand); });
-    reg.Registriere<frmHilfe>([this] { return std::make_unique<frmHilfe>(reg, *core_); });
+    reg.Registriere<frmHilfe>([this] { return std::make_unique<frmHilfe>(reg); });
     reg.Registriere<frmMassstab>([this] { return std::make_unique<frmMassstab>(reg, *core_, zustand); });
     dialoge_ = std::make_unique<Dialogdienste>(reg, *core_, rueckfragen_, zustand.Hintergrundfarbe);
     Registriere_Dialoge(reg, *core_, rueckfragen_, *dialoge_);

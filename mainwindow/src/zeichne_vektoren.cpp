@@ -111,7 +111,9 @@ void Zeichne_Vektoren(const Core& core, Ebenenziel& z, std::int16_t k)
     const Objektauswahl& o = core.teil.objektauswahl;
     const double G = core.netz.plotblock.Grundrissfaktor;
     z.flaeche.DrawStyle(platform::vbSolid);
-    std::optional<Versatz> E;  // the running end of the chain being drawn
+    // The running end of the chain being drawn, where one is.
+    Versatz E;
+    bool kette = false;
     for (const Punkt& p : core.teil.punkte) {
         const std::int32_t s = Zustand(p, k);
         if (std::abs(s) != k)
@@ -119,23 +121,23 @@ void Zeichne_Vektoren(const Core& core, Ebenenziel& z, std::int16_t k)
         const Vektorstift stift = Stift_der_Zeile(e, k, s);
         if (stift.breite < 1) {
             if (p.Punkt_Epoche == 0)
-                E.reset();
+                kette = false;
             continue;
         }
         const Versatz d = Vektorversatz(p, k, e.Vektormassstab[k], G);
         const Versatz T{p.Punkt_R + d.dR, p.Punkt_H + d.dH};
         Setze_Vektorstift(z, stift);
-        if (p.Punkt_Epoche == 0 || !E) {
+        if (p.Punkt_Epoche == 0 || !kette) {
             // A continuation without its change record in view of this call starts
             // at its own point, never at another point's tip.
             z.Linie(p.Punkt_R, p.Punkt_H, T.dR, T.dH);
-            E = T;
             if (p.Punkt_Epoche == 0 && o.Mit_Punktsignaturen == 0)
                 z.Endpunkt(p.Punkt_R, p.Punkt_H);
         } else {
-            z.Linie(E->dR, E->dH, T.dR, T.dH);
-            E = T;
+            z.Linie(E.dR, E.dH, T.dR, T.dH);
         }
+        E = T;
+        kette = true;
     }
 }
 

@@ -378,9 +378,9 @@ void frmPlotten::Berechne_Blattanzahl(double oR, double oH, double mR, double mH
     Seitenlayout& l = core_.layout;
     bool begrenzt = false;
     l.Blaetter_Rechts_Auto = Blattanzahl(mR - oR, pb.Grundrissfaktor, s.Blattbreite, begrenzt);
-    lbl_format_autorechts->setCaption(Anzeige("(" + Formatiere_Zahl(l.Blaetter_Rechts_Auto, "###0", "") + ")"));
+    lbl_format_autorechts->setCaption(u'(' + Anzeige(Formatiere_Zahl(l.Blaetter_Rechts_Auto, "###0", "")) + u')');
     l.Blaetter_Hoch_Auto = Blattanzahl(mH - oH, pb.Grundrissfaktor, s.Blatthoehe, begrenzt);
-    lbl_format_autohoch->setCaption(Anzeige("(" + Formatiere_Zahl(l.Blaetter_Hoch_Auto, "###0", "") + ")"));
+    lbl_format_autohoch->setCaption(u'(' + Anzeige(Formatiere_Zahl(l.Blaetter_Hoch_Auto, "###0", "")) + u')');
     Auto_begrenzt = begrenzt;
     Plotblock& b = core_.netz.plotblock;
     if (chk_format_blatt->Value() == 1) {

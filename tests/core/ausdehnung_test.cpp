@@ -181,7 +181,7 @@ TEST(Berechne_Zeichnungsausdehnung, CoincidentOrientationEndsAddOnlyTheFirstEnd)
     Teil t;
     Linie& l = t.linie(R0, H0, R0, H0);
     l.Linie_Strecke = 10;
-    l.Linie_Fernziel = "X";
+    l.Linie_Fernziel = 'X';
     Erwarte(t.lauf(), R0 - 2.5, H0 - 2.5, R0 + 2.5, H0 + 2.5, "no direction, no box");
 }
 

@@ -211,7 +211,9 @@ TEST(Geaendert_waehrend_offen, Wird_nicht_ueberschrieben_und_die_Sitzung_bleibt_
             }
             EXPECT_FALSE(geschrieben);
             EXPECT_EQ(Lies_Bytes(datei), vorher) << "written there";
-            if (link) EXPECT_TRUE(fs::is_symlink(datei));
+            if (link) {
+                EXPECT_TRUE(fs::is_symlink(datei));
+            }
             // The copy named in the message holds the session's display data,
             // built from the file as it was opened.
             const std::string in_kopie = Lies_Bytes(kopie);

@@ -6,7 +6,6 @@
 #include <proj.h>
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -151,10 +150,13 @@ TEST_F(Gitter_mit_Bibliothek, KilometreSquaresOfUTMDataAgreeWithPROJ) {
     EXPECT_GT(g.knoten[g.knoten.Anzahl()].Gitter_R, ost);
     EXPECT_GT(g.knoten[g.knoten.Anzahl()].Gitter_H, nord);
     // ALK info text of the first node: the western neighbour first.
-    char west_alk[16];
-    std::snprintf(west_alk, sizeof west_alk, "%02lld%02lld%02lld%02lld", (E0 - 1) / 100, N0 / 100, (E0 - 1) % 100,
-                  N0 % 100);
-    EXPECT_EQ(g.knoten[1].Gitter_Infotext.substr(0, 11), " " + std::string(west_alk) + " |");
+    const auto zwei = [](long long v) {
+        std::string t = std::to_string(v);
+        if (t.size() < 2) t.insert(0, 1, '0');
+        return t;
+    };
+    const std::string west_alk = zwei((E0 - 1) / 100) + zwei(N0 / 100) + zwei((E0 - 1) % 100) + zwei(N0 % 100);
+    EXPECT_EQ(g.knoten[1].Gitter_Infotext.substr(0, 11), " " + west_alk + " |");
 }
 
 // The sheet of a place: the named node whose cell holds the point.

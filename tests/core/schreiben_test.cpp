@@ -119,7 +119,7 @@ TEST(Inhalt_Netzteildaten, Block_oben_in_einer_Datei_ohne_Netzteile) {
     c.teil.punkte.anfuegen({.Punkt_R = 4512345.5, .Punkt_H = 5712345.25, .Punkt_Kennung = 1, .Punkt_Signatur1 = 1,
                             .Punkt_Signatur2 = 2, .Punkt_Bezeichnung = "A 12", .Punkt_Offset_Hoch = -20,
                             .Punkt_Offset_Rechts = 10});
-    c.teil.punkte.anfuegen({.Punkt_R = 1, .Punkt_H = 2, .Punkt_Kennung = -1});
+    c.teil.punkte.anfuegen({.Punkt_R = 1, .Punkt_H = 2, .Punkt_Kennung = -1, .Punkt_Bezeichnung = ""});
     c.teil.punkte.anfuegen({.Punkt_R = 3, .Punkt_H = 4, .Punkt_Kennung = 0, .Punkt_Bezeichnung = "nur Ergebnis"});
     c.teil.numbezoffsets.anfuegen({"L 4512", 4512345.5, 5712345.25});
     c.teil.numbezoffsets.anfuegen({"3512", 1.5, 2});
@@ -261,8 +261,9 @@ TEST(Inhalt_Netzteildaten, Felder_bleiben_getrennt_und_Texte_einzeilig) {
                             .Punkt_Offset_Rechts = 987654321.5});
     c.teil.punkte.anfuegen({.Punkt_R = 1, .Punkt_H = 2, .Punkt_Kennung = 1, .Punkt_Bezeichnung = "ab\"c d"});
     c.teil.punkte.anfuegen({.Punkt_R = 3, .Punkt_H = 4, .Punkt_Kennung = 1, .Punkt_Bezeichnung = "x\"y"});
-    c.teil.punkte.anfuegen({.Punkt_R = 5, .Punkt_H = 6, .Punkt_Kennung = 1, .Punkt_Offset_Hoch = 7.5});
-    c.teil.punkte.anfuegen({.Punkt_R = 7, .Punkt_H = 8, .Punkt_Kennung = 1});
+    c.teil.punkte.anfuegen(
+        {.Punkt_R = 5, .Punkt_H = 6, .Punkt_Kennung = 1, .Punkt_Bezeichnung = "", .Punkt_Offset_Hoch = 7.5});
+    c.teil.punkte.anfuegen({.Punkt_R = 7, .Punkt_H = 8, .Punkt_Kennung = 1, .Punkt_Bezeichnung = ""});
     c.teil.numbezoffsets.anfuegen({std::string("n\r1", 3), 5, 6});
     c.teil.numbezoffsets.anfuegen({"", 7, 8});
     c.teil.numbezoffsets.anfuegen({"351\"", 9, 10});
@@ -789,7 +790,9 @@ TEST(Fruehere_Sitzungen, Nur_Verlassenes_wird_genommen_und_die_Meldung_sagt_was_
                 if (!verlassen) {
                     EXPECT_EQ(Lies_Bytes(eintrag), bytes) << "not left: stays as it is";
                     bleiben.push_back(eintrag.filename());
-                    if (neuere_sicherung) EXPECT_EQ(Lies_Bytes(sicherung), "neuere Sicherung");
+                    if (neuere_sicherung) {
+                        EXPECT_EQ(Lies_Bytes(sicherung), "neuere Sicherung");
+                    }
                 } else {
                     // A copy becomes the backup whatever stood there; of backups
                     // among themselves the newest stays.

@@ -133,7 +133,9 @@ TEST(Seitenblock, GanzBeschreibbar) {
                                       kAb_Seitenblock + kGrossseite + 3}) {
         Seitenblock b(groesse);
         ASSERT_NE(b.get(), nullptr);
-        if (Eigener_Block(groesse)) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b.get()) % kGrossseite, 0u) << groesse;
+        if (Eigener_Block(groesse)) {
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b.get()) % kGrossseite, 0u) << groesse;
+        }
         std::memset(b.get(), 0x5A, groesse);
         EXPECT_EQ(b.get()[groesse - 1], 0x5A);
         Seitenblock verschoben = std::move(b);

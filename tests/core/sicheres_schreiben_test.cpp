@@ -405,7 +405,9 @@ TEST(Lange_Namen, Temporaerdateien_eigener_Kopien_werden_gefunden) {
                 EXPECT_NE(rest_name.find('~'), std::string::npos) << "a cut name";
                 Schreibe_Bytes(rest, "Rest");
                 if (r.art != Art::Jung) Setze_Zeiten_zurueck(rest, 3600);
-                if (r.art == Art::Fremd) ASSERT_EQ(::lchown(rest.c_str(), 65534, 65534), 0);
+                if (r.art == Art::Fremd) {
+                    ASSERT_EQ(::lchown(rest.c_str(), 65534, 65534), 0);
+                }
                 if (r.art == Art::Gesperrt) {
                     sperren.push_back(::open(rest.c_str(), O_RDONLY | O_CLOEXEC));
                     ASSERT_EQ(::flock(sperren.back(), LOCK_EX), 0);
@@ -512,7 +514,9 @@ TEST(Reste, Nur_eigene_alte_ungesperrte_Dateien_ohne_zweiten_Namen_werden_entfer
         case Art::Symbolischer_Link: ASSERT_EQ(::symlink("andere.dat", rest.c_str()), 0); break;
         default: Schreibe_Bytes(rest, "Rest"); break;
         }
-        if (f.art == Art::Fremde) ASSERT_EQ(::lchown(rest.c_str(), 65534, 65534), 0);
+        if (f.art == Art::Fremde) {
+            ASSERT_EQ(::lchown(rest.c_str(), 65534, 65534), 0);
+        }
         if (f.art != Art::Frisch) Setze_Zeiten_zurueck(rest, 3600);
         std::optional<Fremde_Sperre> sperre;
         if (f.art == Art::Gesperrt) {
@@ -697,7 +701,9 @@ TEST(Meldungen, Sagen_was_mit_der_Datei_geschah) {
             const auto m = Meldungen(k.ui);
             ASSERT_EQ(m.size(), 1u) << "told once";
             EXPECT_NE(m[0].find(f.graphik_meldung), std::string::npos) << m[0];
-            if (f.geschrieben) EXPECT_FALSE(Sagt_Falsches_ueber_geschriebene_Datei(m[0])) << m[0];
+            if (f.geschrieben) {
+                EXPECT_FALSE(Sagt_Falsches_ueber_geschriebene_Datei(m[0])) << m[0];
+            }
             // Where the file may not be on the disk yet, the session's data
             // also stay in the copy.
             EXPECT_EQ(fs::exists(datei.string() + "_1"), !f.ordner_sync) << m[0];
@@ -713,7 +719,9 @@ TEST(Meldungen, Sagen_was_mit_der_Datei_geschah) {
             const auto m = Meldungen(k.ui);
             ASSERT_EQ(m.size(), 1u) << "told once";
             EXPECT_NE(m[0].find(f.ini_meldung), std::string::npos) << m[0];
-            if (f.geschrieben) EXPECT_FALSE(Sagt_Falsches_ueber_geschriebene_Datei(m[0])) << m[0];
+            if (f.geschrieben) {
+                EXPECT_FALSE(Sagt_Falsches_ueber_geschriebene_Datei(m[0])) << m[0];
+            }
         }
     }
 }

@@ -52,14 +52,14 @@ TEST(Titelzeilen, StandardAfterStartUp) {
 TEST(Titelzeilen, StandardKeepsTheTexts) {
     Titelzeilen titel;
     for (int i = 1; i <= 4; ++i) {
-        titel[i].setTitelText("T" + std::to_string(i));
+        titel[i].setTitelText('T' + std::to_string(i));
         titel[i].setTitelFont("Courier");
         titel[i].setTitelBold(true);
         titel[i].setTitelSize(9);
     }
     Setze_Titelzeilen_Standard(titel);
     for (int i = 1; i <= 4; ++i) {
-        EXPECT_EQ(titel[i].getTitelText(), "T" + std::to_string(i));
+        EXPECT_EQ(titel[i].getTitelText(), 'T' + std::to_string(i));
         EXPECT_EQ(titel[i].getTitelFont(), "Arial");
         EXPECT_FALSE(titel[i].getTitelBold());
         EXPECT_EQ(titel[i].getTitelSize(), i == 1 ? 3.5F : 3.0F);

@@ -71,8 +71,9 @@ TEST_F(Hauptfenster, NormalStartLeavesTheDesignedShell)
     for (int i = 1; i <= 19; ++i) {
         EXPECT_EQ(h->tlb_brisko->Buttons(i).Key(), QString::fromUtf8(keys[i - 1])) << i;
         EXPECT_EQ(h->tlb_brisko->Buttons(i).Separator(), keys[i - 1][0] == 0) << i;
-        if (!h->tlb_brisko->Buttons(i).Separator())
+        if (!h->tlb_brisko->Buttons(i).Separator()) {
             EXPECT_EQ(Knopf(i), i == 1 || i == 19) << "button " << i;
+        }
     }
     EXPECT_EQ(h->tlb_brisko->Buttons(3).ToolTipText(), "Rückgängig:");
     for (const char* m : {"m_brisko_objekte", "m_brisko_ansicht", "m_brisko_plotten", "m_brisko_optionen"})

@@ -102,9 +102,15 @@ TEST_F(Massstab, FramesAreStackedByTheDisplaySwitches)
         EXPECT_EQ(f->fraLage->isVisibleTo(f), c.lage != 0);
         EXPECT_EQ(f->fraLfehl->isVisibleTo(f), c.lfehl != 0);
         EXPECT_EQ(f->fraHoehe->isVisibleTo(f), c.hoehen != 0);
-        if (c.lage) EXPECT_EQ(Twips(f->fraLage->y()), c.lage);
-        if (c.lfehl) EXPECT_EQ(Twips(f->fraLfehl->y()), c.lfehl);
-        if (c.hoehen) EXPECT_EQ(Twips(f->fraHoehe->y()), c.hoehen);
+        if (c.lage) {
+            EXPECT_EQ(Twips(f->fraLage->y()), c.lage);
+        }
+        if (c.lfehl) {
+            EXPECT_EQ(Twips(f->fraLfehl->y()), c.lfehl);
+        }
+        if (c.hoehen) {
+            EXPECT_EQ(Twips(f->fraHoehe->y()), c.hoehen);
+        }
         // The bottom edge stays where it was.
         EXPECT_EQ(f->Top() + t.programm->zustand.Massstabfenster_Height, unten);
     }

@@ -36,19 +36,20 @@ const std::vector<Teilart>& Arten()
 {
     static const std::vector<Teilart> arten{
         {"MA\xDFSTABGRUNDRISS 2500 4512000 5712000 6 1 2 3",
-         {.Netzteil_Grundrissfaktor = 1.0 / 2500, .Netzteil_Ausrichtung = 2, .Netzteil_Heftrand = 1,
-          .Netzteil_Blatt_Auto = false, .Netzteil_Blaetter_Rechts = 2, .Netzteil_Blaetter_Hoch = 3,
-          .Netzteil_Plotternull_R = 4512000, .Netzteil_Plotternull_H = 5712000}},
+         {.Netzteil_Name = "", .Netzteil_Grundrissfaktor = 1.0 / 2500, .Netzteil_Ausrichtung = 2,
+          .Netzteil_Heftrand = 1, .Netzteil_Blatt_Auto = false, .Netzteil_Blaetter_Rechts = 2,
+          .Netzteil_Blaetter_Hoch = 3, .Netzteil_Plotternull_R = 4512000, .Netzteil_Plotternull_H = 5712000}},
         {nullptr,
-         {.Netzteil_Grundrissfaktor = -99, .Netzteil_Ausrichtung = -99, .Netzteil_Heftrand = 2,
+         {.Netzteil_Name = "", .Netzteil_Grundrissfaktor = -99, .Netzteil_Ausrichtung = -99, .Netzteil_Heftrand = 2,
           .Netzteil_Legendenposition = 4, .Netzteil_Blatt_Auto = true, .Netzteil_Blaetter_Rechts = 1,
           .Netzteil_Blaetter_Hoch = 1, .Netzteil_Plotternull_R = 0, .Netzteil_Plotternull_H = 0}},
         {"MA\xDFSTABGRUNDRISS 1000",
-         {.Netzteil_Grundrissfaktor = 1.0 / 1000, .Netzteil_Blaetter_Rechts = 0, .Netzteil_Blaetter_Hoch = 0}},
+         {.Netzteil_Name = "", .Netzteil_Grundrissfaktor = 1.0 / 1000, .Netzteil_Blaetter_Rechts = 0,
+          .Netzteil_Blaetter_Hoch = 0}},
         {"MA\xDFSTABGRUNDRISS 5000 4500000 5600000 49",
-         {.Netzteil_Grundrissfaktor = 1.0 / 5000, .Netzteil_Ausrichtung = 1, .Netzteil_Heftrand = 0,
-          .Netzteil_Legendenposition = 3, .Netzteil_Blaetter_Rechts = 0, .Netzteil_Blaetter_Hoch = 0,
-          .Netzteil_Plotternull_R = 4500000, .Netzteil_Plotternull_H = 5600000}},
+         {.Netzteil_Name = "", .Netzteil_Grundrissfaktor = 1.0 / 5000, .Netzteil_Ausrichtung = 1,
+          .Netzteil_Heftrand = 0, .Netzteil_Legendenposition = 3, .Netzteil_Blaetter_Rechts = 0,
+          .Netzteil_Blaetter_Hoch = 0, .Netzteil_Plotternull_R = 4500000, .Netzteil_Plotternull_H = 5600000}},
     };
     return arten;
 }
@@ -133,7 +134,7 @@ struct VieleNetzteile : ::testing::Test {
         ASSERT_EQ(c.teil.Anzahl_Punkte(), teile.size());
         for (std::size_t i = 0; i < teile.size(); ++i) {
             EXPECT_EQ(c.teil.punkte[i + 1].Punkt_R, Punkt_R(teile[i]));
-            EXPECT_EQ(c.teil.punkte[i + 1].Punkt_Bezeichnung, "P" + std::to_string(teile[i]));
+            EXPECT_EQ(c.teil.punkte[i + 1].Punkt_Bezeichnung, 'P' + std::to_string(teile[i]));
         }
         Plotblock b;
         Kopiere_in_Plotblock(Erwartet(c.netz.Aktuelles_Netzteil), b);

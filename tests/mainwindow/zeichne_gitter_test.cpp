@@ -138,9 +138,11 @@ TEST(Nummerierungsbezirke, VerschobeneBeschriftungUndBeschriftungAus)
         sichtbar += p.lbl_nubez(n).Visible() && p.lbl_nubez(n).Enabled();
     EXPECT_EQ(sichtbar, 12);
     // Not at the moved position: at the corner.
-    for (int n = 1; n <= p.lbl_nubez.UBound(); ++n)
-        if (p.lbl_nubez(n).Visible())
+    for (int n = 1; n <= p.lbl_nubez.UBound(); ++n) {
+        if (p.lbl_nubez(n).Visible()) {
             EXPECT_TRUE(Ganzer_Kilometer(p.lbl_nubez(n).Left() + kW));
+        }
+    }
 }
 
 TEST(Nummerierungsbezirke, GitterartNullLeertUndVerbirgt)

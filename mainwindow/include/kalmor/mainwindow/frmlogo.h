@@ -43,13 +43,10 @@ private:
 
 class frmHilfe : public forms::Form {
 public:
-    frmHilfe(forms::Formregister& reg, Core& core);
+    explicit frmHilfe(forms::Formregister& reg);
     QTextBrowser* txt_hilfe = nullptr;
     // Shows the file (a path of the core); a missing file is said in the window.
     void Zeige_Datei(const Text& Pfad);
-
-private:
-    Core& core_;
 };
 
 } // namespace kalmor::hauptfenster
