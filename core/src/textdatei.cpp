@@ -55,7 +55,8 @@ void Textdateischreiber::zeile(std::string_view text) {
 bool Textdateischreiber::abschliessen() {
     if (!offen_) return false;
     offen_ = false;
-    return Schreibe_Datei_sicher(ziel_, std::exchange(inhalt_, {})).gut();
+    ergebnis_ = Schreibe_Datei_sicher(ziel_, std::exchange(inhalt_, {}));
+    return ergebnis_.gut();
 }
 
 }  // namespace kalmor

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kalmor/schreibmeldungen.h"
 #include "kalmor/textdatei.h"
 
 namespace kalmor {
@@ -334,6 +335,7 @@ Optimierungsergebnis Optimiere(std::string_view Eingabepfad, std::string_view Au
         }
     }
     if (!schreiber.abschliessen()) ergebnis.status = Optimierungsergebnis::Status::Ausgabe_nicht_schreibbar;
+    ergebnis.Ausgabe_Vorbehalte = Schreibvorbehalte(schreiber.ergebnis());
     return ergebnis;
 }
 

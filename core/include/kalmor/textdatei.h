@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "kalmor/sicheres_schreiben.h"
 #include "kalmor/text.h"
 
 namespace kalmor {
@@ -49,11 +50,15 @@ public:
     // Saves the lines over the target; true when all of it succeeded. Without
     // it (or when it fails) the target stays as it was.
     bool abschliessen();
+    // What the save of abschliessen reported, for the writer's message (a
+    // file it kept under a name of its own, what it could not keep).
+    const Schreibergebnis& ergebnis() const noexcept { return ergebnis_; }
 
 private:
     std::filesystem::path ziel_;
     std::string inhalt_;
     bool offen_ = false;
+    Schreibergebnis ergebnis_;
 };
 
 }  // namespace kalmor

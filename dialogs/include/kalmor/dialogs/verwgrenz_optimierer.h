@@ -45,6 +45,10 @@ struct Optimierungsergebnis {
     std::size_t Verworfene_Segmente = 0; // later copies that were dropped
     std::size_t Geoeffnete_Gruppen = 0;  // headers that became "@ " headers
     std::size_t Ausgabezeilen = 0;
+    // With `fertig`: what the save of the new file says beside it (a file it
+    // displaced and kept under a name of its own, what it could not keep;
+    // Schreibvorbehalte), empty when nothing.
+    Text Ausgabe_Vorbehalte;
 };
 
 // The name of the optimised copy: the path with "_neu" appended.
