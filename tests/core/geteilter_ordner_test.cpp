@@ -243,9 +243,11 @@ TEST(Geteilter_Ordner, Was_neben_einer_privaten_Datei_entsteht_liest_kein_andere
                 ::umask(022);
                 const Schreibstoerung stoerung = [&](Schreibschritt s, const fs::path& p) {
                     const std::string name = p.filename().string();
-                    // Each temporary file, written and about to be renamed.
-                    if (s == Schreibschritt::Umbenennen && name.find(".kalmor.") != std::string::npos) {
-                        pruefe(p, "als temporaere Datei");
+                    // Each temporary file, right after its creation (a descriptor another user
+                    // opened then would stay open) and written, about to be renamed.
+                    if ((s == Schreibschritt::Sperren || s == Schreibschritt::Umbenennen) &&
+                        name.find(".kalmor.") != std::string::npos) {
+                        pruefe(p, s == Schreibschritt::Sperren ? "als neue temporaere Datei" : "als temporaere Datei");
                     }
                     // The file itself cannot be written; without copies, neither can they.
                     return s == Schreibschritt::Schreiben &&
