@@ -314,9 +314,9 @@ bool frmVerwopt::Optimiere_Verwaltungsgrenzen(const Text& Eingabe, const Text& A
     switch (r.status) {
     case Optimierungsergebnis::Status::fertig:
         // Written, and what the save did beside it (a file it displaced and kept) is told.
-        if (!r.Ausgabe_Vorbehalte.empty()) {
+        if (!r.Ausgabe_Hinweise.empty()) {
             rueckfragen_.MsgBox(Anzeigetext(Ausgabe) + QStringLiteral("\nDie Datei wurde geschrieben. ") +
-                                    Anzeigetext(r.Ausgabe_Vorbehalte),
+                                    Anzeigetext(r.Ausgabe_Hinweise),
                                 platform::vbOKOnly | platform::vbInformation, kTitel_Optimieren);
         }
         return true;
@@ -329,7 +329,8 @@ bool frmVerwopt::Optimiere_Verwaltungsgrenzen(const Text& Eingabe, const Text& A
                             platform::vbOKOnly | platform::vbExclamation, kTitel_Optimieren);
         return false;
     case Optimierungsergebnis::Status::Ausgabe_nicht_schreibbar:
-        rueckfragen_.MsgBox(Anzeigetext(Ausgabe) + QStringLiteral("\nDie Datei konnte nicht geschrieben werden."),
+        rueckfragen_.MsgBox(Anzeigetext(Ausgabe) + QStringLiteral("\nDie Datei konnte nicht geschrieben werden.") +
+                                (r.Ausgabe_Hinweise.empty() ? QString() : QStringLiteral(" ") + Anzeigetext(r.Ausgabe_Hinweise)),
                             platform::vbOKOnly | platform::vbExclamation, kTitel_Optimieren);
         return false;
     }

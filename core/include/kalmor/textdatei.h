@@ -41,8 +41,9 @@ private:
 class Textdateischreiber {
 public:
     // For the target (a 1252 path); offen() tells whether it may be written.
-    explicit Textdateischreiber(std::string_view ziel);
-    explicit Textdateischreiber(const std::filesystem::path& natives_ziel);
+    // With `stoerung`, tests make a step of the save fail (Schreibstoerung).
+    explicit Textdateischreiber(std::string_view ziel, Schreibstoerung stoerung = {});
+    explicit Textdateischreiber(const std::filesystem::path& natives_ziel, Schreibstoerung stoerung = {});
 
     bool offen() const noexcept { return offen_; }
     // Adds the bytes and CR LF.
@@ -58,6 +59,7 @@ private:
     std::filesystem::path ziel_;
     std::string inhalt_;
     bool offen_ = false;
+    Schreibstoerung stoerung_;
     Schreibergebnis ergebnis_;
 };
 
