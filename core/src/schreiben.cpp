@@ -703,7 +703,9 @@ Text Sichere_Sitzung(Core& core, std::string_view eingabe, const Schreibstoerung
     }
     if (e.gut()) {
         if (e.kennung) core.programm.Oeffnung.Merke_aufbewahrt(sicherung, e.kennung->geraet, e.kennung->inode);
-        return "Die Darstellungsdaten dieser Sitzung wurden als " + sicherung + " gesichert.";
+        const Text satz = Aufbewahrungssatz(e);
+        return "Die Darstellungsdaten dieser Sitzung wurden als " + sicherung + " gesichert." +
+               (satz.empty() ? satz : " " + satz);
     }
     return "Die Darstellungsdaten dieser Sitzung k\xF6nnen auch nicht als " + sicherung +
            " gesichert werden und gehen verloren." + Schreibschutzhinweis(e);

@@ -125,14 +125,8 @@ TEST(Aenderung_beim_Speichern, Ersetzt_ein_anderes_Programm_die_Datei_gleich_dan
         const std::string kopie = Aktueller_Dateiname(k.core);
         const std::string fremd = Crlf({"Netzteil B", "Punktsignatur 4513000.000 5713000.000 1 0 1 \"B1\""});
         bool gespeichert = false;
-        const auto anderes_programm = [&](Schreibschritt schritt, const fs::path&) {
-            if (schritt != Schreibschritt::Ordner_sichern || gespeichert) return false;
-            gespeichert = true;
-            Schreibe_Bytes(ordner / "neu", fremd);
-            fs::rename(ordner / "neu", datei);
-            return false;
-        };
-        EXPECT_TRUE(Schreibe_Datei_und_Schliesse_mit(k.core, anderes_programm));
+        // Its save comes after the close's folder sync, which succeeds.
+        EXPECT_TRUE(Schreibe_Datei_und_Schliesse_mit(k.core, Speichert_durch_Umbenennen(datei, fremd, gespeichert, false)));
         ASSERT_TRUE(gespeichert);
         EXPECT_EQ(Lies_Bytes(datei), fremd);
         const auto m = Meldungen(k);
@@ -172,14 +166,7 @@ TEST(Aenderung_beim_Speichern, Die_Netzteilkopie_nennt_die_verdraengte_Fassung) 
     ASSERT_NE(vorher.find("\r\nTitel2 eins\r\n"), std::string::npos);
     k.core.titelzeilen[2].setTitelText("drei");
     bool gespeichert = false;
-    const auto anderes_programm = [&](Schreibschritt schritt, const fs::path&) {
-        if (schritt != Schreibschritt::Ordner_sichern || gespeichert) return false;
-        gespeichert = true;
-        Schreibe_Bytes(ordner / "neu", "vom anderen Programm\r\n");
-        fs::rename(ordner / "neu", kopie_1);
-        return true;  // the folder sync fails: the write is taken back
-    };
-    ASSERT_TRUE(Schreibe_Netzteildaten_mit(k.core, anderes_programm));
+    ASSERT_TRUE(Schreibe_Netzteildaten_mit(k.core, Speichert_durch_Umbenennen(kopie_1, "vom anderen Programm\r\n", gespeichert)));
     ASSERT_TRUE(gespeichert);
     const std::string kopie = Aktueller_Dateiname(k.core);
     EXPECT_NE(kopie, kopie_1.string());

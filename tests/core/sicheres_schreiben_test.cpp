@@ -234,14 +234,8 @@ TEST(Waehrend_des_Speicherns, Speichert_ein_Programm_durch_Umbenennen_bleibt_sei
         if (gab_es) Schreibe_Bytes(datei, "vorher\r\n");
         const std::string fremd = "vom anderen Programm\r\n";
         bool gespeichert = false;
-        const auto anderes_programm = [&](Schreibschritt schritt, const fs::path&) {
-            if (schritt != Schreibschritt::Ordner_sichern || gespeichert) return false;
-            gespeichert = true;
-            Schreibe_Bytes(ordner / "neu", fremd);
-            fs::rename(ordner / "neu", datei);
-            return true;  // the folder sync fails
-        };
-        const Schreibergebnis e = Schreibe_Datei_sicher(datei, "von dieser Sitzung\r\n", anderes_programm);
+        const Schreibergebnis e = Schreibe_Datei_sicher(datei, "von dieser Sitzung\r\n",
+                                                        Speichert_durch_Umbenennen(datei, fremd, gespeichert));
         ASSERT_TRUE(gespeichert);
         EXPECT_EQ(e.ausgang, Schreibausgang::Geaendert);
         EXPECT_EQ(Lies_Bytes(datei), fremd);
@@ -284,13 +278,10 @@ TEST(Waehrend_des_Speicherns, Die_Datei_eines_anderen_Programms_steht_nie_unter_
     ASSERT_GE(kind, 0);
     if (kind == 0) {
         bool gespeichert = false;
+        const Schreibstoerung anderes_programm = Speichert_durch_Umbenennen(datei, fremd, gespeichert);
         const Schreibergebnis e = Schreibe_Datei_sicher(datei, "von dieser Sitzung\r\n", [&](Schreibschritt s, const fs::path& p) {
             if (s == Schreibschritt::Tauschen && p != datei) ::_exit(0);  // killed before the second exchange
-            if (s != Schreibschritt::Ordner_sichern || gespeichert) return false;
-            gespeichert = true;
-            Schreibe_Bytes(ordner / "neu", fremd);
-            fs::rename(ordner / "neu", datei);
-            return true;
+            return anderes_programm(s, p);
         });
         ::_exit(gespeichert && e.ausgang == Schreibausgang::Geaendert ? 0 : 1);
     }
@@ -435,13 +426,8 @@ TEST(Waehrend_des_Speicherns, Zwei_verdraengte_Dateien_in_einem_Ordner_bleiben_b
     for (const std::string vorher : {"erste Fassung\r\n", "zweite Fassung\r\n"}) {
         Schreibe_Bytes(datei, vorher);
         bool gespeichert = false;
-        const Schreibergebnis e = Schreibe_Datei_sicher(datei, "von dieser Sitzung\r\n", [&](Schreibschritt s, const fs::path&) {
-            if (s != Schreibschritt::Ordner_sichern || gespeichert) return false;
-            gespeichert = true;
-            Schreibe_Bytes(ordner / "neu", "vom anderen Programm\r\n");
-            fs::rename(ordner / "neu", datei);
-            return true;
-        });
+        const Schreibergebnis e = Schreibe_Datei_sicher(
+            datei, "von dieser Sitzung\r\n", Speichert_durch_Umbenennen(datei, "vom anderen Programm\r\n", gespeichert));
         EXPECT_EQ(e.ausgang, Schreibausgang::Geaendert);
         ASSERT_FALSE(e.aufbewahrt.empty());
         EXPECT_EQ(Lies_Bytes(e.aufbewahrt), vorher);
