@@ -35,6 +35,15 @@ const std::string kErgebnisdatei =
     Crlf({"VerfahrenLegende erste", "Ma\xDF" "stabVektoren 2 2 2 2 2 2", "Netzteil A", "Ma\xDF" "stabGrundriss 2500",
           "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\""});
 
+// A session with display data to write back: the file written with a
+// result, opened, and title line 2 changed.
+void Oeffne_mit_Aenderung(Testkern& k, const fs::path& datei) {
+    Schreibe_Bytes(datei, kErgebnisdatei);
+    Oeffne(k, datei);
+    ASSERT_EQ(k.core.programm.Datei_offen, 1);
+    k.core.titelzeilen[2].setTitelText("von A");
+}
+
 TEST(Aenderung_beim_Speichern, Beim_Schliessen_bleibt_was_das_andere_Programm_schrieb) {
     if (!Tauscht_Namen(Testordner())) GTEST_SKIP() << "the file system of the test folder cannot exchange two names";
     // Each kind of write through a descriptor the other program opened
@@ -53,11 +62,8 @@ TEST(Aenderung_beim_Speichern, Beim_Schliessen_bleibt_was_das_andere_Programm_sc
     const auto pruefe = [](const Fall& f) {
         const fs::path ordner = Testordner();
         const fs::path datei = ordner / "ka.dat";
-        Schreibe_Bytes(datei, kErgebnisdatei);
         Testkern k;
-        Oeffne(k, datei);
-        ASSERT_EQ(k.core.programm.Datei_offen, 1);
-        k.core.titelzeilen[2].setTitelText("von A");
+        Oeffne_mit_Aenderung(k, datei);
         ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
         const std::string kopie = Aktueller_Dateiname(k.core);
         const Dateihandle offen(::open(datei.c_str(), O_RDWR | O_CLOEXEC));
@@ -116,11 +122,8 @@ TEST(Aenderung_beim_Speichern, Ersetzt_ein_anderes_Programm_die_Datei_gleich_dan
         SCOPED_TRACE(mit_kopie ? "die Sitzung in einer Kopie" : "die Sitzung ohne Kopie");
         const fs::path ordner = Testordner();
         const fs::path datei = ordner / "ka.dat";
-        Schreibe_Bytes(datei, kErgebnisdatei);
         Testkern k;
-        Oeffne(k, datei);
-        ASSERT_EQ(k.core.programm.Datei_offen, 1);
-        k.core.titelzeilen[2].setTitelText("von A");
+        Oeffne_mit_Aenderung(k, datei);
         if (mit_kopie) ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
         const std::string kopie = Aktueller_Dateiname(k.core);
         const std::string fremd = Crlf({"Netzteil B", "Punktsignatur 4513000.000 5713000.000 1 0 1 \"B1\""});
@@ -151,10 +154,8 @@ TEST(Aenderung_beim_Speichern, Die_Netzteilkopie_nennt_die_verdraengte_Fassung) 
     if (!Tauscht_Namen(Testordner())) GTEST_SKIP() << "the file system of the test folder cannot exchange two names";
     const fs::path ordner = Testordner();
     const fs::path datei = ordner / "ka.dat";
-    Schreibe_Bytes(datei, kErgebnisdatei);
     Testkern k;
-    Oeffne(k, datei);
-    ASSERT_EQ(k.core.programm.Datei_offen, 1);
+    Oeffne_mit_Aenderung(k, datei);
     // _1, then _2; the third write-back writes over _1 again.
     for (const char* titel : {"eins", "zwei"}) {
         k.core.titelzeilen[2].setTitelText(titel);
@@ -185,11 +186,8 @@ TEST(Aenderung_beim_Speichern, Die_Netzteilkopie_nennt_die_verdraengte_Fassung) 
 TEST(Aenderung_beim_Speichern, Die_Sicherung_der_Sitzung_nimmt_einen_freien_Namen) {
     const fs::path ordner = Testordner();
     const fs::path datei = ordner / "ka.dat";
-    Schreibe_Bytes(datei, kErgebnisdatei);
     Testkern k;
-    Oeffne(k, datei);
-    ASSERT_EQ(k.core.programm.Datei_offen, 1);
-    k.core.titelzeilen[2].setTitelText("von A");
+    Oeffne_mit_Aenderung(k, datei);
     constexpr int kBesetzt = 3;
     std::vector<fs::path> besetzt;
     const auto stoerung = [&](Schreibschritt s, const fs::path& p) {
