@@ -124,7 +124,9 @@ TEST(Aenderung_beim_Speichern, Ersetzt_ein_anderes_Programm_die_Datei_gleich_dan
         const fs::path datei = ordner / "ka.dat";
         Testkern k;
         Oeffne_mit_Aenderung(k, datei);
-        if (mit_kopie) ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+        if (mit_kopie) {
+            ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+        }
         const std::string kopie = Aktueller_Dateiname(k.core);
         const std::string fremd = Crlf({"Netzteil B", "Punktsignatur 4513000.000 5713000.000 1 0 1 \"B1\""});
         bool gespeichert = false;
@@ -142,7 +144,9 @@ TEST(Aenderung_beim_Speichern, Ersetzt_ein_anderes_Programm_die_Datei_gleich_dan
             mit_kopie ? Zwischen(m[0], "Die Darstellungsdaten dieser Sitzung bleiben in der Kopie ", " erhalten.")
                       : Zwischen(m[0], "Die Darstellungsdaten dieser Sitzung wurden als ", " gesichert.");
         ASSERT_FALSE(sitzung.empty()) << m[0];
-        if (mit_kopie) EXPECT_EQ(sitzung, kopie);
+        if (mit_kopie) {
+            EXPECT_EQ(sitzung, kopie);
+        }
         EXPECT_NE(Lies_Bytes(sitzung).find("\r\nTitel2 von A\r\n"), std::string::npos) << sitzung;
     }
 }
