@@ -113,15 +113,17 @@ void Entferne_Kopie(const Text& pfad, const std::optional<Dateikennung>& kennung
     Entferne_wenn_unveraendert(ordner.fd(), name, gesehen);  // one left behind loses nothing
 }
 
-// Writes the copy under its name: never through a link or into an entry not
-// the user's own, and only where the name is free or still holds what this
-// program last wrote there (`erwartet`).
-Schreibergebnis Schreibe_unter(const Text& pfad, const std::optional<Dateikennung>& erwartet, std::string_view inhalt,
-                               const Schreibstoerung& stoerung) {
+// Writes the copy of the file `datei` under its name: never through a link or
+// into an entry not the user's own, only where the name is free or still
+// holds what this program last wrote there (`erwartet`), and no more readable
+// to others than the file.
+Schreibergebnis Schreibe_unter(const Text& pfad, const Text& datei, const std::optional<Dateikennung>& erwartet,
+                               std::string_view inhalt, const Schreibstoerung& stoerung) {
     Schreibvorgaben v;
     v.eigener_name = true;
     v.erwartet = erwartet;
     v.nur_neu = !erwartet;
+    v.inhalt_von = Pfad_nativ(datei);
     return Schreibe_Datei_sicher(Pfad_nativ(pfad), inhalt, stoerung, v);
 }
 
@@ -201,16 +203,22 @@ Schreibergebnis Offene_Graphikdatei::Schreibe_Kopie(const Text& datei, std::stri
     // Beside a file another program has open, or may have open unseen (no
     // locks), its copies may hold the usual names.
     if (kopie.Pfad.empty()) kopie.Pfad = Kopienname(datei, k, anderswo_ || ohne_sperre_ ? Eigene_Endung() : std::string{});
-    Schreibergebnis ergebnis = Schreibe_unter(kopie.Pfad, Kennung(k), inhalt, stoerung);
-    if (ergebnis.ausgang == Schreibausgang::Fremd || ergebnis.ausgang == Schreibausgang::Geaendert) {
+    Schreibergebnis ergebnis = Schreibe_unter(kopie.Pfad, datei, Kennung(k), inhalt, stoerung);
+    if (ergebnis.ausgang == Schreibausgang::Fremd || ergebnis.ausgang == Schreibausgang::Geaendert ||
+        ergebnis.gleich_ersetzt) {
         // The name holds an entry the program may not use, or one put there
-        // since its last write: the copy takes a name of its own. What this
-        // open wrote at the old name (given a second name since, say) is of
-        // no more use there.
+        // since its last write (or right after this one): the copy takes a
+        // name of its own. What this open wrote at the old name (given a
+        // second name since, say) is of no more use there. A file the first
+        // write kept under a name of its own is named with the second's result.
         const std::optional<Dateikennung> alt_kennung = Kennung(k);
         const Graphikkopie alt = std::exchange(kopie, {Kopienname(datei, k, Eigene_Endung()), std::nullopt, 0});
-        ergebnis = Schreibe_unter(kopie.Pfad, std::nullopt, inhalt, stoerung);
+        Schreibergebnis erstes = std::exchange(ergebnis, Schreibe_unter(kopie.Pfad, datei, std::nullopt, inhalt, stoerung));
         if (ergebnis.gut()) Entferne_Kopie(alt.Pfad, alt_kennung);
+        if (ergebnis.aufbewahrt.empty()) {
+            ergebnis.aufbewahrt = std::move(erstes.aufbewahrt);
+            ergebnis.aufbewahrt_neuere = erstes.aufbewahrt_neuere;
+        }
     }
     if (!ergebnis.gut()) return ergebnis;
     kopie.Kennung = ergebnis.kennung;

@@ -664,12 +664,17 @@ bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung) {
     }
     if (!Sichere_alte_Kopien(core)) return false;
     const std::string inhalt = Inhalt_Netzteildaten(core, *eingabe);
-    if (const Schreibergebnis ergebnis = pz.Oeffnung.Schreibe_Kopie(pz.Graphikdatei_Pfad, inhalt, stoerung);
-        !ergebnis.gut()) {
+    const Schreibergebnis ergebnis = pz.Oeffnung.Schreibe_Kopie(pz.Graphikdatei_Pfad, inhalt, stoerung);
+    if (!ergebnis.gut()) {
         // The copy in use stays, and so do the bytes the readers hold of it.
         Melde_Netzteildatenfehler(core, "Die Datei " + Naechster_Dateiname(core) + " kann nicht geschrieben werden." +
                                             Schreibschutzhinweis(ergebnis));
         return false;
+    }
+    // A file the write displaced and kept under a name of its own is named.
+    if (const Text satz = Aufbewahrungssatz(ergebnis); !satz.empty()) {
+        core.dienste.ui.showMessage(kMeldungstitel,
+                                    "Die Datei " + Aktueller_Dateiname(core) + " wurde gespeichert. " + satz);
     }
     core.graphikpuffer.Vergiss();
     return true;
@@ -677,21 +682,33 @@ bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung) {
 
 namespace {
 
-// Where the close cannot write the file and no copy holds the session (its
-// part write-back failed), the session's display data are in memory alone:
-// they go into a backup of the program's own beside the file, which no other
-// entry there is replaced by, as the file would hold them. The sentence for
-// the box, after one that says the file stays as it was.
+// Where the close cannot write the file (or another program's save replaced
+// it right after) and no copy holds the session (its part write-back failed),
+// the session's display data are in memory alone: they go into a backup of
+// the program's own beside the file, which no other entry there is replaced
+// by, as private as the file, as the file would hold them. A fresh name is
+// tried afresh where one is taken, as the temporary names are. The sentence
+// for the box, after one that says what became of the file.
 Text Sichere_Sitzung(Core& core, std::string_view eingabe, const Schreibstoerung& stoerung) {
-    const Text sicherung = Sicherungsname(core.programm.Graphikdatei_Pfad, Eigene_Endung());
+    const std::string inhalt = Inhalt_Datei(core, Inhalt_Netzteildaten(core, eingabe));
     Schreibvorgaben vorgaben;
     vorgaben.eigener_name = true;
     vorgaben.nur_neu = true;
-    const Schreibergebnis e = Schreibe_Datei_sicher(
-        Pfad_nativ(sicherung), Inhalt_Datei(core, Inhalt_Netzteildaten(core, eingabe)), stoerung, vorgaben);
+    vorgaben.inhalt_von = Pfad_nativ(core.programm.Graphikdatei_Pfad);
+    constexpr int kVersuche = 16;  // as for the temporary name
+    Text sicherung;
+    Schreibergebnis e;
+    for (int versuch = 0; versuch < kVersuche; ++versuch) {
+        sicherung = Sicherungsname(core.programm.Graphikdatei_Pfad, Eigene_Endung());
+        e = Schreibe_Datei_sicher(Pfad_nativ(sicherung), inhalt, stoerung, vorgaben);
+        // Taken meanwhile, by an entry of the program's or another's: the next name.
+        if (e.ausgang != Schreibausgang::Geaendert && e.ausgang != Schreibausgang::Fremd) break;
+    }
     if (e.gut()) {
         if (e.kennung) core.programm.Oeffnung.Merke_aufbewahrt(sicherung, e.kennung->geraet, e.kennung->inode);
-        return "Die Darstellungsdaten dieser Sitzung wurden als " + sicherung + " gesichert.";
+        const Text satz = Aufbewahrungssatz(e);
+        return "Die Darstellungsdaten dieser Sitzung wurden als " + sicherung + " gesichert." +
+               (satz.empty() ? satz : " " + satz);
     }
     return "Die Darstellungsdaten dieser Sitzung k\xF6nnen auch nicht als " + sicherung +
            " gesichert werden und gehen verloren." + Schreibschutzhinweis(e);
@@ -745,18 +762,26 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
         } else {
             gut = true;
             // Written, but what the save could not keep (or whether it is on
-            // the disk yet) is told with it, once.
+            // the disk yet) is told with it, once. Where another program's
+            // save replaced it right after, the session's data are in the
+            // copy alone (or, without one, go into a backup of their own).
             if (const Text vorbehalte = Schreibvorbehalte(e); !vorbehalte.empty()) {
-                const Text kopie = e.nicht_auf_dem_Datentraeger && in_kopie
-                                       ? "\nDie Darstellungsdaten bleiben zus\xE4tzlich in der Kopie " + quelle +
-                                             " erhalten."
-                                       : Text{};
+                Text kopie;
+                if (e.gleich_ersetzt) {
+                    kopie = "\n" + (in_kopie ? "Die Darstellungsdaten dieser Sitzung bleiben in der Kopie " + quelle +
+                                                   " erhalten."
+                                             : Sichere_Sitzung(core, *eingabe, stoerung));
+                } else if (e.nicht_auf_dem_Datentraeger && in_kopie) {
+                    kopie = "\nDie Darstellungsdaten bleiben zus\xE4tzlich in der Kopie " + quelle + " erhalten.";
+                }
                 core.dienste.ui.showMessage(kMeldungstitel,
                                             "Die Datei " + datei + " wurde gespeichert. " + vorbehalte + kopie);
             }
             // The copies are of no more use only now that the file is in
-            // place, and kept while it may not be on the disk yet.
-            if (const auto a = Raeume_nach_dem_Schliessen(pz, e.nicht_auf_dem_Datentraeger, stoerung)) {
+            // place, and kept while it may not be on the disk yet or was
+            // replaced by another program's save right after.
+            if (const auto a = Raeume_nach_dem_Schliessen(pz, e.nicht_auf_dem_Datentraeger || e.gleich_ersetzt,
+                                                          stoerung)) {
                 core.dienste.ui.showMessage(kMeldungstitel, Aufbewahrungsmeldung(*a));
             }
         }

@@ -31,6 +31,7 @@ std::string Schreibvorbehalte(const Schreibergebnis& e) {
         Satz(text, "Zugriffsrechte (ACL) oder erweiterte Attribute der bisherigen Datei konnten nicht \xFC"
                    "bernommen werden.");
     }
+    if (e.gleich_ersetzt) Satz(text, "Gleich danach hat ein anderes Programm sie durch eine eigene Fassung ersetzt.");
     Satz(text, Aufbewahrungssatz(e));
     return text;
 }
@@ -61,7 +62,12 @@ std::string Schreibfehlergrund(const Schreibergebnis& e) {
 
 std::string Aufbewahrungssatz(const Schreibergebnis& e) {
     if (e.aufbewahrt.empty()) return {};
-    return "Die Fassung, die dort vorher stand, wurde als " + Pfad_als_Text(e.aufbewahrt.native()) + " aufbewahrt.";
+    const std::string pfad = Pfad_als_Text(e.aufbewahrt.native());
+    if (e.aufbewahrt_neuere) {
+        return "Die Fassung, die ein anderes Programm w\xE4hrend des Speicherns dort gespeichert hat, wurde als " +
+               pfad + " aufbewahrt; unter dem Namen steht eine \xE4ltere.";
+    }
+    return "Die Fassung, die dort vorher stand, wurde als " + pfad + " aufbewahrt.";
 }
 
 }  // namespace kalmor

@@ -470,42 +470,61 @@ constexpr std::string_view kAufbewahrungsendung = ".vorher";
 // exclusive under a fresh name, never through a link, so nothing another user
 // or program left at a name of the pattern is ever opened or written. It is
 // locked while it is written (the cleaning of leftovers leaves locked files
-// alone) and removed again unless it was renamed over the target.
+// alone) and removed again unless it was renamed over the target. Created
+// private (0600) where it replaces a file or holds another file's content
+// (Gib_Rechte_von): no other user reads it before it has its bits.
 //
 // A save over a file where the file system exchanges two names, step by step
 // (Schreibe_Datei_sicher). N is the file this save wrote, O the file it
 // replaces as the look before the write found it. From the exchange on, a
 // program that holds O open writes into O, no longer under the target's name,
 // and another program may put a file F of its own at the target by a rename
-// (N is gone then). What stands under each name after each step, and who may
-// have changed it since the step before:
+// (N is gone then), and a fourth one a file G after F. What stands under each
+// name after each step, and who may have changed it since the step before:
 //
 //  after step                 target  temporary name  changed since the step before
 //  1 exchange (umbenennen)    N       O               O: by a program that holds it open
 //  2 re-read (ersetzte)       N or F  O, held open    O: as after 1, seen here: it must be the file
-//                                                     looked at (and with a checksum hold its bytes);
-//                                                     its size, modification and change time are
-//                                                     taken through the descriptor held from here.
-//                                                     The target: by another program's rename
+//                                                     looked at, and with a checksum hold its bytes
+//                                                     (its times and links may have moved: an
+//                                                     attribute, a second link, a chmod), without
+//                                                     one its size and modification time too; its
+//                                                     status is taken through the descriptor held
+//                                                     from here. The target: by another program's
+//                                                     rename
 //  3 folder sync              N or F  O               as after 2
 //  4 look, then removal       N or F  -               the look compares O's status with that of 2
-//    (behalte_neue)                                   right before O goes: a write into O since goes
-//                                                     to 4' instead (where 4' cannot be done, O is
-//                                                     kept as in 5). F came when the save was done,
-//                                                     as a later save may
-//  4' exchange back           O       N or F          (where 2, 3 or the look of 4 failed) the
-//    (zuruecknehmen)                                  temporary name: F, where another program's
-//                                                     rename came after 1
-//  5 check after 4'           O       N, removed      as this object goes
-//                             or F    O, under a      where F stood under the temporary name: a
-//                                     name of its own second exchange puts F, the newest, back at
-//                                                     the target, and O moves to a name of the
-//                                                     program's own that no cleaning takes
-//                                                     (aufbewahrt)
+//    (behalte_neue)                                   right before O goes (where the status moved
+//                                                     and a checksum is at hand, the bytes decide):
+//                                                     a write into O since goes to 4' instead (where
+//                                                     4' cannot be done, O is kept as in 5')
+//  5 look at the target       N       -               the save is done: written (`Geschrieben`)
+//                             or F    -               F came right after the save, as a later save
+//                                                     may: written, and `gleich_ersetzt` says that
+//                                                     N is under the name no more
+//  4' look at the target      N       O               (where 2, 3 or the look of 4 failed) still N:
+//    (zuruecknehmen)                                  on to 4'a
+//                             F       O               F came after 1: no exchange back, so that F
+//                                                     never passes through a temporary name (a run
+//                                                     killed there would leave it to the cleaning);
+//                                                     O moves to a name of the program's own that no
+//                                                     cleaning takes (aufbewahrt): `Geaendert`
+//  4'a exchange back          O       N, removed      the save is taken back
+//                             or O    F               F came between the look of 4' and 4'a: on to 5'
+//  5' second exchange         F       O, kept         F, the newest, back at the target; O moves to a
+//    and its check                                    name of the program's own (aufbewahrt)
+//                             O       F, kept         the second exchange failed: F is kept under a
+//                                                     name of the program's own, which the result
+//                                                     names as the newer file (aufbewahrt_neuere)
+//                             F       G, kept         a fourth program's rename put G at the target
+//                                                     between 4'a and 5' (O is gone with it): G, the
+//                                                     newest, is kept and named alike
 //
 // What no look sees: a write into O of the same size within the same tick of
 // the kernel's clock as the look of 2 (size and times stay as they were), and
-// one between the look of 4 and the removal right after it.
+// one between the look of 4 and the removal right after it; a rename between
+// a look and the step right after it (4' and 4'a), which the check after the
+// step finds.
 class Temporaerdatei {
 public:
     Temporaerdatei(const std::filesystem::path& ziel, mode_t modus, const Schreibstoerung& stoerung) {
@@ -576,6 +595,8 @@ public:
         if (ersetzt && !ohne_tausch &&
             ::renameat2(AT_FDCWD, pfad_.c_str(), AT_FDCWD, ziel.c_str(), RENAME_EXCHANGE) == 0) {
             getauscht_ = true;
+            // What the exchange took out (O), for the check after a second exchange (5').
+            if (::lstat(pfad_.c_str(), &herausgenommen_name_) != 0) herausgenommen_name_ = {};
         } else if (::rename(pfad_.c_str(), ziel.c_str()) != 0) {
             return scheitert(errno);
         }
@@ -597,7 +618,8 @@ public:
     // rename moved its change time, so a rewrite before it that set the
     // modification time back shows only in its bytes: with `pruefsumme`, the
     // file taken out is read once through that descriptor and must still hold
-    // the bytes of that checksum.
+    // the bytes of that checksum, and they alone decide (a touch, an
+    // attribute, a second link moved its times, and lost nothing).
     bool ersetzte(const struct stat& erwartet, const std::optional<Pruefsumme>& pruefsumme) {
         if (!getauscht_) return true;
         // Only the status is needed where nothing is read: O_PATH asks for no
@@ -606,26 +628,31 @@ public:
         herausgenommen_ = Dateihandle(::open(pfad_.c_str(), art | O_NOFOLLOW | O_CLOEXEC));
         struct stat& st = herausgenommen_st_;
         if (herausgenommen_.fd() < 0 || ::fstat(herausgenommen_.fd(), &st) != 0 || !S_ISREG(st.st_mode) ||
-            !Gleiche_Datei(st, erwartet) || st.st_size != erwartet.st_size ||
-            st.st_mtim.tv_sec != erwartet.st_mtim.tv_sec || st.st_mtim.tv_nsec != erwartet.st_mtim.tv_nsec) {
+            !Gleiche_Datei(st, erwartet)) {
             return false;
         }
-        if (!pruefsumme) return true;
-        const std::optional<Pruefsumme> summe = Pruefsumme_ab(herausgenommen_.fd());
-        return summe && *summe == *pruefsumme;
+        pruefsumme_ = pruefsumme;
+        if (pruefsumme) return Haelt_die_Bytes();
+        return st.st_size == erwartet.st_size && st.st_mtim.tv_sec == erwartet.st_mtim.tv_sec &&
+               st.st_mtim.tv_nsec == erwartet.st_mtim.tv_nsec;
     }
     // The look right before the file taken out goes: true while it holds
     // the size, modification and change time that ersetzte found (a write by
     // a program that holds it open moves them, also one that set the
-    // modification time back); true where nothing was taken out.
+    // modification time back), or, where they moved and ersetzte had a
+    // checksum, while it still holds those bytes; true where nothing was
+    // taken out.
     bool unveraendert() const {
         if (!getauscht_) return true;
         struct stat st {};
         const struct stat& vorher = herausgenommen_st_;
-        return herausgenommen_.fd() >= 0 && ::fstat(herausgenommen_.fd(), &st) == 0 &&
-               st.st_size == vorher.st_size && st.st_mtim.tv_sec == vorher.st_mtim.tv_sec &&
-               st.st_mtim.tv_nsec == vorher.st_mtim.tv_nsec && st.st_ctim.tv_sec == vorher.st_ctim.tv_sec &&
-               st.st_ctim.tv_nsec == vorher.st_ctim.tv_nsec;
+        if (herausgenommen_.fd() < 0 || ::fstat(herausgenommen_.fd(), &st) != 0) return false;
+        if (st.st_size == vorher.st_size && st.st_mtim.tv_sec == vorher.st_mtim.tv_sec &&
+            st.st_mtim.tv_nsec == vorher.st_mtim.tv_nsec && st.st_ctim.tv_sec == vorher.st_ctim.tv_sec &&
+            st.st_ctim.tv_nsec == vorher.st_ctim.tv_nsec) {
+            return true;
+        }
+        return pruefsumme_ && Haelt_die_Bytes();
     }
     // The target as it was before umbenennen; false where the file system
     // could not keep the file it replaced (no exchange): the new file stays.
@@ -635,6 +662,19 @@ public:
     // temporary name moves to a name no cleaning takes (aufbewahrt).
     bool zuruecknehmen(const std::filesystem::path& ziel, bool ersetzt, const Schreibstoerung& stoerung) {
         const bool tausch = getauscht_;
+        if (tausch) {
+            // 4': where another program's save stands at the target, the
+            // exchange back would put it under the temporary name: O goes to
+            // a name of its own instead, and that save stays where it is.
+            struct stat st {};
+            if (::lstat(ziel.c_str(), &st) != 0 || !Gleiche_Datei(st, eigen_)) {
+                umbenannt_ = getauscht_ = false;
+                von_aussen_ersetzt_ = true;
+                behalte_unter_eigenem_Namen(ziel, stoerung);
+                return true;
+            }
+            if (stoerung && stoerung(Schreibschritt::Tauschen, ziel)) return false;
+        }
         const bool gut = tausch ? ::renameat2(AT_FDCWD, pfad_.c_str(), AT_FDCWD, ziel.c_str(), RENAME_EXCHANGE) == 0
                                 : !ersetzt && ::rename(ziel.c_str(), pfad_.c_str()) == 0;
         if (!gut) return false;
@@ -644,14 +684,19 @@ public:
         // The newest file is the other program's: back under the target's
         // name, by a second exchange, or where there was nothing before,
         // by a rename that replaces nothing put there since. Whatever either
-        // leaves under the temporary name (O; F where they failed) is kept.
+        // leaves under the temporary name is kept, and the check says which
+        // it is: O, or (where the put-back failed, or a fourth program's save
+        // came between) the newer file, with an older one at the target.
         von_aussen_ersetzt_ = true;
-        if (tausch) {
-            ::renameat2(AT_FDCWD, pfad_.c_str(), AT_FDCWD, ziel.c_str(), RENAME_EXCHANGE);
-        } else {
+        if (!tausch) {
             Benenne_um_ohne_Ersetzen(pfad_, ziel, stoerung);
+        } else if (!stoerung || !stoerung(Schreibschritt::Tauschen, pfad_)) {
+            ::renameat2(AT_FDCWD, pfad_.c_str(), AT_FDCWD, ziel.c_str(), RENAME_EXCHANGE);
         }
+        struct stat rest {};
+        const bool neuere = ::lstat(pfad_.c_str(), &rest) == 0 && !(tausch && Gleiche_Datei(rest, herausgenommen_name_));
         behalte_unter_eigenem_Namen(ziel, stoerung);
+        aufbewahrt_neuere_ = neuere && !aufbewahrt_.empty();
         return true;
     }
     // Another program put a file at the target while the save was taken back.
@@ -659,6 +704,8 @@ public:
     // Where the file that stood under the temporary name then was kept;
     // empty when none was.
     const std::filesystem::path& aufbewahrt() const noexcept { return aufbewahrt_; }
+    // What was kept is a newer file than the one the save took out (5').
+    bool aufbewahrt_neuere() const noexcept { return aufbewahrt_neuere_; }
     // The file as it is after the rename, which sets its change time; what
     // it was at the close where it cannot be looked at again.
     struct stat danach(const struct stat& beim_schliessen) const {
@@ -686,6 +733,13 @@ private:
         fehler_ = fehler;
         return false;
     }
+    // The file taken out, read from its start through the descriptor held,
+    // still holds the bytes of the checksum ersetzte was given.
+    bool Haelt_die_Bytes() const {
+        if (!pruefsumme_ || ::lseek(herausgenommen_.fd(), 0, SEEK_SET) != 0) return false;
+        const std::optional<Pruefsumme> summe = Pruefsumme_ab(herausgenommen_.fd());
+        return summe && *summe == *pruefsumme_;
+    }
     // Moves what stands under the temporary name, unless it is this file, to
     // a fresh name of the program's own beside the target,
     // "<target>.kalmor-<unique part>.vorher" (cut as the other names of its
@@ -710,8 +764,11 @@ private:
     int danach_fd_ = -1;  // the same file, open from the close to the end of the save
     Dateihandle herausgenommen_;      // the file the exchange took out, from ersetzte on
     struct stat herausgenommen_st_ {};  // its status as ersetzte found it
+    struct stat herausgenommen_name_ {};  // the entry the exchange took out, as lstat showed it right after
+    std::optional<Pruefsumme> pruefsumme_;  // of the bytes it must hold, where ersetzte had one
     bool von_aussen_ersetzt_ = false;
     std::filesystem::path aufbewahrt_;
+    bool aufbewahrt_neuere_ = false;
     int fehler_ = 0;
     std::filesystem::path pfad_;
     struct stat eigen_ {};
@@ -991,6 +1048,28 @@ Zielzustand Pruefe_Ziel(const std::filesystem::path& angegeben, bool folgen) {
 
 bool Darf_ersetzen(const std::filesystem::path& ziel) { return Pruefe_Ziel(ziel, true).zugang == Zugang::Frei; }
 
+void Gib_Rechte_von(int fd, const std::filesystem::path& quelle) {
+    // A default ACL of the folder gives a new file named users and groups,
+    // which the bits below would open up to the mask: the file takes the
+    // bits alone. Where that ACL cannot be taken off, the owner alone.
+    const bool ohne_acl = ::fremovexattr(fd, "system.posix_acl_access") == 0 || errno == ENODATA ||
+                          Ohne_Attribute(errno);
+    struct stat st {};
+    if (!ohne_acl || ::stat(quelle.c_str(), &st) != 0) {
+        [[maybe_unused]] const int privat = ::fchmod(fd, S_IRUSR | S_IWUSR);
+        return;
+    }
+    [[maybe_unused]] const int gruppe = ::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+    struct stat neu {};
+    const bool gleiche_gruppe = ::fstat(fd, &neu) == 0 && neu.st_gid == st.st_gid;
+    constexpr mode_t kLesen_schreiben = S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
+    mode_t bits = st.st_mode & kLesen_schreiben;
+    // Another group: its members must not get what the file's group may,
+    // nor anyone as "others" what the file's group may not.
+    if (!gleiche_gruppe) bits &= ((st.st_mode & (S_IRGRP | S_IWGRP)) >> 3) & (S_IROTH | S_IWOTH);
+    [[maybe_unused]] const int modus = ::fchmod(fd, S_IRUSR | S_IWUSR | bits);
+}
+
 namespace {
 
 // A save that ended before anything reached the target, and why.
@@ -1056,8 +1135,10 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
     // A new file is created with the mode the folder gives new files (the
     // creation mask, or a default ACL); a replacement starts private and then
     // takes the owner (where the user may give it: otherwise the group), the
-    // ACL and attributes and the permission bits of the file it replaces.
-    Temporaerdatei temp(ziel, gibt_es ? 0600 : 0666, stoerung);
+    // ACL and attributes and the permission bits of the file it replaces; a
+    // file that holds another file's content starts private and takes at
+    // most that file's bits and its group.
+    Temporaerdatei temp(ziel, gibt_es || vorgaben.inhalt_von ? 0600 : 0666, stoerung);
     // Nothing of the new content reached the target; the errno where known.
     const auto gescheitert = [](int fehler) { return Nicht_geschrieben(Schreibausgang::Gescheitert, fehler); };
     if (!temp.angelegt() || !temp.sperren(stoerung)) return gescheitert(temp.fehler());
@@ -1080,6 +1161,7 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
         // system shows for every file.
         [[maybe_unused]] const int modus = ::fchmod(temp.fd(), alt.st_mode & 07777);
     }
+    if (vorgaben.inhalt_von) Gib_Rechte_von(temp.fd(), *vorgaben.inhalt_von);
 
     if (gestoert(Schreibschritt::Schreiben, temp.pfad())) return gescheitert(0);
     if (!Schreibe_alles(temp.fd(), bytes)) return gescheitert(errno);
@@ -1103,6 +1185,7 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
         Schreibergebnis e = temp.von_aussen_ersetzt() ? Nicht_geschrieben(Schreibausgang::Geaendert)
                                                       : Nicht_geschrieben(ausgang, fehler);
         e.aufbewahrt = temp.aufbewahrt();
+        e.aufbewahrt_neuere = temp.aufbewahrt_neuere();
         return e;
     };
     if (gibt_es) {
@@ -1129,8 +1212,13 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
     temp.behalte_neue(ziel, alt, stoerung);
     ergebnis.aufbewahrt = temp.aufbewahrt();
     ergebnis.ausgang = Schreibausgang::Geschrieben;
+    // 5: the look at the target. Another program's save that came right
+    // after the new file was put there has replaced it (a later save wins).
+    const struct stat geschrieben = temp.danach(neu);
+    struct stat jetzt {};
+    ergebnis.gleich_ersetzt = ::stat(ziel.c_str(), &jetzt) != 0 || !Gleiche_Datei(jetzt, geschrieben);
     struct stat name {};
-    if (::lstat(ziel_angegeben.c_str(), &name) == 0) ergebnis.kennung = Kennung_aus(name, temp.danach(neu));
+    if (::lstat(ziel_angegeben.c_str(), &name) == 0) ergebnis.kennung = Kennung_aus(name, geschrieben);
     return ergebnis;
 }
 

@@ -41,10 +41,11 @@ bool Zeilenleser::naechste(std::string& zeile) {
     }
 }
 
-Textdateischreiber::Textdateischreiber(std::string_view ziel) : Textdateischreiber(Pfad_nativ(ziel)) {}
+Textdateischreiber::Textdateischreiber(std::string_view ziel, Schreibstoerung stoerung)
+    : Textdateischreiber(Pfad_nativ(ziel), std::move(stoerung)) {}
 
-Textdateischreiber::Textdateischreiber(const std::filesystem::path& natives_ziel)
-    : ziel_(natives_ziel), offen_(Darf_ersetzen(natives_ziel)) {}
+Textdateischreiber::Textdateischreiber(const std::filesystem::path& natives_ziel, Schreibstoerung stoerung)
+    : ziel_(natives_ziel), offen_(Darf_ersetzen(natives_ziel)), stoerung_(std::move(stoerung)) {}
 
 void Textdateischreiber::zeile(std::string_view text) {
     if (!offen_) return;
@@ -55,7 +56,8 @@ void Textdateischreiber::zeile(std::string_view text) {
 bool Textdateischreiber::abschliessen() {
     if (!offen_) return false;
     offen_ = false;
-    return Schreibe_Datei_sicher(ziel_, std::exchange(inhalt_, {})).gut();
+    ergebnis_ = Schreibe_Datei_sicher(ziel_, std::exchange(inhalt_, {}), stoerung_);
+    return ergebnis_.gut();
 }
 
 }  // namespace kalmor

@@ -312,7 +312,14 @@ bool frmVerwopt::Optimiere_Verwaltungsgrenzen(const Text& Eingabe, const Text& A
     const Optimierungsergebnis r =
         Optimiere_Verwaltungsgrenzdatei(Eingabe, Ausgabe, [] { QCoreApplication::processEvents(); });
     switch (r.status) {
-    case Optimierungsergebnis::Status::fertig: return true;
+    case Optimierungsergebnis::Status::fertig:
+        // Written, and what the save did beside it (a file it displaced and kept) is told.
+        if (!r.Ausgabe_Hinweise.empty()) {
+            rueckfragen_.MsgBox(Anzeigetext(Ausgabe) + QStringLiteral("\nDie Datei wurde geschrieben. ") +
+                                    Anzeigetext(r.Ausgabe_Hinweise),
+                                platform::vbOKOnly | platform::vbInformation, kTitel_Optimieren);
+        }
+        return true;
     case Optimierungsergebnis::Status::Eingabe_nicht_lesbar:
         rueckfragen_.MsgBox(Anzeigetext(Eingabe) + QStringLiteral("\nDie Datei konnte nicht gelesen werden."),
                             platform::vbOKOnly | platform::vbExclamation, kTitel_Optimieren);
@@ -322,7 +329,8 @@ bool frmVerwopt::Optimiere_Verwaltungsgrenzen(const Text& Eingabe, const Text& A
                             platform::vbOKOnly | platform::vbExclamation, kTitel_Optimieren);
         return false;
     case Optimierungsergebnis::Status::Ausgabe_nicht_schreibbar:
-        rueckfragen_.MsgBox(Anzeigetext(Ausgabe) + QStringLiteral("\nDie Datei konnte nicht geschrieben werden."),
+        rueckfragen_.MsgBox(Anzeigetext(Ausgabe) + QStringLiteral("\nDie Datei konnte nicht geschrieben werden.") +
+                                (r.Ausgabe_Hinweise.empty() ? QString() : QStringLiteral(" ") + Anzeigetext(r.Ausgabe_Hinweise)),
                             platform::vbOKOnly | platform::vbExclamation, kTitel_Optimieren);
         return false;
     }

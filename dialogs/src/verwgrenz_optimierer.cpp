@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kalmor/schreibmeldungen.h"
 #include "kalmor/textdatei.h"
 
 namespace kalmor {
@@ -186,7 +187,7 @@ Text Optimierte_Grenzdatei(std::string_view Grenzdatei_Pfad)
 namespace {
 
 Optimierungsergebnis Optimiere(std::string_view Eingabepfad, std::string_view Ausgabepfad,
-                               const std::function<void()>& Ereignisse)
+                               const std::function<void()>& Ereignisse, const Schreibstoerung& stoerung)
 {
     Optimierungsergebnis ergebnis;
     auto melde_fortschritt = [&](std::size_t schritt) {
@@ -297,7 +298,7 @@ Optimierungsergebnis Optimiere(std::string_view Eingabepfad, std::string_view Au
     }
 
     // ---- Phase 3: writing the copy
-    Textdateischreiber schreiber(Ausgabepfad);
+    Textdateischreiber schreiber(Ausgabepfad, stoerung);
     if (!schreiber.offen()) {
         ergebnis.status = Optimierungsergebnis::Status::Ausgabe_nicht_schreibbar;
         return ergebnis;
@@ -333,17 +334,21 @@ Optimierungsergebnis Optimiere(std::string_view Eingabepfad, std::string_view Au
             break;
         }
     }
-    if (!schreiber.abschliessen()) ergebnis.status = Optimierungsergebnis::Status::Ausgabe_nicht_schreibbar;
+    const bool geschrieben = schreiber.abschliessen();
+    if (!geschrieben) ergebnis.status = Optimierungsergebnis::Status::Ausgabe_nicht_schreibbar;
+    ergebnis.Ausgabe_Hinweise =
+        geschrieben ? Schreibvorbehalte(schreiber.ergebnis()) : Schreibfehlergrund(schreiber.ergebnis());
     return ergebnis;
 }
 
 }  // namespace
 
 Optimierungsergebnis Optimiere_Verwaltungsgrenzdatei(std::string_view Eingabepfad, std::string_view Ausgabepfad,
-                                                     const std::function<void()>& Ereignisse)
+                                                     const std::function<void()>& Ereignisse,
+                                                     const Schreibstoerung& stoerung)
 {
     try {
-        return Optimiere(Eingabepfad, Ausgabepfad, Ereignisse);
+        return Optimiere(Eingabepfad, Ausgabepfad, Ereignisse, stoerung);
     } catch (const std::bad_alloc&) {
         // The partly written copy went with its writer; the old file is untouched.
         Optimierungsergebnis r;

@@ -20,6 +20,7 @@
 #include "fremde_aenderung.h"
 #include "oeffne.h"
 #include "kalmor/fakes/testkern.h"
+#include "kalmor/netzteil_laden.h"
 #include "kalmor/netzteile_lesen.h"
 #include "kalmor/schreiben.h"
 #include "kalmor/sicheres_schreiben.h"
@@ -33,6 +34,15 @@ using fakes::Testkern;
 const std::string kErgebnisdatei =
     Crlf({"VerfahrenLegende erste", "Ma\xDF" "stabVektoren 2 2 2 2 2 2", "Netzteil A", "Ma\xDF" "stabGrundriss 2500",
           "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\""});
+
+// A session with display data to write back: the file written with a
+// result, opened, and title line 2 changed.
+void Oeffne_mit_Aenderung(Testkern& k, const fs::path& datei) {
+    Schreibe_Bytes(datei, kErgebnisdatei);
+    Oeffne(k, datei);
+    ASSERT_EQ(k.core.programm.Datei_offen, 1);
+    k.core.titelzeilen[2].setTitelText("von A");
+}
 
 TEST(Aenderung_beim_Speichern, Beim_Schliessen_bleibt_was_das_andere_Programm_schrieb) {
     if (!Tauscht_Namen(Testordner())) GTEST_SKIP() << "the file system of the test folder cannot exchange two names";
@@ -52,11 +62,8 @@ TEST(Aenderung_beim_Speichern, Beim_Schliessen_bleibt_was_das_andere_Programm_sc
     const auto pruefe = [](const Fall& f) {
         const fs::path ordner = Testordner();
         const fs::path datei = ordner / "ka.dat";
-        Schreibe_Bytes(datei, kErgebnisdatei);
         Testkern k;
-        Oeffne(k, datei);
-        ASSERT_EQ(k.core.programm.Datei_offen, 1);
-        k.core.titelzeilen[2].setTitelText("von A");
+        Oeffne_mit_Aenderung(k, datei);
         ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
         const std::string kopie = Aktueller_Dateiname(k.core);
         const Dateihandle offen(::open(datei.c_str(), O_RDWR | O_CLOEXEC));
@@ -104,6 +111,109 @@ TEST(Aenderung_beim_Speichern, Beim_Schliessen_bleibt_was_das_andere_Programm_sc
         SCOPED_TRACE(f.name);
         pruefe(f);
     }
+}
+
+// Another program's rename save lands right after the close's exchange
+// (the close's save is done, then replaced). The close says so, and the
+// session's display data stay: in the copy that holds them, or, where none
+// does, in a backup of their own that the box names.
+TEST(Aenderung_beim_Speichern, Ersetzt_ein_anderes_Programm_die_Datei_gleich_danach_bleibt_die_Sitzung) {
+    for (const bool mit_kopie : {true, false}) {
+        SCOPED_TRACE(mit_kopie ? "die Sitzung in einer Kopie" : "die Sitzung ohne Kopie");
+        const fs::path ordner = Testordner();
+        const fs::path datei = ordner / "ka.dat";
+        Testkern k;
+        Oeffne_mit_Aenderung(k, datei);
+        if (mit_kopie) {
+            ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+        }
+        const std::string kopie = Aktueller_Dateiname(k.core);
+        const std::string fremd = Crlf({"Netzteil B", "Punktsignatur 4513000.000 5713000.000 1 0 1 \"B1\""});
+        bool gespeichert = false;
+        // Its save comes after the close's folder sync, which succeeds.
+        EXPECT_TRUE(Schreibe_Datei_und_Schliesse_mit(k.core, Speichert_durch_Umbenennen(datei, fremd, gespeichert, false)));
+        ASSERT_TRUE(gespeichert);
+        EXPECT_EQ(Lies_Bytes(datei), fremd);
+        const auto m = Meldungen(k);
+        ASSERT_EQ(m.size(), 1u) << ::testing::PrintToString(k.ui.aufrufe);
+        EXPECT_NE(m[0].find("Die Datei " + datei.string() + " wurde gespeichert. Gleich danach hat ein anderes "
+                            "Programm sie durch eine eigene Fassung ersetzt."),
+                  std::string::npos)
+            << m[0];
+        const std::string sitzung =
+            mit_kopie ? Zwischen(m[0], "Die Darstellungsdaten dieser Sitzung bleiben in der Kopie ", " erhalten.")
+                      : Zwischen(m[0], "Die Darstellungsdaten dieser Sitzung wurden als ", " gesichert.");
+        ASSERT_FALSE(sitzung.empty()) << m[0];
+        if (mit_kopie) {
+            EXPECT_EQ(sitzung, kopie);
+        }
+        EXPECT_NE(Lies_Bytes(sitzung).find("\r\nTitel2 von A\r\n"), std::string::npos) << sitzung;
+    }
+}
+
+// A part write-back whose copy name another program's save took while the
+// copy was written: the copy is written under a name of its own, and the
+// box names where the file that stood at the copy's name went.
+TEST(Aenderung_beim_Speichern, Die_Netzteilkopie_nennt_die_verdraengte_Fassung) {
+    if (!Tauscht_Namen(Testordner())) GTEST_SKIP() << "the file system of the test folder cannot exchange two names";
+    const fs::path ordner = Testordner();
+    const fs::path datei = ordner / "ka.dat";
+    Testkern k;
+    Oeffne_mit_Aenderung(k, datei);
+    // _1, then _2; the third write-back writes over _1 again.
+    for (const char* titel : {"eins", "zwei"}) {
+        k.core.titelzeilen[2].setTitelText(titel);
+        ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+        Lade_Netzteilinhalt(k.core);
+    }
+    const fs::path kopie_1 = ordner / "ka.dat_1";
+    const std::string vorher = Lies_Bytes(kopie_1);
+    ASSERT_NE(vorher.find("\r\nTitel2 eins\r\n"), std::string::npos);
+    k.core.titelzeilen[2].setTitelText("drei");
+    bool gespeichert = false;
+    ASSERT_TRUE(Schreibe_Netzteildaten_mit(k.core, Speichert_durch_Umbenennen(kopie_1, "vom anderen Programm\r\n", gespeichert)));
+    ASSERT_TRUE(gespeichert);
+    const std::string kopie = Aktueller_Dateiname(k.core);
+    EXPECT_NE(kopie, kopie_1.string());
+    EXPECT_NE(Lies_Bytes(kopie).find("\r\nTitel2 drei\r\n"), std::string::npos);
+    const auto m = Meldungen(k);
+    ASSERT_EQ(m.size(), 1u) << ::testing::PrintToString(k.ui.aufrufe);
+    EXPECT_NE(m[0].find("Die Datei " + kopie + " wurde gespeichert."), std::string::npos) << m[0];
+    const std::string aufbewahrt = Zwischen(m[0], "Die Fassung, die dort vorher stand, wurde als ", " aufbewahrt.");
+    ASSERT_FALSE(aufbewahrt.empty()) << m[0];
+    EXPECT_EQ(Lies_Bytes(aufbewahrt), vorher);
+}
+
+// The close cannot write the file and no copy holds the session: its backup
+// takes a fresh name where the first ones are taken meanwhile (by another
+// program's close, say), as the temporary names do.
+TEST(Aenderung_beim_Speichern, Die_Sicherung_der_Sitzung_nimmt_einen_freien_Namen) {
+    const fs::path ordner = Testordner();
+    const fs::path datei = ordner / "ka.dat";
+    Testkern k;
+    Oeffne_mit_Aenderung(k, datei);
+    constexpr int kBesetzt = 3;
+    std::vector<fs::path> besetzt;
+    const auto stoerung = [&](Schreibschritt s, const fs::path& p) {
+        const std::string name = p.filename().native();
+        // The file itself cannot be written.
+        if (s == Schreibschritt::Schreiben && name.starts_with("ka.dat.kalmor.")) return true;
+        // Another program takes the backup's name while it is written.
+        const auto ende = name.find(".alt.kalmor.");
+        if (s == Schreibschritt::Anlegen && ende != std::string::npos && besetzt.size() < kBesetzt) {
+            besetzt.push_back(ordner / name.substr(0, ende + 4));
+            Schreibe_Bytes(besetzt.back(), "vom anderen Programm\r\n");
+        }
+        return false;
+    };
+    EXPECT_FALSE(Schreibe_Datei_und_Schliesse_mit(k.core, stoerung));
+    ASSERT_EQ(besetzt.size(), static_cast<std::size_t>(kBesetzt));
+    for (const fs::path& p : besetzt) EXPECT_EQ(Lies_Bytes(p), "vom anderen Programm\r\n") << p;
+    const auto m = Meldungen(k);
+    ASSERT_EQ(m.size(), 1u) << ::testing::PrintToString(k.ui.aufrufe);
+    const std::string sicherung = Zwischen(m[0], "Die Darstellungsdaten dieser Sitzung wurden als ", " gesichert.");
+    ASSERT_FALSE(sicherung.empty()) << m[0];
+    EXPECT_NE(Lies_Bytes(sicherung).find("\r\nTitel2 von A\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "dateibytes.h"
+#include "kalmor/sicheres_schreiben.h"
 
 namespace kalmor {
 
@@ -49,6 +50,22 @@ inline bool Tauscht_Namen(const std::filesystem::path& ordner) {
     std::filesystem::remove(a);
     std::filesystem::remove(b);
     return kann;
+}
+
+// A hook of a save (Schreibstoerung) through which another program saves
+// `bytes` at `ziel` by a rename, a new file of its own over the name, at the
+// save's first folder sync, after its exchange; `gespeichert` says it did.
+// With `sync_scheitert` that sync fails, so that the save is taken back.
+inline Schreibstoerung Speichert_durch_Umbenennen(const std::filesystem::path& ziel, const std::string& bytes,
+                                                  bool& gespeichert, bool sync_scheitert = true) {
+    return [ziel, bytes, sync_scheitert, &gespeichert](Schreibschritt s, const std::filesystem::path&) {
+        if (s != Schreibschritt::Ordner_sichern || gespeichert) return false;
+        gespeichert = true;
+        const std::filesystem::path neu = ziel.parent_path() / "neu_vom_anderen_Programm";
+        Schreibe_Bytes(neu, bytes);
+        std::filesystem::rename(neu, ziel);
+        return sync_scheitert;
+    };
 }
 
 // Changes the file open for writing as `fd`, which holds `vorher` (at least

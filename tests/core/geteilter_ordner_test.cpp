@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -195,6 +196,90 @@ TEST(Geteilter_Ordner, Eintraege_eines_anderen_an_den_Namen_des_Programms_bleibe
                     }
                 }
             }
+        }
+    }
+}
+
+// A private file (0600, or 0640 for its group) in a folder every user may
+// write, with the usual creation mask 022: nothing the program creates beside
+// it (its copies, their temporary files, the failed close's backup of the
+// session) is readable by another user, during the session or after a close
+// that failed; each takes the file's group and no more bits than the file.
+TEST(Geteilter_Ordner, Was_neben_einer_privaten_Datei_entsteht_liest_kein_anderer) {
+    const Zwei_Nutzer nutzer;
+    if (!nutzer.moeglich()) GTEST_SKIP() << "the rows of two users are skipped: " << Zwei_Nutzer::grund();
+    const fs::path basis = Testordner();
+    ASSERT_EQ(::chmod(basis.c_str(), 0755), 0);
+    int nummer = 0;
+    for (const mode_t modus : {0600, 0640}) {
+        for (const bool mit_kopien : {true, false}) {
+            SCOPED_TRACE(std::to_string(modus) + (mit_kopien ? ", die Sitzung in Kopien" : ", ohne Kopie"));
+            const fs::path ordner = basis / std::to_string(++nummer);
+            fs::create_directories(ordner);
+            ASSERT_EQ(::chmod(ordner.c_str(), 01777), 0);
+            const fs::path datei = ordner / "ka.dat";
+            Schreibe_Bytes(datei, Crlf({"Netzteil A", "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\""}));
+            ASSERT_EQ(::chown(datei.c_str(), Zwei_Nutzer::kA, Zwei_Nutzer::kA), 0);
+            ASSERT_EQ(::chmod(datei.c_str(), modus), 0);
+            // Whatever B could read, and whatever A made with more bits or another group than the file
+            // (gathered in the child process that runs as A).
+            std::vector<std::string> offen;
+            const auto pruefe = [&](const fs::path& p, const char* wann) {
+                struct stat st {};
+                if (::lstat(p.c_str(), &st) != 0) return;
+                const bool lesbar = Zwei_Nutzer::Als_B([&] {
+                    const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+                    if (fd >= 0) ::close(fd);
+                    return fd >= 0;
+                });
+                if (lesbar || (st.st_mode & 07077 & ~(modus & 0066)) != 0 || st.st_gid != Zwei_Nutzer::kA) {
+                    offen.push_back(p.filename().string() + " " + wann);
+                }
+            };
+            const auto pruefe_alle = [&](const char* wann) {
+                for (const std::string& n : Namen(ordner)) pruefe(ordner / n, wann);
+            };
+            const auto gelaufen = nutzer.Als_A([&] {
+                ::umask(022);
+                const Schreibstoerung stoerung = [&](Schreibschritt s, const fs::path& p) {
+                    const std::string name = p.filename().string();
+                    // Each temporary file, right after its creation (a descriptor another user
+                    // opened then would stay open) and written, about to be renamed.
+                    if ((s == Schreibschritt::Sperren || s == Schreibschritt::Umbenennen) &&
+                        name.find(".kalmor.") != std::string::npos) {
+                        pruefe(p, s == Schreibschritt::Sperren ? "als neue temporaere Datei" : "als temporaere Datei");
+                    }
+                    // The file itself cannot be written; without copies, neither can they.
+                    return s == Schreibschritt::Schreiben &&
+                           (name.starts_with("ka.dat.kalmor.") || (!mit_kopien && name.starts_with("ka.dat_")));
+                };
+                Testkern k;
+                Oeffne(k, datei);
+                k.core.titelzeilen[2].setTitelText("eins");
+                const bool erste = Schreibe_Netzteildaten_mit(k.core, stoerung);
+                pruefe_alle("nach dem ersten Wechsel");
+                Lade_Netzteilinhalt(k.core);
+                k.core.titelzeilen[3].setTitelText("zwei");
+                const bool zweite = Schreibe_Netzteildaten_mit(k.core, stoerung);
+                pruefe_alle("nach dem zweiten Wechsel");
+                const bool geschlossen = Schreibe_Datei_und_Schliesse_mit(k.core, stoerung);
+                pruefe_alle("nach dem Schliessen");
+                // Told from the child process that ran as A.
+                for (const std::string& o : offen) std::fprintf(stderr, "open to others: %s\n", o.c_str());
+                return erste == mit_kopien && zweite == mit_kopien && !geschlossen && offen.empty();
+            });
+            ASSERT_TRUE(gelaufen.has_value());
+            EXPECT_TRUE(*gelaufen) << "the switches saved only with copies, the close failed, and nothing A made "
+                                      "was open to B (the files named above were)";
+            // The session is beside the file: in copies, or in the close's backup.
+            std::vector<std::string> sitzung;
+            for (const std::string& n : Namen(ordner)) {
+                if (n != "ka.dat" && Lies_Bytes(ordner / n).find("\r\nTitel3 zwei\r\n") != std::string::npos) {
+                    sitzung.push_back(n);
+                }
+            }
+            ASSERT_EQ(sitzung.size(), 1u) << ::testing::PrintToString(Namen(ordner));
+            EXPECT_EQ(sitzung[0].ends_with(".alt"), !mit_kopien) << sitzung[0];
         }
     }
 }

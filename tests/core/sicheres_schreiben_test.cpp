@@ -234,14 +234,8 @@ TEST(Waehrend_des_Speicherns, Speichert_ein_Programm_durch_Umbenennen_bleibt_sei
         if (gab_es) Schreibe_Bytes(datei, "vorher\r\n");
         const std::string fremd = "vom anderen Programm\r\n";
         bool gespeichert = false;
-        const auto anderes_programm = [&](Schreibschritt schritt, const fs::path&) {
-            if (schritt != Schreibschritt::Ordner_sichern || gespeichert) return false;
-            gespeichert = true;
-            Schreibe_Bytes(ordner / "neu", fremd);
-            fs::rename(ordner / "neu", datei);
-            return true;  // the folder sync fails
-        };
-        const Schreibergebnis e = Schreibe_Datei_sicher(datei, "von dieser Sitzung\r\n", anderes_programm);
+        const Schreibergebnis e = Schreibe_Datei_sicher(datei, "von dieser Sitzung\r\n",
+                                                        Speichert_durch_Umbenennen(datei, fremd, gespeichert));
         ASSERT_TRUE(gespeichert);
         EXPECT_EQ(e.ausgang, Schreibausgang::Geaendert);
         EXPECT_EQ(Lies_Bytes(datei), fremd);
@@ -268,6 +262,182 @@ TEST(Waehrend_des_Speicherns, Speichert_ein_Programm_durch_Umbenennen_bleibt_sei
         SCOPED_TRACE(gab_es ? "ueber eine Datei" : "auf freiem Namen");
         pruefe(gab_es);
     }
+}
+
+// Another program saves by rename after the exchange and the folder sync
+// fails; the run is killed right before the save's second exchange, where
+// there is one. The other program's save never passes through a temporary
+// name: it stands at the target, and no later cleaning takes it.
+TEST(Waehrend_des_Speicherns, Die_Datei_eines_anderen_Programms_steht_nie_unter_einem_temporaeren_Namen) {
+    const Ordner ordner;
+    if (!Tauscht_Namen(ordner.pfad())) GTEST_SKIP() << "the file system of the test folder cannot exchange two names";
+    const fs::path datei = ordner / "ka.dat";
+    Schreibe_Bytes(datei, "vorher\r\n");
+    const std::string fremd = "vom anderen Programm\r\n";
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        bool gespeichert = false;
+        const Schreibstoerung anderes_programm = Speichert_durch_Umbenennen(datei, fremd, gespeichert);
+        const Schreibergebnis e = Schreibe_Datei_sicher(datei, "von dieser Sitzung\r\n", [&](Schreibschritt s, const fs::path& p) {
+            if (s == Schreibschritt::Tauschen && p != datei) ::_exit(0);  // killed before the second exchange
+            return anderes_programm(s, p);
+        });
+        ::_exit(gespeichert && e.ausgang == Schreibausgang::Geaendert ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Lies_Bytes(datei), fremd);
+    // The next run, an hour later: its cleaning takes what killed writes left.
+    for (const std::string& n : Namen(ordner.pfad())) Setze_Zeiten_zurueck(ordner / n, 3600);
+    Vergiss_durchsuchte_Ordner();
+    Entferne_Reste(datei);
+    EXPECT_EQ(Lies_Bytes(datei), fremd);
+    std::vector<std::string> vorher;
+    for (const std::string& n : Namen(ordner.pfad())) {
+        if (n != "ka.dat") vorher.push_back(Lies_Bytes(ordner / n));
+    }
+    EXPECT_EQ(vorher, std::vector<std::string>{"vorher\r\n"}) << "the displaced file kept, nothing else beside";
+}
+
+// A third program saves by rename between the save's look at the target and
+// its exchange back, so that its file comes back under the temporary name;
+// then the second exchange, which should put it back at the target, fails,
+// or a fourth program's rename comes right before it. The newest file is kept
+// under a name of its own, the result says it is the newer one, and the box
+// says that an older one stands at the name.
+TEST(Waehrend_des_Speicherns, Nach_dem_zweiten_Tausch_nennt_die_Meldung_was_wo_steht) {
+    const Ordner probe;
+    if (!Tauscht_Namen(probe.pfad())) GTEST_SKIP() << "the file system of the test folder cannot exchange two names";
+    const std::string vorher = "vorher\r\n", dritter = "vom dritten Programm\r\n", vierter = "vom vierten Programm\r\n";
+    const struct {
+        const char* name;
+        bool vierter;  // else the second exchange fails
+        std::string an_der_datei, aufbewahrt;
+    } faelle[] = {{"zweiter Tausch scheitert", false, vorher, dritter},
+                  {"ein viertes Programm dazwischen", true, dritter, vierter}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const Ordner ordner;
+        const fs::path datei = ordner / "ka.dat";
+        Schreibe_Bytes(datei, vorher);
+        const auto speichere = [&](const std::string& bytes) {
+            Schreibe_Bytes(ordner / "neu", bytes);
+            fs::rename(ordner / "neu", datei);
+        };
+        int tausch = 0;
+        const auto programme = [&](Schreibschritt s, const fs::path& p) {
+            if (s == Schreibschritt::Ordner_sichern) return true;  // the exchange is taken back
+            if (s != Schreibschritt::Tauschen) return false;
+            ++tausch;
+            if (tausch == 2) speichere(dritter);  // between the look at the target and the exchange back
+            if (tausch == 3 && f.vierter) speichere(vierter);
+            return tausch == 3 && !f.vierter && p != datei;
+        };
+        const Schreibergebnis e = Schreibe_Datei_sicher(datei, "von dieser Sitzung\r\n", programme);
+        ASSERT_EQ(tausch, 3);
+        EXPECT_EQ(e.ausgang, Schreibausgang::Geaendert);
+        EXPECT_EQ(Lies_Bytes(datei), f.an_der_datei);
+        ASSERT_FALSE(e.aufbewahrt.empty());
+        EXPECT_EQ(Lies_Bytes(e.aufbewahrt), f.aufbewahrt);
+        EXPECT_TRUE(e.aufbewahrt_neuere);
+        const std::string satz = Aufbewahrungssatz(e);
+        EXPECT_NE(satz.find("ein anderes Programm"), std::string::npos) << satz;
+        EXPECT_NE(satz.find("unter dem Namen steht eine \xE4ltere"), std::string::npos) << satz;
+        std::vector<std::string> bleiben{"ka.dat", e.aufbewahrt.filename().native()};
+        std::sort(bleiben.begin(), bleiben.end());
+        EXPECT_EQ(Namen(ordner.pfad()), bleiben) << "nothing under a temporary name";
+    }
+}
+
+// After the exchange, another tool touches the file taken out without
+// changing a byte: an attribute (sync clients), a second link (backup tools),
+// a chmod, a touch. Where the caller gave the checksum of the bytes, the
+// bytes decide, and the save is done.
+TEST(Waehrend_des_Speicherns, Aendert_sich_an_der_herausgenommenen_Datei_kein_Byte_wird_gespeichert) {
+    const Ordner probe;
+    if (!Tauscht_Namen(probe.pfad())) GTEST_SKIP() << "the file system of the test folder cannot exchange two names";
+    const std::string vorher = "vorher\r\nzweite Zeile\r\n";
+    enum class Art { Attribut, Zweiter_Name, Rechte, Zeit_vor_dem_Tausch, Zeit_nach_dem_Tausch };
+    const struct {
+        const char* name;
+        Art art;
+    } faelle[] = {{"ein Attribut", Art::Attribut},
+                  {"ein zweiter Name", Art::Zweiter_Name},
+                  {"chmod", Art::Rechte},
+                  {"touch vor dem Tausch", Art::Zeit_vor_dem_Tausch},
+                  {"touch nach dem Tausch", Art::Zeit_nach_dem_Tausch}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const Ordner ordner;
+        const fs::path datei = ordner / "ka.dat";
+        Schreibe_Bytes(datei, vorher);
+        Schreibvorgaben vorgaben;
+        vorgaben.erwartet = Kennung_von(datei);
+        vorgaben.erwartete_pruefsumme = Pruefsumme_von(vorher);
+        const Dateihandle offen(::open(datei.c_str(), O_RDWR | O_CLOEXEC));
+        ASSERT_GE(offen.fd(), 0);
+        bool ohne_attribute = false;
+        const auto werkzeug = [&] {
+            // Past the file's change time, so that the change shows in it.
+            const timespec kurz{0, 20'000'000};
+            ::nanosleep(&kurz, nullptr);
+            switch (f.art) {
+            case Art::Attribut:
+                if (::fsetxattr(offen.fd(), "user.sync", "1", 1, 0) != 0) ohne_attribute = true;
+                break;
+            case Art::Zweiter_Name: {
+                const std::string quelle = "/proc/self/fd/" + std::to_string(offen.fd());
+                EXPECT_EQ(::linkat(AT_FDCWD, quelle.c_str(), AT_FDCWD, (ordner / "zweiter").c_str(), AT_SYMLINK_FOLLOW), 0);
+                break;
+            }
+            case Art::Rechte: EXPECT_EQ(::fchmod(offen.fd(), 0640), 0); break;
+            case Art::Zeit_vor_dem_Tausch:
+            case Art::Zeit_nach_dem_Tausch: EXPECT_EQ(::futimens(offen.fd(), nullptr), 0); break;
+            }
+        };
+        const auto anderes_werkzeug = [&](Schreibschritt s, const fs::path&) {
+            const Schreibschritt wann = f.art == Art::Zeit_vor_dem_Tausch ? Schreibschritt::Umbenennen : Schreibschritt::Ordner_sichern;
+            if (s == wann) werkzeug();
+            return false;
+        };
+        const Schreibergebnis e = Schreibe_Datei_sicher(datei, "von dieser Sitzung\r\n", anderes_werkzeug, vorgaben);
+        if (ohne_attribute) continue;  // the file system of the test folder takes no user attributes
+        EXPECT_EQ(e.ausgang, Schreibausgang::Geschrieben);
+        EXPECT_EQ(Lies_Bytes(datei), "von dieser Sitzung\r\n");
+        std::vector<std::string> bleiben{"ka.dat"};
+        if (f.art == Art::Zweiter_Name) {
+            bleiben.push_back("zweiter");
+            EXPECT_EQ(Lies_Bytes(ordner / "zweiter"), vorher);
+        }
+        EXPECT_EQ(Namen(ordner.pfad()), bleiben);
+    }
+}
+
+// Two saves in one folder each displace a file that another program's save
+// replaced: each is kept under a name of its own, and each result names its
+// own (a fixed name would hold only the first).
+TEST(Waehrend_des_Speicherns, Zwei_verdraengte_Dateien_in_einem_Ordner_bleiben_beide) {
+    const Ordner ordner;
+    if (!Tauscht_Namen(ordner.pfad())) GTEST_SKIP() << "the file system of the test folder cannot exchange two names";
+    const fs::path datei = ordner / "ka.dat";
+    std::vector<fs::path> aufbewahrt;
+    for (const std::string vorher : {"erste Fassung\r\n", "zweite Fassung\r\n"}) {
+        Schreibe_Bytes(datei, vorher);
+        bool gespeichert = false;
+        const Schreibergebnis e = Schreibe_Datei_sicher(
+            datei, "von dieser Sitzung\r\n", Speichert_durch_Umbenennen(datei, "vom anderen Programm\r\n", gespeichert));
+        EXPECT_EQ(e.ausgang, Schreibausgang::Geaendert);
+        ASSERT_FALSE(e.aufbewahrt.empty());
+        EXPECT_EQ(Lies_Bytes(e.aufbewahrt), vorher);
+        aufbewahrt.push_back(e.aufbewahrt);
+    }
+    EXPECT_NE(aufbewahrt[0], aufbewahrt[1]);
+    EXPECT_EQ(Lies_Bytes(aufbewahrt[0]), "erste Fassung\r\n");
+    std::vector<std::string> bleiben{"ka.dat", aufbewahrt[0].filename().native(), aufbewahrt[1].filename().native()};
+    std::sort(bleiben.begin(), bleiben.end());
+    EXPECT_EQ(Namen(ordner.pfad()), bleiben);
 }
 
 // ------------------------------------------------------------ long names

@@ -201,6 +201,37 @@ TEST(Optimierer, NichtSchreibbareAusgabeWirdGemeldet)
     EXPECT_EQ(r.status, Optimierungsergebnis::Status::Ausgabe_nicht_schreibbar);
 }
 
+// Another program saves the old copy by rename while the new one is written,
+// and the save is taken back: its file stays, and the result names where the
+// copy that stood there before was kept.
+TEST(Optimierer, EineVerdraengteFassungWirdGenannt)
+{
+    const fs::path ein = Ordner() / "verdraengt.dat";
+    Schreibe(ein, Mit_CRLF({"@ 1 1 1 LND", "2 " + A, "1 " + B}));
+    const fs::path aus = ein.string() + "_neu";
+    Schreibe(aus, "alter Inhalt\r\n");
+    bool gespeichert = false;
+    const auto anderes_programm = [&](kalmor::Schreibschritt s, const fs::path&) {
+        if (s != kalmor::Schreibschritt::Ordner_sichern || gespeichert) return false;
+        gespeichert = true;
+        Schreibe(Ordner() / "fremd", "vom anderen Programm\r\n");
+        fs::rename(Ordner() / "fremd", aus);
+        return true;  // the folder sync fails: the save is taken back
+    };
+    const auto r = Optimiere_Verwaltungsgrenzdatei(ein.string(), aus.string(), {}, anderes_programm);
+    ASSERT_TRUE(gespeichert);
+    // Without the exchange of two names the old copy is replaced at once: nothing to keep.
+    if (r.status == Optimierungsergebnis::Status::fertig) GTEST_SKIP() << "the file system cannot exchange two names";
+    EXPECT_EQ(r.status, Optimierungsergebnis::Status::Ausgabe_nicht_schreibbar);
+    EXPECT_EQ(Lies(aus), "vom anderen Programm\r\n");
+    const std::string vor = "Die Fassung, die dort vorher stand, wurde als ";
+    const auto a = r.Ausgabe_Hinweise.find(vor);
+    const auto b = r.Ausgabe_Hinweise.find(" aufbewahrt.", a);
+    ASSERT_NE(a, std::string::npos) << r.Ausgabe_Hinweise;
+    ASSERT_NE(b, std::string::npos) << r.Ausgabe_Hinweise;
+    EXPECT_EQ(Lies(r.Ausgabe_Hinweise.substr(a + vor.size(), b - a - vor.size())), "alter Inhalt\r\n");
+}
+
 TEST(Optimierer, LiestAuchLFUndCR)
 {
     const fs::path ein = Ordner() / "zeilenenden.dat";

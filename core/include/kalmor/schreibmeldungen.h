@@ -11,8 +11,10 @@
 namespace kalmor {
 
 // Sentences, each ending with a full stop, for what a save that succeeded
-// could not do (empty when it did all): every writer tells them once with its
-// own message.
+// could not do, or what came right after it (another program's save that
+// replaced it, gleich_ersetzt), about the target as "sie" (die Datei), after a
+// sentence that names it; empty when there is nothing to tell: every writer
+// tells them once with its own message.
 std::string Schreibvorbehalte(const Schreibergebnis& e);
 // Sentences for why a save left the target as it was, where the outcome or
 // the errno says more than "cannot be written" (write protection, a full
@@ -22,7 +24,9 @@ std::string Schreibvorbehalte(const Schreibergebnis& e);
 std::string Schreibfehlergrund(const Schreibergebnis& e);
 // The sentence that names the file a save kept under a name of its own
 // (Schreibergebnis::aufbewahrt): "Die Fassung, die dort vorher stand, wurde
-// als <Pfad> aufbewahrt."; empty where none was kept.
+// als <Pfad> aufbewahrt.", or, where the file kept is the newer one another
+// program saved there meanwhile (aufbewahrt_neuere), a sentence that says so
+// and that an older one stands at the name; empty where none was kept.
 std::string Aufbewahrungssatz(const Schreibergebnis& e);
 
 }  // namespace kalmor

@@ -97,6 +97,13 @@
 //    link is not written through, nor replaced: `Fremd`. In a sticky folder
 //    the kernel refuses (EPERM) to replace another user's entry; Darf_ersetzen
 //    and the save see that before: `Schreibgeschuetzt` with `fehler` EPERM.
+//    Every file the program creates beside a file whose content it holds
+//    (its copies and their temporary files, the backup of a session, the
+//    temporary file of any save over a file) is created 0600, whatever the
+//    creation mask, and only then takes at most the bits and the group of
+//    that file (Schreibvorgaben::inhalt_von, Gib_Rechte_von); the backups
+//    and kept files it moves there are such files already. No other user of
+//    the folder reads through them what the file hides.
 //  - What Linux cannot do by descriptor: remove or rename a file by its
 //    descriptor (there is no funlinkat). The leftover cleaning, the keeper of
 //    copies and backups and the removal of the copies at the close
@@ -158,7 +165,9 @@ enum class Schreibschritt {
     Schliessen,      // closing it
     Ordner_sichern,  // syncing the folder after the rename
     Loeschen,        // deleting a copy after the close
-    Tauschen,        // exchanging the names (true: a file system without the exchange)
+    Tauschen,        // exchanging the names (true: a file system without the exchange); asked again, with
+                     // the target, right before an exchange back, and with the temporary name right
+                     // before a second exchange (true: that exchange fails)
     Attribute,       // copying the ACL and extended attributes (true: one that refuses them)
     Ohne_Ersetzen,   // renaming to a free name (true: a file system that can neither rename without
                      // replacing nor link, so that Benenne_um_ohne_Ersetzen takes its last way)
@@ -219,6 +228,12 @@ struct Schreibvorgaben {
     std::optional<Pruefsumme> erwartete_pruefsumme;
     // The name must be free; otherwise nothing is written (`Geaendert`).
     bool nur_neu = false;
+    // The file whose content the target holds (the target a copy or backup
+    // of it): the target and its temporary file are created private (0600,
+    // whatever the creation mask) and then take the group of that file and
+    // at most its read and write bits for group and others (Gib_Rechte_von),
+    // so that no other user reads through them what that file hides.
+    std::optional<std::filesystem::path> inhalt_von;
 };
 
 // What became of a save.
@@ -250,6 +265,15 @@ struct Schreibergebnis {
     // ("<target>.kalmor-<unique part>.vorher") that no cleaning takes; empty
     // when none was kept. The writers name it in their message.
     std::filesystem::path aufbewahrt;
+    // The file kept (`aufbewahrt`) is not the one that stood there before
+    // the save but the newer one another program saved at the target
+    // meanwhile: its put-back failed, or a further program's save came
+    // between, and an older file stands at the name.
+    bool aufbewahrt_neuere = false;
+    // With `Geschrieben`: another program's save replaced the new content at
+    // the target right after this save put it there (a later save wins); the
+    // bytes of this save are under the name no more.
+    bool gleich_ersetzt = false;
 
     // The new content is under the target's name.
     bool gut() const noexcept {
@@ -262,6 +286,16 @@ struct Schreibergebnis {
 // name shortened as above where the whole would be longer than the folder
 // takes.
 std::filesystem::path Temporaerer_Name(const std::filesystem::path& ziel);
+// Gives the file open as fd, which the program created private (0600) beside
+// a file whose content it holds (`quelle`, a native path, links followed):
+// that file's group where the user may give it, read and write for the user,
+// and for group and others at most the read and write bits that file gives
+// them; where the group could not be given, no group bits, and bits for
+// others only where that file's group has them too (no member of its group
+// reads through the copy what the file denies them). An access ACL the
+// folder's default ACL gave the new file is taken off. Where `quelle`
+// cannot be looked at, the file stays private.
+void Gib_Rechte_von(int fd, const std::filesystem::path& quelle);
 // Whether Schreibe_Datei_sicher may replace the target (a native path, links
 // followed as the save follows them): a regular file or none, which the user
 // may write, in a folder the user may write, and in a sticky folder the
@@ -286,11 +320,17 @@ bool Darf_ersetzen(const std::filesystem::path& ziel);
 // otherwise the exchange is taken back. Without exchange, a file put at the
 // name between the check and the rename is replaced; Linux offers no way to
 // close that window there. Where the names were exchanged, the file taken out
-// is removed only after a last look finds it unwritten since; and where the
-// exchange is taken back after another program put a file at the target, that
-// file stays there and the one it displaced is kept (`aufbewahrt`). The steps
-// and what stands under each name after each are written down beside the code
-// (Temporaerdatei in sicheres_schreiben.cpp).
+// is removed only after a last look finds it unwritten since (with
+// `erwartete_pruefsumme`, its bytes unchanged: a moved time, a new link or
+// attribute alone lose nothing); and where the exchange is to be taken back
+// after another program put a file at the target, that file stays there
+// without passing through a temporary name, and the one it displaced is kept
+// (`aufbewahrt`); where a file put there between that look and the exchange
+// back cannot be put back, or a further program's save comes between, the
+// newest is kept and said to be (`aufbewahrt_neuere`). A save that another
+// program's replaced right after is `Geschrieben` with `gleich_ersetzt`. The
+// steps and what stands under each name after each are written down beside
+// the code (Temporaerdatei in sicheres_schreiben.cpp).
 Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel, std::string_view bytes,
                                       const Schreibstoerung& stoerung = {}, const Schreibvorgaben& vorgaben = {});
 // True when the name (a native path) is free or holds the user's own regular

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "kalmor/sicheres_schreiben.h"
 #include "kalmor/text.h"
 
 namespace kalmor {
@@ -40,8 +41,9 @@ private:
 class Textdateischreiber {
 public:
     // For the target (a 1252 path); offen() tells whether it may be written.
-    explicit Textdateischreiber(std::string_view ziel);
-    explicit Textdateischreiber(const std::filesystem::path& natives_ziel);
+    // With `stoerung`, tests make a step of the save fail (Schreibstoerung).
+    explicit Textdateischreiber(std::string_view ziel, Schreibstoerung stoerung = {});
+    explicit Textdateischreiber(const std::filesystem::path& natives_ziel, Schreibstoerung stoerung = {});
 
     bool offen() const noexcept { return offen_; }
     // Adds the bytes and CR LF.
@@ -49,11 +51,16 @@ public:
     // Saves the lines over the target; true when all of it succeeded. Without
     // it (or when it fails) the target stays as it was.
     bool abschliessen();
+    // What the save of abschliessen reported, for the writer's message (a
+    // file it kept under a name of its own, what it could not keep).
+    const Schreibergebnis& ergebnis() const noexcept { return ergebnis_; }
 
 private:
     std::filesystem::path ziel_;
     std::string inhalt_;
     bool offen_ = false;
+    Schreibstoerung stoerung_;
+    Schreibergebnis ergebnis_;
 };
 
 }  // namespace kalmor

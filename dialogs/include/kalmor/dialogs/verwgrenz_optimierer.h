@@ -27,6 +27,7 @@
 #include <functional>
 #include <string_view>
 
+#include "kalmor/sicheres_schreiben.h"
 #include "kalmor/text.h"
 
 namespace kalmor {
@@ -45,6 +46,12 @@ struct Optimierungsergebnis {
     std::size_t Verworfene_Segmente = 0; // later copies that were dropped
     std::size_t Geoeffnete_Gruppen = 0;  // headers that became "@ " headers
     std::size_t Ausgabezeilen = 0;
+    // What the save of the new file says beside its outcome (schreibmeldungen.h):
+    // with `fertig` what it could not keep or what came right after it
+    // (Schreibvorbehalte), with `Ausgabe_nicht_schreibbar` why (Schreibfehlergrund);
+    // each names a file it displaced and kept under a name of its own. Empty
+    // when there is nothing to tell.
+    Text Ausgabe_Hinweise;
 };
 
 // The name of the optimised copy: the path with "_neu" appended.
@@ -52,8 +59,10 @@ Text Optimierte_Grenzdatei(std::string_view Grenzdatei_Pfad);
 
 // Reads Eingabepfad and writes Ausgabepfad (1252 paths). `Ereignisse`, when
 // given, is called now and then during the run so that a window stays
-// responsive; it must not change the files.
+// responsive; it must not change the files. `stoerung`: for tests, a step
+// of the save of the new file made to fail (Schreibstoerung).
 Optimierungsergebnis Optimiere_Verwaltungsgrenzdatei(std::string_view Eingabepfad, std::string_view Ausgabepfad,
-                                                     const std::function<void()>& Ereignisse = {});
+                                                     const std::function<void()>& Ereignisse = {},
+                                                     const Schreibstoerung& stoerung = {});
 
 }  // namespace kalmor
