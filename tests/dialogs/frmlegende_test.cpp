@@ -44,8 +44,9 @@ struct LegendeTest : ::testing::Test, Dialognachbarn {
     static void Tippe(forms::TextBox& box, const QString& text, const char* taste)
     {
         ASSERT_TRUE(forms::Druecke_Tasten(&box, {"Ctrl+A", "Delete"}));
-        if (!text.isEmpty())
+        if (!text.isEmpty()) {
             ASSERT_TRUE(forms::Druecke_Tasten(&box, {text}));
+        }
         ASSERT_TRUE(forms::Druecke_Tasten(&box, {taste}));
     }
 };

@@ -60,8 +60,9 @@ struct VerwoptTest : ::testing::Test, Dialognachbarn {
     static void Tippe(forms::TextBox& box, const QString& text)
     {
         ASSERT_TRUE(forms::Druecke_Tasten(&box, {"Ctrl+A", "Delete"}));
-        if (!text.isEmpty())
+        if (!text.isEmpty()) {
             ASSERT_TRUE(forms::Druecke_Tasten(&box, {text}));
+        }
     }
     // Types a text into a box and leaves the box for the control `weiter`.
     static void Tippe_und_verlasse(forms::TextBox& box, const QString& text, QWidget* weiter)

@@ -69,8 +69,9 @@ struct DruckerTest : ::testing::Test {
     static void Tippe(forms::TextBox& box, const QString& text)
     {
         ASSERT_TRUE(forms::Druecke_Tasten(&box, {"Ctrl+A", "Delete"}));
-        if (!text.isEmpty())
+        if (!text.isEmpty()) {
             ASSERT_TRUE(forms::Druecke_Tasten(&box, {text}));
+        }
     }
 };
 

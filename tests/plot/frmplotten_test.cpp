@@ -109,8 +109,9 @@ struct PlottenTest : ::testing::Test {
     static void Tippe_Massstab(frmPlotten& f, const char* text, const QStringList& tasten = {"Enter"})
     {
         ASSERT_TRUE(forms::Druecke_Tasten(f.cbo_grundriss_mass, {"Ctrl+A", "Delete"}));
-        if (*text)
+        if (*text) {
             ASSERT_TRUE(forms::Druecke_Tasten(f.cbo_grundriss_mass, {QString::fromUtf8(text)}));
+        }
         ASSERT_TRUE(forms::Druecke_Tasten(f.cbo_grundriss_mass, tasten));
     }
     void Erwarte_Meldung() { rueckfragen.erwarteMsgBox(kTitel, kMeldung, platform::vbOKOnly | platform::vbCritical, platform::vbOK); }

@@ -105,8 +105,9 @@ TEST(Netzteilliste, TheRowsShowTheMarksUnderKeysAndMouseAndThePrintFollowsThem)
         forms::ListBox& liste = *p.n->lst_netzteile;
         ASSERT_EQ(liste.ListCount(), 2);
         ASSERT_TRUE(p.n->isVisible());
-        if (f.nord_aus)
+        if (f.nord_aus) {
             ASSERT_TRUE(forms::Druecke_Tasten(p.n->cmd_nicht_plotten, {"Space"}));
+        }
         f.tue(p);
         const Netzteiltabelle& teile = p.core().netz.netzteile;
         for (int r = 0; r < 2; ++r)

@@ -389,8 +389,9 @@ TEST(Plotte_Kilometerquadrate, DieUntereLinkeEckeEntscheidet)
         p.drucker->FontSize(17);
         Plotte_Kilometerquadrate(p.P());
         EXPECT_EQ(!p.linien().empty(), f.gitter);
-        if (!f.gitter)
+        if (!f.gitter) {
             EXPECT_EQ(p.drucker->FontSize(), 17);
+        }
     }
 }
 
