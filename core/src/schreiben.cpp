@@ -570,6 +570,12 @@ bool Sichere_alte_Kopien(Core& core) {
 const Text kNicht_lesbar = " kann nicht gelesen werden.";
 const Text kVon_aussen_geaendert = " wurde nach dem letzten Speichern von au\xDF" "en ersetzt und wird nicht gelesen.";
 
+// After "Die Datei <copy in use>": why it was not read, as Lies_Kopie_in_Gebrauch found.
+Text Nicht_gelesen(bool ersetzt, int fehler) {
+    if (ersetzt) return kVon_aussen_geaendert;
+    return kNicht_lesbar + Schreibschutzhinweis({.ausgang = Schreibausgang::Gescheitert, .fehler = fehler});
+}
+
 // What the check before the write-back of the file itself found.
 enum class Rueckschreiben { Unveraendert, Ueberschreiben, Nicht_schreiben };
 
@@ -654,9 +660,10 @@ bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung) {
 
     const Text quelle = Aktueller_Dateiname(core);
     bool ersetzt = false;
-    const auto eingabe = Lies_Kopie_in_Gebrauch(core.programm, core.graphikpuffer, stoerung, ersetzt);
+    int fehler = 0;
+    const auto eingabe = Lies_Kopie_in_Gebrauch(core.programm, core.graphikpuffer, stoerung, ersetzt, fehler);
     if (!eingabe || Ist_Unicodetext(*eingabe)) {
-        Melde_Netzteildatenfehler(core, "Die Datei " + quelle + (ersetzt ? kVon_aussen_geaendert : kNicht_lesbar));
+        Melde_Netzteildatenfehler(core, "Die Datei " + quelle + Nicht_gelesen(ersetzt, fehler));
         return false;
     }
     if (!Sichere_alte_Kopien(core)) return false;
@@ -680,14 +687,14 @@ namespace {
 // entry there is replaced by, as the file would hold them. The sentence for
 // the box, after one that says the file stays as it was.
 Text Sichere_Sitzung(Core& core, std::string_view eingabe, const Schreibstoerung& stoerung) {
-    const Text sicherung = Sicherungsname(core.programm.Graphikdatei_Pfad, Eigene_Endung());
+    const Text sicherung = Sitzungsname(core.programm.Graphikdatei_Pfad);
     Schreibvorgaben vorgaben;
     vorgaben.eigener_name = true;
     vorgaben.nur_neu = true;
     const Schreibergebnis e = Schreibe_Datei_sicher(
         Pfad_nativ(sicherung), Inhalt_Datei(core, Inhalt_Netzteildaten(core, eingabe)), stoerung, vorgaben);
     if (e.gut()) {
-        if (e.kennung) core.programm.Oeffnung.Merke_aufbewahrt(sicherung, e.kennung->geraet, e.kennung->inode);
+        if (e.kennung) core.programm.Aufbewahrt.Merke(sicherung, e.kennung->geraet, e.kennung->inode);
         return "Die Darstellungsdaten dieser Sitzung wurden als " + sicherung + " gesichert.";
     }
     return "Die Darstellungsdaten dieser Sitzung k\xF6nnen auch nicht als " + sicherung +
@@ -713,9 +720,10 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
     bool gut = false;
     std::optional<Dateikennung> erwartet;
     bool ersetzt = false;
-    if (const auto eingabe = Lies_Kopie_in_Gebrauch(core.programm, core.graphikpuffer, stoerung, ersetzt);
+    int fehler = 0;
+    if (const auto eingabe = Lies_Kopie_in_Gebrauch(core.programm, core.graphikpuffer, stoerung, ersetzt, fehler);
         !eingabe || Ist_Unicodetext(*eingabe)) {
-        core.dienste.ui.showMessage(kMeldungstitel, "Die Datei " + quelle + (ersetzt ? kVon_aussen_geaendert : kNicht_lesbar) +
+        core.dienste.ui.showMessage(kMeldungstitel, "Die Datei " + quelle + Nicht_gelesen(ersetzt, fehler) +
                                                         "\nDie Datei " + datei + " bleibt unver\xE4ndert.");
     } else if (const Rueckschreiben r = Pruefe_vor_dem_Rueckschreiben(core, quelle, erwartet);
                r == Rueckschreiben::Nicht_schreiben) {
@@ -760,7 +768,7 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
     }
     // Not written: the copies keep the session's data for the next open's
     // keeper, which takes them only once no program holds them.
-    if (!gut) pz.Oeffnung.Schliesse(true);
+    if (!gut) pz.Oeffnung.Schliesse(pz.Aufbewahrt, true);
     core.graphikpuffer.Vergiss();
     core.dienste.ui.fileClosed();
     pz.Datei_offen = 0;
