@@ -254,12 +254,6 @@ bool Gleiche_Kennung(const struct stat& st, std::uint64_t geraet, std::uint64_t 
     return static_cast<std::uint64_t>(st.st_dev) == geraet && static_cast<std::uint64_t>(st.st_ino) == inode;
 }
 
-// Whether the name (never through a link) still holds the file of that identity.
-bool Name_haelt(const Text& pfad, std::uint64_t geraet, std::uint64_t inode) {
-    struct stat st {};
-    return ::lstat(Pfad_nativ(pfad).c_str(), &st) == 0 && S_ISREG(st.st_mode) && Gleiche_Kennung(st, geraet, inode);
-}
-
 }  // namespace
 
 void Aufbewahrte_Dateien::Merke(const Text& pfad, std::uint64_t geraet, std::uint64_t inode,
@@ -267,7 +261,7 @@ void Aufbewahrte_Dateien::Merke(const Text& pfad, std::uint64_t geraet, std::uin
     if (Zeile* alt = Finde(geraet, inode)) {
         // Known already: the row moves to the end, as the newest.
         if (!sperre && alt->sperre) sperre = std::move(alt->sperre);
-        std::erase_if(zeilen_, [&](const Zeile& z) { return &z == alt; });
+        zeilen_.erase(zeilen_.begin() + (alt - zeilen_.data()));
     }
     if (!sperre) {
         Dateikennung kennung;
@@ -298,11 +292,15 @@ std::optional<Dateisperre> Aufbewahrte_Dateien::Leihe_aus(std::uint64_t geraet, 
 
 void Aufbewahrte_Dateien::Nimm_zurueck(std::uint64_t geraet, std::uint64_t inode, Dateisperre sperre) {
     Zeile* z = Finde(geraet, inode);
-    if (!z || !Name_haelt(z->pfad, geraet, inode)) return;  // the lock goes with the object
-    z->sperre = std::move(sperre);
-    // As the newest: the file the run worked in last.
-    std::rotate(z, z + 1, zeilen_.data() + zeilen_.size());
-    Begrenze();
+    if (!z) return;  // the lock goes with the object
+    const Text pfad = z->pfad;
+    zeilen_.erase(zeilen_.begin() + (z - zeilen_.data()));
+    // The open's save put the session's data, as the user changed them, at
+    // the name the box gave: they are kept there as the file was.
+    struct stat st {};
+    if (::lstat(Pfad_nativ(pfad).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    const bool dieselbe = Gleiche_Kennung(st, geraet, inode);
+    Merke(pfad, st.st_dev, st.st_ino, dieselbe ? std::optional<Dateisperre>(std::move(sperre)) : std::nullopt);
 }
 
 Aufbewahrte_Dateien::Zeile* Aufbewahrte_Dateien::Finde(std::uint64_t geraet, std::uint64_t inode) noexcept {
