@@ -475,7 +475,9 @@ std::optional<Aufbewahrung> Behalte_eine_Sicherung(const Text& datei, const Nebe
         a.sicherung = Sitzungsname(datei);
         if (!Haelt_noch(ordner, behalten->name, halt->st())) return Aufbewahrung{};  // gone meanwhile
         if (!Benenne_um_ohne_Ersetzen(ordner, behalten->name, Pfad_nativ(a.sicherung).filename().native())) {
-            return Gescheitert(errno);
+            Aufbewahrung g = Gescheitert(errno);
+            g.sicherung = a.sicherung;  // the name the box says it could not take
+            return g;
         }
     } else if (!a.aus_kopie && behalten->art != Nebenname::Sicherung) {
         a.sicherung = Sicherungsname(datei);

@@ -560,7 +560,8 @@ bool Sichere_alte_Kopien(Core& core) {
     if (a->gescheitert) {
         const Text grund = Schreibschutzhinweis({.ausgang = Schreibausgang::Gescheitert, .fehler = a->fehler});
         Melde_Netzteildatenfehler(core, "Die Kopien einer fr\xFC" "heren Sitzung k\xF6nnen nicht als " +
-                                            Sicherungsname(datei) + " aufbewahrt werden." + grund);
+                                            (a->sicherung.empty() ? Sicherungsname(datei) : a->sicherung) +
+                                            " aufbewahrt werden." + grund);
         return false;
     }
     core.dienste.ui.showMessage(kMeldungstitel, Aufbewahrungsmeldung(*a));
@@ -573,7 +574,9 @@ const Text kVon_aussen_geaendert = " wurde nach dem letzten Speichern von au\xDF
 // After "Die Datei <copy in use>": why it was not read, as Lies_Kopie_in_Gebrauch found.
 Text Nicht_gelesen(bool ersetzt, int fehler) {
     if (ersetzt) return kVon_aussen_geaendert;
-    return kNicht_lesbar + Schreibschutzhinweis({.ausgang = Schreibausgang::Gescheitert, .fehler = fehler});
+    Schreibergebnis gelesen;  // failed, for the reason alone
+    gelesen.fehler = fehler;
+    return kNicht_lesbar + Schreibschutzhinweis(gelesen);
 }
 
 // What the check before the write-back of the file itself found.

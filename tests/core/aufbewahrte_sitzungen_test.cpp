@@ -135,7 +135,8 @@ TEST(Aufbewahrte_Sitzungen, Keine_geht_in_einem_spaeteren_Lauf_ohne_Wort) {
                 for (const std::string& m : meldungen) {
                     genannt = genannt || (!jetzt.empty() && m.find(" wurden als " + jetzt + " ") != std::string::npos);
                     const auto entfernt = m.find(" Entfernt wurden: ");
-                    genannt = genannt || (entfernt != std::string::npos && m.find(datei_vorher, entfernt) != std::string::npos);
+                    genannt = genannt ||
+                              (entfernt != std::string::npos && m.find(datei_vorher, entfernt) != std::string::npos);
                 }
                 EXPECT_TRUE(genannt) << sitzung << " was in " << datei_vorher << ", now in '"
                                      << Verbleib(ordner, sitzung) << "'; " << ::testing::PrintToString(meldungen);
@@ -345,7 +346,9 @@ TEST(Ohne_freie_Deskriptoren, Sagt_jeder_Schritt_was_ihm_fehlt) {
                 for (const int fd : belegt) ::close(fd);
                 Pruefe_Meldungen_im_Kind(k);
                 bool verloren_gesagt = false;
-                for (const std::string& m : Meldungen(k)) verloren_gesagt = verloren_gesagt || m.find("verloren") != std::string::npos;
+                for (const std::string& m : Meldungen(k)) {
+                    verloren_gesagt = verloren_gesagt || m.find("verloren") != std::string::npos;
+                }
                 Pruefe_im_Kind(!Verbleib(ordner, "S").empty() || verloren_gesagt,
                                "the change is in no file: " + ::testing::PrintToString(k.ui.aufrufe));
                 std::_Exit(0);

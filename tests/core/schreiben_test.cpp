@@ -730,7 +730,9 @@ TEST(Schreibfehler, Kopien_und_Sicherungen_unter_eigenen_Namen_werden_wiedergefu
         Ein_Lauf_mit_Aenderung(k, datei);
 
         std::string sicherung = f.sicherung.substr(0, f.sicherung.find('='));
-        if (sicherung == "*") sicherung = fs::path(Bewahrt_in(Letzte_Meldung(k), datei)).filename().native().substr(name.size());
+        if (sicherung == "*") {
+            sicherung = fs::path(Bewahrt_in(Letzte_Meldung(k), datei)).filename().native().substr(name.size());
+        }
         EXPECT_EQ(Lies_Bytes(ordner / (name + sicherung)), f.sicherung.substr(f.sicherung.find('=') + 1));
         EXPECT_EQ(Meldungen(k).size(), f.gemeldet ? 1u : 0u) << ::testing::PrintToString(k.ui.aufrufe);
         if (f.gemeldet) {
@@ -815,7 +817,9 @@ TEST(Fruehere_Sitzungen, Nur_Verlassenes_wird_genommen_und_die_Meldung_sagt_was_
                     // Of backups among themselves the newest stays.
                     EXPECT_EQ(Lies_Bytes(sicherung), !neuere_sicherung ? bytes : "neuere Sicherung");
                 }
-                if ((verlassen && !n.kopie) || (!verlassen && neuere_sicherung)) bleiben.push_back(sicherung.filename());
+                if ((verlassen && !n.kopie) || (!verlassen && neuere_sicherung)) {
+                    bleiben.push_back(sicherung.filename());
+                }
                 std::sort(bleiben.begin(), bleiben.end());
                 EXPECT_EQ(Dateien(ordner), bleiben);
 

@@ -251,8 +251,10 @@ struct Aufbewahrung {
     // The file that holds the kept bytes now; empty when nothing was kept.
     Text sicherung;
     bool aus_kopie = false;       // the kept bytes are a session's display data (a copy's, or kept so before)
-    std::vector<Text> entfernt;   // the session's data (copies, kept files), and backups newer than the kept one, removed
-    bool gescheitert = false;     // the kept one could not be moved (errno `fehler`): nothing else was touched
+    // The session's data (copies, kept files), and backups newer than the kept one, removed.
+    std::vector<Text> entfernt;
+    // The kept one could not be moved to `sicherung` (errno `fehler`): nothing else was touched.
+    bool gescheitert = false;
     int fehler = 0;
     std::uint64_t geraet = 0;     // the device and inode of the file that holds the kept bytes
     std::uint64_t inode = 0;
