@@ -23,6 +23,7 @@ namespace kalmor {
 namespace {
 
 constexpr std::string_view kSicherungsendung = ".alt";
+constexpr std::string_view kSitzungsendung = ".sitzung";
 constexpr std::size_t kKopien = 2;
 
 // The name of the program's own beside the file with `endung` after it.
@@ -65,7 +66,21 @@ Text Sicherungsname(const Text& datei, std::string_view eigene_endung) {
     return Nebendatei(datei, std::string(eigene_endung) + std::string(kSicherungsendung));
 }
 
+Text Sitzungsname(const Text& datei) { return Nebendatei(datei, Eigene_Endung() + std::string(kSitzungsendung)); }
+
+bool Haelt_Sitzungsdaten(Nebenname art) noexcept {
+    return art == Nebenname::Kopie || art == Nebenname::Eigene_Kopie || art == Nebenname::Sitzungsdaten;
+}
+
 Nebenname Art_des_Namens(std::string_view name, std::string_view datei_name) {
+    // Always with a unique part: one per session kept.
+    if (name.ends_with(kSitzungsendung)) {
+        const std::string_view ohne = name.substr(0, name.size() - kSitzungsendung.size());
+        const std::size_t eigen_sitzung = Eigene_Endung_am_Ende(ohne);
+        if (eigen_sitzung != 0 && Ist_Stamm_von(ohne.substr(0, ohne.size() - eigen_sitzung), datei_name)) {
+            return Nebenname::Sitzungsdaten;
+        }
+    }
     const std::size_t eigen = Eigene_Endung_am_Ende(name);
     const std::string_view ohne_eigene = name.substr(0, name.size() - eigen);
     for (std::size_t k = 1; k <= kKopien; ++k) {
@@ -148,20 +163,24 @@ std::optional<Dateikennung> Mit_denselben_Bytes(const std::filesystem::path& pfa
 
 // ------------------------------------------------------------- the open
 
-Dateisperre::Stand Offene_Graphikdatei::Oeffne(const Text& datei, const std::optional<Dateikennung>& kennung,
-                                               Pruefsumme summe) {
-    Schliesse(true);
+Dateisperre::Stand Offene_Graphikdatei::Oeffne(Aufbewahrte_Dateien& lauf, const Text& datei,
+                                               const std::optional<Dateikennung>& kennung, Pruefsumme summe) {
+    Schliesse(lauf, true);
     kennung_ = kennung;
     summe_ = summe;
+    // A file the run keeps is locked by the run already: a second lock of its
+    // own would be refused as if another program held it.
+    if (kennung) sperre_des_laufs_ = lauf.Leihe_aus(kennung->geraet, kennung->inode);
     // Content not read from a file: no other program can have it open.
-    const Dateisperre::Stand stand =
-        kennung ? sperre_.Sperre(Pfad_nativ(datei), kennung) : Dateisperre::Stand::Gesperrt;
+    const Dateisperre::Stand stand = kennung && !sperre_des_laufs_ ? sperre_.Sperre(Pfad_nativ(datei), kennung)
+                                                                   : Dateisperre::Stand::Gesperrt;
     anderswo_ = stand == Dateisperre::Stand::Anderswo_offen;
     ohne_sperre_ = stand == Dateisperre::Stand::Keine_Sperren;
     return stand;
 }
 
-void Offene_Graphikdatei::Schliesse(bool kopien_behalten, const Schreibstoerung& stoerung) {
+void Offene_Graphikdatei::Schliesse(Aufbewahrte_Dateien& lauf, bool kopien_behalten,
+                                    const Schreibstoerung& stoerung) {
     if (!kopien_behalten) {
         for (std::size_t k = 1; k <= kKopien; ++k) {
             const Graphikkopie& kopie = kopien_[k - 1];
@@ -173,6 +192,10 @@ void Offene_Graphikdatei::Schliesse(bool kopien_behalten, const Schreibstoerung&
     // After the copies are removed: none is left unlocked while this open may still use it.
     for (Dateisperre& sperre : kopiensperren_) sperre.Gib_frei();
     sperre_.Gib_frei();
+    if (sperre_des_laufs_) {
+        lauf.Nimm_zurueck(kennung_->geraet, kennung_->inode, std::move(*sperre_des_laufs_));
+        sperre_des_laufs_.reset();
+    }
     kennung_.reset();
     summe_ = 0;
     anderswo_ = ohne_sperre_ = false;
@@ -231,19 +254,74 @@ Schreibergebnis Offene_Graphikdatei::Schreibe_Kopie(const Text& datei, std::stri
     return ergebnis;
 }
 
-void Offene_Graphikdatei::Merke_aufbewahrt(const Text& pfad, std::uint64_t geraet, std::uint64_t inode) {
-    Aufbewahrte_Datei& datei = aufbewahrt_.emplace_back(Aufbewahrte_Datei{geraet, inode, Dateisperre(sperrstoerung_)});
-    // Only while the name still holds that file, never through a link.
-    Dateikennung kennung;
-    kennung.geraet = geraet;
-    kennung.inode = inode;
-    datei.sperre.Sperre(Pfad_nativ(pfad), kennung, false);
+// ------------------------------------------------- the run's kept files
+
+namespace {
+
+bool Gleiche_Kennung(const struct stat& st, std::uint64_t geraet, std::uint64_t inode) {
+    return static_cast<std::uint64_t>(st.st_dev) == geraet && static_cast<std::uint64_t>(st.st_ino) == inode;
 }
 
-bool Offene_Graphikdatei::Ist_aufbewahrt(const struct stat& st) const noexcept {
-    return std::any_of(aufbewahrt_.begin(), aufbewahrt_.end(), [&](const Aufbewahrte_Datei& d) {
-        return d.geraet == static_cast<std::uint64_t>(st.st_dev) && d.inode == static_cast<std::uint64_t>(st.st_ino);
-    });
+}  // namespace
+
+void Aufbewahrte_Dateien::Merke(const Text& pfad, std::uint64_t geraet, std::uint64_t inode,
+                                std::optional<Dateisperre> sperre) {
+    if (Zeile* alt = Finde(geraet, inode)) {
+        // Known already: the row moves to the end, as the newest.
+        if (!sperre && alt->sperre) sperre = std::move(alt->sperre);
+        zeilen_.erase(zeilen_.begin() + (alt - zeilen_.data()));
+    }
+    if (!sperre) {
+        Dateikennung kennung;
+        kennung.geraet = geraet;
+        kennung.inode = inode;
+        // Only while the name still holds that file, never through a link.
+        Dateisperre neu;
+        if (neu.Sperre(Pfad_nativ(pfad), kennung, false) == Dateisperre::Stand::Gesperrt) sperre = std::move(neu);
+    }
+    zeilen_.push_back({pfad, geraet, inode, std::move(sperre)});
+    Begrenze();
+}
+
+bool Aufbewahrte_Dateien::Enthaelt(const struct stat& st) const noexcept {
+    return Enthaelt(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino));
+}
+
+bool Aufbewahrte_Dateien::Enthaelt(std::uint64_t geraet, std::uint64_t inode) const noexcept {
+    return std::any_of(zeilen_.begin(), zeilen_.end(),
+                       [&](const Zeile& z) { return z.geraet == geraet && z.inode == inode; });
+}
+
+std::optional<Dateisperre> Aufbewahrte_Dateien::Leihe_aus(std::uint64_t geraet, std::uint64_t inode) {
+    Zeile* z = Finde(geraet, inode);
+    if (!z) return std::nullopt;
+    return std::exchange(z->sperre, std::nullopt);
+}
+
+void Aufbewahrte_Dateien::Nimm_zurueck(std::uint64_t geraet, std::uint64_t inode, Dateisperre sperre) {
+    Zeile* z = Finde(geraet, inode);
+    if (!z) return;  // the lock goes with the object
+    const Text pfad = z->pfad;
+    zeilen_.erase(zeilen_.begin() + (z - zeilen_.data()));
+    // The open's save put the session's data, as the user changed them, at
+    // the name the box gave: they are kept there as the file was.
+    struct stat st {};
+    if (::lstat(Pfad_nativ(pfad).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    const bool dieselbe = Gleiche_Kennung(st, geraet, inode);
+    Merke(pfad, st.st_dev, st.st_ino, dieselbe ? std::optional<Dateisperre>(std::move(sperre)) : std::nullopt);
+}
+
+Aufbewahrte_Dateien::Zeile* Aufbewahrte_Dateien::Finde(std::uint64_t geraet, std::uint64_t inode) noexcept {
+    const auto it = std::find_if(zeilen_.begin(), zeilen_.end(),
+                                 [&](const Zeile& z) { return z.geraet == geraet && z.inode == inode; });
+    return it == zeilen_.end() ? nullptr : &*it;
+}
+
+void Aufbewahrte_Dateien::Begrenze() {
+    std::size_t gesperrt = 0;
+    for (auto it = zeilen_.rbegin(); it != zeilen_.rend(); ++it) {
+        if (it->sperre && ++gesperrt > kGesperrt) it->sperre.reset();
+    }
 }
 
 Text Name_der_Kopie(const Programmzustand& p, std::size_t k) {
@@ -253,8 +331,9 @@ Text Name_der_Kopie(const Programmzustand& p, std::size_t k) {
 }
 
 std::optional<std::string> Lies_Kopie_in_Gebrauch(const Programmzustand& p, const Graphikpuffer& puffer,
-                                                  const Schreibstoerung& stoerung, bool& ersetzt) {
+                                                  const Schreibstoerung& stoerung, bool& ersetzt, int& fehler) {
     ersetzt = false;
+    fehler = 0;
     const std::size_t in_gebrauch = p.Oeffnung.Kopie_in_Gebrauch();
     const auto pfad = Pfad_nativ(Name_der_Kopie(p, in_gebrauch));
     // The file itself as it is now (the close asks before it writes there),
@@ -266,8 +345,11 @@ std::optional<std::string> Lies_Kopie_in_Gebrauch(const Programmzustand& p, cons
     // whatever stands at the name now.
     if (gelesen && puffer.kennung() == gelesen) return std::string(puffer.datei_bytes());
     std::optional<Dateikennung> jetzt;
+    errno = 0;
     std::optional<std::string> bytes = Lies_Datei_ganz(pfad, {}, &jetzt);
-    if (!erwartet || jetzt == erwartet) return bytes;
+    if (!bytes) fehler = errno;
+    // A read that found no descriptor free saw nothing of the name.
+    if (!erwartet || jetzt == erwartet || (!bytes && Zu_viele_Dateien(fehler))) return bytes;
     ersetzt = true;
     return std::nullopt;
 }
@@ -355,27 +437,24 @@ Aufbewahrung Gescheitert(int fehler) {
 }
 
 // Keeps at most one backup of display data beside the file: of the
-// candidates still left when held, the newest copy, where there is one, else
-// the newest backup (with `nur_mit_kopie`: a copy or nothing), becomes
-// "<file>.alt", and the others go. A copy holds a session's data: no backup,
-// however new, wins over it. A file a box of this run named as keeping a
-// session's data (`aufbewahrt`, by device and inode) is neither moved,
-// replaced nor removed: it stays under the name the box gave it, and at the
-// close it counts as a copy. Where
-// another entry holds "<file>.alt" (not
-// left, or not the user's own), the backup takes a name of its own (one that
-// has one already keeps it). Nothing when none was kept.
+// candidates still left when held, the newest of a session's data (a copy,
+// or what a box of any run named as kept: its name says so), where there is
+// one, else the newest backup (with `nur_mit_kopie`: a session's data or
+// nothing). A session's data win over every backup, however new: a copy goes
+// under a fresh Sitzungsname, kept data stay where they are, and a backup
+// becomes "<file>.alt". The others go, named where they held a session's data
+// or newer bytes than a session's kept one. A file the run keeps (`lauf`, by
+// device and inode) is neither moved nor removed, and needs no hold: the run
+// holds it. The kept session's data go into `lauf` with the hold's lock,
+// before anything else is touched. Where another entry holds "<file>.alt"
+// (not left, or not the user's own), a backup takes a name of its own (one
+// that has one already keeps it). Nothing when none was kept.
 std::optional<Aufbewahrung> Behalte_eine_Sicherung(const Text& datei, const Nebendateien& n, bool nur_mit_kopie,
-                                                   const Offene_Graphikdatei* aufbewahrt = nullptr) {
+                                                   Aufbewahrte_Dateien& lauf) {
     const int ordner = n.ordner.fd();
     const auto& kandidaten = n.kandidaten;
-    const auto ist_aufbewahrt = [&](const Gefundene_Datei& d) {
-        return aufbewahrt && aufbewahrt->Ist_aufbewahrt(d.st);
-    };
-    // At the close (not for the keeper, which looks for an earlier session's copy).
-    const auto wie_kopie = [&](const Gefundene_Datei& d) {
-        return Ist_Kopie(d) || (!nur_mit_kopie && ist_aufbewahrt(d));
-    };
+    const auto ist_aufbewahrt = [&](const Gefundene_Datei& d) { return lauf.Enthaelt(d.st); };
+    const auto wie_kopie = [&](const Gefundene_Datei& d) { return Haelt_Sitzungsdaten(d.art) || ist_aufbewahrt(d); };
     std::vector<const Gefundene_Datei*> nach_rang;
     for (const Gefundene_Datei& d : kandidaten) nach_rang.push_back(&d);
     const auto rang = [&](const Gefundene_Datei* d) { return std::pair{wie_kopie(*d), Zeit(d->st)}; };
@@ -385,8 +464,7 @@ std::optional<Aufbewahrung> Behalte_eine_Sicherung(const Text& datei, const Nebe
     std::unique_ptr<Verlassene_Datei> halt;
     for (const Gefundene_Datei* d : nach_rang) {
         if (nur_mit_kopie && !wie_kopie(*d)) break;
-        // One this run keeps locked itself stays where it is: no hold needed.
-        if ((!nur_mit_kopie && ist_aufbewahrt(*d)) || (halt = Halte(ordner, *d))) {
+        if (ist_aufbewahrt(*d) || (halt = Halte(ordner, *d))) {
             behalten = d;
             break;
         }
@@ -400,20 +478,28 @@ std::optional<Aufbewahrung> Behalte_eine_Sicherung(const Text& datei, const Nebe
     a.geraet = st_behalten.st_dev;
     a.inode = st_behalten.st_ino;
     const Gefundene_Datei* ersetzt = nullptr;
-    if (behalten->art != Nebenname::Sicherung && !ist_aufbewahrt(*behalten)) {
+    if (Ist_Kopie(*behalten) && halt) {
+        // Under a name that tells every later run whose data these are.
+        a.sicherung = Sitzungsname(datei);
+        if (!Haelt_noch(ordner, behalten->name, halt->st())) return Aufbewahrung{};  // gone meanwhile
+        if (!Benenne_um_ohne_Ersetzen(ordner, behalten->name, Pfad_nativ(a.sicherung).filename().native())) {
+            Aufbewahrung g = Gescheitert(errno);
+            g.sicherung = a.sicherung;  // the name the box says it could not take
+            return g;
+        }
+    } else if (!a.aus_kopie && behalten->art != Nebenname::Sicherung) {
         a.sicherung = Sicherungsname(datei);
         const std::string sicherung = Pfad_nativ(a.sicherung).filename().native();
         // The older backup is replaced in one step, so that it stays until the
         // kept one is in place.
         const auto aeltere = std::find_if(kandidaten.begin(), kandidaten.end(),
                                           [&](const Gefundene_Datei& d) { return d.name == sicherung; });
-        if (aeltere != kandidaten.end() && !ist_aufbewahrt(*aeltere)) {
+        if (aeltere != kandidaten.end()) {
             const auto halt_aeltere = Halte(ordner, *aeltere);
             if (halt_aeltere && Haelt_noch(ordner, behalten->name, halt->st()) &&
                 Haelt_noch(ordner, aeltere->name, halt_aeltere->st()) &&
                 ::renameat(ordner, behalten->name.c_str(), ordner, sicherung.c_str()) == 0) {
                 ersetzt = &*aeltere;
-                a.neuere_ersetzt = Zeit(halt_aeltere->st()) > zeit_behalten && a.aus_kopie;
             }
         }
         if (!ersetzt) {
@@ -431,13 +517,18 @@ std::optional<Aufbewahrung> Behalte_eine_Sicherung(const Text& datei, const Nebe
             }
         }
     }
+    // A session's data stay locked from the hold on, now by the run.
+    if (a.aus_kopie) {
+        lauf.Merke(a.sicherung, a.geraet, a.inode,
+                   halt ? std::optional<Dateisperre>(halt->Gib_Sperre_weiter()) : std::nullopt);
+    }
     halt.reset();
-    // What held a session's data, or newer bytes than the kept copy, is named.
+    // What held a session's data, or newer bytes than the kept session's, is named.
     for (const Gefundene_Datei& d : kandidaten) {
         if (&d == behalten || &d == ersetzt || ist_aufbewahrt(d)) continue;
         const auto halt_d = Halte(ordner, d);
         if (!halt_d || !Entferne_wenn_unveraendert(ordner, d.name, halt_d->st())) continue;
-        if (Ist_Kopie(d) || (a.aus_kopie && Zeit(halt_d->st()) > zeit_behalten)) {
+        if (Haelt_Sitzungsdaten(d.art) || (a.aus_kopie && Zeit(halt_d->st()) > zeit_behalten)) {
             a.entfernt.push_back(Pfad_als_Text(n.pfad(d).native()));
         }
     }
@@ -450,10 +541,15 @@ std::optional<Aufbewahrung> Bewahre_alte_Kopien(Programmzustand& p) {
     // The copies of a program that has the file open now are no earlier
     // session's: they stay where they are.
     if (p.Oeffnung.Kopie_in_Gebrauch() != 0 || p.Oeffnung.Anderswo_geoeffnet()) return std::nullopt;
-    std::optional<Aufbewahrung> a =
-        Behalte_eine_Sicherung(p.Graphikdatei_Pfad, Finde_Nebendateien(p.Graphikdatei_Pfad, true), true,
-                               &p.Oeffnung);
-    if (a && !a->sicherung.empty() && !a->gescheitert) p.Oeffnung.Merke_aufbewahrt(a->sicherung, a->geraet, a->inode);
+    const Nebendateien n = Finde_Nebendateien(p.Graphikdatei_Pfad, true);
+    std::optional<Aufbewahrung> a = Behalte_eine_Sicherung(p.Graphikdatei_Pfad, n, true, p.Aufbewahrt);
+    // Kept data that stay where they were, with nothing gone beside them: nothing to tell.
+    if (a && !a->gescheitert && a->entfernt.empty() &&
+        std::any_of(n.kandidaten.begin(), n.kandidaten.end(), [&](const Gefundene_Datei& d) {
+            return d.art == Nebenname::Sitzungsdaten && Pfad_als_Text(n.pfad(d).native()) == a->sicherung;
+        })) {
+        return std::nullopt;
+    }
     return a;
 }
 
@@ -462,7 +558,6 @@ Text Aufbewahrungsmeldung(const Aufbewahrung& a) {
     // characters: a few names, then how many more.
     constexpr std::size_t kGenannt = 4;
     Text t = "Die Darstellungsdaten einer fr\xFC" "heren Sitzung wurden als " + a.sicherung + " aufbewahrt.";
-    if (a.neuere_ersetzt) t += " Die neuere Sicherung, die dort stand, wurde ersetzt.";
     if (!a.entfernt.empty()) {
         t += " Entfernt wurden: ";
         const std::size_t genannt = a.entfernt.size() > kGenannt + 1 ? kGenannt : a.entfernt.size();
@@ -488,13 +583,13 @@ std::optional<Aufbewahrung> Raeume_nach_dem_Schliessen(Programmzustand& p, bool 
     }
     // Only now that the file is in place are the copies of no more use; only
     // those this open wrote, while their names still hold what it wrote there.
-    p.Oeffnung.Schliesse(kopien_behalten, stoerung);
+    p.Oeffnung.Schliesse(p.Aufbewahrt, kopien_behalten, stoerung);
     reste = Finde_Nebendateien(datei, false);
     reste.kopiennamen.insert(reste.kopiennamen.end(), eigene_kopien.begin(), eigene_kopien.end());
     for (const auto& kopie : reste.kopiennamen) Entferne_Reste(kopie);
-    std::optional<Aufbewahrung> a = Behalte_eine_Sicherung(datei, reste, false, &p.Oeffnung);
-    // Only where the keeper's backup won and newer bytes went is there anything to tell.
-    if (!a || !a->aus_kopie || (a->entfernt.empty() && !a->neuere_ersetzt)) return std::nullopt;
+    std::optional<Aufbewahrung> a = Behalte_eine_Sicherung(datei, reste, false, p.Aufbewahrt);
+    // Only where a session's data won and other files went is there anything to tell.
+    if (!a || !a->aus_kopie || a->entfernt.empty()) return std::nullopt;
     return a;
 }
 

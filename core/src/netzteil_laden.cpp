@@ -25,7 +25,7 @@ void Vergiss_Datei(Core& core) {
     p.Datei_offen = 0;
     p.Graphikdatei_Pfad.clear();
     // Unread or no result file: what copies it has hold the session's last data.
-    p.Oeffnung.Schliesse(true);
+    p.Oeffnung.Schliesse(p.Aufbewahrt, true);
     p.Lesefehler = false;
     p.Fremde_Kodierung = false;
     p.Netzteildaten_Fehler_gemeldet = false;

@@ -31,7 +31,7 @@ bool Lade_Kopie_in_Gebrauch(Core& core) {
 void Merke_geoeffnete_Datei(Core& core) {
     Programmzustand& p = core.programm;
     const Graphikpuffer& puffer = core.graphikpuffer;
-    if (p.Oeffnung.Oeffne(p.Graphikdatei_Pfad, puffer.kennung(), Pruefsumme_von(puffer.datei_bytes())) ==
+    if (p.Oeffnung.Oeffne(p.Aufbewahrt, p.Graphikdatei_Pfad, puffer.kennung(), Pruefsumme_von(puffer.datei_bytes())) ==
         Dateisperre::Stand::Anderswo_offen) {
         core.dienste.ui.showMessage(
             "Graphikdatei", "Die Datei " + p.Graphikdatei_Pfad +
@@ -233,7 +233,8 @@ bool Lies_Netzteile_und_Massstaebe(Core& core) {
         if (gelesen) {
             Merke_geoeffnete_Datei(core);
         } else {
-            core.programm.Oeffnung.Schliesse(true);  // an earlier open's locks are no one's now
+            // An earlier open's locks are no one's now.
+            core.programm.Oeffnung.Schliesse(core.programm.Aufbewahrt, true);
         }
     }
     netz.beschaedigte_Zeilen = gelesen ? Beschaedigte_Zeilen(puffer) : std::vector<std::vector<std::size_t>>(1);

@@ -563,7 +563,8 @@ bool Sichere_alte_Kopien(Core& core) {
         ergebnis.fehler = a->fehler;
         const Text grund = Schreibschutzhinweis(ergebnis);
         Melde_Netzteildatenfehler(core, "Die Kopien einer fr\xFC" "heren Sitzung k\xF6nnen nicht als " +
-                                            Sicherungsname(datei) + " aufbewahrt werden." + grund);
+                                            (a->sicherung.empty() ? Sicherungsname(datei) : a->sicherung) +
+                                            " aufbewahrt werden." + grund);
         return false;
     }
     core.dienste.ui.showMessage(kMeldungstitel, Aufbewahrungsmeldung(*a));
@@ -572,6 +573,14 @@ bool Sichere_alte_Kopien(Core& core) {
 
 const Text kNicht_lesbar = " kann nicht gelesen werden.";
 const Text kVon_aussen_geaendert = " wurde nach dem letzten Speichern von au\xDF" "en ersetzt und wird nicht gelesen.";
+
+// After "Die Datei <copy in use>": why it was not read, as Lies_Kopie_in_Gebrauch found.
+Text Nicht_gelesen(bool ersetzt, int fehler) {
+    if (ersetzt) return kVon_aussen_geaendert;
+    Schreibergebnis gelesen;  // failed, for the reason alone
+    gelesen.fehler = fehler;
+    return kNicht_lesbar + Schreibschutzhinweis(gelesen);
+}
 
 // What the check before the write-back of the file itself found.
 enum class Rueckschreiben { Unveraendert, Ueberschreiben, Nicht_schreiben };
@@ -657,9 +666,10 @@ bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung) {
 
     const Text quelle = Aktueller_Dateiname(core);
     bool ersetzt = false;
-    const auto eingabe = Lies_Kopie_in_Gebrauch(core.programm, core.graphikpuffer, stoerung, ersetzt);
+    int fehler = 0;
+    const auto eingabe = Lies_Kopie_in_Gebrauch(core.programm, core.graphikpuffer, stoerung, ersetzt, fehler);
     if (!eingabe || Ist_Unicodetext(*eingabe)) {
-        Melde_Netzteildatenfehler(core, "Die Datei " + quelle + (ersetzt ? kVon_aussen_geaendert : kNicht_lesbar));
+        Melde_Netzteildatenfehler(core, "Die Datei " + quelle + Nicht_gelesen(ersetzt, fehler));
         return false;
     }
     if (!Sichere_alte_Kopien(core)) return false;
@@ -699,13 +709,13 @@ Text Sichere_Sitzung(Core& core, std::string_view eingabe, const Schreibstoerung
     Text sicherung;
     Schreibergebnis e;
     for (int versuch = 0; versuch < kVersuche; ++versuch) {
-        sicherung = Sicherungsname(core.programm.Graphikdatei_Pfad, Eigene_Endung());
+        sicherung = Sitzungsname(core.programm.Graphikdatei_Pfad);
         e = Schreibe_Datei_sicher(Pfad_nativ(sicherung), inhalt, stoerung, vorgaben);
         // Taken meanwhile, by an entry of the program's or another's: the next name.
         if (e.ausgang != Schreibausgang::Geaendert && e.ausgang != Schreibausgang::Fremd) break;
     }
     if (e.gut()) {
-        if (e.kennung) core.programm.Oeffnung.Merke_aufbewahrt(sicherung, e.kennung->geraet, e.kennung->inode);
+        if (e.kennung) core.programm.Aufbewahrt.Merke(sicherung, e.kennung->geraet, e.kennung->inode);
         const Text satz = Aufbewahrungssatz(e);
         return "Die Darstellungsdaten dieser Sitzung wurden als " + sicherung + " gesichert." +
                (satz.empty() ? satz : " " + satz);
@@ -733,9 +743,10 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
     bool gut = false;
     std::optional<Dateikennung> erwartet;
     bool ersetzt = false;
-    if (const auto eingabe = Lies_Kopie_in_Gebrauch(core.programm, core.graphikpuffer, stoerung, ersetzt);
+    int fehler = 0;
+    if (const auto eingabe = Lies_Kopie_in_Gebrauch(core.programm, core.graphikpuffer, stoerung, ersetzt, fehler);
         !eingabe || Ist_Unicodetext(*eingabe)) {
-        core.dienste.ui.showMessage(kMeldungstitel, "Die Datei " + quelle + (ersetzt ? kVon_aussen_geaendert : kNicht_lesbar) +
+        core.dienste.ui.showMessage(kMeldungstitel, "Die Datei " + quelle + Nicht_gelesen(ersetzt, fehler) +
                                                         "\nDie Datei " + datei + " bleibt unver\xE4ndert.");
     } else if (const Rueckschreiben r = Pruefe_vor_dem_Rueckschreiben(core, quelle, erwartet);
                r == Rueckschreiben::Nicht_schreiben) {
@@ -788,7 +799,7 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
     }
     // Not written: the copies keep the session's data for the next open's
     // keeper, which takes them only once no program holds them.
-    if (!gut) pz.Oeffnung.Schliesse(true);
+    if (!gut) pz.Oeffnung.Schliesse(pz.Aufbewahrt, true);
     core.graphikpuffer.Vergiss();
     core.dienste.ui.fileClosed();
     pz.Datei_offen = 0;

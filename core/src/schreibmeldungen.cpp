@@ -54,6 +54,10 @@ std::string Schreibfehlergrund(const Schreibergebnis& e) {
     case ENAMETOOLONG: Satz(text, "Der Dateiname ist f\xFCr das Dateisystem zu lang."); break;
     case EROFS: Satz(text, "Das Dateisystem ist schreibgesch\xFCtzt."); break;
     case EIO: Satz(text, "Der Datentr\xE4ger meldet einen Ein-/Ausgabefehler."); break;
+    case EMFILE:
+    case ENFILE:
+        Satz(text, "Das Programm hat zu viele Dateien ge\xF6" "ffnet.");
+        break;
     default: break;
     }
     Satz(text, Aufbewahrungssatz(e));

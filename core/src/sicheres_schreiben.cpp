@@ -992,6 +992,12 @@ Verlassene_Datei::~Verlassene_Datei() {
     if (fd_ >= 0) ::close(fd_);  // the close releases the lock
 }
 
+Dateisperre Verlassene_Datei::Gib_Sperre_weiter() noexcept {
+    Dateisperre sperre;
+    sperre.fd_ = std::exchange(fd_, -1);
+    return sperre;
+}
+
 bool Ist_verlassen(const std::filesystem::path& pfad) { return Verlassene_Datei(pfad).verlassen(); }
 
 void Vergiss_durchsuchte_Ordner() {
@@ -1152,6 +1158,9 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
         // From the very file that was checked (a file put at the name since
         // has nothing to give).
         const Dateihandle bisher(::open(ziel.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        // Without a free descriptor nothing can be said of its ACL: the save
+        // fails for what it is, and writes no file with fewer rights.
+        if (bisher.fd() < 0 && Zu_viele_Dateien(errno)) return gescheitert(errno);
         struct stat st {};
         ergebnis.attribute_verloren = gestoert(Schreibschritt::Attribute, temp.pfad()) || bisher.fd() < 0 ||
                                       ::fstat(bisher.fd(), &st) != 0 || !Gleiche_Datei(st, alt) ||

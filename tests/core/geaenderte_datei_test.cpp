@@ -263,7 +263,7 @@ TEST(Geaendert_waehrend_offen, Ein_Byte_waehrend_des_Speicherns_mit_zurueckgeset
             ASSERT_EQ(genannt.size(), 1u) << gesagt[0];
             const std::string gesichert = Lies_Bytes(genannt[0]);
             EXPECT_NE(gesichert.find("\r\nTitel2 von A\r\n"), std::string::npos) << gesagt[0];
-            EXPECT_EQ(Art_des_Namens(genannt[0].filename().native(), "ka.dat"), Nebenname::Eigene_Sicherung);
+            EXPECT_EQ(Art_des_Namens(genannt[0].filename().native(), "ka.dat"), Nebenname::Sitzungsdaten);
             // There it stays through a later open and close of the run, also once left.
             Setze_Zeiten_zurueck(genannt[0], 11 * 60);
             Oeffne(k, datei);

@@ -19,6 +19,7 @@
 #include "oeffne.h"
 #include "ohne_rechte.h"
 #include "kalmor/fakes/testkern.h"
+#include "kalmor/graphikkopien.h"
 #include "kalmor/netzteil_laden.h"
 #include "kalmor/netzteile_lesen.h"
 #include "kalmor/schreiben.h"
@@ -166,7 +167,8 @@ TEST(Geteilter_Ordner, Eintraege_eines_anderen_an_den_Namen_des_Programms_bleibe
                             von_b_gelegt = ordner / n;
                             continue;
                         }
-                        if (mit_alter_kopie && n.ends_with(".alt") && st.st_uid == Zwei_Nutzer::kA &&
+                        if (mit_alter_kopie && Art_des_Namens(n, "ka.dat") == Nebenname::Sitzungsdaten &&
+                            st.st_uid == Zwei_Nutzer::kA &&
                             Lies_Bytes(ordner / n) == Crlf({"Netzteil A", "Titel4 alte Kopie"})) {
                             continue;
                         }

@@ -104,6 +104,17 @@ std::vector<fs::path> Dateien(const fs::path& ordner) {
     return d;
 }
 
+// The file a box named as keeping a session's data ("... wurden als <file>
+// aufbewahrt."), where its name says so to every later run; "" otherwise.
+std::string Bewahrt_in(const std::string& meldung, const fs::path& datei) {
+    const std::string bewahrt = Zwischen(meldung, " wurden als ", " aufbewahrt.");
+    if (fs::path(bewahrt).parent_path() != datei.parent_path() ||
+        Art_des_Namens(fs::path(bewahrt).filename().native(), datei.filename().native()) != Nebenname::Sitzungsdaten) {
+        return {};
+    }
+    return bewahrt;
+}
+
 // ------------------------------------------------------- the exact lines
 
 TEST(Inhalt_Netzteildaten, Block_oben_in_einer_Datei_ohne_Netzteile) {
@@ -614,10 +625,11 @@ TEST(Schreibfehler, Kopien_einer_frueheren_Sitzung_werden_nie_ueberschrieben) {
     ASSERT_TRUE(Schreibe_Netzteildaten(k.core));  // "_1"
     ASSERT_TRUE(Schreibe_Netzteildaten(k.core));  // "_2"
     EXPECT_EQ(Meldungen(k).size(), 1u) << "told once where the old data are";
-    EXPECT_NE(Letzte_Meldung(k).find(datei.string() + ".alt"), std::string::npos) << Letzte_Meldung(k);
-    EXPECT_EQ(Lies_Bytes(datei.string() + ".alt"), "alt 2");
+    const std::string bewahrt = Bewahrt_in(Letzte_Meldung(k), datei);
+    ASSERT_FALSE(bewahrt.empty()) << Letzte_Meldung(k);
+    EXPECT_EQ(Lies_Bytes(bewahrt), "alt 2");
     EXPECT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
-    EXPECT_EQ(Dateien(ordner), (std::vector<fs::path>{"ka_beispiel.dat", "ka_beispiel.dat.alt"}));
+    EXPECT_EQ(Dateien(ordner), (std::vector<fs::path>{"ka_beispiel.dat", fs::path(bewahrt).filename()}));
 }
 
 TEST(Schreibfehler, Reste_abgebrochener_Laeufe_nimmt_der_naechste_Schreibvorgang_weg) {
@@ -672,7 +684,7 @@ TEST(Schreibfehler, Kopien_und_Sicherungen_unter_eigenen_Namen_werden_wiedergefu
     const struct Fall {
         const char* name;
         std::vector<std::pair<std::string, int>> gelegt;  // name beside the file, minutes old
-        std::string sicherung;  // the backup kept and what it holds ("" none)
+        std::string sicherung;  // the backup kept and what it holds ("*": the session's data the box names)
         bool gemeldet;
         std::vector<std::string> bleiben;  // besides the file and the backup
     } faelle[] = {
@@ -681,7 +693,7 @@ TEST(Schreibfehler, Kopien_und_Sicherungen_unter_eigenen_Namen_werden_wiedergefu
           {"_2.kalmor-BBBBBBBBBBBB", 20},
           {"_1.kalmor-AAAAAAAAAAAA.kalmor.CCCCCCCCCCCC.tmp", 60},
           {"_2.kalmor-DDDDDDDDDDDD.kalmor.EEEEEEEEEEEE.tmp", 60}},
-         ".alt=_2.kalmor-BBBBBBBBBBBB",
+         "*=_2.kalmor-BBBBBBBBBBBB",
          true,
          {}},
         {"eigene Sicherungen neben einer fremden .alt",
@@ -718,7 +730,10 @@ TEST(Schreibfehler, Kopien_und_Sicherungen_unter_eigenen_Namen_werden_wiedergefu
         Testkern k;
         Ein_Lauf_mit_Aenderung(k, datei);
 
-        const std::string sicherung = f.sicherung.substr(0, f.sicherung.find('='));
+        std::string sicherung = f.sicherung.substr(0, f.sicherung.find('='));
+        if (sicherung == "*") {
+            sicherung = fs::path(Bewahrt_in(Letzte_Meldung(k), datei)).filename().native().substr(name.size());
+        }
         EXPECT_EQ(Lies_Bytes(ordner / (name + sicherung)), f.sicherung.substr(f.sicherung.find('=') + 1));
         EXPECT_EQ(Meldungen(k).size(), f.gemeldet ? 1u : 0u) << ::testing::PrintToString(k.ui.aufrufe);
         if (f.gemeldet) {
@@ -787,18 +802,27 @@ TEST(Fruehere_Sitzungen, Nur_Verlassenes_wird_genommen_und_die_Meldung_sagt_was_
 
                 std::vector<fs::path> bleiben{name};
                 const bool verlassen = z.zustand == Zustand::Verlassen;
+                std::string bewahrt;  // where a copy's bytes went
                 if (!verlassen) {
                     EXPECT_EQ(Lies_Bytes(eintrag), bytes) << "not left: stays as it is";
                     bleiben.push_back(eintrag.filename());
                     if (neuere_sicherung) {
                         EXPECT_EQ(Lies_Bytes(sicherung), "neuere Sicherung");
                     }
+                } else if (n.kopie) {
+                    // A copy becomes the backup whatever stood beside it, under a
+                    // name that tells every later run it holds a session's data.
+                    bewahrt = Bewahrt_in(Letzte_Meldung(k), datei);
+                    ASSERT_FALSE(bewahrt.empty()) << Letzte_Meldung(k);
+                    EXPECT_EQ(Lies_Bytes(bewahrt), bytes);
+                    bleiben.push_back(fs::path(bewahrt).filename());
                 } else {
-                    // A copy becomes the backup whatever stood there; of backups
-                    // among themselves the newest stays.
-                    EXPECT_EQ(Lies_Bytes(sicherung), n.kopie || !neuere_sicherung ? bytes : "neuere Sicherung");
+                    // Of backups among themselves the newest stays.
+                    EXPECT_EQ(Lies_Bytes(sicherung), !neuere_sicherung ? bytes : "neuere Sicherung");
                 }
-                if (verlassen || neuere_sicherung) bleiben.push_back(sicherung.filename());
+                if ((verlassen && !n.kopie) || (!verlassen && neuere_sicherung)) {
+                    bleiben.push_back(sicherung.filename());
+                }
                 std::sort(bleiben.begin(), bleiben.end());
                 EXPECT_EQ(Dateien(ordner), bleiben);
 
@@ -809,12 +833,12 @@ TEST(Fruehere_Sitzungen, Nur_Verlassenes_wird_genommen_und_die_Meldung_sagt_was_
                     if (m.rfind("showMessage", 0) != 0) continue;
                     EXPECT_NE(m.find("fr\xFCheren Sitzung"), std::string::npos) << m;
                     const std::string aufbewahrt = Zwischen(m, " wurden als ", " aufbewahrt.");
-                    EXPECT_EQ(aufbewahrt, sicherung.string()) << m;
+                    EXPECT_EQ(aufbewahrt, bewahrt) << m;
                     EXPECT_EQ(Lies_Bytes(aufbewahrt), bytes) << m;
-                    EXPECT_EQ(m.find("Die neuere Sicherung, die dort stand, wurde ersetzt.") != std::string::npos,
+                    // The newer backup that went is named.
+                    EXPECT_EQ(m.find(" Entfernt wurden: " + sicherung.string() + ".") != std::string::npos,
                               neuere_sicherung)
                         << m;
-                    EXPECT_EQ(m.find("Entfernt wurden"), std::string::npos) << m;
                 }
             }
         }
@@ -833,10 +857,9 @@ TEST(Fruehere_Sitzungen, Eine_zweite_Kopie_die_geht_nennt_die_Meldung) {
     Setze_Zeiten_zurueck(datei.string() + "_2", 30 * 60);
     Testkern k;
     Ein_Lauf_mit_Aenderung(k, datei);
-    EXPECT_EQ(Lies_Bytes(datei.string() + ".alt"), "neuere Kopie");
     ASSERT_EQ(Meldungen(k).size(), 1u);
     const std::string m = Letzte_Meldung(k);
-    EXPECT_EQ(Zwischen(m, " wurden als ", " aufbewahrt."), datei.string() + ".alt") << m;
+    EXPECT_EQ(Lies_Bytes(Bewahrt_in(m, datei)), "neuere Kopie") << m;
     EXPECT_EQ(Zwischen(m, " Entfernt wurden: ", "_1."), datei.string()) << m;
     EXPECT_FALSE(fs::exists(datei.string() + "_1"));
 }
@@ -951,7 +974,7 @@ TEST(Fruehere_Sitzungen, Viele_entfernte_Kopien_nennt_die_Meldung_mit_ihrer_Zahl
     }
     EXPECT_EQ(genannt, 4u) << m;
     EXPECT_LT(m.size(), 1000u) << m;
-    EXPECT_EQ(Dateien(ordner), (std::vector<fs::path>{"ka_beispiel.dat", "ka_beispiel.dat.alt"}));
+    EXPECT_EQ(Dateien(ordner), (std::vector<fs::path>{"ka_beispiel.dat", fs::path(Bewahrt_in(m, datei)).filename()}));
 }
 
 TEST(Fruehere_Sitzungen, Viele_Sicherungen_mit_wenigen_Deskriptoren) {

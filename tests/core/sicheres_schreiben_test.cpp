@@ -530,8 +530,15 @@ TEST(Lange_Namen, Jede_Graphikdatei_die_das_Dateisystem_nimmt_behaelt_ihre_Darst
             EXPECT_NE(inhalt.find("\r\nTitel3 zwei\r\n"), std::string::npos) << inhalt;
             std::vector<std::string> bleiben{f.datei};
             if (fruehere_kopie) {
-                EXPECT_EQ(Lies_Bytes(sicherung), Crlf({"Netzteil A", "Titel4 frueher"}));
-                bleiben.push_back(sicherung.filename().native());
+                // Kept under a name that says it holds a session's data, cut like the others.
+                std::string bewahrt;
+                for (const std::string& n : Namen(ordner.pfad())) {
+                    if (Art_des_Namens(n, f.datei) == Nebenname::Sitzungsdaten) bewahrt = n;
+                }
+                ASSERT_FALSE(bewahrt.empty()) << ::testing::PrintToString(Namen(ordner.pfad()));
+                EXPECT_LE(bewahrt.size(), 255u);
+                EXPECT_EQ(Lies_Bytes(ordner / bewahrt), Crlf({"Netzteil A", "Titel4 frueher"}));
+                bleiben.push_back(bewahrt);
                 EXPECT_EQ(Meldungen(k.ui).size(), 1u) << ::testing::PrintToString(k.ui.aufrufe);
             } else {
                 EXPECT_TRUE(Meldungen(k.ui).empty()) << ::testing::PrintToString(k.ui.aufrufe);

@@ -128,7 +128,7 @@ public:
         if (core->programm.Datei_offen != 1)
             return;
         log.push_back("Schreibe_Datei_und_Schliesse");
-        core->programm.Oeffnung.Schliesse(true);
+        core->programm.Oeffnung.Schliesse(core->programm.Aufbewahrt, true);
         core->dienste.ui.fileClosed();
         core->programm.Datei_offen = 0;
     }

@@ -54,6 +54,12 @@ Text Kopienname(const Text& datei, std::size_t kopie, std::string_view eigene_en
 // The backup of display data beside the file: "<file>.alt", or
 // "<file><eigene_endung>.alt", cut likewise.
 Text Sicherungsname(const Text& datei, std::string_view eigene_endung = {});
+// A fresh name for a session's display data that a box names as kept (the
+// keeper's kept copy, the backup of a close that could not write):
+// "<file>.kalmor-<12>.sitzung", cut likewise. The name tells every later run
+// what the file holds: no cleanup takes it as a plain backup, and earlier
+// versions leave it alone.
+Text Sitzungsname(const Text& datei);
 
 // What a name in the folder of the file named `datei_name` (a file name as
 // the system gives it) is to the program, with whole and cut stems alike.
@@ -64,8 +70,13 @@ enum class Nebenname {
     Sicherung,           // "<file>.alt"
     Eigene_Sicherung,    // "<file>.kalmor-<12>.alt"
     Fruehere_Sicherung,  // "<file>_1.alt" .. "<file>_2.alt1000" of earlier versions (whole names only)
+    Sitzungsdaten,       // "<file>.kalmor-<12>.sitzung": a session's data a box named as kept
 };
 Nebenname Art_des_Namens(std::string_view name, std::string_view datei_name);
+// Whether a name of that kind holds a session's display data (a copy, or
+// what a box named as kept): every cleanup ranks it above any backup, and
+// names it in its box where it removes it.
+bool Haelt_Sitzungsdaten(Nebenname art) noexcept;
 
 // ------------------------------------------------------- the copy in use
 
@@ -85,6 +96,50 @@ struct Graphikkopie {
     Pruefsumme Summe = 0;
 };
 
+// The files of the run that a box named as keeping a session's data (what a
+// keeper kept, the backup of a close that could not write), as SQLite's unix
+// VFS keeps its per-process inode list beside the opens: one table in the
+// program's state (Programmzustand::Aufbewahrt), which every open asks
+// before it locks, so that the run never collides with its own lock. Each
+// row is the file's device and inode (which a rename keeps) and, for the
+// last kGesperrt files, a lock on it that keeps every other program's
+// cleanup off it while the run goes on; the older rows are remembered by
+// identity alone, which bounds the descriptors the run holds. Across runs
+// the file's name (Nebenname::Sitzungsdaten) tells what it holds.
+class Aufbewahrte_Dateien {
+public:
+    static constexpr std::size_t kGesperrt = 8;
+
+    // Remembers the file `pfad` of that device and inode, with `sperre`,
+    // the lock already held on it (the keeper's hold), so that it is never
+    // unlocked in between; without one, locks it while the name still holds
+    // that file, never through a link.
+    void Merke(const Text& pfad, std::uint64_t geraet, std::uint64_t inode,
+               std::optional<Dateisperre> sperre = std::nullopt);
+    // Whether the file as lstat shows it is one of those.
+    bool Enthaelt(const struct stat& st) const noexcept;
+    bool Enthaelt(std::uint64_t geraet, std::uint64_t inode) const noexcept;
+    // The run's lock on the file of that identity, handed to an open of it,
+    // which holds it as its own; nothing where the run holds none.
+    std::optional<Dateisperre> Leihe_aus(std::uint64_t geraet, std::uint64_t inode);
+    // The lock an open of the file had from Leihe_aus, back at its close:
+    // kept while the name still holds that file, given up otherwise (a save
+    // replaced it).
+    void Nimm_zurueck(std::uint64_t geraet, std::uint64_t inode, Dateisperre sperre);
+
+private:
+    struct Zeile {
+        Text pfad;
+        std::uint64_t geraet = 0;
+        std::uint64_t inode = 0;
+        std::optional<Dateisperre> sperre;
+    };
+    Zeile* Finde(std::uint64_t geraet, std::uint64_t inode) noexcept;
+    // Gives up the locks of the oldest rows beyond kGesperrt.
+    void Begrenze();
+    std::vector<Zeile> zeilen_;  // oldest first
+};
+
 // One open of a Graphikdatei and everything it holds, as SQLite's unixFile
 // holds a file's lock state: the file's identity and checksum as the open
 // read them and the lock on it while it is open; whether another program had
@@ -94,11 +149,9 @@ struct Graphikkopie {
 // takes a copy of a program that still runs; and which copy is in use. Made
 // by Oeffne, ended by Schliesse: the one place that removes or keeps the
 // copies, gives up the locks and forgets the open. Every other member looks,
-// or writes a copy (which then is the copy in use). Beside the open it
-// remembers, for the rest of the run, the files whose boxes said they keep
-// a session's data (what a keeper kept, the backup of a close that could not
-// write), and holds a lock on each, so that no later step of the run, nor
-// another program's cleanup meanwhile, drops or moves them.
+// or writes a copy (which then is the copy in use). A file the run keeps
+// (Aufbewahrte_Dateien) is opened as the run's own: the run's lock on it is
+// the open's until its close, and then the run's again.
 class Offene_Graphikdatei {
 public:
     Offene_Graphikdatei() = default;
@@ -117,13 +170,16 @@ public:
     // the first pass read: their identity (nothing for content not read from
     // a file, which no other program can have open) and checksum. An earlier
     // open is ended first, its copies kept. Locks the file while it is still
-    // the file read, and says whether another program holds it.
-    Dateisperre::Stand Oeffne(const Text& datei, const std::optional<Dateikennung>& kennung, Pruefsumme summe);
+    // the file read, and says whether another program holds it: a file the
+    // run keeps (`lauf`) takes the run's lock on it.
+    Dateisperre::Stand Oeffne(Aufbewahrte_Dateien& lauf, const Text& datei, const std::optional<Dateikennung>& kennung,
+                              Pruefsumme summe);
     // Ends the open: removes the copies it wrote, each only while its name
     // still holds what it wrote there (a second name another tool gave one
     // stays with its bytes), or keeps them (`kopien_behalten`: they hold the
-    // session's data); gives up every lock; forgets the open.
-    void Schliesse(bool kopien_behalten, const Schreibstoerung& stoerung = {});
+    // session's data); gives up every lock, except the run's lock on a file
+    // it keeps, which goes back to `lauf`; forgets the open.
+    void Schliesse(Aufbewahrte_Dateien& lauf, bool kopien_behalten, const Schreibstoerung& stoerung = {});
 
     // The copy in use: 0 the file itself, 1 or 2 a copy this open wrote.
     std::size_t Kopie_in_Gebrauch() const noexcept { return in_gebrauch_; }
@@ -152,14 +208,6 @@ public:
     // (the readers follow it there), and what this open wrote at the old
     // name goes. The copy in use stays where the write fails.
     Schreibergebnis Schreibe_Kopie(const Text& datei, std::string_view inhalt, const Schreibstoerung& stoerung);
-    // A file a box named as keeping a session's data (`pfad`, the device and
-    // inode it has there, which a rename keeps): every later cleanup of the
-    // run ranks it as a copy and leaves it where the box said, and a lock on
-    // it until the program ends keeps every other program's cleanup off it,
-    // as the locks on the copies do.
-    void Merke_aufbewahrt(const Text& pfad, std::uint64_t geraet, std::uint64_t inode);
-    // Whether the file as lstat shows it is one of those.
-    bool Ist_aufbewahrt(const struct stat& st) const noexcept;
 
 private:
     friend struct Offene_Graphikdatei_Testzugang;
@@ -169,17 +217,12 @@ private:
     std::optional<Dateikennung> kennung_;
     Pruefsumme summe_ = 0;
     Dateisperre sperre_;
+    std::optional<Dateisperre> sperre_des_laufs_;  // the run's lock on a file it keeps, while open
     bool anderswo_ = false;
     bool ohne_sperre_ = false;
     std::size_t in_gebrauch_ = 0;
     std::array<Graphikkopie, 2> kopien_;
     std::array<Dateisperre, 2> kopiensperren_;
-    struct Aufbewahrte_Datei {
-        std::uint64_t geraet = 0;
-        std::uint64_t inode = 0;
-        Dateisperre sperre;
-    };
-    std::vector<Aufbewahrte_Datei> aufbewahrt_;  // for the run, not the open
 };
 
 // The name of copy k of this open: the one it chose at the copy's first
@@ -196,31 +239,37 @@ std::optional<Dateikennung> Erwartete_Kennung(const Programmzustand& p);
 // it in `puffer`, when they still hold that file. Nothing when it cannot be
 // read, or when another entry stands at the name and the readers hold
 // nothing of it (`ersetzt`): what stands there now is no part of this
-// session. A copy this run has not written is read as it is.
+// session. A copy this run has not written is read as it is. `fehler` is the
+// errno of a read that failed (EMFILE: the program has too many files open,
+// which says nothing about what stands at the name), 0 otherwise.
 std::optional<std::string> Lies_Kopie_in_Gebrauch(const Programmzustand& p, const Graphikpuffer& puffer,
-                                                  const Schreibstoerung& stoerung, bool& ersetzt);
+                                                  const Schreibstoerung& stoerung, bool& ersetzt, int& fehler);
 // ------------------------------------------------------------ the keeper
 
 // What the keeper did with the copies and backups earlier runs left.
 struct Aufbewahrung {
     // The file that holds the kept bytes now; empty when nothing was kept.
     Text sicherung;
-    bool aus_kopie = false;       // the kept bytes are a copy's (a session's display data)
-    bool neuere_ersetzt = false;  // a backup newer than the kept copy stood at that name and was replaced
-    std::vector<Text> entfernt;   // the copies, and backups newer than the kept copy, removed
-    bool gescheitert = false;     // the kept one could not be moved (errno `fehler`): nothing else was touched
+    bool aus_kopie = false;       // the kept bytes are a session's display data (a copy's, or kept so before)
+    // The session's data (copies, kept files), and backups newer than the kept one, removed.
+    std::vector<Text> entfernt;
+    // The kept one could not be moved to `sicherung` (errno `fehler`): nothing else was touched.
+    bool gescheitert = false;
     int fehler = 0;
     std::uint64_t geraet = 0;     // the device and inode of the file that holds the kept bytes
     std::uint64_t inode = 0;
 };
 // At the first write-back of an open of a file that no other program had
-// open at the open: where a left copy lies beside the file (an earlier run
-// was killed, or its close failed: it may hold the only display data of that
-// run), the newest left copy becomes the file's one backup, and the other
-// left copies and backups go. Nothing at any other write-back, beside a file
-// another program has open (its copies are no earlier session's), and when
-// no left copy lies there. The open remembers the kept file
-// (Offene_Graphikdatei::Merke_aufbewahrt), so that its close keeps it too.
+// open at the open: where a left copy or a session's kept data lie beside
+// the file (an earlier run was killed, or its close failed: they may hold the
+// only display data of that run), the newest of them is kept as the file's
+// one backup (a copy under a fresh Sitzungsname, kept data where they are),
+// and the other left ones and the backups go, named in the box where they
+// held a session's data or newer bytes. Nothing at any other write-back,
+// beside a file another program has open (its copies are no earlier
+// session's), when no such file lies there, and when the kept one stays
+// where it was and nothing went. The run's table (Programmzustand::
+// Aufbewahrt) takes the kept file with the lock the keeper held it by.
 std::optional<Aufbewahrung> Bewahre_alte_Kopien(Programmzustand& p);
 // The box's text of what the keeper did: the file that holds the kept copy's
 // bytes now, and the files of a session's data that went (a few by name,
@@ -229,12 +278,12 @@ Text Aufbewahrungsmeldung(const Aufbewahrung& a);
 // After the close wrote the file: ends the open (Offene_Graphikdatei::
 // Schliesse: its copies dropped unless `kopien_behalten`, every lock given
 // up), removes what killed writes of the file and its copies left, and keeps
-// one backup of the left ones: the one this open's keeper kept, where it is
-// still there, stays where the keeper's box said and wins over every other
-// backup, however new. Left copies of other runs stay for the next open's
-// write-back, which tells the user of them. What was done where the keeper's
-// backup won and newer backups went, for the box; nothing otherwise. (Every
-// file a box of this run named as keeping a session's data stays likewise.)
+// one backup of the left ones: a session's kept data win over every backup,
+// however new, and stay where a box said (every file the run keeps, and the
+// newest left one of earlier runs); a plain backup becomes "<file>.alt".
+// Left copies of other runs stay for the next open's write-back, which tells
+// the user of them. What was done where a session's data won and other files
+// went, for the box; nothing otherwise.
 std::optional<Aufbewahrung> Raeume_nach_dem_Schliessen(Programmzustand& p, bool kopien_behalten,
                                                        const Schreibstoerung& stoerung);
 

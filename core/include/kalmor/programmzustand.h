@@ -20,6 +20,9 @@ struct Programmzustand {
     // The open of that file: what it read, its lock, its copies and which of
     // them is in use (graphikkopien.h); every reader reads the copy in use.
     Offene_Graphikdatei Oeffnung;
+    // The files a box of the run named as keeping a session's data, beside
+    // the open and for the whole run (graphikkopien.h): every open asks it first.
+    Aufbewahrte_Dateien Aufbewahrt;
     Text Einstellungsdatei_Pfad;    // KALMOR.INI or the Steuerdatei of the run
     Text Kommandozeile;             // empty in normal mode
     Text Bestaetigung;              // start-up box preference, section START

@@ -123,6 +123,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -340,6 +341,10 @@ bool Ist_eigener_Eintrag(const std::filesystem::path& pfad);
 // Whether an entry as lstat shows it is the user's own regular file with no
 // second name: the only kind of entry the program moves or removes.
 bool Ist_eigene_Datei(const struct stat& st) noexcept;
+// Whether a call failed for want of a free descriptor (of the process or of
+// the system): a fault of the program's state, never a sign of what stands
+// at a name or what a file holds.
+inline bool Zu_viele_Dateien(int fehler) noexcept { return fehler == EMFILE || fehler == ENFILE; }
 // The ending of a fresh name of the program's own, ".kalmor-<unique part>"
 // (ASCII), put after the usual name of a copy or backup whose name is taken by
 // an entry the program may not use.
@@ -378,6 +383,7 @@ bool Ist_verlassen(const std::filesystem::path& pfad);
 // opened and locked when it is left (Ist_verlassen): the lock keeps the
 // cleaning of every other program off the file from this look until the
 // holder has moved or removed it. Released with the object.
+class Dateisperre;
 class Verlassene_Datei {
 public:
     explicit Verlassene_Datei(const std::filesystem::path& pfad);
@@ -389,6 +395,9 @@ public:
     bool verlassen() const noexcept { return fd_ >= 0; }
     // The file as the look found it.
     const struct stat& st() const noexcept { return offen_; }
+    // The lock handed on to one who keeps the file: it stays locked without
+    // a gap, now by the Dateisperre returned; this object holds nothing after.
+    Dateisperre Gib_Sperre_weiter() noexcept;
 
 private:
     int fd_ = -1;
@@ -445,6 +454,7 @@ public:
     void Gib_frei();
 
 private:
+    friend class Verlassene_Datei;
     int fd_ = -1;
     Schreibstoerung stoerung_;
 };

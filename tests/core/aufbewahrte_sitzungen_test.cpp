@@ -1,0 +1,361 @@
+// A session's data that a box named as kept (the keeper's kept copy, the
+// backup of a close that could not write): no later run removes, replaces or
+// moves them without its own box naming them; the run that keeps them opens
+// them as its own, holds a bounded number of locks on them, and a step that
+// runs out of descriptors says so.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dateibytes.h"
+#include "meldungen.h"
+#include "oeffne.h"
+#include "kalmor/fakes/testkern.h"
+#include "kalmor/graphikkopien.h"
+#include "kalmor/netzteil_laden.h"
+#include "kalmor/netzteile_lesen.h"
+#include "kalmor/schreiben.h"
+
+namespace kalmor {
+namespace {
+
+namespace fs = std::filesystem;
+using fakes::Testkern;
+
+std::string Ergebnisdatei(const std::string& titel) {
+    return Crlf({"VerfahrenLegende " + titel, "Ma\xDF" "stabVektoren 2 2 2 2 2 2", "Netzteil A",
+                 "Ma\xDF" "stabGrundriss 2500", "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\""});
+}
+
+// The session's mark in what it writes: title line 2.
+std::string Marke(const std::string& sitzung) { return "\r\nTitel2 " + sitzung + "\r\n"; }
+
+// A run that opens the file and changes title line 2 to `sitzung`.
+void Oeffne_Sitzung(Testkern& k, const fs::path& datei, const std::string& sitzung) {
+    Oeffne(k, datei);
+    ASSERT_EQ(k.core.programm.Datei_offen, 1);
+    k.core.titelzeilen[2].setTitelText(sitzung);
+}
+
+// A close whose save of the file itself fails at its rename (not the save of
+// the session's backup, whose temporary name has a "-" there).
+bool Schliessen_scheitert(Testkern& k, const fs::path& datei) {
+    const std::string temp = datei.filename().native() + ".kalmor.";
+    return Schreibe_Datei_und_Schliesse_mit(k.core, [&](Schreibschritt s, const fs::path& p) {
+        return s == Schreibschritt::Umbenennen && p.filename().native().starts_with(temp);
+    });
+}
+
+// The file of the folder that holds the session's mark; "" when none does.
+std::string Verbleib(const fs::path& ordner, const std::string& sitzung) {
+    for (const std::string& n : Namen(ordner)) {
+        if (Lies_Bytes(ordner / n).find(Marke(sitzung)) != std::string::npos) return (ordner / n).string();
+    }
+    return {};
+}
+
+// Every file in the folder made older, as the next run starts long after
+// this one ended: left, and in the order they were written.
+void Altere_alles(const fs::path& ordner) {
+    for (const std::string& n : Namen(ordner)) {
+        fs::last_write_time(ordner / n, fs::last_write_time(ordner / n) - std::chrono::minutes(20));
+    }
+}
+
+using Lauf = std::function<void(Testkern&)>;
+
+TEST(Aufbewahrte_Sitzungen, Keine_geht_in_einem_spaeteren_Lauf_ohne_Wort) {
+    // Three runs one after the other on one file, each with a program state
+    // of its own, as three starts of the program. Whatever file held a
+    // session's data after a run holds it after the next, or that run's box
+    // names it as removed; the last run's sessions all are in a file.
+    const auto scheitert = [](const std::string& s) -> Lauf {
+        return [s](Testkern& k) {
+            const fs::path datei = k.core.programm.Graphikdatei_Pfad;
+            Oeffne_Sitzung(k, datei, s);
+            EXPECT_FALSE(Schliessen_scheitert(k, datei));
+        };
+    };
+    const auto abgebrochen = [](const std::string& s) -> Lauf {
+        return [s](Testkern& k) {
+            Oeffne_Sitzung(k, k.core.programm.Graphikdatei_Pfad, s);
+            ASSERT_TRUE(Schreibe_Netzteildaten(k.core));  // a part switch; then the run is killed
+        };
+    };
+    const auto normal = [](const std::string& s) -> Lauf {
+        return [s](Testkern& k) {
+            Oeffne_Sitzung(k, k.core.programm.Graphikdatei_Pfad, s);
+            ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+            ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+        };
+    };
+    const struct {
+        const char* name;
+        std::vector<Lauf> laeufe;
+        std::vector<std::string> sitzungen;  // whose data each run leaves beside the file
+    } faelle[] = {
+        {"zwei gescheiterte Schliessen, dann ein Lauf mit Netzteilwechsel",
+         {scheitert("S1"), scheitert("S2"), normal("S3")}, {"S1", "S2", ""}},
+        {"ein gescheitertes Schliessen, ein abgebrochener Lauf, dann ein normaler",
+         {scheitert("S1"), abgebrochen("S2"), normal("S3")}, {"S1", "S2", ""}},
+        {"ein abgebrochener Lauf, ein normaler, wieder ein abgebrochener, dann ein normaler",
+         {abgebrochen("S1"), normal("S2"), abgebrochen("S3"), normal("S4")}, {"S1", "", "S3", ""}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const fs::path ordner = Testordner();
+        const fs::path datei = ordner / "w.dat";
+        Schreibe_Bytes(datei, Ergebnisdatei("erste"));
+        std::map<std::string, std::string> verbleib;  // session -> file that holds its data
+        for (std::size_t i = 0; i < f.laeufe.size(); ++i) {
+            SCOPED_TRACE("Lauf " + std::to_string(i + 1));
+            std::vector<std::string> meldungen;
+            {
+                Testkern k;
+                k.core.programm.Graphikdatei_Pfad = datei.string();
+                f.laeufe[i](k);
+                meldungen = Meldungen(k);
+            }
+            for (const auto& [sitzung, datei_vorher] : verbleib) {
+                if (Verbleib(ordner, sitzung) == datei_vorher) continue;
+                // Moved where the box says the data are now, or named as removed.
+                bool genannt = false;
+                const std::string jetzt = Verbleib(ordner, sitzung);
+                for (const std::string& m : meldungen) {
+                    genannt = genannt || (!jetzt.empty() && m.find(" wurden als " + jetzt + " ") != std::string::npos);
+                    const auto entfernt = m.find(" Entfernt wurden: ");
+                    genannt = genannt ||
+                              (entfernt != std::string::npos && m.find(datei_vorher, entfernt) != std::string::npos);
+                }
+                EXPECT_TRUE(genannt) << sitzung << " was in " << datei_vorher << ", now in '"
+                                     << Verbleib(ordner, sitzung) << "'; " << ::testing::PrintToString(meldungen);
+            }
+            verbleib.clear();
+            for (std::size_t j = 0; j <= i; ++j) {
+                if (f.sitzungen[j].empty()) continue;
+                const std::string wo = Verbleib(ordner, f.sitzungen[j]);
+                if (!wo.empty()) verbleib[f.sitzungen[j]] = wo;
+                if (j == i) {
+                    EXPECT_FALSE(wo.empty()) << f.sitzungen[j] << " is in no file after its run";
+                }
+            }
+            // The next run starts long after this one ended.
+            Altere_alles(ordner);
+        }
+    }
+}
+
+// The file a box names as keeping a session's data: kept by the keeper
+// ("... aufbewahrt.") or by a close that could not write ("... gesichert.").
+std::string Genannt_als_bewahrt(const Testkern& k) {
+    for (const std::string& m : Meldungen(k)) {
+        for (const char* ende : {" aufbewahrt.", " gesichert."}) {
+            if (std::string d = Zwischen(m, " wurden als ", ende); !d.empty()) return d;
+        }
+    }
+    return {};
+}
+
+// Lays a left copy of a killed run beside the file, and has the first part
+// switch of a run keep it.
+void Bewahre_eine_Kopie(Testkern& k, const fs::path& datei, const std::string& bytes) {
+    Schreibe_Bytes(datei.string() + "_1", bytes);
+    Setze_Zeiten_zurueck(datei.string() + "_1", 20 * 60);
+    Oeffne_Sitzung(k, datei, "S");
+    ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+}
+
+TEST(Aufbewahrte_Sitzungen, Die_genannte_Datei_oeffnet_der_Lauf_als_seine_eigene) {
+    // The natural next step after the box: the user opens the file it named,
+    // in the same run. No other program has it open: the run's own lock on
+    // it is the open's, and back with the run after the close, so that
+    // another program's cleanup never finds it unlocked.
+    for (const bool aus_kopie : {true, false}) {
+        SCOPED_TRACE(aus_kopie ? "vom Bewahrer aufbewahrt" : "von einem gescheiterten Schliessen gesichert");
+        const fs::path ordner = Testordner();
+        const fs::path datei = ordner / "w.dat";
+        Schreibe_Bytes(datei, Ergebnisdatei("erste"));
+        Testkern k;
+        if (aus_kopie) {
+            Bewahre_eine_Kopie(k, datei, Ergebnisdatei("abgebrochen"));
+            ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+        } else {
+            Oeffne_Sitzung(k, datei, "S1");
+            EXPECT_FALSE(Schliessen_scheitert(k, datei));
+        }
+        const std::string genannt = Genannt_als_bewahrt(k);
+        ASSERT_FALSE(genannt.empty()) << ::testing::PrintToString(k.ui.aufrufe);
+        const std::string titel = aus_kopie ? "VerfahrenLegende abgebrochen" : "Titel2 S1";
+        ASSERT_NE(Lies_Bytes(genannt).find(titel), std::string::npos);
+        k.ui.aufrufe.clear();
+        Oeffne(k, genannt);
+        ASSERT_EQ(k.core.programm.Datei_offen, 1);
+        EXPECT_FALSE(k.core.programm.Oeffnung.Anderswo_geoeffnet());
+        EXPECT_TRUE(Meldungen_mit(k, "in einem anderen Programm").empty()) << ::testing::PrintToString(k.ui.aufrufe);
+        ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+        EXPECT_TRUE(Meldungen(k).empty()) << ::testing::PrintToString(k.ui.aufrufe);
+        EXPECT_NE(Lies_Bytes(genannt).find(titel), std::string::npos) << Lies_Bytes(genannt);
+        Setze_Zeiten_zurueck(genannt, 20 * 60);
+        EXPECT_FALSE(Ist_verlassen(genannt)) << "unlocked after the close of its open";
+    }
+}
+
+TEST(Aufbewahrte_Sitzungen, Die_Sicherung_eines_gescheiterten_Schliessens_nimmt_kein_anderes_Programm) {
+    // A second program on the file, whose close finds a newer session's data
+    // of an earlier run beside this run's backup, keeps that one and leaves
+    // this run's backup where its box said, as long as this run goes on.
+    const fs::path ordner = Testordner();
+    const fs::path datei = ordner / "w.dat";
+    Schreibe_Bytes(datei, Ergebnisdatei("erste"));
+    Testkern k;
+    Oeffne_Sitzung(k, datei, "S1");
+    EXPECT_FALSE(Schliessen_scheitert(k, datei));
+    const std::string gesichert = Genannt_als_bewahrt(k);
+    ASSERT_FALSE(gesichert.empty()) << ::testing::PrintToString(k.ui.aufrufe);
+    const std::string bytes = Lies_Bytes(gesichert);
+    Setze_Zeiten_zurueck(gesichert, 20 * 60);
+    const fs::path neuere = Sitzungsname(datei.string());
+    Schreibe_Bytes(neuere, "neuere Sitzung");
+    Setze_Zeiten_zurueck(neuere, 15 * 60);
+    {
+        Testkern zweiter;
+        Oeffne_Sitzung(zweiter, datei, "S2");
+        ASSERT_TRUE(Schreibe_Netzteildaten(zweiter.core));
+        ASSERT_TRUE(Schreibe_Datei_und_Schliesse(zweiter.core));
+    }
+    EXPECT_EQ(Lies_Bytes(gesichert), bytes) << "another program's close took this run's backup";
+    EXPECT_EQ(Lies_Bytes(neuere), "neuere Sitzung");
+}
+
+TEST(Vergiss_Datei, Beendet_die_Oeffnung_und_die_naechste_Datei_wird_selbst_gelesen) {
+    // A file forgotten while a copy of it is in use: the next file is read
+    // from itself, never from the copy of the one before.
+    const fs::path ordner = Testordner();
+    const fs::path a = ordner / "a.dat";
+    const fs::path b = ordner / "b.dat";
+    Schreibe_Bytes(a, Ergebnisdatei("von_a"));
+    Schreibe_Bytes(b, Ergebnisdatei("von_b"));
+    Testkern k;
+    Oeffne_Sitzung(k, a, "S");
+    ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+    ASSERT_NE(k.core.programm.Oeffnung.Kopie_in_Gebrauch(), 0u);
+    Vergiss_Datei(k.core);
+    Oeffne(k, b);
+    ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+    ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+    const std::string geschrieben = Lies_Bytes(b);
+    EXPECT_NE(geschrieben.find("VerfahrenLegende von_b"), std::string::npos) << geschrieben;
+    EXPECT_EQ(geschrieben.find("von_a"), std::string::npos) << geschrieben;
+    // The forgotten file's copy keeps the session's data.
+    EXPECT_NE(Lies_Bytes(a.string() + "_1").find(Marke("S")), std::string::npos);
+}
+
+// Exits the child with 1, saying why, when `gut` is false.
+void Pruefe_im_Kind(bool gut, const std::string& was) {
+    if (gut) return;
+    std::cerr << was << std::endl;
+    std::_Exit(1);
+}
+
+// What no message may say where the program ran out of descriptors.
+void Pruefe_Meldungen_im_Kind(const Testkern& k) {
+    for (const std::string& m : Meldungen(k)) {
+        Pruefe_im_Kind(m.find("von au\xDF" "en ersetzt") == std::string::npos, "replaced from outside: " + m);
+        Pruefe_im_Kind(m.find("(ACL)") == std::string::npos, "ACL: " + m);
+        Pruefe_im_Kind(m.find(" kann nicht ") == std::string::npos || m.find("zu viele Dateien") != std::string::npos,
+                       "no reason given: " + m);
+    }
+}
+
+TEST(Aufbewahrte_Sitzungen, Vierzig_Bewahrungen_mit_32_Deskriptoren_verlieren_nichts) {
+    // One run keeps forty earlier sessions' copies, one per file, while the
+    // process may hold only 32 descriptors: the run holds locks on a bounded
+    // number of them, every step works, and every kept file holds its bytes.
+    const fs::path ordner = Testordner();
+    constexpr int kDateien = 40;
+    const auto datei = [&](int i) { return ordner / ("w" + std::to_string(100 + i) + ".dat"); };
+    for (int i = 0; i < kDateien; ++i) Schreibe_Bytes(datei(i), Ergebnisdatei("erste"));
+    EXPECT_EXIT(
+        {
+            struct rlimit wenige {};
+            ::getrlimit(RLIMIT_NOFILE, &wenige);
+            wenige.rlim_cur = 32;
+            Pruefe_im_Kind(::setrlimit(RLIMIT_NOFILE, &wenige) == 0, "setrlimit");
+            Testkern k;
+            for (int i = 0; i < kDateien; ++i) {
+                const std::string bytes = "Kopie " + std::to_string(i);
+                Bewahre_eine_Kopie(k, datei(i), bytes);
+                Pruefe_im_Kind(Schreibe_Netzteildaten(k.core) && Schreibe_Datei_und_Schliesse(k.core),
+                               "file " + std::to_string(i) + ": " + ::testing::PrintToString(k.ui.aufrufe));
+                Pruefe_im_Kind(Lies_Bytes(Genannt_als_bewahrt(k)) == bytes, "kept " + std::to_string(i));
+                Pruefe_Meldungen_im_Kind(k);
+                k.ui.aufrufe.clear();
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    for (int i = 0; i < kDateien; ++i) {
+        bool gefunden = false;
+        for (const std::string& n : Namen(ordner)) {
+            gefunden = gefunden || (Art_des_Namens(n, datei(i).filename().native()) == Nebenname::Sitzungsdaten &&
+                                    Lies_Bytes(ordner / n) == "Kopie " + std::to_string(i));
+        }
+        EXPECT_TRUE(gefunden) << i;
+        EXPECT_NE(Lies_Bytes(datei(i)).find(Marke("S")), std::string::npos) << i;
+    }
+}
+
+TEST(Ohne_freie_Deskriptoren, Sagt_jeder_Schritt_was_ihm_fehlt) {
+    // A session runs out of descriptors at every point of its part switches
+    // and its close in turn (n free ones left): no step says the file was
+    // replaced from outside or that ACLs were lost, every "kann nicht" gives
+    // the reason, and the session's change is in a file or said to be lost.
+    for (int frei = 0; frei <= 12; ++frei) {
+        SCOPED_TRACE(std::to_string(frei) + " frei");
+        const fs::path ordner = Testordner();
+        const fs::path datei = ordner / "w.dat";
+        Schreibe_Bytes(datei, Ergebnisdatei("erste"));
+        EXPECT_EXIT(
+            {
+                Testkern k;
+                Oeffne_Sitzung(k, datei, "S");
+                Pruefe_im_Kind(Schreibe_Netzteildaten(k.core), "first switch");
+                std::vector<int> belegt;
+                for (int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC); fd >= 0;
+                     fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) {
+                    belegt.push_back(fd);
+                }
+                for (int i = 0; i < frei && !belegt.empty(); ++i) {
+                    ::close(belegt.back());
+                    belegt.pop_back();
+                }
+                Schreibe_Netzteildaten(k.core);
+                Schreibe_Netzteildaten(k.core);
+                Schreibe_Datei_und_Schliesse(k.core);
+                for (const int fd : belegt) ::close(fd);
+                Pruefe_Meldungen_im_Kind(k);
+                bool verloren_gesagt = false;
+                for (const std::string& m : Meldungen(k)) {
+                    verloren_gesagt = verloren_gesagt || m.find("verloren") != std::string::npos;
+                }
+                Pruefe_im_Kind(!Verbleib(ordner, "S").empty() || verloren_gesagt,
+                               "the change is in no file: " + ::testing::PrintToString(k.ui.aufrufe));
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+}
+
+}  // namespace
+}  // namespace kalmor
