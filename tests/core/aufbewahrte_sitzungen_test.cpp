@@ -284,7 +284,11 @@ TEST(Aufbewahrte_Sitzungen, Vierzig_Bewahrungen_mit_32_Deskriptoren_verlieren_ni
     // number of them, every step works, and every kept file holds its bytes.
     const fs::path ordner = Testordner();
     constexpr int kDateien = 40;
-    const auto datei = [&](int i) { return ordner / ("w" + std::to_string(100 + i) + ".dat"); };
+    const auto datei = [&](int i) {
+        std::string name = "w";
+        name += std::to_string(100 + i);
+        return ordner / (name + ".dat");
+    };
     for (int i = 0; i < kDateien; ++i) Schreibe_Bytes(datei(i), Ergebnisdatei("erste"));
     EXPECT_EXIT(
         {
