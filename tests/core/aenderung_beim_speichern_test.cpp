@@ -199,9 +199,10 @@ TEST(Aenderung_beim_Speichern, Die_Sicherung_der_Sitzung_nimmt_einen_freien_Name
         // The file itself cannot be written.
         if (s == Schreibschritt::Schreiben && name.starts_with("ka.dat.kalmor.")) return true;
         // Another program takes the backup's name while it is written.
-        const auto ende = name.find(".alt.kalmor.");
+        constexpr std::string_view kEndung = ".sitzung";
+        const auto ende = name.find(std::string(kEndung) + ".kalmor.");
         if (s == Schreibschritt::Anlegen && ende != std::string::npos && besetzt.size() < kBesetzt) {
-            besetzt.push_back(ordner / name.substr(0, ende + 4));
+            besetzt.push_back(ordner / name.substr(0, ende + kEndung.size()));
             Schreibe_Bytes(besetzt.back(), "vom anderen Programm\r\n");
         }
         return false;

@@ -281,7 +281,7 @@ TEST(Geteilter_Ordner, Was_neben_einer_privaten_Datei_entsteht_liest_kein_andere
                 }
             }
             ASSERT_EQ(sitzung.size(), 1u) << ::testing::PrintToString(Namen(ordner));
-            EXPECT_EQ(sitzung[0].ends_with(".alt"), !mit_kopien) << sitzung[0];
+            EXPECT_EQ(sitzung[0].ends_with(".sitzung"), !mit_kopien) << sitzung[0];
         }
     }
 }
