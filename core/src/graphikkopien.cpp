@@ -68,10 +68,6 @@ Text Sicherungsname(const Text& datei, std::string_view eigene_endung) {
 
 Text Sitzungsname(const Text& datei) { return Nebendatei(datei, Eigene_Endung() + std::string(kSitzungsendung)); }
 
-bool Haelt_Sitzungsdaten(Nebenname art) noexcept {
-    return art == Nebenname::Kopie || art == Nebenname::Eigene_Kopie || art == Nebenname::Sitzungsdaten;
-}
-
 Nebenname Art_des_Namens(std::string_view name, std::string_view datei_name) {
     // Always with a unique part: one per session kept.
     if (name.ends_with(kSitzungsendung)) {
@@ -271,6 +267,8 @@ void Aufbewahrte_Dateien::Merke(const Text& pfad, std::uint64_t geraet, std::uin
         if (!sperre && alt->sperre) sperre = std::move(alt->sperre);
         zeilen_.erase(zeilen_.begin() + (alt - zeilen_.data()));
     }
+    struct stat st {};
+    const bool da = ::lstat(Pfad_nativ(pfad).c_str(), &st) == 0 && Gleiche_Kennung(st, geraet, inode);
     if (!sperre) {
         Dateikennung kennung;
         kennung.geraet = geraet;
@@ -279,17 +277,20 @@ void Aufbewahrte_Dateien::Merke(const Text& pfad, std::uint64_t geraet, std::uin
         Dateisperre neu;
         if (neu.Sperre(Pfad_nativ(pfad), kennung, false) == Dateisperre::Stand::Gesperrt) sperre = std::move(neu);
     }
-    zeilen_.push_back({pfad, geraet, inode, std::move(sperre)});
+    zeilen_.push_back({pfad, geraet, inode, da ? Kennung_aus(st, st).statusaenderung_ns : -1, std::move(sperre)});
     Begrenze();
 }
 
-bool Aufbewahrte_Dateien::Enthaelt(const struct stat& st) const noexcept {
-    return Enthaelt(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino));
-}
-
-bool Aufbewahrte_Dateien::Enthaelt(std::uint64_t geraet, std::uint64_t inode) const noexcept {
-    return std::any_of(zeilen_.begin(), zeilen_.end(),
-                       [&](const Zeile& z) { return z.geraet == geraet && z.inode == inode; });
+bool Aufbewahrte_Dateien::Enthaelt(const struct stat& st) const {
+    return std::any_of(zeilen_.begin(), zeilen_.end(), [&](const Zeile& z) {
+        if (!Gleiche_Kennung(st, z.geraet, z.inode)) return false;
+        // The lock keeps the file, and so its inode, from going.
+        if (z.sperre) return true;
+        struct stat jetzt {};
+        return ::lstat(Pfad_nativ(z.pfad).c_str(), &jetzt) == 0 && S_ISREG(jetzt.st_mode) &&
+               Gleiche_Kennung(jetzt, z.geraet, z.inode) &&
+               Kennung_aus(jetzt, jetzt).statusaenderung_ns == z.statusaenderung_ns;
+    });
 }
 
 std::optional<Dateisperre> Aufbewahrte_Dateien::Leihe_aus(std::uint64_t geraet, std::uint64_t inode) {
@@ -356,241 +357,6 @@ std::optional<std::string> Lies_Kopie_in_Gebrauch(const Programmzustand& p, cons
 
 std::optional<Dateikennung> Erwartete_Kennung(const Programmzustand& p) {
     return p.Oeffnung.Kennung(p.Oeffnung.Kopie_in_Gebrauch());
-}
-
-// ------------------------------------------------------------ the keeper
-
-namespace {
-
-// A copy or backup beside the file that looked left at the scan (the user's
-// own with one name, untouched for ten minutes), and what its name is. It is
-// opened and locked (Verlassene_Datei) only right before it is moved or
-// removed, one at a time beside the kept one: a folder with many leftovers
-// needs no more descriptors than one with few.
-struct Gefundene_Datei {
-    std::string name;  // in the folder
-    Nebenname art = Nebenname::Keiner;
-    struct stat st {};  // as the scan saw it
-};
-
-bool Ist_Kopie(const Gefundene_Datei& d) { return d.art == Nebenname::Kopie || d.art == Nebenname::Eigene_Kopie; }
-
-std::int64_t Zeit(const struct stat& st) { return Kennung_aus(st, st).aenderung_ns; }
-
-// The entry held: still left (Ist_verlassen) at this look, and the file the
-// scan found. The lock keeps every other program's cleaning off it until
-// the holder lets it go.
-std::unique_ptr<Verlassene_Datei> Halte(int ordner_fd, const Gefundene_Datei& d) {
-    auto halt = std::make_unique<Verlassene_Datei>(ordner_fd, d.name);
-    if (!halt->verlassen() || halt->st().st_dev != d.st.st_dev || halt->st().st_ino != d.st.st_ino) return nullptr;
-    return halt;
-}
-
-// What earlier runs left beside the file under the program's names.
-struct Nebendateien {
-    Dateihandle ordner;
-    std::filesystem::path ordnerpfad;
-    // The copies and backups of every kind that looked left.
-    std::vector<Gefundene_Datei> kandidaten;
-    // The copy names whose temporary files killed writes may have left: the
-    // usual ones, and one own-named name per copy, which stands for every
-    // unique part (Ist_Stamm_von).
-    std::vector<std::filesystem::path> kopiennamen;
-
-    std::filesystem::path pfad(const Gefundene_Datei& d) const { return ordnerpfad / d.name; }
-};
-
-// `mit_kopien` false: the copies are no candidates.
-Nebendateien Finde_Nebendateien(const Text& datei, bool mit_kopien) {
-    Nebendateien n;
-    for (std::size_t k = 1; k <= kKopien; ++k) {
-        n.kopiennamen.push_back(Pfad_nativ(Kopienname(datei, k)));
-        n.kopiennamen.push_back(Pfad_nativ(Kopienname(datei, k, Eigene_Endung())));
-    }
-    const std::filesystem::path nativ = Pfad_nativ(datei);
-    const std::string name = nativ.filename().native();
-    n.ordnerpfad = Ordner_von(nativ);
-    n.ordner = Oeffne_Ordner(n.ordnerpfad);
-    if (n.ordner.fd() < 0) return n;
-    const auto art = [&](std::string_view eintrag) { return Art_des_Namens(eintrag, name); };
-    const std::time_t jetzt = std::time(nullptr);
-    for (std::string& eintrag : Namen_im_Ordner(n.ordner.fd(), [&](std::string_view e) { return art(e) != Nebenname::Keiner; })) {
-        Gefundene_Datei d{std::move(eintrag), Nebenname::Keiner, {}};
-        d.art = art(d.name);
-        if (!mit_kopien && Ist_Kopie(d)) continue;
-        // One rule for every kind of name: only what is left; the lock is
-        // asked right before the move.
-        if (::fstatat(n.ordner.fd(), d.name.c_str(), &d.st, AT_SYMLINK_NOFOLLOW) != 0 || !Ist_eigene_Datei(d.st) ||
-            jetzt - d.st.st_mtim.tv_sec < kMindestalter) {
-            continue;
-        }
-        n.kandidaten.push_back(std::move(d));
-    }
-    return n;
-}
-
-Aufbewahrung Gescheitert(int fehler) {
-    Aufbewahrung a;
-    a.gescheitert = true;
-    a.fehler = fehler;
-    return a;
-}
-
-// Keeps at most one backup of display data beside the file: of the
-// candidates still left when held, the newest of a session's data (a copy,
-// or what a box of any run named as kept: its name says so), where there is
-// one, else the newest backup (with `nur_mit_kopie`: a session's data or
-// nothing). A session's data win over every backup, however new: a copy goes
-// under a fresh Sitzungsname, kept data stay where they are, and a backup
-// becomes "<file>.alt". The others go, named where they held a session's data
-// or newer bytes than a session's kept one. A file the run keeps (`lauf`, by
-// device and inode) is neither moved nor removed, and needs no hold: the run
-// holds it. The kept session's data go into `lauf` with the hold's lock,
-// before anything else is touched. Where another entry holds "<file>.alt"
-// (not left, or not the user's own), a backup takes a name of its own (one
-// that has one already keeps it). Nothing when none was kept.
-std::optional<Aufbewahrung> Behalte_eine_Sicherung(const Text& datei, const Nebendateien& n, bool nur_mit_kopie,
-                                                   Aufbewahrte_Dateien& lauf) {
-    const int ordner = n.ordner.fd();
-    const auto& kandidaten = n.kandidaten;
-    const auto ist_aufbewahrt = [&](const Gefundene_Datei& d) { return lauf.Enthaelt(d.st); };
-    const auto wie_kopie = [&](const Gefundene_Datei& d) { return Haelt_Sitzungsdaten(d.art) || ist_aufbewahrt(d); };
-    std::vector<const Gefundene_Datei*> nach_rang;
-    for (const Gefundene_Datei& d : kandidaten) nach_rang.push_back(&d);
-    const auto rang = [&](const Gefundene_Datei* d) { return std::pair{wie_kopie(*d), Zeit(d->st)}; };
-    std::sort(nach_rang.begin(), nach_rang.end(), [&](const auto* x, const auto* y) { return rang(x) > rang(y); });
-    // The kept one: the first by rank that is still left, held until it is in place.
-    const Gefundene_Datei* behalten = nullptr;
-    std::unique_ptr<Verlassene_Datei> halt;
-    for (const Gefundene_Datei* d : nach_rang) {
-        if (nur_mit_kopie && !wie_kopie(*d)) break;
-        if (ist_aufbewahrt(*d) || (halt = Halte(ordner, *d))) {
-            behalten = d;
-            break;
-        }
-    }
-    if (!behalten) return std::nullopt;
-    const struct stat& st_behalten = halt ? halt->st() : behalten->st;
-    const std::int64_t zeit_behalten = Zeit(st_behalten);
-    Aufbewahrung a;
-    a.aus_kopie = wie_kopie(*behalten);
-    a.sicherung = Pfad_als_Text(n.pfad(*behalten).native());
-    a.geraet = st_behalten.st_dev;
-    a.inode = st_behalten.st_ino;
-    const Gefundene_Datei* ersetzt = nullptr;
-    if (Ist_Kopie(*behalten) && halt) {
-        // Under a name that tells every later run whose data these are.
-        a.sicherung = Sitzungsname(datei);
-        if (!Haelt_noch(ordner, behalten->name, halt->st())) return Aufbewahrung{};  // gone meanwhile
-        if (!Benenne_um_ohne_Ersetzen(ordner, behalten->name, Pfad_nativ(a.sicherung).filename().native())) {
-            Aufbewahrung g = Gescheitert(errno);
-            g.sicherung = a.sicherung;  // the name the box says it could not take
-            return g;
-        }
-    } else if (!a.aus_kopie && behalten->art != Nebenname::Sicherung) {
-        a.sicherung = Sicherungsname(datei);
-        const std::string sicherung = Pfad_nativ(a.sicherung).filename().native();
-        // The older backup is replaced in one step, so that it stays until the
-        // kept one is in place.
-        const auto aeltere = std::find_if(kandidaten.begin(), kandidaten.end(),
-                                          [&](const Gefundene_Datei& d) { return d.name == sicherung; });
-        if (aeltere != kandidaten.end()) {
-            const auto halt_aeltere = Halte(ordner, *aeltere);
-            if (halt_aeltere && Haelt_noch(ordner, behalten->name, halt->st()) &&
-                Haelt_noch(ordner, aeltere->name, halt_aeltere->st()) &&
-                ::renameat(ordner, behalten->name.c_str(), ordner, sicherung.c_str()) == 0) {
-                ersetzt = &*aeltere;
-            }
-        }
-        if (!ersetzt) {
-            if (!Haelt_noch(ordner, behalten->name, halt->st())) return Aufbewahrung{};  // gone meanwhile
-            if (!Benenne_um_ohne_Ersetzen(ordner, behalten->name, sicherung)) {
-                if (errno != EEXIST) return Gescheitert(errno);
-                // A backup under a name of its own already has one.
-                if (behalten->art == Nebenname::Eigene_Sicherung) {
-                    a.sicherung = Pfad_als_Text(n.pfad(*behalten).native());
-                } else {
-                    a.sicherung = Sicherungsname(datei, Eigene_Endung());
-                    const std::string eigene = Pfad_nativ(a.sicherung).filename().native();
-                    if (!Benenne_um_ohne_Ersetzen(ordner, behalten->name, eigene)) return Gescheitert(errno);
-                }
-            }
-        }
-    }
-    // A session's data stay locked from the hold on, now by the run.
-    if (a.aus_kopie) {
-        lauf.Merke(a.sicherung, a.geraet, a.inode,
-                   halt ? std::optional<Dateisperre>(halt->Gib_Sperre_weiter()) : std::nullopt);
-    }
-    halt.reset();
-    // What held a session's data, or newer bytes than the kept session's, is named.
-    for (const Gefundene_Datei& d : kandidaten) {
-        if (&d == behalten || &d == ersetzt || ist_aufbewahrt(d)) continue;
-        const auto halt_d = Halte(ordner, d);
-        if (!halt_d || !Entferne_wenn_unveraendert(ordner, d.name, halt_d->st())) continue;
-        if (Haelt_Sitzungsdaten(d.art) || (a.aus_kopie && Zeit(halt_d->st()) > zeit_behalten)) {
-            a.entfernt.push_back(Pfad_als_Text(n.pfad(d).native()));
-        }
-    }
-    return a;
-}
-
-}  // namespace
-
-std::optional<Aufbewahrung> Bewahre_alte_Kopien(Programmzustand& p) {
-    // The copies of a program that has the file open now are no earlier
-    // session's: they stay where they are.
-    if (p.Oeffnung.Kopie_in_Gebrauch() != 0 || p.Oeffnung.Anderswo_geoeffnet()) return std::nullopt;
-    const Nebendateien n = Finde_Nebendateien(p.Graphikdatei_Pfad, true);
-    std::optional<Aufbewahrung> a = Behalte_eine_Sicherung(p.Graphikdatei_Pfad, n, true, p.Aufbewahrt);
-    // Kept data that stay where they were, with nothing gone beside them: nothing to tell.
-    if (a && !a->gescheitert && a->entfernt.empty() &&
-        std::any_of(n.kandidaten.begin(), n.kandidaten.end(), [&](const Gefundene_Datei& d) {
-            return d.art == Nebenname::Sitzungsdaten && Pfad_als_Text(n.pfad(d).native()) == a->sicherung;
-        })) {
-        return std::nullopt;
-    }
-    return a;
-}
-
-Text Aufbewahrungsmeldung(const Aufbewahrung& a) {
-    // A folder of hundreds of leftovers must not make a box of thousands of
-    // characters: a few names, then how many more.
-    constexpr std::size_t kGenannt = 4;
-    Text t = "Die Darstellungsdaten einer fr\xFC" "heren Sitzung wurden als " + a.sicherung + " aufbewahrt.";
-    if (!a.entfernt.empty()) {
-        t += " Entfernt wurden: ";
-        const std::size_t genannt = a.entfernt.size() > kGenannt + 1 ? kGenannt : a.entfernt.size();
-        for (std::size_t i = 0; i < genannt; ++i) t += (i == 0 ? "" : ", ") + a.entfernt[i];
-        if (genannt < a.entfernt.size()) t += " und " + std::to_string(a.entfernt.size() - genannt) + " weitere";
-        t += ".";
-    }
-    return t;
-}
-
-std::optional<Aufbewahrung> Raeume_nach_dem_Schliessen(Programmzustand& p, bool kopien_behalten,
-                                                       const Schreibstoerung& stoerung) {
-    const Text& datei = p.Graphikdatei_Pfad;
-    // What killed writes of this file left: the temporary files of its
-    // copies and more than one backup. Left copies of other runs wait for the
-    // next open's write-back, which tells of them.
-    Nebendateien reste;
-    std::vector<std::filesystem::path> eigene_kopien;
-    for (std::size_t k = 1; k <= kKopien; ++k) {
-        if (const Graphikkopie* kopie = p.Oeffnung.Kopie(k); !kopie->Pfad.empty()) {
-            eigene_kopien.push_back(Pfad_nativ(kopie->Pfad));
-        }
-    }
-    // Only now that the file is in place are the copies of no more use; only
-    // those this open wrote, while their names still hold what it wrote there.
-    p.Oeffnung.Schliesse(p.Aufbewahrt, kopien_behalten, stoerung);
-    reste = Finde_Nebendateien(datei, false);
-    reste.kopiennamen.insert(reste.kopiennamen.end(), eigene_kopien.begin(), eigene_kopien.end());
-    for (const auto& kopie : reste.kopiennamen) Entferne_Reste(kopie);
-    std::optional<Aufbewahrung> a = Behalte_eine_Sicherung(datei, reste, false, p.Aufbewahrt);
-    // Only where a session's data won and other files went is there anything to tell.
-    if (!a || !a->aus_kopie || a->entfernt.empty()) return std::nullopt;
-    return a;
 }
 
 }  // namespace kalmor

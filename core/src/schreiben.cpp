@@ -22,6 +22,8 @@
 
 #include "kalmor/core.h"
 #include "kalmor/graphikformat.h"
+#include "kalmor/aufbewahrung.h"
+#include "kalmor/frischer_name.h"
 #include "kalmor/graphikkopien.h"
 #include "kalmor/graphikpuffer.h"
 #include "kalmor/hilfen.h"
@@ -548,27 +550,14 @@ Text Schreibschutzhinweis(const Schreibergebnis& e) {
 
 // Copies that lie beside the file before this open wrote one were left by an
 // earlier run whose close failed or that was killed; they may hold the only
-// display data of that run. The first write-back keeps the newest of those
-// that are left as the file's one backup (telling the user what it did)
-// instead of writing over them; false when that cannot be done (nothing is
-// written then). What is not left (another program's live copy, one written a
-// moment ago, entries not the user's own) stays (graphikkopien.h).
-bool Sichere_alte_Kopien(Core& core) {
-    const Text& datei = core.programm.Graphikdatei_Pfad;
-    const std::optional<Aufbewahrung> a = Bewahre_alte_Kopien(core.programm);
-    if (!a || (a->sicherung.empty() && !a->gescheitert)) return true;
-    if (a->gescheitert) {
-        Schreibergebnis ergebnis;
-        ergebnis.ausgang = Schreibausgang::Gescheitert;
-        ergebnis.fehler = a->fehler;
-        const Text grund = Schreibschutzhinweis(ergebnis);
-        Melde_Netzteildatenfehler(core, "Die Kopien einer fr\xFC" "heren Sitzung k\xF6nnen nicht als " +
-                                            (a->sicherung.empty() ? Sicherungsname(datei) : a->sicherung) +
-                                            " aufbewahrt werden." + grund);
-        return false;
+// display data of that run. The first write-back moves them out of the way
+// of its own copies under names that tell every later run what they hold,
+// and tells the user what it did. A copy that cannot be moved stays where it
+// is: this open's copies then take names of their own, and nothing is lost.
+void Sichere_alte_Kopien(Core& core) {
+    if (const std::optional<Aufbewahrung> a = Bewahre_alte_Kopien(core.programm)) {
+        core.dienste.ui.showMessage(kMeldungstitel, Aufbewahrungsmeldung(*a));
     }
-    core.dienste.ui.showMessage(kMeldungstitel, Aufbewahrungsmeldung(*a));
-    return true;
 }
 
 const Text kNicht_lesbar = " kann nicht gelesen werden.";
@@ -672,7 +661,7 @@ bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung) {
         Melde_Netzteildatenfehler(core, "Die Datei " + quelle + Nicht_gelesen(ersetzt, fehler));
         return false;
     }
-    if (!Sichere_alte_Kopien(core)) return false;
+    Sichere_alte_Kopien(core);
     const std::string inhalt = Inhalt_Netzteildaten(core, *eingabe);
     const Schreibergebnis ergebnis = pz.Oeffnung.Schreibe_Kopie(pz.Graphikdatei_Pfad, inhalt, stoerung);
     if (!ergebnis.gut()) {
@@ -705,15 +694,14 @@ Text Sichere_Sitzung(Core& core, std::string_view eingabe, const Schreibstoerung
     vorgaben.eigener_name = true;
     vorgaben.nur_neu = true;
     vorgaben.inhalt_von = Pfad_nativ(core.programm.Graphikdatei_Pfad);
-    constexpr int kVersuche = 16;  // as for the temporary name
     Text sicherung;
     Schreibergebnis e;
-    for (int versuch = 0; versuch < kVersuche; ++versuch) {
-        sicherung = Sitzungsname(core.programm.Graphikdatei_Pfad);
-        e = Schreibe_Datei_sicher(Pfad_nativ(sicherung), inhalt, stoerung, vorgaben);
+    Mit_frischem_Namen([&] { return sicherung = Sitzungsname(core.programm.Graphikdatei_Pfad); }, [&](const Text& name) {
+        e = Schreibe_Datei_sicher(Pfad_nativ(name), inhalt, stoerung, vorgaben);
         // Taken meanwhile, by an entry of the program's or another's: the next name.
-        if (e.ausgang != Schreibausgang::Geaendert && e.ausgang != Schreibausgang::Fremd) break;
-    }
+        return e.ausgang == Schreibausgang::Geaendert || e.ausgang == Schreibausgang::Fremd ? Namensversuch::Vergeben
+                                                                                          : Namensversuch::Fertig;
+    });
     if (e.gut()) {
         if (e.kennung) core.programm.Aufbewahrt.Merke(sicherung, e.kennung->geraet, e.kennung->inode);
         const Text satz = Aufbewahrungssatz(e);
@@ -791,8 +779,9 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
             // The copies are of no more use only now that the file is in
             // place, and kept while it may not be on the disk yet or was
             // replaced by another program's save right after.
-            if (const auto a = Raeume_nach_dem_Schliessen(pz, e.nicht_auf_dem_Datentraeger || e.gleich_ersetzt,
-                                                          stoerung)) {
+            const bool unsicher = e.nicht_auf_dem_Datentraeger || e.gleich_ersetzt;
+            if (const auto a = Raeume_nach_dem_Schliessen(
+                    pz, unsicher, unsicher ? std::nullopt : std::optional<std::string_view>(inhalt), stoerung)) {
                 core.dienste.ui.showMessage(kMeldungstitel, Aufbewahrungsmeldung(*a));
             }
         }

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -79,7 +80,7 @@ TEST(Aufbewahrte_Sitzungen, Keine_geht_in_einem_spaeteren_Lauf_ohne_Wort) {
     // Three runs one after the other on one file, each with a program state
     // of its own, as three starts of the program. Whatever file held a
     // session's data after a run holds it after the next, or that run's box
-    // names it as removed; the last run's sessions all are in a file.
+    // names where it is now; every session's change is in a file at the end.
     const auto scheitert = [](const std::string& s) -> Lauf {
         return [s](Testkern& k) {
             const fs::path datei = k.core.programm.Graphikdatei_Pfad;
@@ -92,6 +93,11 @@ TEST(Aufbewahrte_Sitzungen, Keine_geht_in_einem_spaeteren_Lauf_ohne_Wort) {
             Oeffne_Sitzung(k, k.core.programm.Graphikdatei_Pfad, s);
             ASSERT_TRUE(Schreibe_Netzteildaten(k.core));  // a part switch; then the run is killed
         };
+    };
+    const Lauf ohne_aenderung_scheitert = [](Testkern& k) {
+        const fs::path datei = k.core.programm.Graphikdatei_Pfad;
+        Oeffne(k, datei);
+        EXPECT_FALSE(Schliessen_scheitert(k, datei));
     };
     const auto normal = [](const std::string& s) -> Lauf {
         return [s](Testkern& k) {
@@ -111,6 +117,11 @@ TEST(Aufbewahrte_Sitzungen, Keine_geht_in_einem_spaeteren_Lauf_ohne_Wort) {
          {scheitert("S1"), abgebrochen("S2"), normal("S3")}, {"S1", "S2", ""}},
         {"ein abgebrochener Lauf, ein normaler, wieder ein abgebrochener, dann ein normaler",
          {abgebrochen("S1"), normal("S2"), abgebrochen("S3"), normal("S4")}, {"S1", "", "S3", ""}},
+        {"vier gescheiterte Schliessen mit je einer Aenderung, dann ein normaler Lauf",
+         {scheitert("S1"), scheitert("S2"), scheitert("S3"), scheitert("S4"), normal("S5")},
+         {"S1", "S2", "S3", "S4", ""}},
+        {"ein gescheitertes Schliessen mit Aenderung, eines ohne, dann ein normaler Lauf",
+         {scheitert("S1"), ohne_aenderung_scheitert, normal("S3")}, {"S1", "", ""}},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -152,6 +163,13 @@ TEST(Aufbewahrte_Sitzungen, Keine_geht_in_einem_spaeteren_Lauf_ohne_Wort) {
             }
             // The next run starts long after this one ended.
             Altere_alles(ordner);
+        }
+        // Sessions are no versions of one another: every one that changed
+        // something is still in a file after the last run.
+        for (const std::string& sitzung : f.sitzungen) {
+            if (!sitzung.empty()) {
+                EXPECT_FALSE(Verbleib(ordner, sitzung).empty()) << sitzung << " is gone";
+            }
         }
     }
 }
@@ -236,6 +254,78 @@ TEST(Aufbewahrte_Sitzungen, Die_Sicherung_eines_gescheiterten_Schliessens_nimmt_
     }
     EXPECT_EQ(Lies_Bytes(gesichert), bytes) << "another program's close took this run's backup";
     EXPECT_EQ(Lies_Bytes(neuere), "neuere Sitzung");
+}
+
+TEST(Aufbewahrte_Sitzungen, Der_Bewahrer_gibt_seine_Sperre_dem_Lauf) {
+    // Right after the first part switch kept a left copy, the kept file is
+    // locked by the run: another program's cleanup, however old the file,
+    // finds it in use.
+    const fs::path ordner = Testordner();
+    const fs::path datei = ordner / "w.dat";
+    Schreibe_Bytes(datei, Ergebnisdatei("erste"));
+    Testkern k;
+    Bewahre_eine_Kopie(k, datei, Ergebnisdatei("abgebrochen"));
+    const std::string genannt = Genannt_als_bewahrt(k);
+    ASSERT_FALSE(genannt.empty()) << ::testing::PrintToString(k.ui.aufrufe);
+    Setze_Zeiten_zurueck(genannt, 20 * 60);
+    EXPECT_FALSE(Ist_verlassen(genannt)) << "the kept file is unlocked while the run goes on";
+}
+
+TEST(Aufbewahrte_Sitzungen, Der_Lauf_sperrt_die_neuesten_seiner_Dateien) {
+    // Beyond the bound the oldest rows give up their locks, the newest keep them.
+    const fs::path ordner = Testordner();
+    Aufbewahrte_Dateien lauf;
+    constexpr std::size_t kDateien = Aufbewahrte_Dateien::kGesperrt + 2;
+    std::vector<fs::path> dateien;
+    for (std::size_t i = 0; i < kDateien; ++i) {
+        dateien.push_back(ordner / ("w" + std::to_string(i) + ".sitzung"));
+        Schreibe_Bytes(dateien.back(), "Sitzung " + std::to_string(i));
+        struct stat st {};
+        ASSERT_EQ(::lstat(dateien.back().c_str(), &st), 0);
+        lauf.Merke(dateien.back().string(), st.st_dev, st.st_ino);
+    }
+    for (std::size_t i = 0; i < kDateien; ++i) {
+        SCOPED_TRACE(dateien[i].filename().string());
+        struct stat st {};
+        ASSERT_EQ(::lstat(dateien[i].c_str(), &st), 0);
+        EXPECT_TRUE(lauf.Enthaelt(st));
+        Setze_Zeiten_zurueck(dateien[i], 20 * 60);
+        EXPECT_EQ(Ist_verlassen(dateien[i]), i < kDateien - Aufbewahrte_Dateien::kGesperrt);
+    }
+}
+
+TEST(Aufbewahrte_Sitzungen, Eine_neue_Datei_mit_der_Nummer_einer_vergangenen_ist_nicht_des_Laufs) {
+    // A row without a lock protects its file only while its name holds it:
+    // once the file is gone, a new file may get its inode number.
+    const fs::path ordner = Testordner();
+    Aufbewahrte_Dateien lauf;
+    const fs::path kept = ordner / "w.dat.kalmor-AAAAAAAAAAAA.sitzung";
+    Schreibe_Bytes(kept, "Sitzung");
+    struct stat st {};
+    ASSERT_EQ(::lstat(kept.c_str(), &st), 0);
+    for (std::size_t i = 0; i <= Aufbewahrte_Dateien::kGesperrt; ++i) {
+        // Newer rows push the first one's lock out.
+        const fs::path weitere = ordner / ("x" + std::to_string(i));
+        Schreibe_Bytes(weitere, "x");
+        struct stat w {};
+        ASSERT_EQ(::lstat(weitere.c_str(), &w), 0);
+        lauf.Merke(i == 0 ? kept.string() : weitere.string(), i == 0 ? st.st_dev : w.st_dev,
+                   i == 0 ? st.st_ino : w.st_ino);
+    }
+    EXPECT_TRUE(lauf.Enthaelt(st));
+    // Another program removed it; the same identity turns up at another name.
+    fs::remove(kept);
+    struct stat neu = st;
+    EXPECT_FALSE(lauf.Enthaelt(neu)) << "a file at another name is taken for the run's";
+}
+
+TEST(Sitzungsname, Hat_immer_einen_eigenen_Teil_und_wird_als_Sitzung_erkannt) {
+    const std::string a = fs::path(Sitzungsname("/tmp/w.dat")).filename().native();
+    const std::string b = fs::path(Sitzungsname("/tmp/w.dat")).filename().native();
+    EXPECT_NE(a, b) << "two sessions would share one name";
+    EXPECT_EQ(Art_des_Namens(a, "w.dat"), Nebenname::Sitzungsdaten) << a;
+    EXPECT_EQ(Art_des_Namens("w.dat.sitzung", "w.dat"), Nebenname::Keiner);
+    EXPECT_EQ(Art_des_Namens("w.dat.kalmor-.sitzung", "w.dat"), Nebenname::Keiner);
 }
 
 TEST(Vergiss_Datei, Beendet_die_Oeffnung_und_die_naechste_Datei_wird_selbst_gelesen) {

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <optional>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -113,6 +114,25 @@ std::string Bewahrt_in(const std::string& meldung, const fs::path& datei) {
         return {};
     }
     return bewahrt;
+}
+
+// Every file a box named as keeping a session's data ("... wurden als A, B
+// und C aufbewahrt."), each under a name that says so to every later run.
+std::vector<std::string> Alle_bewahrt_in(const std::string& meldung, const fs::path& datei) {
+    std::string liste = Zwischen(meldung, " wurden als ", " aufbewahrt.");
+    std::vector<std::string> namen;
+    for (std::size_t pos = 0; pos < liste.size();) {
+        std::size_t ende = std::min(liste.find(", ", pos), liste.find(" und ", pos));
+        if (ende == std::string::npos) ende = liste.size();
+        namen.push_back(liste.substr(pos, ende - pos));
+        pos = ende == liste.size() ? ende : liste.find(' ', ende + 1) + 1;
+    }
+    for (const std::string& n : namen) {
+        EXPECT_EQ(fs::path(n).parent_path(), datei.parent_path()) << meldung;
+        EXPECT_EQ(Art_des_Namens(fs::path(n).filename().native(), datei.filename().native()), Nebenname::Sitzungsdaten)
+            << meldung;
+    }
+    return namen;
 }
 
 // ------------------------------------------------------- the exact lines
@@ -598,8 +618,8 @@ TEST(Schreibfehler, In_jedem_Schritt_bleibt_die_Datei_und_die_Kopie_in_Gebrauch)
 
 TEST(Schreibfehler, Kopien_einer_frueheren_Sitzung_werden_nie_ueberschrieben) {
     // An earlier run left both copies (it was killed, or its close failed):
-    // they may hold the only display data of that run. The newer of them is
-    // kept as the file's one backup, in place of a still older backup.
+    // they may hold the only display data of that run. Both are kept under
+    // names that say so, beside an older backup that holds other bytes.
     const fs::path ordner = Testordner();
     const fs::path datei = ordner / "ka_beispiel.dat";
     const std::string original = Beispiel("ka_beispiel.dat");
@@ -625,11 +645,17 @@ TEST(Schreibfehler, Kopien_einer_frueheren_Sitzung_werden_nie_ueberschrieben) {
     ASSERT_TRUE(Schreibe_Netzteildaten(k.core));  // "_1"
     ASSERT_TRUE(Schreibe_Netzteildaten(k.core));  // "_2"
     EXPECT_EQ(Meldungen(k).size(), 1u) << "told once where the old data are";
-    const std::string bewahrt = Bewahrt_in(Letzte_Meldung(k), datei);
-    ASSERT_FALSE(bewahrt.empty()) << Letzte_Meldung(k);
-    EXPECT_EQ(Lies_Bytes(bewahrt), "alt 2");
+    const std::vector<std::string> bewahrt = Alle_bewahrt_in(Letzte_Meldung(k), datei);
+    ASSERT_EQ(bewahrt.size(), 2u) << Letzte_Meldung(k);
+    std::set<std::string> bytes;
+    for (const std::string& b : bewahrt) bytes.insert(Lies_Bytes(b));
+    EXPECT_EQ(bytes, (std::set<std::string>{"alt 1", "alt 2"}));
     EXPECT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
-    EXPECT_EQ(Dateien(ordner), (std::vector<fs::path>{"ka_beispiel.dat", fs::path(bewahrt).filename()}));
+    std::vector<fs::path> bleiben{"ka_beispiel.dat", "ka_beispiel.dat.alt", fs::path(bewahrt[0]).filename(),
+                                  fs::path(bewahrt[1]).filename()};
+    std::sort(bleiben.begin(), bleiben.end());
+    EXPECT_EQ(Dateien(ordner), bleiben);
+    EXPECT_EQ(Lies_Bytes(datei.string() + ".alt"), "noch \xE4lter");
 }
 
 TEST(Schreibfehler, Reste_abgebrochener_Laeufe_nimmt_der_naechste_Schreibvorgang_weg) {
@@ -663,10 +689,15 @@ TEST(Schreibfehler, Reste_abgebrochener_Laeufe_nimmt_der_naechste_Schreibvorgang
     }
     Testkern k;
     Ein_Lauf_mit_Aenderung(k, datei);
-    EXPECT_EQ(Lies_Bytes(datei.string() + ".alt"), "_2.alt3") << "the newest backup stays, as the only one";
-    std::vector<fs::path> bleiben{"ka_beispiel.dat",       "ka_beispiel.dat.alt",          "ka_beispiel.dat.alt.txt",
-                                  "ka_beispiel.dat.tmp",   "ka_beispiel.dat.kalmor.tmp.1", "ka_beispiel.dat.kalmor.x.tmp",
-                                  laufend.filename(),      "ka_beispiel.dat_1.alt0",       "ka_beispiel.dat_1.alt1001",
+    // Backups of earlier versions hold bytes that stand nowhere else: each stays where it is.
+    for (const char* rest : {"_1.alt", "_1.alt2", "_2.alt", "_2.alt3"}) {
+        EXPECT_EQ(Lies_Bytes(datei.string() + rest), rest);
+    }
+    EXPECT_TRUE(Meldungen(k).empty()) << ::testing::PrintToString(k.ui.aufrufe);
+    std::vector<fs::path> bleiben{"ka_beispiel.dat",          "ka_beispiel.dat_1.alt",        "ka_beispiel.dat_1.alt2",
+                                  "ka_beispiel.dat_2.alt",    "ka_beispiel.dat_2.alt3",       "ka_beispiel.dat.alt.txt",
+                                  "ka_beispiel.dat.tmp",      "ka_beispiel.dat.kalmor.tmp.1", "ka_beispiel.dat.kalmor.x.tmp",
+                                  laufend.filename(),         "ka_beispiel.dat_1.alt0",       "ka_beispiel.dat_1.alt1001",
                                   "ka_beispiel.dat_3.alt"};
     std::sort(bleiben.begin(), bleiben.end());
     EXPECT_EQ(Dateien(ordner), bleiben);
@@ -676,52 +707,63 @@ TEST(Schreibfehler, Kopien_und_Sicherungen_unter_eigenen_Namen_werden_wiedergefu
     // Killed runs beside a file another program had open, or whose usual
     // names were taken, left copies, temporary files and backups under names
     // of the program's own. The next open and close find them as they find
-    // "_1"/"_2": the newest is kept as the one backup (and the user told when
-    // it is a copy), the rest removed. One written a moment ago may be
-    // another program's live copy and stays.
+    // "_1"/"_2": left copies go under names that say they hold a session
+    // (and the user is told), backups stay, and of files with the same bytes
+    // one stays and the box names the others with it. One written a moment
+    // ago may be another program's live copy and stays.
     const auto jetzt = fs::file_time_type::clock::now();
     const std::string name = "ka_beispiel.dat";
+    struct Gelegt {
+        std::string endung;
+        int minuten;
+        std::string bytes;  // empty: the ending itself
+    };
     const struct Fall {
         const char* name;
-        std::vector<std::pair<std::string, int>> gelegt;  // name beside the file, minutes old
-        std::string sicherung;  // the backup kept and what it holds ("*": the session's data the box names)
-        bool gemeldet;
-        std::vector<std::string> bleiben;  // besides the file and the backup
+        std::vector<Gelegt> gelegt;
+        std::set<std::string> bewahrt;  // the bytes of the files the box names as kept
+        std::string entfernt;           // the file the box names as removed, and its twin ("A=B")
+        std::vector<std::string> bleiben;  // besides the file and the kept ones
     } faelle[] = {
         {"zwei eigene Kopien mit Temporaerdateien",
-         {{"_1.kalmor-AAAAAAAAAAAA", 30},
-          {"_2.kalmor-BBBBBBBBBBBB", 20},
-          {"_1.kalmor-AAAAAAAAAAAA.kalmor.CCCCCCCCCCCC.tmp", 60},
-          {"_2.kalmor-DDDDDDDDDDDD.kalmor.EEEEEEEEEEEE.tmp", 60}},
-         "*=_2.kalmor-BBBBBBBBBBBB",
-         true,
+         {{"_1.kalmor-AAAAAAAAAAAA", 30, ""},
+          {"_2.kalmor-BBBBBBBBBBBB", 20, ""},
+          {"_1.kalmor-AAAAAAAAAAAA.kalmor.CCCCCCCCCCCC.tmp", 60, ""},
+          {"_2.kalmor-DDDDDDDDDDDD.kalmor.EEEEEEEEEEEE.tmp", 60, ""}},
+         {"_1.kalmor-AAAAAAAAAAAA", "_2.kalmor-BBBBBBBBBBBB"},
+         "",
          {}},
         {"eigene Sicherungen neben einer fremden .alt",
-         {{".kalmor-AAAAAAAAAAAA.alt", 40}, {".kalmor-BBBBBBBBBBBB.alt", 30}, {".kalmor-CCCCCCCCCCCC.alt", 50}},
-         ".kalmor-BBBBBBBBBBBB.alt=.kalmor-BBBBBBBBBBBB.alt",
-         false,
-         {".alt", ".alt.link"}},
+         {{".kalmor-AAAAAAAAAAAA.alt", 40, ""}, {".kalmor-BBBBBBBBBBBB.alt", 30, ""}, {".kalmor-CCCCCCCCCCCC.alt", 50, ""}},
+         {},
+         "",
+         {".kalmor-AAAAAAAAAAAA.alt", ".kalmor-BBBBBBBBBBBB.alt", ".kalmor-CCCCCCCCCCCC.alt", ".alt", ".alt.link"}},
         {"eine eigene Sicherung neben einer aelteren .alt",
-         {{".kalmor-AAAAAAAAAAAA.alt", 20}, {".alt", 40}},
-         ".alt=.kalmor-AAAAAAAAAAAA.alt",
-         false,
-         {}},
+         {{".kalmor-AAAAAAAAAAAA.alt", 20, ""}, {".alt", 40, ""}},
+         {},
+         "",
+         {".kalmor-AAAAAAAAAAAA.alt", ".alt"}},
+        {"zwei eigene Sicherungen mit denselben Bytes",
+         {{".kalmor-AAAAAAAAAAAA.alt", 40, "gleich"}, {".kalmor-BBBBBBBBBBBB.alt", 30, "gleich"}},
+         {},
+         ".kalmor-AAAAAAAAAAAA.alt=.kalmor-BBBBBBBBBBBB.alt",
+         {".kalmor-BBBBBBBBBBBB.alt"}},
         {"eine eigene Kopie von eben",
-         {{"_1.kalmor-AAAAAAAAAAAA", 1}, {".alt", 30}},
-         ".alt=.alt",
-         false,
-         {"_1.kalmor-AAAAAAAAAAAA"}},
+         {{"_1.kalmor-AAAAAAAAAAAA", 1, ""}, {".alt", 30, ""}},
+         {},
+         "",
+         {"_1.kalmor-AAAAAAAAAAAA", ".alt"}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         const fs::path ordner = Testordner();
         const fs::path datei = ordner / name;
         Schreibe_Bytes(datei, Beispiel("ka_beispiel.dat"));
-        for (const auto& [endung, minuten] : f.gelegt) {
-            Schreibe_Bytes(ordner / (name + endung), endung);
-            fs::last_write_time(ordner / (name + endung), jetzt - std::chrono::minutes(minuten));
+        for (const auto& g : f.gelegt) {
+            Schreibe_Bytes(ordner / (name + g.endung), g.bytes.empty() ? g.endung : g.bytes);
+            fs::last_write_time(ordner / (name + g.endung), jetzt - std::chrono::minutes(g.minuten));
         }
-        const bool fremde_sicherung = std::count(f.bleiben.begin(), f.bleiben.end(), ".alt") > 0;
+        const bool fremde_sicherung = std::count(f.bleiben.begin(), f.bleiben.end(), ".alt.link") > 0;
         if (fremde_sicherung) {
             // Not the user's own for the program: a second name.
             Schreibe_Bytes(ordner / (name + ".alt"), "fremd");
@@ -730,16 +772,24 @@ TEST(Schreibfehler, Kopien_und_Sicherungen_unter_eigenen_Namen_werden_wiedergefu
         Testkern k;
         Ein_Lauf_mit_Aenderung(k, datei);
 
-        std::string sicherung = f.sicherung.substr(0, f.sicherung.find('='));
-        if (sicherung == "*") {
-            sicherung = fs::path(Bewahrt_in(Letzte_Meldung(k), datei)).filename().native().substr(name.size());
+        const bool gemeldet = !f.bewahrt.empty() || !f.entfernt.empty();
+        EXPECT_EQ(Meldungen(k).size(), gemeldet ? 1u : 0u) << ::testing::PrintToString(k.ui.aufrufe);
+        std::vector<fs::path> bleiben{name};
+        if (!f.bewahrt.empty()) {
+            std::set<std::string> bytes;
+            for (const std::string& b : Alle_bewahrt_in(Letzte_Meldung(k), datei)) {
+                bytes.insert(Lies_Bytes(b));
+                bleiben.push_back(fs::path(b).filename());
+            }
+            EXPECT_EQ(bytes, f.bewahrt) << Letzte_Meldung(k);
         }
-        EXPECT_EQ(Lies_Bytes(ordner / (name + sicherung)), f.sicherung.substr(f.sicherung.find('=') + 1));
-        EXPECT_EQ(Meldungen(k).size(), f.gemeldet ? 1u : 0u) << ::testing::PrintToString(k.ui.aufrufe);
-        if (f.gemeldet) {
-            EXPECT_NE(Letzte_Meldung(k).find(name + sicherung), std::string::npos) << Letzte_Meldung(k);
+        if (!f.entfernt.empty()) {
+            const std::string weg = (ordner / (name + f.entfernt.substr(0, f.entfernt.find('=')))).string();
+            const std::string zwilling = (ordner / (name + f.entfernt.substr(f.entfernt.find('=') + 1))).string();
+            EXPECT_NE(Letzte_Meldung(k).find(" Entfernt wurden: " + weg + " (dieselben Daten stehen in " + zwilling + ")."),
+                      std::string::npos)
+                << Letzte_Meldung(k);
         }
-        std::vector<fs::path> bleiben{name, name + sicherung};
         for (const std::string& b : f.bleiben) bleiben.push_back(name + b);
         std::sort(bleiben.begin(), bleiben.end());
         bleiben.erase(std::unique(bleiben.begin(), bleiben.end()), bleiben.end());
@@ -810,17 +860,20 @@ TEST(Fruehere_Sitzungen, Nur_Verlassenes_wird_genommen_und_die_Meldung_sagt_was_
                         EXPECT_EQ(Lies_Bytes(sicherung), "neuere Sicherung");
                     }
                 } else if (n.kopie) {
-                    // A copy becomes the backup whatever stood beside it, under a
+                    // A copy goes out of the way of this run's copies, under a
                     // name that tells every later run it holds a session's data.
                     bewahrt = Bewahrt_in(Letzte_Meldung(k), datei);
                     ASSERT_FALSE(bewahrt.empty()) << Letzte_Meldung(k);
                     EXPECT_EQ(Lies_Bytes(bewahrt), bytes);
                     bleiben.push_back(fs::path(bewahrt).filename());
                 } else {
-                    // Of backups among themselves the newest stays.
-                    EXPECT_EQ(Lies_Bytes(sicherung), !neuere_sicherung ? bytes : "neuere Sicherung");
+                    // A backup whose bytes stand nowhere else stays where it is.
+                    EXPECT_EQ(Lies_Bytes(eintrag), bytes);
+                    bleiben.push_back(eintrag.filename());
                 }
-                if ((verlassen && !n.kopie) || (!verlassen && neuere_sicherung)) {
+                // So does a newer backup beside it: other bytes, another session.
+                if (neuere_sicherung) {
+                    EXPECT_EQ(Lies_Bytes(sicherung), "neuere Sicherung");
                     bleiben.push_back(sicherung.filename());
                 }
                 std::sort(bleiben.begin(), bleiben.end());
@@ -835,33 +888,43 @@ TEST(Fruehere_Sitzungen, Nur_Verlassenes_wird_genommen_und_die_Meldung_sagt_was_
                     const std::string aufbewahrt = Zwischen(m, " wurden als ", " aufbewahrt.");
                     EXPECT_EQ(aufbewahrt, bewahrt) << m;
                     EXPECT_EQ(Lies_Bytes(aufbewahrt), bytes) << m;
-                    // The newer backup that went is named.
-                    EXPECT_EQ(m.find(" Entfernt wurden: " + sicherung.string() + ".") != std::string::npos,
-                              neuere_sicherung)
-                        << m;
+                    EXPECT_EQ(m.find(" Entfernt wurden"), std::string::npos) << m;
                 }
             }
         }
     }
 }
 
-TEST(Fruehere_Sitzungen, Eine_zweite_Kopie_die_geht_nennt_die_Meldung) {
-    // Both copies of an earlier session are left: the newer becomes the
-    // backup, the older goes, and the box names both.
-    const fs::path ordner = Testordner();
-    const fs::path datei = ordner / "ka_beispiel.dat";
-    Schreibe_Bytes(datei, Beispiel("ka_beispiel.dat"));
-    Schreibe_Bytes(datei.string() + "_1", "aeltere Kopie");
-    Setze_Zeiten_zurueck(datei.string() + "_1", 40 * 60);
-    Schreibe_Bytes(datei.string() + "_2", "neuere Kopie");
-    Setze_Zeiten_zurueck(datei.string() + "_2", 30 * 60);
-    Testkern k;
-    Ein_Lauf_mit_Aenderung(k, datei);
-    ASSERT_EQ(Meldungen(k).size(), 1u);
-    const std::string m = Letzte_Meldung(k);
-    EXPECT_EQ(Lies_Bytes(Bewahrt_in(m, datei)), "neuere Kopie") << m;
-    EXPECT_EQ(Zwischen(m, " Entfernt wurden: ", "_1."), datei.string()) << m;
-    EXPECT_FALSE(fs::exists(datei.string() + "_1"));
+TEST(Fruehere_Sitzungen, Eine_zweite_Kopie_mit_denselben_Bytes_nennt_die_Meldung_mit_der_die_bleibt) {
+    // Both copies of an earlier session are left. With other bytes each is
+    // kept; with the same bytes the newer is kept, the older goes, and the
+    // box names both, the one that went with the one that holds its bytes.
+    for (const bool gleich : {false, true}) {
+        SCOPED_TRACE(gleich ? "dieselben Bytes" : "verschiedene Bytes");
+        const fs::path ordner = Testordner();
+        const fs::path datei = ordner / "ka_beispiel.dat";
+        Schreibe_Bytes(datei, Beispiel("ka_beispiel.dat"));
+        Schreibe_Bytes(datei.string() + "_1", gleich ? "neuere Kopie" : "aeltere Kopie");
+        Setze_Zeiten_zurueck(datei.string() + "_1", 40 * 60);
+        Schreibe_Bytes(datei.string() + "_2", "neuere Kopie");
+        Setze_Zeiten_zurueck(datei.string() + "_2", 30 * 60);
+        Testkern k;
+        Ein_Lauf_mit_Aenderung(k, datei);
+        ASSERT_EQ(Meldungen(k).size(), 1u);
+        const std::string m = Letzte_Meldung(k);
+        const std::vector<std::string> bewahrt = Alle_bewahrt_in(m, datei);
+        ASSERT_EQ(bewahrt.size(), gleich ? 1u : 2u) << m;
+        EXPECT_FALSE(fs::exists(datei.string() + "_1"));
+        EXPECT_FALSE(fs::exists(datei.string() + "_2"));
+        if (gleich) {
+            EXPECT_EQ(Lies_Bytes(bewahrt[0]), "neuere Kopie") << m;
+            EXPECT_NE(m.find(" Entfernt wurden: " + datei.string() + "_1 (dieselben Daten stehen in " + bewahrt[0] + ")."),
+                      std::string::npos)
+                << m;
+        } else {
+            EXPECT_EQ(m.find("Entfernt"), std::string::npos) << m;
+        }
+    }
 }
 
 TEST(Fruehere_Sitzungen, Was_der_Bewahrer_aufbewahrt_bleibt_ueber_das_Schliessen) {
@@ -894,8 +957,9 @@ TEST(Fruehere_Sitzungen, Was_der_Bewahrer_aufbewahrt_bleibt_ueber_das_Schliessen
         const std::string sitzung = "Darstellungsdaten der abgebrochenen Sitzung";
         Schreibe_Bytes(kopie, sitzung);
         Setze_Zeiten_zurueck(kopie, 20 * 60);
+        // A backup with the copy's bytes: once the copy is kept, it holds them twice.
         const fs::path sicherung = datei.string() + f.endung;
-        Schreibe_Bytes(sicherung, "Sicherung");
+        Schreibe_Bytes(sicherung, sitzung);
         Setze_Zeiten_zurueck(sicherung, f.art == Bis_zum_Schliessen::Jung ? 5 * 60 : 15 * 60);
         std::optional<Fremde_Sperre> sperre;
         if (f.art == Bis_zum_Schliessen::Gesperrt) {
@@ -916,9 +980,11 @@ TEST(Fruehere_Sitzungen, Was_der_Bewahrer_aufbewahrt_bleibt_ueber_das_Schliessen
         ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
         ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
         EXPECT_EQ(Lies_Bytes(bewahrt), sitzung) << "the kept copy was lost at the close";
-        // The backup beside it went, and the close said so.
+        // The backup beside it went, and the close said where its bytes are.
         EXPECT_FALSE(fs::exists(sicherung) && sicherung != fs::path(bewahrt));
-        EXPECT_NE(Letzte_Meldung(k).find("Entfernt wurden: " + sicherung.string() + "."), std::string::npos)
+        EXPECT_NE(Letzte_Meldung(k).find("Entfernt wurden: " + sicherung.string() + " (dieselben Daten stehen in " +
+                                         bewahrt + ")."),
+                  std::string::npos)
             << Letzte_Meldung(k);
 
         // A second program on the file, whose close finds a newer backup
@@ -941,57 +1007,66 @@ TEST(Fruehere_Sitzungen, Was_der_Bewahrer_aufbewahrt_bleibt_ueber_das_Schliessen
         EXPECT_EQ(Lies_Bytes(bewahrt), sitzung) << "the kept copy was moved or lost at a later close";
         for (const auto& m : k.ui.aufrufe) {
             if (m.rfind("showMessage", 0) != 0) continue;
-            const std::string genannt = Zwischen(m, " wurden als ", " aufbewahrt.");
-            EXPECT_EQ(genannt, bewahrt) << m;
-            EXPECT_EQ(Lies_Bytes(genannt), sitzung) << m;
+            // Where a box says the copy's bytes are: kept there, or standing there beside what went.
+            for (const std::string& genannt :
+                 {Zwischen(m, " wurden als ", " aufbewahrt."), Zwischen(m, " (dieselben Daten stehen in ", ").")}) {
+                if (genannt.empty()) continue;
+                EXPECT_EQ(genannt, bewahrt) << m;
+                EXPECT_EQ(Lies_Bytes(genannt), sitzung) << m;
+            }
         }
     }
 }
 
-TEST(Fruehere_Sitzungen, Viele_entfernte_Kopien_nennt_die_Meldung_mit_ihrer_Zahl) {
-    // 300 left copies of earlier sessions under names of the program's own:
-    // the newest is kept, the 299 others go, and the box names a few of them
-    // and then how many more.
+TEST(Fruehere_Sitzungen, Viele_Kopien_bleiben_jede_unter_ihrem_Namen_und_die_Meldung_nennt_jede) {
+    // 300 left copies of earlier sessions under names of the program's own,
+    // each with bytes of its own, and 100 more that repeat some of them: the
+    // 300 are kept, each named; the repeats go, each named with the one that
+    // holds its bytes.
     const fs::path ordner = Testordner();
     const fs::path datei = ordner / "ka_beispiel.dat";
     Schreibe_Bytes(datei, Beispiel("ka_beispiel.dat"));
     constexpr int kKopien = 300;
-    for (int i = 0; i < kKopien; ++i) {
+    constexpr int kWiederholt = 100;
+    for (int i = 0; i < kKopien + kWiederholt; ++i) {
         const fs::path kopie = Kopienname(datei.string(), 1 + i % 2, Eigene_Endung());
-        Schreibe_Bytes(kopie, "Kopie " + std::to_string(i));
+        Schreibe_Bytes(kopie, "Kopie " + std::to_string(i % kKopien));
         Setze_Zeiten_zurueck(kopie, 20 * 60 + i);
     }
     Testkern k;
     Ein_Lauf_mit_Aenderung(k, datei);
     ASSERT_EQ(Meldungen(k).size(), 1u);
     const std::string m = Letzte_Meldung(k);
-    EXPECT_EQ(Lies_Bytes(Zwischen(m, " wurden als ", " aufbewahrt.")), "Kopie 0") << m;
-    const std::string entfernt = Zwischen(m, " Entfernt wurden: ", " und 295 weitere.");
+    std::set<std::string> bytes;
+    const std::vector<std::string> bewahrt = Alle_bewahrt_in(m, datei);
+    for (const std::string& b : bewahrt) bytes.insert(Lies_Bytes(b));
+    EXPECT_EQ(bewahrt.size(), std::size_t{kKopien});
+    EXPECT_EQ(bytes.size(), std::size_t{kKopien});
+    const std::string entfernt = Zwischen(m, " Entfernt wurden: ", ").");
     ASSERT_FALSE(entfernt.empty()) << m;
     std::size_t genannt = 0;
-    for (auto pos = entfernt.find(datei.string()); pos != std::string::npos; pos = entfernt.find(datei.string(), pos + 1)) {
+    for (auto pos = entfernt.find(".kalmor-"); pos != std::string::npos; pos = entfernt.find(".kalmor-", pos + 1)) {
         ++genannt;
     }
-    EXPECT_EQ(genannt, 4u) << m;
-    EXPECT_LT(m.size(), 1000u) << m;
-    EXPECT_EQ(Dateien(ordner), (std::vector<fs::path>{"ka_beispiel.dat", fs::path(Bewahrt_in(m, datei)).filename()}));
+    // Each removed copy and the file that holds its bytes.
+    EXPECT_EQ(genannt, std::size_t{2 * kWiederholt}) << m;
+    EXPECT_EQ(Dateien(ordner).size(), 1u + kKopien);
 }
 
 TEST(Fruehere_Sitzungen, Viele_Sicherungen_mit_wenigen_Deskriptoren) {
     // Some 1 200 old backups beside the file (of this version's own names and
-    // of earlier versions') while the process may hold only 256 descriptors:
-    // the close keeps the newest as the one backup and removes the others,
-    // without a word.
+    // of earlier versions'), each twice, while the process may hold only 256
+    // descriptors: the close keeps one of each pair, removes the other and
+    // names it with its twin.
     const fs::path ordner = Testordner();
     const fs::path datei = ordner / "ka_beispiel.dat";
     Schreibe_Bytes(datei, Beispiel("ka_beispiel.dat"));
     constexpr int kSicherungen = 1200;
-    const int neueste = 777;
     for (int i = 0; i < kSicherungen; ++i) {
         const std::string name = i % 2 == 0 ? Sicherungsname(datei.string(), Eigene_Endung())
                                             : datei.string() + (i % 4 == 1 ? "_1" : "_2") + ".alt" + std::to_string(i / 4 + 2);
-        Schreibe_Bytes(name, "Sicherung " + std::to_string(i));
-        Setze_Zeiten_zurueck(name, i == neueste ? 15 * 60 : 20 * 60 + i);
+        Schreibe_Bytes(name, "Sicherung " + std::to_string(i / 2));
+        Setze_Zeiten_zurueck(name, 20 * 60 + i);
     }
     struct rlimit vorher {};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &vorher), 0);
@@ -1002,9 +1077,14 @@ TEST(Fruehere_Sitzungen, Viele_Sicherungen_mit_wenigen_Deskriptoren) {
     Ein_Lauf_mit_Aenderung(k, datei);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &vorher), 0);
 
-    EXPECT_EQ(Dateien(ordner), (std::vector<fs::path>{"ka_beispiel.dat", "ka_beispiel.dat.alt"}));
-    EXPECT_EQ(Lies_Bytes(datei.string() + ".alt"), "Sicherung " + std::to_string(neueste));
-    EXPECT_EQ(Meldungen(k).size(), 0u) << ::testing::PrintToString(k.ui.aufrufe);
+    EXPECT_EQ(Dateien(ordner).size(), 1u + kSicherungen / 2);
+    std::set<std::string> bytes;
+    for (const fs::path& n : Dateien(ordner)) {
+        if (n != "ka_beispiel.dat") bytes.insert(Lies_Bytes(ordner / n));
+    }
+    EXPECT_EQ(bytes.size(), std::size_t{kSicherungen / 2});
+    ASSERT_EQ(Meldungen(k).size(), 1u) << ::testing::PrintToString(k.ui.aufrufe);
+    EXPECT_NE(Letzte_Meldung(k).find(" Entfernt wurden: "), std::string::npos);
 }
 
 TEST(Schreibfehler, Schreibgeschuetzte_Datei_oder_Ordner_bleibt_wie_sie_war) {

@@ -73,10 +73,6 @@ enum class Nebenname {
     Sitzungsdaten,       // "<file>.kalmor-<12>.sitzung": a session's data a box named as kept
 };
 Nebenname Art_des_Namens(std::string_view name, std::string_view datei_name);
-// Whether a name of that kind holds a session's display data (a copy, or
-// what a box named as kept): every cleanup ranks it above any backup, and
-// names it in its box where it removes it.
-bool Haelt_Sitzungsdaten(Nebenname art) noexcept;
 
 // ------------------------------------------------------- the copy in use
 
@@ -116,9 +112,11 @@ public:
     // that file, never through a link.
     void Merke(const Text& pfad, std::uint64_t geraet, std::uint64_t inode,
                std::optional<Dateisperre> sperre = std::nullopt);
-    // Whether the file as lstat shows it is one of those.
-    bool Enthaelt(const struct stat& st) const noexcept;
-    bool Enthaelt(std::uint64_t geraet, std::uint64_t inode) const noexcept;
+    // Whether the file as lstat showed it is one of those. A row the run
+    // holds no lock on counts only while its name still holds that file as
+    // remembered: once the file is gone its inode number may come back with
+    // a new file, which nothing of the run's protects.
+    bool Enthaelt(const struct stat& st) const;
     // The run's lock on the file of that identity, handed to an open of it,
     // which holds it as its own; nothing where the run holds none.
     std::optional<Dateisperre> Leihe_aus(std::uint64_t geraet, std::uint64_t inode);
@@ -132,6 +130,7 @@ private:
         Text pfad;
         std::uint64_t geraet = 0;
         std::uint64_t inode = 0;
+        std::int64_t statusaenderung_ns = 0;  // as the name showed it when remembered
         std::optional<Dateisperre> sperre;
     };
     Zeile* Finde(std::uint64_t geraet, std::uint64_t inode) noexcept;
@@ -244,47 +243,4 @@ std::optional<Dateikennung> Erwartete_Kennung(const Programmzustand& p);
 // which says nothing about what stands at the name), 0 otherwise.
 std::optional<std::string> Lies_Kopie_in_Gebrauch(const Programmzustand& p, const Graphikpuffer& puffer,
                                                   const Schreibstoerung& stoerung, bool& ersetzt, int& fehler);
-// ------------------------------------------------------------ the keeper
-
-// What the keeper did with the copies and backups earlier runs left.
-struct Aufbewahrung {
-    // The file that holds the kept bytes now; empty when nothing was kept.
-    Text sicherung;
-    bool aus_kopie = false;       // the kept bytes are a session's display data (a copy's, or kept so before)
-    // The session's data (copies, kept files), and backups newer than the kept one, removed.
-    std::vector<Text> entfernt;
-    // The kept one could not be moved to `sicherung` (errno `fehler`): nothing else was touched.
-    bool gescheitert = false;
-    int fehler = 0;
-    std::uint64_t geraet = 0;     // the device and inode of the file that holds the kept bytes
-    std::uint64_t inode = 0;
-};
-// At the first write-back of an open of a file that no other program had
-// open at the open: where a left copy or a session's kept data lie beside
-// the file (an earlier run was killed, or its close failed: they may hold the
-// only display data of that run), the newest of them is kept as the file's
-// one backup (a copy under a fresh Sitzungsname, kept data where they are),
-// and the other left ones and the backups go, named in the box where they
-// held a session's data or newer bytes. Nothing at any other write-back,
-// beside a file another program has open (its copies are no earlier
-// session's), when no such file lies there, and when the kept one stays
-// where it was and nothing went. The run's table (Programmzustand::
-// Aufbewahrt) takes the kept file with the lock the keeper held it by.
-std::optional<Aufbewahrung> Bewahre_alte_Kopien(Programmzustand& p);
-// The box's text of what the keeper did: the file that holds the kept copy's
-// bytes now, and the files of a session's data that went (a few by name,
-// then their number).
-Text Aufbewahrungsmeldung(const Aufbewahrung& a);
-// After the close wrote the file: ends the open (Offene_Graphikdatei::
-// Schliesse: its copies dropped unless `kopien_behalten`, every lock given
-// up), removes what killed writes of the file and its copies left, and keeps
-// one backup of the left ones: a session's kept data win over every backup,
-// however new, and stay where a box said (every file the run keeps, and the
-// newest left one of earlier runs); a plain backup becomes "<file>.alt".
-// Left copies of other runs stay for the next open's write-back, which tells
-// the user of them. What was done where a session's data won and other files
-// went, for the box; nothing otherwise.
-std::optional<Aufbewahrung> Raeume_nach_dem_Schliessen(Programmzustand& p, bool kopien_behalten,
-                                                       const Schreibstoerung& stoerung);
-
 }  // namespace kalmor
