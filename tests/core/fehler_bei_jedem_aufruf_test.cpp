@@ -494,7 +494,9 @@ Lauf Pruefe_Fall(const fs::path& wurzel, Schritt schritt, da::Stoerung stoerung,
     const Stand anfang = Schnappschuss(o.pfad());
     const std::string geoeffnet = anfang.at("w.dat").bytes;
     Stand vor_dem_schritt;
-    std::vector<std::string> meldungen_a;
+    Stand nach_dem_schritt;
+    std::vector<std::string> meldungen_schritt;  // the boxes of the step
+    std::vector<std::string> meldungen_a;        // and of the run's going on after it
 
     if (stoerung == da::Stoerung::Ende) {
         // The run in a child that ends at the call; what it left is checked here.
@@ -537,6 +539,8 @@ Lauf Pruefe_Fall(const fs::path& wurzel, Schritt schritt, da::Stoerung stoerung,
             }
             if (lauf.aufruf.empty()) return lauf;  // not reached
             lauf.erreicht = true;
+            nach_dem_schritt = Schnappschuss(o.pfad());
+            meldungen_schritt = Texte(k, ab);
             // A part switch that reports success has the change in the copy in use.
             if (gut && (schritt == Schritt::Netzteilwechsel || schritt == Schritt::Bewahrer)) {
                 const std::string kopie = Name_der_Kopie(k.core.programm, k.core.programm.Oeffnung.Kopie_in_Gebrauch());
@@ -556,6 +560,7 @@ Lauf Pruefe_Fall(const fs::path& wurzel, Schritt schritt, da::Stoerung stoerung,
         }
     }
     const Stand nach_a = Schnappschuss(o.pfad());
+    if (stoerung == da::Stoerung::Ende) nach_dem_schritt = nach_a;
     // KALMOR_FEHLER_ZEIGE="Schritt Stoerung N" shows the folder after each run of that case.
     const char* zeige = std::getenv("KALMOR_FEHLER_ZEIGE");
     const bool zeigen = zeige != nullptr && std::string(zeige) == std::string(Name(schritt)) + " " + Name(stoerung) +
@@ -570,9 +575,18 @@ Lauf Pruefe_Fall(const fs::path& wurzel, Schritt schritt, da::Stoerung stoerung,
         }
     };
     zeige_stand("before the step", vor_dem_schritt);
+    zeige_stand("after the step", nach_dem_schritt);
     zeige_stand("after the run", nach_a);
     if (zeigen) std::cout << "boxes: " << Ohne_Ordner(::testing::PrintToString(meldungen_a), ordner) << std::endl;
-    for (const std::string& f : Unwahre_Saetze(meldungen_a, ordner, vor_dem_schritt, nach_a, geoeffnet, kSitzung)) {
+    // The step's boxes are true right after it, those of the run's going on after the run.
+    const std::vector<std::string> meldungen_danach(meldungen_a.begin() + static_cast<std::ptrdiff_t>(meldungen_schritt.size()),
+                                                    meldungen_a.end());
+    for (const std::string& f :
+         Unwahre_Saetze(meldungen_schritt, ordner, vor_dem_schritt, nach_dem_schritt, geoeffnet, kSitzung)) {
+        verstoss(Invariante::Meldung, "step: " + f);
+    }
+    for (const std::string& f :
+         Unwahre_Saetze(meldungen_danach, ordner, nach_dem_schritt, nach_a, geoeffnet, kSitzung)) {
         verstoss(Invariante::Meldung, "run: " + f);
     }
     // After an end of the process the change counts where it was in a file.
@@ -640,10 +654,13 @@ Lauf Pruefe_Fall(const fs::path& wurzel, Schritt schritt, da::Stoerung stoerung,
         }
     }
     // Rights: nothing the program left readable by others.
-    for (const Stand* s : std::initializer_list<const Stand*>{&nach_a, &nach_b}) {
+    std::set<std::string> zu_offen;
+    for (const Stand* s : std::initializer_list<const Stand*>{&nach_dem_schritt, &nach_a, &nach_b}) {
         for (const auto& [name, d] : *s) {
             if (name == o.fremde()[0]) continue;
-            if ((d.modus & 077) != 0) verstoss(Invariante::Rechte, name + " " + Oktal(d.modus));
+            if ((d.modus & 077) != 0 && zu_offen.insert(name).second) {
+                verstoss(Invariante::Rechte, name + " " + Oktal(d.modus));
+            }
         }
     }
     return lauf;
