@@ -121,11 +121,11 @@ struct Verstoss {
 
 // Failures known today, one line each with its cause; a line goes when its
 // cause is fixed (the test then fails, saying the line matched nothing).
-// A line matches a failure of its step and invariant under one of
-// `stoerungen` (any fault where empty) whose failed call contains `aufruf`
-// and whose report contains `was`.
+// A line matches a failure of its invariant in one of `schritte` under one
+// of `stoerungen` (any where empty) whose failed call contains `aufruf` and
+// whose report contains `was`.
 struct Erwartet {
-    Schritt schritt;
+    std::vector<Schritt> schritte;  // any where empty
     std::vector<da::Stoerung> stoerungen;
     const char* aufruf;
     Invariante invariante;
@@ -140,39 +140,32 @@ const std::vector<Erwartet>& Erwartete_Fehler() {
     static const std::vector<Erwartet> liste = {
         // The keeper keeps one session's data per file, the newest, and removes the others (graphikkopien.cpp:
         // Bewahre_alte_Kopien): a copy the faulted run left wins over the earlier session's backup.
-        {Aufraeumen, {}, "", Aenderung, "the earlier session's data", "the keeper removes an older session's backup"},
-        {Bewahrer, {Ende}, "", Aenderung, "the earlier session's data (w.dat_1) are in no file a box named; in nowhere",
+        {{Aufraeumen}, {}, "", Aenderung, "the earlier session's data", "the keeper removes an older session's backup"},
+        {{Bewahrer}, {Ende}, "", Aenderung, "the earlier session's data (w.dat_1) are in no file a box named; in nowhere",
          "the keeper removes an older session's backup"},
         // A copy whose lock fails after its rename stays on disk but not as the open's (graphikkopien.cpp:
         // Offene_Graphikdatei::Schreibe_Kopie): the close leaves it, and the next keeper removes the earlier
         // session's backup for it, though its bytes are in the file.
-        {Bewahrer, {Eio}, "stat w.dat_1", Aenderung, "the earlier session's data", "an unlocked copy outlives the close"},
+        {{Bewahrer}, {Eio}, "stat w.dat_1", Aenderung, "the earlier session's data", "an unlocked copy outlives the close"},
         // A kill between the keeper's rename and its box leaves the earlier session's data under a session
-        // name that no later box names (graphikkopien.cpp: Bewahre_alte_Kopien, Sichere_alte_Kopien).
-        {Bewahrer, {Ende}, "", Aenderung, "are in no file a box named; in w.dat.kalmor-",
+        // name that no later box names (graphikkopien.cpp: Bewahre_alte_Kopien; schreiben.cpp: Sichere_alte_Kopien).
+        {{Bewahrer}, {Ende}, "", Aenderung, "are in no file a box named; in w.dat.kalmor-",
          "a kept file whose box was never shown"},
         // A part switch that cannot write drops the part's change, and the program's end closes the file
         // without it (programmende.cpp: Beende_Programm; schreiben.cpp: Schreibe_Netzteildaten_mit).
-        {Programmende, {Eio, Enospc, Emfile}, "", Aenderung, "the run's change", "the end closes without the change"},
+        {{Programmende}, {Eio, Enospc, Emfile}, "", Aenderung, "the run's change", "the end closes without the change"},
         // A look at the copy in use that fails (EIO) reads as a copy replaced from outside (graphikkopien.cpp:
         // Lies_Kopie_in_Gebrauch).
-        {Schliessen, {Eio}, "w.dat_1", Meldung, "ersetzt und wird nicht gelesen", "a failed look reads as replaced"},
-        {Aufraeumen, {Eio}, "w.dat_1", Meldung, "ersetzt und wird nicht gelesen", "a failed look reads as replaced"},
-        {Programmende, {Eio}, "w.dat_1", Meldung, "ersetzt und wird nicht gelesen", "a failed look reads as replaced"},
+        {{}, {Eio}, "w.dat_1", Meldung, "ersetzt und wird nicht gelesen", "a failed look reads as replaced"},
         // The save's look at the target that fails (EIO, or EMFILE at its open) reads as a target changed
         // from outside (sicheres_schreiben.cpp: Schreibe_Datei_sicher with `erwartet`).
-        {Schliessen, {Eio, Emfile}, "", Meldung, "Sie wurde eben von au", "a failed look reads as changed"},
-        {Aufraeumen, {Eio, Emfile}, "", Meldung, "Sie wurde eben von au", "a failed look reads as changed"},
-        {Programmende, {Eio, Emfile}, "", Meldung, "Sie wurde eben von au", "a failed look reads as changed"},
-        // An lstat of the file that fails reads as a file changed or removed since the open, and the user is
-        // asked to overwrite it (schreiben.cpp: Pruefe_vor_dem_Rueckschreiben).
-        {Schliessen, {Eio}, "lstat w.dat", Meldung, "seit dem", "a failed look reads as removed"},
-        {Aufraeumen, {Eio}, "lstat w.dat", Meldung, "seit dem", "a failed look reads as removed"},
-        {Programmende, {Eio}, "lstat w.dat", Meldung, "seit dem", "a failed look reads as removed"},
+        {{}, {Eio, Emfile}, "", Meldung, "Sie wurde eben von au", "a failed look reads as changed"},
+        // A look at the file that fails (lstat, stat) reads as a file changed or removed since the open, and the
+        // user is asked to overwrite it (schreiben.cpp: Pruefe_vor_dem_Rueckschreiben, Kennung_von).
+        {{}, {Eio}, "stat w.dat", Meldung, "seit dem", "a failed look reads as removed"},
         // A stat of the target after the rename that fails reads as another program's save right after
         // (sicheres_schreiben.cpp: gleich_ersetzt).
-        {Aufraeumen, {Eio}, "stat w.dat", Meldung, "durch eine eigene Fassung ersetzt",
-         "a failed look reads as replaced right after"},
+        {{}, {Eio}, "stat w.dat", Meldung, "durch eine eigene Fassung ersetzt", "a failed look reads as replaced right after"},
     };
     return liste;
 }
@@ -180,9 +173,10 @@ const std::vector<Erwartet>& Erwartete_Fehler() {
 bool Enthaelt(std::string_view text, std::string_view teil) { return text.find(teil) != std::string_view::npos; }
 
 bool Passt(const Erwartet& e, const Verstoss& v) {
-    return e.schritt == v.schritt && e.invariante == v.invariante &&
-           (e.stoerungen.empty() ||
-            std::find(e.stoerungen.begin(), e.stoerungen.end(), v.stoerung) != e.stoerungen.end()) &&
+    const auto in = [](const auto& liste, const auto& x) {
+        return liste.empty() || std::find(liste.begin(), liste.end(), x) != liste.end();
+    };
+    return e.invariante == v.invariante && in(e.schritte, v.schritt) && in(e.stoerungen, v.stoerung) &&
            Enthaelt(v.aufruf, e.aufruf) && Enthaelt(v.was, e.was);
 }
 
@@ -766,10 +760,10 @@ TEST(Fehler_bei_jedem_Aufruf, Kein_Schritt_verliert_eine_Aenderung_oder_sagt_Unw
         }
     }
     // A known failure that no longer happens: its line goes.
-    if (saat == 1 && std::getenv("KALMOR_FEHLER_ALLE") == nullptr && std::getenv("KALMOR_FEHLER_NUR") == nullptr) {
+    if ((saat == 1 || std::getenv("KALMOR_FEHLER_ALLE") != nullptr) && std::getenv("KALMOR_FEHLER_NUR") == nullptr) {
         for (std::size_t i = 0; i < getroffen.size(); ++i) {
             const Erwartet& e = Erwartete_Fehler()[i];
-            EXPECT_TRUE(getroffen[i]) << "fixed? the expected failure " << Name(e.schritt) << " '" << e.aufruf << "' "
+            EXPECT_TRUE(getroffen[i]) << "fixed? the expected failure '" << e.aufruf << "' "
                                       << Name(e.invariante) << " '" << e.was << "' (" << e.grund
                                       << ") no longer happens: remove its line";
         }
