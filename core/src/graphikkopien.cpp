@@ -348,9 +348,16 @@ std::optional<std::string> Lies_Kopie_in_Gebrauch(const Programmzustand& p, cons
     std::optional<Dateikennung> jetzt;
     errno = 0;
     std::optional<std::string> bytes = Lies_Datei_ganz(pfad, {}, &jetzt);
-    if (!bytes) fehler = errno;
-    // A read that found no descriptor free saw nothing of the name.
-    if (!erwartet || jetzt == erwartet || (!bytes && Zu_viele_Dateien(fehler))) return bytes;
+    // A read that failed (no descriptor free, an I/O error, the name gone)
+    // saw nothing of what stands there: its errno is the reason, never a
+    // replaced file.
+    // Read, but what stands at the name could not be looked at: those bytes
+    // may be anyone's, and the look's errno is the reason.
+    if (!bytes || (erwartet && !jetzt)) {
+        fehler = errno != 0 ? errno : EIO;
+        return std::nullopt;
+    }
+    if (!erwartet || jetzt == erwartet) return bytes;
     ersetzt = true;
     return std::nullopt;
 }

@@ -138,15 +138,6 @@ const std::vector<Erwartet>& Erwartete_Fehler() {
     constexpr auto Eio = da::Stoerung::Eio, Enospc = da::Stoerung::Enospc, Emfile = da::Stoerung::Emfile,
                    Ende = da::Stoerung::Ende;
     static const std::vector<Erwartet> liste = {
-        // The keeper keeps one session's data per file, the newest, and removes the others (graphikkopien.cpp:
-        // Bewahre_alte_Kopien): a copy the faulted run left wins over the earlier session's backup.
-        {{Aufraeumen}, {}, "", Aenderung, "the earlier session's data", "the keeper removes an older session's backup"},
-        {{Bewahrer}, {Ende}, "", Aenderung, "the earlier session's data (w.dat_1) are in no file a box named; in nowhere",
-         "the keeper removes an older session's backup"},
-        // A copy whose lock fails after its rename stays on disk but not as the open's (graphikkopien.cpp:
-        // Offene_Graphikdatei::Schreibe_Kopie): the close leaves it, and the next keeper removes the earlier
-        // session's backup for it, though its bytes are in the file.
-        {{Bewahrer}, {Eio}, "stat w.dat_1", Aenderung, "the earlier session's data", "an unlocked copy outlives the close"},
         // A kill between the keeper's rename and its box leaves the earlier session's data under a session
         // name that no later box names (graphikkopien.cpp: Bewahre_alte_Kopien; schreiben.cpp: Sichere_alte_Kopien).
         {{Bewahrer}, {Ende}, "", Aenderung, "are in no file a box named; in w.dat.kalmor-",
@@ -154,18 +145,12 @@ const std::vector<Erwartet>& Erwartete_Fehler() {
         // A part switch that cannot write drops the part's change, and the program's end closes the file
         // without it (programmende.cpp: Beende_Programm; schreiben.cpp: Schreibe_Netzteildaten_mit).
         {{Programmende}, {Eio, Enospc, Emfile}, "", Aenderung, "the run's change", "the end closes without the change"},
-        // A look at the copy in use that fails (EIO) reads as a copy replaced from outside (graphikkopien.cpp:
-        // Lies_Kopie_in_Gebrauch).
-        {{}, {Eio}, "w.dat_1", Meldung, "ersetzt und wird nicht gelesen", "a failed look reads as replaced"},
         // The save's look at the target that fails (EIO, or EMFILE at its open) reads as a target changed
         // from outside (sicheres_schreiben.cpp: Schreibe_Datei_sicher with `erwartet`).
         {{}, {Eio, Emfile}, "", Meldung, "Sie wurde eben von au", "a failed look reads as changed"},
         // A look at the file that fails (lstat, stat) reads as a file changed or removed since the open, and the
         // user is asked to overwrite it (schreiben.cpp: Pruefe_vor_dem_Rueckschreiben, Kennung_von).
         {{}, {Eio}, "stat w.dat", Meldung, "seit dem", "a failed look reads as removed"},
-        // A stat of the target after the rename that fails reads as another program's save right after
-        // (sicheres_schreiben.cpp: gleich_ersetzt).
-        {{}, {Eio}, "stat w.dat", Meldung, "durch eine eigene Fassung ersetzt", "a failed look reads as replaced right after"},
     };
     return liste;
 }

@@ -239,8 +239,8 @@ std::optional<Dateikennung> Erwartete_Kennung(const Programmzustand& p);
 // read, or when another entry stands at the name and the readers hold
 // nothing of it (`ersetzt`): what stands there now is no part of this
 // session. A copy this run has not written is read as it is. `fehler` is the
-// errno of a read that failed (EMFILE: the program has too many files open,
-// which says nothing about what stands at the name), 0 otherwise.
+// errno of a read that failed (EMFILE, EIO, ENOENT: a reason, which says
+// nothing about what stands at the name), 0 otherwise.
 std::optional<std::string> Lies_Kopie_in_Gebrauch(const Programmzustand& p, const Graphikpuffer& puffer,
                                                   const Schreibstoerung& stoerung, bool& ersetzt, int& fehler);
 }  // namespace kalmor
