@@ -15,11 +15,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -197,6 +199,91 @@ TEST(QtRueckfragen, DeutscheKnoepfeUndIhreErgebnisse) {
     gesehen.sort();
     erwartet.sort();
     EXPECT_EQ(gesehen, erwartet);
+  }
+}
+
+// A box or dialog whose window is deleted while it is open (deleted from inside the box's own
+// loop) goes with the window and reads as cancelled: a message box answers what its Escape
+// answers, a dialog false with its argument unchanged; nothing reads the box after it went.
+TEST(QtRueckfragen, BoxDerenFensterGeloeschtWirdGiltAlsAbgebrochen) {
+  struct Fall {
+    const char* was;
+    std::function<std::string(Rueckfragen&)> frage;  // the answer as text
+    std::string abgebrochen;
+  };
+  const QString text = QStringLiteral("Alle markierten Netzteile plotten?");
+  const QString titel = QStringLiteral("Plotten");
+  // A dialog's answer: "OK", or "Abbrechen" with the argument as it was.
+  auto dialog = [](bool ok, bool unveraendert) {
+    return std::string(ok ? "OK" : unveraendert ? "Abbrechen" : "Abbrechen, Vorgabe geändert");
+  };
+  const Fall faelle[] = {
+      {"OK", [&](Rueckfragen& r) { return std::to_string(r.MsgBox(text, vbOKOnly + vbCritical, titel)); },
+       std::to_string(vbOK)},
+      {"OK, Abbrechen", [&](Rueckfragen& r) { return std::to_string(r.MsgBox(text, vbOKCancel, titel)); },
+       std::to_string(vbCancel)},
+      {"Ja, Nein", [&](Rueckfragen& r) { return std::to_string(r.MsgBox(text, vbYesNo + vbQuestion, titel)); },
+       std::to_string(vbNo)},
+      {"Ja, Nein, Abbrechen",
+       [&](Rueckfragen& r) { return std::to_string(r.MsgBox(text, vbYesNoCancel + vbQuestion, titel)); },
+       std::to_string(vbCancel)},
+      {"Schriftart",
+       [&](Rueckfragen& r) {
+         Schriftwahl s{QStringLiteral("Arial"), 10, false, false, false, false, RGB(0, 0, 128)};
+         const Schriftwahl vorher = s;
+         const bool ok = r.ShowFont(s, cdlCFEffects);
+         return dialog(ok, s == vorher);
+       },
+       "Abbrechen"},
+      {"Datei öffnen",
+       [&](Rueckfragen& r) {
+         Dateiwahl d{QStringLiteral("Graphikdatei öffnen"), QStringLiteral("Alle *.dat|*.dat"), QString(),
+                     QStringLiteral("ka_nord.dat"), 0};
+         const bool ok = r.ShowOpen(d);
+         return dialog(ok, d.FileName == QStringLiteral("ka_nord.dat"));
+       },
+       "Abbrechen"},
+      {"Datei speichern",
+       [&](Rueckfragen& r) {
+         Dateiwahl d{QStringLiteral("Ausgabe in Datei"), QStringLiteral("PDF-Dateien (*.pdf)|*.pdf"), QString(),
+                     QStringLiteral("plot.pdf"), 0};
+         const bool ok = r.ShowSave(d);
+         return dialog(ok, d.FileName == QStringLiteral("plot.pdf"));
+       },
+       "Abbrechen"},
+      {"Druckereinrichtung",
+       [&](Rueckfragen& r) {
+         Druckerwahl w{{QStringLiteral("A"), QStringLiteral("B")}, 1, false};
+         const bool ok = r.ShowPrinter(w);
+         return dialog(ok, w.index == 1 && !w.in_datei);
+       },
+       "Abbrechen"},
+      {"Farbe",
+       [&](Rueckfragen& r) {
+         Farbwert c = RGB(12, 34, 56);
+         const bool ok = r.ShowColor(c, cdlCCRGBInit);
+         return dialog(ok, c == RGB(12, 34, 56));
+       },
+       "Abbrechen"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    QPointer<QWidget> fenster = new QWidget;
+    fenster->setWindowTitle(QStringLiteral("frmNetzteile"));
+    fenster->show();
+    QtRueckfragen r(fenster, true);
+    bool gehoerte_dem_fenster = false;
+    ImDialogSpaeter([&](QWidget* box) {
+      gehoerte_dem_fenster = box->parentWidget() == fenster;
+      // A box of no window would stay open: close it, so that the test ends.
+      if (!gehoerte_dem_fenster) static_cast<QDialog*>(box)->reject();
+      delete fenster.data();
+    });
+    EXPECT_EQ(f.frage(r), f.abgebrochen);
+    EXPECT_TRUE(gehoerte_dem_fenster);
+    EXPECT_TRUE(fenster.isNull());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    delete fenster.data();
   }
 }
 

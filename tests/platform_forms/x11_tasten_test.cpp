@@ -1,7 +1,12 @@
 // Keys held on a real X server: the server repeats a held key by itself, each repeat a release
 // and a press with one time stamp, which Qt's X11 plugin marks as a repeat only sometimes. The
-// test starts Xvfb and runs this program's `UnterX11` tests on it (with the xcb platform);
-// they hold keys down through XTest until the server has repeated them many times.
+// test starts Xvfb and runs this program's `UnterX11` tests on it (with the xcb platform), one
+// run per key; each holds its key down through XTest until the server has repeated it many
+// times and Qt has left at least one repeat unmarked, which only the key watch's own test of a
+// repeat tells from a new press. A key for which Qt marked every repeat up to a limit is
+// reported as not exercised (skipped), not passed. Where the CI environment is set (CI=true;
+// scripts/install-deps.sh installs Xvfb there), an X server that does not start fails the test;
+// elsewhere the test is skipped.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,10 +21,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "kalmor/forms/controls.h"
 #include "kalmor/forms/form.h"
@@ -122,33 +133,93 @@ struct frmProbe : Form {
     TextBox* txt_text;
 };
 
+// What a hold brought to the program's window: the presses (the first and the server's repeats)
+// and how many of them Qt marked as repeats itself.
+struct Gehalten {
+    int druecke = 0;
+    int markiert = 0;
+    int Wiederholungen() const { return druecke - 1; }
+    int Unmarkiert() const { return druecke - 1 - markiert; }
+};
+
+// How long a hold waits for a repeat that Qt leaves unmarked: Qt marks most repeats on a quiet
+// server, and in some holds all of the first few dozen; 10 s of repeats.
+constexpr int kHoechstensWiederholungen = 250;
+
 // Holds the key through XTest on the server the program runs on: presses it, holds it until
-// the program has seen `wiederholungen` repeats of it, lets it go, and waits until all of it
-// arrived.
-bool Halte(x11_tastatur::Tastatur& tastatur, const char* zeichen, int qt_taste, const Tastenzaehler& zaehler,
-           int wiederholungen)
+// the program has seen at least `wiederholungen` repeats of it, one of them not marked as a
+// repeat by Qt (or kHoechstensWiederholungen repeats without one), lets it go, and waits until
+// all of it arrived. Nothing when the program did not see that much.
+std::optional<Gehalten> Halte(x11_tastatur::Tastatur& tastatur, const char* zeichen, int qt_taste,
+                              const Tastenzaehler& zaehler, int wiederholungen)
 {
     auto zahl = [&] {
         const auto it = zaehler.zahl.find(qt_taste);
         return it == zaehler.zahl.end() ? Tastenzaehler::Zahl{} : it->second;
     };
-    const int vorher = zahl().druecke;
+    const Tastenzaehler::Zahl vorher = zahl();
+    auto gehalten = [&] {
+        const Tastenzaehler::Zahl z = zahl();
+        return Gehalten{z.druecke - vorher.druecke, z.markiert - vorher.markiert};
+    };
     tastatur.Taste(zeichen, true);
-    const bool wiederholt = Warte_bis([&] { return zahl().druecke >= vorher + 1 + wiederholungen; });
+    const bool wiederholt = Warte_bis([&] {
+        const Gehalten g = gehalten();
+        return (g.Wiederholungen() >= wiederholungen && g.Unmarkiert() > 0) ||
+               g.Wiederholungen() >= kHoechstensWiederholungen;
+    });
     tastatur.Taste(zeichen, false);
-    return Warte_bis([&] { return zahl().loslassen == zahl().druecke; }) && wiederholt;
+    if (!Warte_bis([&] { return zahl().loslassen == zahl().druecke; }) || !wiederholt)
+        return std::nullopt;
+    return gehalten();
 }
+
+// The keys held: Return, keypad Enter and Space on a button, a letter in a text box.
+struct Halt {
+    const char* name;
+    const char* zeichen;   // the X key symbol
+    int qt_taste;
+    bool im_textfeld;
+};
+const Halt kHalte[] = {
+    {"Return", "Return", Qt::Key_Return, false},
+    {"KeypadEnter", "KP_Enter", Qt::Key_Enter, false},
+    {"Space", "space", Qt::Key_Space, false},
+    {"BuchstabeImTextfeld", "a", Qt::Key_A, true},
+};
+
+std::string Haltname(const ::testing::TestParamInfo<Halt>& info) { return info.param.name; }
+void PrintTo(const Halt& halt, std::ostream* os) { *os << halt.name; }
+
+// Outside the X server run there are only the tests that start it, inside only the holds.
+std::vector<Halt> Halte_fuer(bool im_x_server)
+{
+    if ((std::getenv(kInnen) != nullptr) != im_x_server)
+        return {};
+    return {std::begin(kHalte), std::end(kHalte)};
+}
+
+// Whether the tests run in CI, where the install script provides Xvfb.
+bool In_CI()
+{
+    const QString ci = qEnvironmentVariable("CI").toLower();
+    return ci == QLatin1String("true") || ci == QLatin1String("1");
+}
+
+struct EchterXServer : ::testing::TestWithParam<Halt> {};
+struct UnterX11 : ::testing::TestWithParam<Halt> {};
 
 } // namespace
 
-// Runs the `UnterX11` tests of this program on an Xvfb of its own.
-TEST(EchterXServer, GehalteneTastenAufKnopfUndTextfeld)
+// Runs the `UnterX11` test of this key on an Xvfb of its own.
+TEST_P(EchterXServer, GehalteneTastenAufKnopfUndTextfeld)
 {
-    if (qEnvironmentVariableIsSet(kInnen))
-        GTEST_SKIP() << "inside the X server run";
     Xvfb server;
-    if (server.Anzeige().empty())
+    if (server.Anzeige().empty()) {
+        if (In_CI())
+            FAIL() << "Xvfb does not start, though CI is set (scripts/install-deps.sh installs it)";
         GTEST_SKIP() << "Xvfb does not start here";
+    }
     QProcess probe;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(server.Anzeige()));
@@ -156,20 +227,29 @@ TEST(EchterXServer, GehalteneTastenAufKnopfUndTextfeld)
     env.insert(QString::fromLatin1(kInnen), QStringLiteral("1"));
     probe.setProcessEnvironment(env);
     probe.setProcessChannelMode(QProcess::MergedChannels);
-    probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=UnterX11.*")});
+    const std::string test = std::string("--gtest_filter=Tasten/UnterX11.") +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    probe.start(QCoreApplication::applicationFilePath(), {QString::fromStdString(test)});
     ASSERT_TRUE(probe.waitForFinished(500000));
-    const QString ausgabe = QString::fromLocal8Bit(probe.readAll());
-    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << ausgabe.toStdString();
-    EXPECT_EQ(probe.exitCode(), 0) << ausgabe.toStdString();
-    EXPECT_TRUE(ausgabe.contains(QStringLiteral("[  PASSED  ] 1 test"))) << ausgabe.toStdString();
+    const std::string ausgabe = QString::fromLocal8Bit(probe.readAll()).toStdString();
+    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << ausgabe;
+    EXPECT_EQ(probe.exitCode(), 0) << ausgabe;
+    // The hold's figures, for the record.
+    if (const auto zeile = ausgabe.find(" marked as repeats by Qt"); zeile != std::string::npos) {
+        const auto anfang = ausgabe.rfind('\n', zeile);
+        std::printf("%s\n", ausgabe.substr(anfang + 1, ausgabe.find('\n', zeile) - anfang - 1).c_str());
+    }
+    if (ausgabe.find("[  SKIPPED ] 1 test") != std::string::npos)
+        GTEST_SKIP() << "not exercised on this server:\n" << ausgabe;
+    EXPECT_NE(ausgabe.find("[  PASSED  ] 1 test"), std::string::npos) << ausgabe;
 }
 
-// Return, keypad Enter and Space held on a button until the server repeated each 25 times press
-// it once; a letter held in a text box types one character per press, repeats included.
-TEST(UnterX11, GehalteneTasteDruecktDenKnopfEinmalUndWiederholtImTextfeld)
+// Return, keypad Enter and Space held on a button until the server repeated each at least 25
+// times, Qt leaving at least one of the repeats unmarked, press it once; a letter held in a text
+// box types one character per press, repeats included.
+TEST_P(UnterX11, GehalteneTastenAufKnopfUndTextfeld)
 {
-    if (!qEnvironmentVariableIsSet(kInnen))
-        GTEST_SKIP() << "runs on the X server the test EchterXServer starts";
+    const Halt& t = GetParam();
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     // The server repeats a held key after 200 ms, every 40 ms.
     x11_tastatur::Tastatur tastatur(200, 40);
@@ -186,26 +266,24 @@ TEST(UnterX11, GehalteneTasteDruecktDenKnopfEinmalUndWiederholtImTextfeld)
 
     int klicks = 0;
     f.cmd_knopf->Click = [&] { ++klicks; };
-    struct Taste {
-        const char* name;
-        const char* zeichen;   // the X key symbol
-        int qt_taste;
-    };
-    const Taste tasten[] = {
-        {"Return", "Return", Qt::Key_Return}, {"keypad Enter", "KP_Enter", Qt::Key_Enter}, {"Space", "space", Qt::Key_Space}};
-    for (const Taste& t : tasten) {
-        SCOPED_TRACE(t.name);
-        ASSERT_TRUE(Druecke_Tasten(f.cmd_knopf, {}));
-        klicks = 0;
-        ASSERT_TRUE(Halte(tastatur, t.zeichen, t.qt_taste, zaehler, 25));
-        EXPECT_EQ(klicks, 1);
-        const Tastenzaehler::Zahl& z = zaehler.zahl[t.qt_taste];
-        std::printf("%s: %d presses, %d marked as repeats by Qt\n", t.name, z.druecke, z.markiert);
-    }
-
-    ASSERT_TRUE(Druecke_Tasten(f.txt_text, {}));
-    ASSERT_TRUE(Halte(tastatur, "a", Qt::Key_A, zaehler, 15));
-    EXPECT_EQ(f.txt_text->text(), QString(zaehler.zahl[Qt::Key_A].druecke, QLatin1Char('a')));
-    EXPECT_GE(f.txt_text->text().size(), 16);
+    ASSERT_TRUE(Druecke_Tasten(t.im_textfeld ? static_cast<QWidget*>(f.txt_text) : f.cmd_knopf, {}));
+    const std::optional<Gehalten> g = Halte(tastatur, t.zeichen, t.qt_taste, zaehler, t.im_textfeld ? 15 : 25);
     qApp->removeEventFilter(&zaehler);
+    ASSERT_TRUE(g) << "the server's repeats did not arrive";
+    std::printf("%s: %d presses, %d marked as repeats by Qt, %d not\n", t.name, g->druecke, g->markiert,
+                g->Unmarkiert());
+    if (t.im_textfeld) {
+        EXPECT_EQ(f.txt_text->text(), QString(g->druecke, QLatin1Char('a')));
+        EXPECT_GE(f.txt_text->text().size(), 16);
+    } else {
+        EXPECT_EQ(klicks, 1);
+    }
+    if (g->Unmarkiert() == 0)
+        GTEST_SKIP() << "not exercised: Qt marked all " << g->Wiederholungen() << " repeats of " << t.name
+                     << " itself, so no repeat needed the key watch's own test";
 }
+
+INSTANTIATE_TEST_SUITE_P(Tasten, EchterXServer, ::testing::ValuesIn(Halte_fuer(false)), Haltname);
+INSTANTIATE_TEST_SUITE_P(Tasten, UnterX11, ::testing::ValuesIn(Halte_fuer(true)), Haltname);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EchterXServer);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(UnterX11);

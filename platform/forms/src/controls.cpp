@@ -90,10 +90,11 @@ CommandButton::CommandButton(const QString& name, const QString& caption, QWidge
 void CommandButton::keyPressEvent(QKeyEvent* e)
 {
     // Enter presses the focused button at once, as Space does on its release. A held Enter
-    // presses it once: its repeats press nothing, as a held Space's do.
+    // presses it once: its repeats press nothing, as a held Space's do. What a repeat is, the
+    // key watch says, which has seen the key's releases.
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && isEnabled()) {
         e->accept();
-        if (!e->isAutoRepeat())
+        if (!Ist_Wiederholung(*e))
             click();
         return;
     }

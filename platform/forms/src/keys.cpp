@@ -92,6 +92,17 @@ class Tastenwache : public QObject {
 public:
     using QObject::QObject;
 
+    // A held key repeats: the X server sends each repeat as a release and a press with the
+    // same time stamp, and Qt marks the pair as a repeat only when the press already waits
+    // when it handles the release. So a press is a repeat when it is marked, or when it
+    // comes at the time of its key's last release: no hand lets a key go and presses it
+    // again within the same millisecond.
+    bool Wiederholung(const QKeyEvent& e) const
+    {
+        const auto losgelassen = losgelassen_um_.find(e.key());
+        return e.isAutoRepeat() || (losgelassen != losgelassen_um_.end() && losgelassen->second == e.timestamp());
+    }
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
@@ -101,7 +112,7 @@ protected:
             return Wiederholung_verschluckt(fenster, *taste) || Taste(fenster, taste);
         }
         if (e->type() == QEvent::KeyRelease && o->isWindowType())
-            Losgelassen(*static_cast<QKeyEvent*>(e));
+            losgelassen_um_[static_cast<QKeyEvent*>(e)->key()] = static_cast<QKeyEvent*>(e)->timestamp();
         if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && o->isWidgetType())
             Fokus(static_cast<QWidget*>(o), static_cast<QFocusEvent*>(e));
         return false;
@@ -115,17 +126,6 @@ private:
         return taste == Qt::Key_Return || taste == Qt::Key_Enter || taste == Qt::Key_Space;
     }
 
-    // A held key repeats: the X server sends each repeat as a release and a press with the
-    // same time stamp, and Qt marks the pair as a repeat only when the press already waits
-    // when it handles the release. So a press is a repeat when it is marked, or when it
-    // comes at the time of its key's last release: no hand lets a key go and presses it
-    // again within the same millisecond.
-    void Losgelassen(const QKeyEvent& e)
-    {
-        if (Drueckt_Knopf(e.key()))
-            losgelassen_um_[e.key()] = e.timestamp();
-    }
-
     // The repeats of a held Enter or Space press nothing: on a button they are swallowed
     // (Space clicks on the release after a press, so without the repeated press its repeated
     // releases click nothing either), and where the first press moved the keyboard on (its
@@ -136,11 +136,8 @@ private:
     {
         if (!Drueckt_Knopf(e.key()))
             return false;
-        const auto losgelassen = losgelassen_um_.find(e.key());
-        const bool wiederholt =
-            e.isAutoRepeat() || (losgelassen != losgelassen_um_.end() && losgelassen->second == e.timestamp());
         QObject* ziel = fenster->focusObject();
-        if (!wiederholt) {
+        if (!Wiederholung(e)) {
             erster_druck_[e.key()] = ziel;
             return false;
         }
@@ -194,11 +191,18 @@ private:
             f->Register().Geschuetzt([&] { f->Fokus_verloren(w); });
     }
 
-    // Per key that presses a button: the time stamp of its last release, and the control that
-    // took its last press that was no repeat.
+    // Per key: the time stamp of its last release; per key that presses a button: the control
+    // that took its last press that was no repeat.
     std::map<int, quint64> losgelassen_um_;
     std::map<int, QPointer<QObject>> erster_druck_;
 };
+
+// The application's one key watch, once the first window installed it.
+QPointer<Tastenwache>& Die_Tastenwache()
+{
+    static QPointer<Tastenwache> wache;
+    return wache;
+}
 
 struct Tastenwort {
     const char* wort;
@@ -324,11 +328,17 @@ QWidget* Steuerelement_von(QObject* o)
 
 void Richte_Tastenwache_ein()
 {
-    static QPointer<Tastenwache> wache;
-    if (wache || !qApp)
+    if (Die_Tastenwache() || !qApp)
         return;
-    wache = new Tastenwache(qApp);
-    qApp->installEventFilter(wache);
+    Die_Tastenwache() = new Tastenwache(qApp);
+    qApp->installEventFilter(Die_Tastenwache());
+}
+
+bool Ist_Wiederholung(const QKeyEvent& e)
+{
+    // Before the first window installs the watch, no release has been seen: only Qt's mark tells.
+    const Tastenwache* wache = Die_Tastenwache();
+    return wache ? wache->Wiederholung(e) : e.isAutoRepeat();
 }
 
 bool Aktiviere_Fenster(QWidget* ziel) { return Tastenfenster(ziel, true) != nullptr; }

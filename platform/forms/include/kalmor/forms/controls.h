@@ -73,6 +73,12 @@ QWidget* Steuerelement_von(QObject* o);
 // on the application by the first window.
 void Richte_Tastenwache_ein();
 
+// Whether a key press repeats a held key, as the key watch takes it: Qt marked it, or it comes
+// at the time stamp of its key's last release (under X11 each repeat is a release and a press
+// with one time stamp, and Qt marks only some pairs). The one test of a repeat: the key watch
+// and the controls both ask it.
+bool Ist_Wiederholung(const QKeyEvent& e);
+
 // A user's keys as the window system delivers them: the window holding `ziel` is activated
 // (keys reach only the active window), the focus moves to `ziel` as a click puts it there,
 // then each key goes through the window system's entry to that window, shortcuts first (a
