@@ -278,7 +278,9 @@ TEST(Aufbewahrte_Sitzungen, Der_Lauf_sperrt_die_neuesten_seiner_Dateien) {
     constexpr std::size_t kDateien = Aufbewahrte_Dateien::kGesperrt + 2;
     std::vector<fs::path> dateien;
     for (std::size_t i = 0; i < kDateien; ++i) {
-        dateien.push_back(ordner / ("w" + std::to_string(i) + ".sitzung"));
+        std::string name = "w";
+        name += std::to_string(i);
+        dateien.push_back(ordner / (name + ".sitzung"));
         Schreibe_Bytes(dateien.back(), "Sitzung " + std::to_string(i));
         struct stat st {};
         ASSERT_EQ(::lstat(dateien.back().c_str(), &st), 0);
@@ -305,7 +307,9 @@ TEST(Aufbewahrte_Sitzungen, Eine_neue_Datei_mit_der_Nummer_einer_vergangenen_ist
     ASSERT_EQ(::lstat(kept.c_str(), &st), 0);
     for (std::size_t i = 0; i <= Aufbewahrte_Dateien::kGesperrt; ++i) {
         // Newer rows push the first one's lock out.
-        const fs::path weitere = ordner / ("x" + std::to_string(i));
+        std::string name = "x";
+        name += std::to_string(i);
+        const fs::path weitere = ordner / name;
         Schreibe_Bytes(weitere, "x");
         struct stat w {};
         ASSERT_EQ(::lstat(weitere.c_str(), &w), 0);
