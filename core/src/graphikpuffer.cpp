@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <climits>
@@ -59,14 +60,21 @@ std::size_t Hoechstzahl_Zeilen(std::string_view bytes) noexcept {
 // ------------------------------------------------------------- Graphikpuffer
 
 bool Graphikpuffer::Lade(std::string_view pfad, const std::optional<Dateikennung>& erwartet) {
+    fehler_ = 0;
     if (im_speicher_ && pfad_ == pfad) return !fremde_kodierung_;
     if (erwartet && geladen_ && pfad_ == pfad && kennung_ == erwartet) return true;
     const auto nativ = Pfad_nativ(pfad);
-    struct stat info {};
-    if (pfad.empty() || ::stat(nativ.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    // Why a read failed, for the message: the errno of the step, kept past
+    // the release of what it held.
+    const auto gescheitert = [this](int fehler) {
         Vergiss();
+        fehler_ = fehler;
         return false;
-    }
+    };
+    struct stat info {};
+    if (pfad.empty()) return gescheitert(ENOENT);
+    if (::stat(nativ.c_str(), &info) != 0) return gescheitert(errno);
+    if (!S_ISREG(info.st_mode)) return gescheitert(0);
     const auto ns = [](const timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
     // A file replaced by a rename has another inode even when size and time
     // agree; one rewritten in place with its time set back a later change time.
@@ -78,11 +86,13 @@ bool Graphikpuffer::Lade(std::string_view pfad, const std::optional<Dateikennung
 
     Vergiss();
     std::unique_ptr<std::FILE, Datei_schliessen> datei(std::fopen(nativ.c_str(), "rb"));
-    if (!datei) return false;
+    if (!datei) return gescheitert(errno);
     // The identity of what is read is taken from the file opened, not from
     // the name looked at before: a file replaced in between is told apart.
+    errno = 0;
     auto kennung = Kennung_von(nativ, ::fileno(datei.get()));
-    if (!kennung || (erwartet && kennung != erwartet)) return false;
+    if (!kennung) return gescheitert(errno);
+    if (erwartet && kennung != erwartet) return false;
     const auto groesse_offen = static_cast<std::uintmax_t>(kennung->groesse);
     try {
         // Filled by the read, so it is not cleared first.
@@ -90,18 +100,14 @@ bool Graphikpuffer::Lade(std::string_view pfad, const std::optional<Dateikennung
         const std::size_t gelesen = std::fread(daten_.get(), 1, static_cast<std::size_t>(groesse_offen), datei.get());
         // A file that shrank meanwhile gives what was there; one that grew is
         // read again next time, because its size no longer matches.
-        if (std::ferror(datei.get())) {
-            Vergiss();
-            return false;
-        }
+        if (std::ferror(datei.get())) return gescheitert(errno != 0 ? errno : EIO);
         if (!Nimm_Inhalt(std::string_view(daten_.get(), gelesen))) {
             Vergiss();
             fremde_kodierung_ = true;
             return false;
         }
     } catch (const std::bad_alloc&) {
-        Vergiss();
-        return false;
+        return gescheitert(ENOMEM);
     }
     pfad_ = Text(pfad);
     kennung_ = kennung;

@@ -12,6 +12,7 @@
 #include "kalmor/graphikpuffer.h"
 #include "kalmor/plotmassstab.h"
 #include "kalmor/punkte.h"
+#include "kalmor/schreiben.h"
 
 namespace kalmor {
 
@@ -27,8 +28,11 @@ void Vergiss_Datei(Core& core) {
     // Unread or no result file: what copies it has hold the session's last data.
     p.Oeffnung.Schliesse(p.Aufbewahrt, true);
     p.Lesefehler = false;
+    p.Lesefehler_Grund = 0;
     p.Fremde_Kodierung = false;
     p.Netzteildaten_Fehler_gemeldet = false;
+    p.Netzteildaten_ungesichert = false;
+    p.Netzteilstand_gespeichert.reset();
     core.graphikpuffer.Vergiss();
     core.netz.netzteile.leeren();
     core.netz.Aktuelles_Netzteil = 0;
@@ -92,8 +96,13 @@ bool Lade_Netzteilinhalt(Core& core, bool melden) {
     // The layout measures everything just read.
     Bestimme_Plotmassstab(core);
     Bestimme_Meridianstreifen(core);
+    // What the copy in use holds of the part, for a write-back that fails.
+    if (gelesen) Merke_Netzteilstand(core);
     if (melden) {
-        if (!gelesen) core.programm.Lesefehler = true;
+        if (!gelesen) {
+            core.programm.Lesefehler = true;
+            if (core.programm.Lesefehler_Grund == 0) core.programm.Lesefehler_Grund = core.graphikpuffer.fehler();
+        }
         Melde_beschaedigte_Zeilen(core);
     }
     return gelesen;

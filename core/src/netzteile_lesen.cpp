@@ -227,6 +227,7 @@ bool Lies_Netzteile_und_Massstaebe(Core& core) {
         }
     }
     core.programm.Lesefehler = !gelesen;
+    core.programm.Lesefehler_Grund = gelesen ? 0 : puffer.fehler();
     core.programm.Fremde_Kodierung = !gelesen && puffer.fremde_kodierung();
     // Read from the file itself: this is the open.
     if (core.programm.Oeffnung.Kopie_in_Gebrauch() == 0) {
@@ -257,6 +258,7 @@ bool Ermittle_Maxima(Core& core) {
     Graphikpuffer& puffer = core.graphikpuffer;
     if (!Lade_Kopie_in_Gebrauch(core)) {
         core.programm.Lesefehler = true;
+        if (core.programm.Lesefehler_Grund == 0) core.programm.Lesefehler_Grund = puffer.fehler();
         return false;
     }
 

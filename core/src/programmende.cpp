@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kalmor/einstellungsdatei.h"
+#include "kalmor/netzteil_laden.h"
 #include "kalmor/schreibmeldungen.h"
 
 namespace kalmor {
@@ -18,6 +19,7 @@ constexpr const char* kDruckerFrage =
     "Sie haben im Laufe der Bearbeitung Ihren Standarddrucker ver\xE4ndert.\r"
     "Wollen Sie ihn jetzt erneut ausw\xE4hlen?";
 constexpr const char* kEinstellungenTitel = "Einstellungen";
+constexpr const char* kBeendenTitel = "Beenden";
 
 // Runs one step of the exit; a step that throws is reported and the exit
 // goes on with the next one.
@@ -57,8 +59,8 @@ void Aktualisiere_Dateiliste(Core& core) {
     Zeige_Dateiliste(core);
 }
 
-void Beende_Programm(Core& core, const Rueckschreibung& rueckschreibung) {
-    if (!core.programm.Programm_aktiv) return;  // the exit has run already
+bool Beende_Programm(Core& core, const Rueckschreibung& rueckschreibung) {
+    if (!core.programm.Programm_aktiv) return true;  // the exit has run already
     auto& ui = core.dienste.ui;
     auto& drucker = core.dienste.drucker;
 
@@ -80,6 +82,25 @@ void Beende_Programm(Core& core, const Rueckschreibung& rueckschreibung) {
     Schritt_ausfuehren(core, [&] {
         if (rueckschreibung.Schreibe_Datei_und_Schliesse) rueckschreibung.Schreibe_Datei_und_Schliesse(core);
     });
+    // The close could keep the session's data nowhere and left the file open
+    // (its box said why): ending now loses them, so the user decides.
+    if (core.programm.Datei_offen == 1) {
+        const Text& graphikdatei = core.programm.Graphikdatei_Pfad;
+        if (core.programm.Kommandozeile.empty()) {
+            if (!ui.askYesNo(kBeendenTitel, "Die \xC4nderungen dieser Sitzung konnten in keine Datei geschrieben "
+                                            "werden.\nSoll das Programm trotzdem beendet werden?\n"
+                                            "Bei Ja gehen sie verloren. "
+                                            "Bei Nein l\xE4uft das Programm weiter, und die Datei " +
+                                                graphikdatei + " bleibt ge\xF6" "ffnet.")) {
+                return false;
+            }
+        } else {
+            ui.showMessage(kBeendenTitel, "Das Programm wird beendet. Die \xC4nderungen dieser Sitzung an der Datei " +
+                                              graphikdatei +
+                                              " konnten in keine Datei geschrieben werden und gehen verloren.");
+        }
+        Schritt_ausfuehren(core, [&] { Vergiss_Datei(core); });
+    }
 
     // 3. and 4. The settings and, in normal mode, START and GRAPHIKDATEIEN in
     // one save of the file: a kill leaves the old file or the new one, never
@@ -131,6 +152,7 @@ void Beende_Programm(Core& core, const Rueckschreibung& rueckschreibung) {
 
     // 6. Every window but the main window, the last loaded first.
     Schritt_ausfuehren(core, [&] { ui.unloadOtherWindows(); });
+    return true;
 }
 
 }  // namespace kalmor

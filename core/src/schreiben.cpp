@@ -514,6 +514,53 @@ std::string Inhalt_Datei(const Core& core, std::string_view eingabe) {
     return aus;
 }
 
+Pruefsumme Netzteilstand(const Core& core) {
+    // The values themselves, not their text: nothing is formatted, so a load
+    // of a large part costs a pass over its rows. Each field is followed by
+    // its length where it has one, so that no two states give the same bytes.
+    Pruefsummenrechner summe;
+    std::string bytes;
+    const auto zahl = [&bytes](const auto wert) {
+        bytes.append(reinterpret_cast<const char*>(&wert), sizeof wert);
+    };
+    const auto text = [&](std::string_view t) {
+        bytes += t;
+        zahl(t.size());
+    };
+    zahl(core.netz.Aktuelles_Netzteil);
+    for (int k = 2; k <= 4; ++k) text(core.titelzeilen[k].getTitelText());
+    text(Zeile_Objekte(core.teil.objektauswahl));
+    constexpr std::size_t kPortion = 1 << 16;
+    for (const Punkt& p : core.teil.punkte) {
+        zahl(p.Punkt_R);
+        zahl(p.Punkt_H);
+        zahl(p.Punkt_Kennung);
+        zahl(p.Punkt_Signatur1);
+        zahl(p.Punkt_Signatur2);
+        zahl(p.Punkt_Offset_Rechts);
+        zahl(p.Punkt_Offset_Hoch);
+        text(p.Punkt_Bezeichnung);
+        if (bytes.size() >= kPortion) {
+            summe.Nimm(bytes);
+            bytes.clear();
+        }
+    }
+    zahl(core.teil.punkte.Anzahl());
+    for (const Numbezoffset& n : core.teil.numbezoffsets) {
+        text(n.Numbezoffset_Name);
+        zahl(n.Numbezoffset_R);
+        zahl(n.Numbezoffset_H);
+    }
+    zahl(core.teil.numbezoffsets.Anzahl());
+    summe.Nimm(bytes);
+    return summe.Summe();
+}
+
+void Merke_Netzteilstand(Core& core) {
+    core.programm.Netzteilstand_gespeichert = Netzteilstand(core);
+    core.programm.Netzteildaten_ungesichert = false;
+}
+
 // --------------------------------------------------------------- writers
 
 namespace {
@@ -530,11 +577,23 @@ private:
     UiHooks& ui_;
 };
 
-// A part write-back that fails is told once per open file: a read-only
-// folder would otherwise bring the same message at every part switch.
+// A part write-back that failed: where the part holds a change the copy in
+// use does not (or what it holds is not known), the change is in no file and
+// the part stays, told at every attempt, since each refuses the user's
+// switch. A part as the copy in use holds it loses nothing: told once per
+// open file, as a read-only folder would otherwise bring the same message at
+// every part switch.
 void Melde_Netzteildatenfehler(Core& core, const Text& grund) {
-    if (core.programm.Netzteildaten_Fehler_gemeldet) return;
-    core.programm.Netzteildaten_Fehler_gemeldet = true;
+    Programmzustand& pz = core.programm;
+    pz.Netzteildaten_ungesichert = pz.Netzteilstand_gespeichert != Netzteilstand(core);
+    if (pz.Netzteildaten_ungesichert) {
+        core.dienste.ui.showMessage(kMeldungstitel,
+                                    grund + "\nDie \xC4nderungen an diesem Netzteil stehen in keiner Datei; das Netzteil"
+                                            " wird deshalb nicht gewechselt, und sie bleiben im Programm erhalten.");
+        return;
+    }
+    if (pz.Netzteildaten_Fehler_gemeldet) return;
+    pz.Netzteildaten_Fehler_gemeldet = true;
     core.dienste.ui.showMessage(kMeldungstitel,
                                 grund + "\nDie Darstellungsdaten dieses Netzteils k\xF6nnen nicht gespeichert werden;"
                                         " die zuletzt gespeicherten bleiben erhalten.");
@@ -566,10 +625,14 @@ const Text kVon_aussen_geaendert = " wurde nach dem letzten Speichern von au\xDF
 // After "Die Datei <copy in use>": why it was not read, as Lies_Kopie_in_Gebrauch found.
 Text Nicht_gelesen(bool ersetzt, int fehler) {
     if (ersetzt) return kVon_aussen_geaendert;
-    Schreibergebnis gelesen;  // failed, for the reason alone
-    gelesen.fehler = fehler;
-    return kNicht_lesbar + Schreibschutzhinweis(gelesen);
+    const Text grund = Lesefehlergrund(fehler);
+    return kNicht_lesbar + (grund.empty() ? grund : " " + grund);
 }
+
+// A read of the copy in use that failed for a reason that may pass (no
+// descriptor free, an I/O error, no memory, no right to read), not because
+// the file is gone or another stands at its name: the close tries again later.
+bool Lesen_kann_gelingen(bool ersetzt, int fehler) { return !ersetzt && fehler != ENOENT; }
 
 // What the check before the write-back of the file itself found.
 enum class Rueckschreiben { Unveraendert, Ueberschreiben, Nicht_schreiben };
@@ -578,8 +641,8 @@ enum class Rueckschreiben { Unveraendert, Ueberschreiben, Nicht_schreiben };
 // emptied, changed by another program or removed since is not written without
 // the user's word. Control-file mode has no one to ask: nothing is written
 // there then, and the message names the file and the copy that keeps the
-// session's display data.
-Rueckschreiben Pruefe_vor_dem_Rueckschreiben(Core& core, const Text& quelle,
+// session's display data (`in_kopie`: the copy in use holds them).
+Rueckschreiben Pruefe_vor_dem_Rueckschreiben(Core& core, const Text& quelle, bool in_kopie,
                                              std::optional<Dateikennung>& erwartet) {
     const Programmzustand& pz = core.programm;
     const Offene_Graphikdatei& offen = pz.Oeffnung;
@@ -601,9 +664,8 @@ Rueckschreiben Pruefe_vor_dem_Rueckschreiben(Core& core, const Text& quelle,
     }
     const Text geaendert = "Die Datei " + pz.Graphikdatei_Pfad + " wurde seit dem \xD6" "ffnen ge\xE4ndert" +
                            (jetzt ? Text{} : Text(" oder entfernt")) + ".";
-    // Without a copy (its write failed) the session's data are only in memory:
-    // say so, never name the file itself as their copy.
-    const bool in_kopie = offen.Kopie_in_Gebrauch() != 0;
+    // Without a copy that holds them (its write failed) the session's data
+    // are only in memory: say so, never name the file itself as their copy.
     const Text verbleib = in_kopie ? "Die Darstellungsdaten dieser Sitzung bleiben in der Kopie " + quelle + " erhalten."
                                    : Text("Die Darstellungsdaten dieser Sitzung stehen in keiner Kopie und gehen dann "
                                           "verloren.");
@@ -670,6 +732,9 @@ bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung) {
                                             Schreibschutzhinweis(ergebnis));
         return false;
     }
+    // The copy in use holds the part as it is now.
+    pz.Netzteilstand_gespeichert = Netzteilstand(core);
+    pz.Netzteildaten_ungesichert = false;
     // A file the write displaced and kept under a name of its own is named.
     if (const Text satz = Aufbewahrungssatz(ergebnis); !satz.empty()) {
         core.dienste.ui.showMessage(kMeldungstitel,
@@ -686,10 +751,28 @@ namespace {
 // the session's display data are in memory alone: they go into a backup of
 // the program's own beside the file, which no other entry there is replaced
 // by, as private as the file, as the file would hold them. A fresh name is
-// tried afresh where one is taken, as the temporary names are. The sentence
-// for the box, after one that says what became of the file.
-Text Sichere_Sitzung(Core& core, std::string_view eingabe, const Schreibstoerung& stoerung) {
+// tried afresh where one is taken, as the temporary names are. Content that
+// is byte for byte what the open read (the checksum of its bytes, the notion
+// by which the close's save leaves a file alone) changed nothing: there is
+// nothing to keep, and no backup is written.
+struct Sitzungssicherung {
+    enum class Stand { Gesichert, Nichts_zu_sichern, Gescheitert };
+    Stand stand = Stand::Gescheitert;
+    // The sentence for the box, after one that says what became of the file;
+    // where it failed, without what follows from that.
+    Text satz;
+    bool gescheitert() const noexcept { return stand == Stand::Gescheitert; }
+};
+
+Sitzungssicherung Sichere_Sitzung(Core& core, std::string_view eingabe, const Schreibstoerung& stoerung) {
     const std::string inhalt = Inhalt_Datei(core, Inhalt_Netzteildaten(core, eingabe));
+    const Offene_Graphikdatei& offen = core.programm.Oeffnung;
+    if (const auto& gelesen = offen.Graphikdatei_Kennung();
+        gelesen && static_cast<std::uint64_t>(gelesen->groesse) == inhalt.size() &&
+        Pruefsumme_von(inhalt) == offen.Graphikdatei_Pruefsumme()) {
+        return {Sitzungssicherung::Stand::Nichts_zu_sichern,
+                "Diese Sitzung hat nichts an ihr ge\xE4ndert, es geht also nichts verloren."};
+    }
     Schreibvorgaben vorgaben;
     vorgaben.eigener_name = true;
     vorgaben.nur_neu = true;
@@ -705,12 +788,15 @@ Text Sichere_Sitzung(Core& core, std::string_view eingabe, const Schreibstoerung
     if (e.gut()) {
         if (e.kennung) core.programm.Aufbewahrt.Merke(sicherung, e.kennung->geraet, e.kennung->inode);
         const Text satz = Aufbewahrungssatz(e);
-        return "Die Darstellungsdaten dieser Sitzung wurden als " + sicherung + " gesichert." +
-               (satz.empty() ? satz : " " + satz);
+        return {Sitzungssicherung::Stand::Gesichert, "Die Darstellungsdaten dieser Sitzung wurden als " + sicherung +
+                                                         " gesichert." + (satz.empty() ? satz : " " + satz)};
     }
-    return "Die Darstellungsdaten dieser Sitzung k\xF6nnen auch nicht als " + sicherung +
-           " gesichert werden und gehen verloren." + Schreibschutzhinweis(e);
+    return {Sitzungssicherung::Stand::Gescheitert, "Die Darstellungsdaten dieser Sitzung k\xF6nnen auch nicht als " +
+                                                       sicherung + " gesichert werden." + Schreibschutzhinweis(e)};
 }
+
+const Text kBleibt_offen =
+    "\nDie Datei bleibt ge\xF6" "ffnet, damit die Darstellungsdaten dieser Sitzung nicht verloren gehen.";
 
 }  // namespace
 
@@ -727,20 +813,35 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
 
     const Text quelle = Aktueller_Dateiname(core);
     const Text& datei = pz.Graphikdatei_Pfad;
-    const bool in_kopie = pz.Oeffnung.Kopie_in_Gebrauch() != 0;
+    // The copy in use holds the session's display data, unless the last part
+    // write-back could not put the current part's change there.
+    const bool ungesichert = pz.Netzteildaten_ungesichert;
+    const bool in_kopie = pz.Oeffnung.Kopie_in_Gebrauch() != 0 && !ungesichert;
     bool gut = false;
+    bool offen_lassen = false;
     std::optional<Dateikennung> erwartet;
     bool ersetzt = false;
     int fehler = 0;
     if (const auto eingabe = Lies_Kopie_in_Gebrauch(core.programm, core.graphikpuffer, stoerung, ersetzt, fehler);
         !eingabe || Ist_Unicodetext(*eingabe)) {
+        // Without the copy's bytes nothing of the session can be written.
+        // A read that may succeed later leaves a copy that holds the session
+        // as it is, and the file open where none holds it.
+        const bool kann_gelingen = !eingabe && Lesen_kann_gelingen(ersetzt, fehler);
+        offen_lassen = kann_gelingen && !in_kopie;
+        const Text verbleib = !kann_gelingen ? Text{}
+                              : in_kopie     ? " Die Darstellungsdaten dieser Sitzung bleiben in der Kopie " + quelle +
+                                               " erhalten."
+                                             : kBleibt_offen;
         core.dienste.ui.showMessage(kMeldungstitel, "Die Datei " + quelle + Nicht_gelesen(ersetzt, fehler) +
-                                                        "\nDie Datei " + datei + " bleibt unver\xE4ndert.");
-    } else if (const Rueckschreiben r = Pruefe_vor_dem_Rueckschreiben(core, quelle, erwartet);
+                                                        "\nDie Datei " + datei + " bleibt unver\xE4ndert." + verbleib);
+    } else if (const Rueckschreiben r = Pruefe_vor_dem_Rueckschreiben(core, quelle, in_kopie, erwartet);
                r == Rueckschreiben::Nicht_schreiben) {
         // Told (or asked) already; the copy in use keeps the session's data.
     } else {
-        const std::string inhalt = Inhalt_Datei(core, *eingabe);
+        // A part change that no copy holds goes into the file with the rest.
+        const std::string inhalt =
+            ungesichert ? Inhalt_Datei(core, Inhalt_Netzteildaten(core, *eingabe)) : Inhalt_Datei(core, *eingabe);
         Schreibvorgaben vorgaben;
         vorgaben.erwartet = erwartet;
         vorgaben.nur_neu = pz.Oeffnung.Graphikdatei_Kennung() && !erwartet;  // removed, and the user said to write it anew
@@ -752,8 +853,14 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
         }
         if (const Schreibergebnis e = Schreibe_Datei_sicher(Pfad_nativ(datei), inhalt, stoerung, vorgaben);
             !e.gut()) {
-            const Text verbleib = in_kopie ? "Die Darstellungsdaten bleiben in der Kopie " + quelle + " erhalten."
-                                           : "Sie bleibt unver\xE4ndert. " + Sichere_Sitzung(core, *eingabe, stoerung);
+            Text verbleib;
+            if (in_kopie) {
+                verbleib = "Die Darstellungsdaten bleiben in der Kopie " + quelle + " erhalten.";
+            } else {
+                const Sitzungssicherung s = Sichere_Sitzung(core, *eingabe, stoerung);
+                offen_lassen = s.gescheitert();
+                verbleib = "Sie bleibt unver\xE4ndert. " + s.satz + (offen_lassen ? kBleibt_offen : Text{});
+            }
             const Text grund = e.ausgang == Schreibausgang::Geaendert ? Text(" Sie wurde eben von au\xDF" "en ge\xE4ndert.") + Schreibschutzhinweis(e)
                                            : Schreibschutzhinweis(e);
             core.dienste.ui.showMessage(kMeldungstitel, "Die Datei " + datei + " kann nicht geschrieben werden." +
@@ -767,9 +874,12 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
             if (const Text vorbehalte = Schreibvorbehalte(e); !vorbehalte.empty()) {
                 Text kopie;
                 if (e.gleich_ersetzt) {
-                    kopie = "\n" + (in_kopie ? "Die Darstellungsdaten dieser Sitzung bleiben in der Kopie " + quelle +
-                                                   " erhalten."
-                                             : Sichere_Sitzung(core, *eingabe, stoerung));
+                    if (in_kopie) {
+                        kopie = "\nDie Darstellungsdaten dieser Sitzung bleiben in der Kopie " + quelle + " erhalten.";
+                    } else {
+                        const Sitzungssicherung s = Sichere_Sitzung(core, *eingabe, stoerung);
+                        kopie = "\n" + s.satz + (s.gescheitert() ? Text(" Sie gehen verloren.") : Text{});
+                    }
                 } else if (e.nicht_auf_dem_Datentraeger && in_kopie) {
                     kopie = "\nDie Darstellungsdaten bleiben zus\xE4tzlich in der Kopie " + quelle + " erhalten.";
                 }
@@ -786,12 +896,17 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
             }
         }
     }
+    // The session's data could be kept nowhere: the file stays open with
+    // them, as it was, so that the user can close again.
+    if (offen_lassen) return false;
     // Not written: the copies keep the session's data for the next open's
     // keeper, which takes them only once no program holds them.
     if (!gut) pz.Oeffnung.Schliesse(pz.Aufbewahrt, true);
     core.graphikpuffer.Vergiss();
     core.dienste.ui.fileClosed();
     pz.Datei_offen = 0;
+    pz.Netzteildaten_ungesichert = false;
+    pz.Netzteilstand_gespeichert.reset();
     return gut;
 }
 

@@ -54,14 +54,27 @@ std::string Schreibfehlergrund(const Schreibergebnis& e) {
     case ENAMETOOLONG: Satz(text, "Der Dateiname ist f\xFCr das Dateisystem zu lang."); break;
     case EROFS: Satz(text, "Das Dateisystem ist schreibgesch\xFCtzt."); break;
     case EIO: Satz(text, "Der Datentr\xE4ger meldet einen Ein-/Ausgabefehler."); break;
-    case EMFILE:
-    case ENFILE:
-        Satz(text, "Das Programm hat zu viele Dateien ge\xF6" "ffnet.");
-        break;
+    case EMFILE: Satz(text, "Das Programm hat zu viele Dateien ge\xF6" "ffnet."); break;
+    // The system's table of open files is full: other programs hold them too.
+    case ENFILE: Satz(text, "Im System sind zu viele Dateien ge\xF6" "ffnet, von allen Programmen zusammen."); break;
     default: break;
     }
     Satz(text, Aufbewahrungssatz(e));
     return text;
+}
+
+std::string Lesefehlergrund(int fehler) {
+    switch (fehler) {
+    case 0: return {};
+    case EACCES:
+    case EPERM: return "Das Programm darf sie nicht lesen.";
+    case ENOMEM: return "Der Arbeitsspeicher reicht f\xFCr sie nicht aus.";
+    default: {
+        Schreibergebnis gelesen;  // failed, for the reason alone
+        gelesen.fehler = fehler;
+        return Schreibfehlergrund(gelesen);
+    }
+    }
 }
 
 std::string Aufbewahrungssatz(const Schreibergebnis& e) {

@@ -10,6 +10,7 @@
 #include "kalmor/netzteil_laden.h"
 #include "kalmor/netzteile_lesen.h"
 #include "kalmor/punkte.h"
+#include "kalmor/schreibmeldungen.h"
 #include "kalmor/mainwindow/beschriftung.h"
 #include "kalmor/mainwindow/bilder.h"
 #include "kalmor/mainwindow/frmlogo.h"
@@ -389,7 +390,11 @@ void frmBrisko::Beenden(bool mit_Sanduhr)
 {
     if (mit_Sanduhr)
         setMousePointer(forms::Mauszeiger_Sanduhr);
-    kern_.Beende_Programm();
+    // The user chose to go on with the file whose session's data could be written nowhere.
+    if (!kern_.Beende_Programm()) {
+        setMousePointer(forms::Mauszeiger_Standard);
+        return;
+    }
     core_.programm.Programm_aktiv = false;
     Register().Unload(*this);
 }
@@ -401,7 +406,12 @@ void frmBrisko::Form_Unload(bool& cancel)
     cancel = false;
     if (core_.programm.Programm_aktiv) {
         setMousePointer(forms::Mauszeiger_Sanduhr);
-        kern_.Beende_Programm();
+        if (!kern_.Beende_Programm()) {
+            // Not ended: the file stays open with the session's data.
+            setMousePointer(forms::Mauszeiger_Standard);
+            cancel = true;
+            return;
+        }
         // The exit runs once, whatever the core's procedure left behind.
         core_.programm.Programm_aktiv = false;
     }
@@ -526,6 +536,9 @@ void frmBrisko::Oeffne_Datei(const Text& Pfad)
     }
     kern_.Schreibe_Netzteildaten();
     kern_.Schreibe_Datei_und_Schliesse();
+    // The close could keep the session's data nowhere and said so: the file stays open.
+    if (core_.programm.Datei_offen == 1)
+        return;
     Lade_und_zeige(Pfad);
 }
 
@@ -548,17 +561,28 @@ void frmBrisko::Zeichne_Gesamtansicht()
     // A file that could not be read whole is closed unread: writing it back
     // from what was read would cut it short.
     if (core_.programm.Lesefehler) {
+        // Why the read failed, where its errno says it (no descriptor free, an
+        // I/O error): with a blank before it.
+        const Text grund = Lesefehlergrund(core_.programm.Lesefehler_Grund);
+        const QString warum = grund.empty() ? QString() : QStringLiteral(" ") + Anzeige(grund);
         const QString meldung = core_.programm.Fremde_Kodierung
                                     ? QStringLiteral("Die Datei\r%1\rist keine Graphikdatei: Sie ist als Unicode "
                                                      "(UTF-16 oder UTF-32) gespeichert oder enthält schon in der ersten "
                                                      "Zeile Nullbytes.\r"
                                                      "Sie wird nicht geöffnet und bleibt unverändert.")
-                                    : QStringLiteral("Die Datei\r%1\rkann nicht gelesen werden.");
+                                    : QStringLiteral("Die Datei\r%1\rkann nicht gelesen werden.") + warum;
         // After a part switch the copy in use is what could not be read (or
-        // no longer holds what this program wrote there), not the file.
-        const QString kopie = QStringLiteral("Die Kopie\r%1\rkann nicht gelesen werden oder ist nicht mehr die "
-                                             "Datei, die dieses Programm dort geschrieben hat.\r"
-                                             "Die Datei %2 bleibt unverändert.");
+        // no longer holds what this program wrote there), not the file. A read
+        // that failed with an errno says nothing of what stands there: the
+        // copy still holds the session's data and stays for the next open.
+        const QString kopie =
+            core_.programm.Lesefehler_Grund != 0
+                ? QStringLiteral("Die Kopie\r%1\rkann nicht gelesen werden.") + warum +
+                      QStringLiteral("\rDie Darstellungsdaten dieser Sitzung bleiben in der Kopie %1 erhalten. "
+                                     "Die Datei %2 bleibt unverändert.")
+                : QStringLiteral("Die Kopie\r%1\rkann nicht gelesen werden oder ist nicht mehr die "
+                                 "Datei, die dieses Programm dort geschrieben hat.\r"
+                                 "Die Datei %2 bleibt unverändert.");
         rueckfragen_.MsgBox(core_.programm.Oeffnung.Kopie_in_Gebrauch() != 0
                                 ? kopie.arg(Pfad_anzeigen(Aktueller_Dateiname(core_)),
                                             Pfad_anzeigen(core_.programm.Graphikdatei_Pfad))

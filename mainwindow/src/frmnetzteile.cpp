@@ -177,6 +177,17 @@ void frmNetzteile::cmd_anzeigen_Click()
         return;
     setMousePointer(forms::Mauszeiger_Sanduhr);
     kern_.Schreibe_Netzteildaten();
+    // The part's change is in no file (the write-back said so): it stays shown, and the
+    // list's row goes back to it.
+    if (core_.programm.Netzteildaten_ungesichert) {
+        Liste_bereit = 0;
+        if (netz.Aktuelles_Netzteil >= 1 && netz.Aktuelles_Netzteil <= netz.Anzahl_Netzteile())
+            lst_netzteile->setListIndex(static_cast<int>(netz.Aktuelles_Netzteil) - 1);
+        Setze_Knoepfe(Teil_der_Zeile());
+        Liste_bereit = 1;
+        setMousePointer(forms::Mauszeiger_Standard);
+        return;
+    }
     if (netz.Aktuelles_Netzteil >= 1 && netz.Aktuelles_Netzteil <= netz.Anzahl_Netzteile())
         Kopiere_in_Netzteil(netz.plotblock, netz.netzteile[netz.Aktuelles_Netzteil]);
     netz.Aktuelles_Netzteil = k;

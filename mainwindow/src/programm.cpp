@@ -16,6 +16,7 @@
 #include "kalmor/netzteile_lesen.h"
 #include "kalmor/plotmassstab.h"
 #include "kalmor/schreiben.h"
+#include "kalmor/schreibmeldungen.h"
 #include "kalmor/profildatei.h"
 #include "kalmor/mainwindow/frmlogo.h"
 #include "kalmor/mainwindow/frmmassstab.h"
@@ -182,6 +183,15 @@ public:
     {
     }
     bool verfuegbar() override { return bibliothek_.verfuegbar(); }
+    Text Ladefehler() override
+    {
+        const std::string& lader = bibliothek_.Ladefehlertext();
+        if (lader.empty())
+            return {};
+        // The errno's sentence where there is one, and the loader's own words.
+        const Text satz = Lesefehlergrund(bibliothek_.Ladefehler());
+        return (satz.empty() ? Text() : satz + " ") + "Der Lader meldet: " + Von_Utf8_ersetzend(lader);
+    }
     int DEFSYSTEM(std::int32_t s, std::int32_t e, std::int32_t a, std::int32_t& f) override
     {
         return bibliothek_.DEFSYSTEM(s, e, a, f);
@@ -243,12 +253,12 @@ void Kernablauf_Core::Lade_Netzteilinhalt() { kalmor::Lade_Netzteilinhalt(core_)
 void Kernablauf_Core::Schreibe_Netzteildaten() { kalmor::Schreibe_Netzteildaten(core_); }
 void Kernablauf_Core::Schreibe_Datei_und_Schliesse() { kalmor::Schreibe_Datei_und_Schliesse(core_); }
 
-void Kernablauf_Core::Beende_Programm()
+bool Kernablauf_Core::Beende_Programm()
 {
     Rueckschreibung r;
     r.Schreibe_Netzteildaten = [](Core& c) { kalmor::Schreibe_Netzteildaten(c); };
     r.Schreibe_Datei_und_Schliesse = [](Core& c) { kalmor::Schreibe_Datei_und_Schliesse(c); };
-    kalmor::Beende_Programm(core_, r);
+    return kalmor::Beende_Programm(core_, r);
 }
 
 Text Kernablauf_Core::Bilde_Inhaltstext(int Modus) { return kalmor::Bilde_Inhaltstext(core_, Modus); }

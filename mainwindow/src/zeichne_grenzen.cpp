@@ -260,6 +260,15 @@ const Grenzzuege* Grenzspeicher::Zuege(Core& core)
     if (!vorhanden)
         return nullptr;
     if (!bibliothek) {
+        // A library that is there but could not be loaded is tried again at the next
+        // drawing: its reason is told, once each.
+        if (const Text grund = lib.Ladefehler(); !grund.empty()) {
+            Melde(core, "Bibliothek " + grund, pfad,
+                  "Die Koordinatenbibliothek libdorvalix.so kann nicht geladen werden. " + grund +
+                      "\rDie Verwaltungsgrenzen aus\r" + pfad +
+                      "\rwerden diesmal nicht gezeichnet; bei der n\xE4" "chsten Zeichnung wird sie erneut geladen.");
+            return nullptr;
+        }
         Melde(core, "Bibliothek", pfad,
               "Die Koordinatenbibliothek libdorvalix.so ist nicht verf\xFC" "gbar.\rDie Verwaltungsgrenzen aus\r" + pfad +
                   "\rwerden nicht gezeichnet.");

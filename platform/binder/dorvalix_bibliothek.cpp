@@ -4,6 +4,8 @@
 
 #include <dlfcn.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -15,6 +17,19 @@ namespace {
 using DEFSYSTEM_t = decltype(::DEFSYSTEM);
 using GKGGEG_t = decltype(::GKGGEG);
 using GEGGKO_t = decltype(::GEGGKO);
+
+// The errno a failed dlopen names at the end of its text ("...: Too many open files"):
+// the loader keeps errno to itself and tells it only in the text, in the process's
+// language, which strerror speaks too. 0 where the text ends in none of these.
+int Fehler_im_Ladetext(const std::string& text)
+{
+    for (const int fehler : {ENOENT, EMFILE, ENFILE, ENOMEM, EACCES, EIO, EPERM, ENOTDIR, ELOOP, ENAMETOOLONG}) {
+        const std::string satz = std::string(": ") + std::strerror(fehler);
+        if (text.size() >= satz.size() && text.compare(text.size() - satz.size(), satz.size(), satz) == 0)
+            return fehler;
+    }
+    return 0;
+}
 
 std::string Programmordner()
 {
@@ -47,16 +62,34 @@ void Dorvalix_Bibliothek::melde(const std::string& Text)
         melde_(Text);
 }
 
+bool Dorvalix_Bibliothek::lade(const std::string& pfad)
+{
+    handle_ = dlopen(pfad.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle_) {
+        pfad_ = pfad;
+        return true;
+    }
+    const char* text = dlerror();
+    const std::string grund = text ? text : "";
+    const int fehler = Fehler_im_Ladetext(grund);
+    // A file that is not there (or a name the search path does not hold) is missing;
+    // any other failure says nothing of whether it is there. The first such reason is
+    // the one told.
+    if (fehler != ENOENT && !nicht_nur_fehlend_) {
+        nicht_nur_fehlend_ = true;
+        ladefehler_text_ = grund;
+        ladefehler_ = fehler;
+    }
+    return false;
+}
+
 bool Dorvalix_Bibliothek::oeffne()
 {
     if (aufloeser_)
         return true;
-    const auto lade = [this](const std::string& pfad) {
-        handle_ = dlopen(pfad.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (handle_)
-            pfad_ = pfad;
-        return handle_ != nullptr;
-    };
+    nicht_nur_fehlend_ = false;
+    ladefehler_text_.clear();
+    ladefehler_ = 0;
     if (name_.find('/') != std::string::npos)
         return lade(name_);
     // Next to the program first, so an installed copy elsewhere cannot shadow ours.
@@ -70,10 +103,20 @@ bool Dorvalix_Bibliothek::oeffne()
 bool Dorvalix_Bibliothek::verfuegbar()
 {
     if (!versucht_) {
-        versucht_ = true;
         gefunden_ = oeffne();
-        if (!gefunden_) {
-            const std::string datei = std::filesystem::path(name_).filename().string();
+        const std::string datei = std::filesystem::path(name_).filename().string();
+        if (gefunden_) {
+            versucht_ = true;
+            // A later failure is told again.
+            gemeldete_ladefehler_.clear();
+        } else if (nicht_nur_fehlend_) {
+            // Not missing: the next use tries again (versucht_ stays false).
+            if (gemeldete_ladefehler_.insert(ladefehler_text_).second)
+                melde("Die Koordinatenbibliothek " + datei + " kann nicht geladen werden (" + ladefehler_text_ +
+                      "). Sie wird bei der nächsten Umrechnung erneut geladen; bis dahin werden Blattschnitte, "
+                      "Kilometerquadrate und Verwaltungsgrenzen nicht gezeichnet.");
+        } else {
+            versucht_ = true;
             melde("Die Koordinatenbibliothek " + datei +
                   " wurde nicht gefunden. Umrechnungen zwischen Gitterkoordinaten und geographischen "
                   "Koordinaten sind nicht möglich; Blattschnitte, Kilometerquadrate und "

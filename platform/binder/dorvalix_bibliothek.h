@@ -7,6 +7,9 @@
 // German; calls of a missing routine write none of their outputs and return
 // `Nicht_verfuegbar`. The callers ignore the library's Fehlercode in most places, so
 // they ask `verfuegbar()` first and make no call at all without the library.
+// A library that is there but could not be loaded (no descriptor free, no memory, a
+// damaged file) is no missing library: it is tried again at the next use, and the
+// message gives the loader's reason (once per reason until a load succeeds).
 //
 // For tests, a resolver can stand in for the dynamic loader (a fake library).
 #ifndef KALMOR_DORVALIX_BIBLIOTHEK_H
@@ -42,8 +45,14 @@ public:
     Dorvalix_Bibliothek(const Dorvalix_Bibliothek&) = delete;
     Dorvalix_Bibliothek& operator=(const Dorvalix_Bibliothek&) = delete;
 
-    // Opens the library on first use; false (after one message) when it cannot be found.
+    // Opens the library on first use; false (after one message) when it cannot be found,
+    // for the whole run; false when it could not be loaded for another reason, and
+    // tried again at the next call.
     bool verfuegbar();
+    // Why the last load failed where it is tried again: the loader's text (dlerror) and
+    // the errno it names (0 where it names none); empty and 0 while loaded or missing.
+    const std::string& Ladefehlertext() const { return ladefehler_text_; }
+    int Ladefehler() const { return ladefehler_; }
 
     // The routine by name with the caller's signature, resolved once; nullptr (after one
     // message per name) when it is missing. Example:
@@ -68,6 +77,8 @@ public:
 private:
     void* loese(const std::string& Name);
     bool oeffne();
+    // One dlopen of the path; notes the reason where it fails.
+    bool lade(const std::string& pfad);
     void melde(const std::string& Text);
 
     Meldung melde_;
@@ -77,6 +88,11 @@ private:
     void* handle_ = nullptr;
     bool versucht_ = false;
     bool gefunden_ = false;
+    // Some try failed for another reason than a missing file (in this load).
+    bool nicht_nur_fehlend_ = false;
+    std::string ladefehler_text_;
+    int ladefehler_ = 0;
+    std::set<std::string> gemeldete_ladefehler_;
     std::map<std::string, void*> routinen_;
     std::set<std::string> gemeldet_;
 };

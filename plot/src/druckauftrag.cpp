@@ -59,11 +59,12 @@ void Speichere_Plotblock(Core& core, std::size_t k) { Kopiere_in_Netzteil(core.n
 // The content of the current part as the job reads it (titles and display
 // switches are not reset first).
 void Lies_Teil(Core& core) {
-    Lies_Punkte(core);
+    const bool gelesen = Lies_Punkte(core);
     Lies_Beobachtungen(core);
     Lies_Ergebnisvektoren(core);
     Bestimme_Plotmassstab(core);
     Bestimme_Meridianstreifen(core);
+    if (gelesen) Merke_Netzteilstand(core);
 }
 
 // The layers of one sheet after the page scale, in their fixed order.
@@ -211,7 +212,9 @@ std::int16_t Plotte_alle_Netzteile(Druckauftrag& a) {
     Core& core = a.papier.core;
     Netzteilmodell& netz = core.netz;
     std::int16_t Abbruch = 0;
-    Schreibe_Netzteildaten(core);
+    // A change of the part shown that no file holds would go with the load
+    // of the next part: its write-back said so, and nothing is plotted.
+    if (!Schreibe_Netzteildaten(core) && core.programm.Netzteildaten_ungesichert) return 1;
     const std::size_t anzahl = netz.Anzahl_Netzteile();
     const std::size_t vorher = netz.Aktuelles_Netzteil;
     if (vorher >= 1 && vorher <= anzahl) Speichere_Plotblock(core, vorher);

@@ -1,9 +1,20 @@
 // The main program's binding to libdorvalix.so: the real library next to the program,
-// a missing library, a missing routine, and a stand-in library.
+// a missing library, a library that cannot be loaded for want of descriptors, a missing
+// routine, and a stand-in library.
 #include "dorvalix_bibliothek.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -73,6 +84,71 @@ TEST(Binder, MissingLibraryIsReportedOnceAndNothingIsWritten)
     Dorvalix_Bibliothek still({}, "/nicht/vorhanden/libdorvalix.so");
     int32_t f = 77;
     EXPECT_EQ(still.DEFSYSTEM(1, 1, 1, f), Dorvalix_Bibliothek::Nicht_verfuegbar);
+}
+
+// The load at the descriptor limit, in a child process of its own (the limit and the
+// filled table are its alone). Ends the child: 0 when every check holds, else 1 after
+// a line on the check that failed.
+[[noreturn]] void Lade_ohne_freie_Deskriptoren(const std::string& pfad)
+{
+    const auto pruefe = [](bool gut, const std::string& was) {
+        if (!gut) {
+            std::fprintf(stderr, "failed: %s\n", was.c_str());
+            std::fflush(stderr);
+            ::_exit(1);
+        }
+    };
+    Meldungen m;
+    Dorvalix_Bibliothek bib(m.Empfaenger(), pfad);
+    rlimit wenige{};
+    ::getrlimit(RLIMIT_NOFILE, &wenige);
+    wenige.rlim_cur = std::min<rlim_t>(wenige.rlim_cur, 128);
+    ::setrlimit(RLIMIT_NOFILE, &wenige);
+    std::vector<int> belegt;
+    for (int fd = ::open("/dev/null", O_RDONLY); fd >= 0; fd = ::open("/dev/null", O_RDONLY))
+        belegt.push_back(fd);
+    const bool beim_ersten = bib.verfuegbar();
+    const bool beim_zweiten = bib.verfuegbar();
+    for (const int fd : belegt)
+        ::close(fd);
+    pruefe(!beim_ersten && !beim_zweiten, "not available while no descriptor is free");
+    pruefe(bib.Ladefehler() == EMFILE, "EMFILE as the reason");
+    pruefe(bib.Ladefehlertext().find(std::strerror(EMFILE)) != std::string::npos, "the loader's text");
+    // Told once for its reason, not as a missing library.
+    pruefe(m.Texte.size() == 1, "one message for two tries");
+    pruefe(m.Texte[0].find("kann nicht geladen werden") != std::string::npos &&
+               m.Texte[0].find(std::strerror(EMFILE)) != std::string::npos &&
+               m.Texte[0].find("nicht gefunden") == std::string::npos,
+           "the message gives the reason: " + m.Texte[0]);
+    // The next use, with descriptors free, loads it: it converts, and nothing more is told.
+    pruefe(bib.verfuegbar() && bib.Pfad() == pfad, "loaded at the next use");
+    pruefe(bib.Ladefehlertext().empty() && bib.Ladefehler() == 0, "no reason once loaded");
+    int32_t f = -1;
+    pruefe(bib.DEFSYSTEM(1, 1, 1, f) == Dorvalix_Bibliothek::Aufgerufen && f == 0, "DEFSYSTEM runs");
+    pruefe(m.Texte.size() == 1, "nothing more told");
+    std::fflush(stderr);
+    ::_exit(0);
+}
+
+TEST(Binder, ALoadThatFindsNoDescriptorFreeIsTriedAgainAndSaysWhy)
+{
+    // A copy of the library under a path of its own: this test program has the library
+    // loaded already, and a load that finds it loaded opens nothing.
+    const std::filesystem::path ordner = std::filesystem::path(::testing::TempDir()) /
+                                         ("binder_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(ordner);
+    const std::filesystem::path kopie = ordner / "libdorvalix.so";
+    std::filesystem::copy_file(KALMOR_BINARY_DIR "/bin/libdorvalix.so", kopie,
+                               std::filesystem::copy_options::overwrite_existing);
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0)
+        Lade_ohne_freie_Deskriptoren(kopie.string());
+    int status = 0;
+    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+    std::filesystem::remove_all(ordner);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's line above names the check that failed";
 }
 
 TEST(Binder, MissingRoutineIsReportedOncePerName)

@@ -10,6 +10,7 @@ namespace kalmor {
 class Echte_Bibliothek : public CoordLib {
 public:
     bool verfuegbar() override { return bib_.verfuegbar(); }
+    Text Ladefehler() override { return bib_.Ladefehlertext(); }
     int DEFSYSTEM(std::int32_t s, std::int32_t e, std::int32_t a, std::int32_t& f) override {
         return bib_.DEFSYSTEM(s, e, a, f);
     }

@@ -541,7 +541,14 @@ TEST_F(Einstellungsdatei_Test, TheExitWritesTheSettingsWhetherTheWriteBackOfTheF
         };
         const Rueckschreibung echt{[&](Core& kern) { Schreibe_Netzteildaten_mit(kern, stoerung); },
                                    [&](Core& kern) { Schreibe_Datei_und_Schliesse_mit(kern, stoerung); }};
-        Beende_Programm(c, echt);
+        // Where the session's data could be written nowhere, the exit asks
+        // whether to end without them: Ja.
+        k.ui.antwort_ja = scheitert;
+        EXPECT_TRUE(Beende_Programm(c, echt));
+        const auto gefragt = std::count_if(k.ui.aufrufe.begin(), k.ui.aufrufe.end(), [](const std::string& z) {
+            return z.rfind("askYesNo", 0) == 0 && z.find("Soll das Programm trotzdem beendet werden?") != std::string::npos;
+        });
+        EXPECT_EQ(gefragt, scheitert ? 1 : 0);
 
         const std::string graphikdatei = Lies_Bytes(graphik);
         if (scheitert) {

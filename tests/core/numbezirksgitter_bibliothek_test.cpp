@@ -3,9 +3,18 @@
 // transverse Mercator with the datum shift written out from its closed form;
 // sheet numbers against the published TK 25 sheets of a few known places.
 #include <gtest/gtest.h>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <proj.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -157,6 +166,51 @@ TEST_F(Gitter_mit_Bibliothek, KilometreSquaresOfUTMDataAgreeWithPROJ) {
     };
     const std::string west_alk = zwei((E0 - 1) / 100) + zwei(N0 / 100) + zwei((E0 - 1) % 100) + zwei(N0 % 100);
     EXPECT_EQ(g.knoten[1].Gitter_Infotext.substr(0, 11), " " + west_alk + " |");
+}
+
+// The grid drawn while no descriptor is free, in a process where the library is not
+// loaded yet: that drawing lacks it and the library says why; the next, with
+// descriptors free, has it. Ends the process: 0 when every check holds, else 1 after a
+// line on the check that failed.
+[[noreturn]] void Gitter_ohne_freie_Deskriptoren() {
+    const auto pruefe = [](bool gut, const char* was) {
+        if (!gut) {
+            std::fprintf(stderr, "failed: %s\n", was);
+            std::fflush(stderr);
+            ::_exit(1);
+        }
+    };
+    pruefe(dlopen(KALMOR_BINARY_DIR "/bin/libdorvalix.so", RTLD_NOW | RTLD_NOLOAD) == nullptr, "not loaded before");
+    Gitterkern k(Daten::Gauss_Krueger, 2, 3, 3);
+    rlimit wenige{};
+    ::getrlimit(RLIMIT_NOFILE, &wenige);
+    wenige.rlim_cur = std::min<rlim_t>(wenige.rlim_cur, 128);
+    ::setrlimit(RLIMIT_NOFILE, &wenige);
+    std::vector<int> belegt;
+    for (int fd = ::open("/dev/null", O_RDONLY); fd >= 0; fd = ::open("/dev/null", O_RDONLY)) belegt.push_back(fd);
+    Bilde_Kilometerquadrate(k.core, 3480300, 5550100, 3483700, 5552900);
+    const std::size_t ohne = k.core.gitter.knoten.Anzahl();
+    const Text grund = k.koordinaten.Ladefehler();
+    for (const int fd : belegt) ::close(fd);
+    pruefe(ohne == 0, "no grid while the library cannot be loaded");
+    pruefe(grund.find(std::strerror(EMFILE)) != std::string::npos, "the loader's reason");
+    Bilde_Kilometerquadrate(k.core, 3480300, 5550100, 3483700, 5552900);
+    pruefe(k.core.gitter.Gitter_Zeilen == 5 && k.core.gitter.Gitter_Spalten == 4, "the grid at the next drawing");
+    pruefe(k.koordinaten.Ladefehler().empty(), "no reason once loaded");
+    std::fflush(stderr);
+    ::_exit(0);
+}
+
+TEST(Gitter_ohne_Deskriptoren, Eine_Zeichnung_ohne_Bibliothek_schaltet_sie_nicht_fuer_den_Lauf_ab) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' check of an object's type at a virtual call looks at its memory
+    // through a pipe of its own, which a full table refuses: a false report.
+    GTEST_SKIP() << "the sanitizer build cannot check types without a free descriptor";
+#endif
+    // "threadsafe": the test program starts afresh for it, without the library the
+    // other tests loaded.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(Gitter_ohne_freie_Deskriptoren(), ::testing::ExitedWithCode(0), "");
 }
 
 // The sheet of a place: the named node whose cell holds the point.

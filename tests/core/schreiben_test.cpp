@@ -592,27 +592,35 @@ TEST(Schreibfehler, In_jedem_Schritt_bleibt_die_Datei_und_die_Kopie_in_Gebrauch)
         const std::string kopie_inhalt = Lies_Bytes(kopie);
 
         const auto stoerung = [schritt](Schreibschritt s, const fs::path&) { return s == schritt; };
-        // The part write-back fails twice (as in a read-only folder): told once,
-        // the copy in use stays.
+        // The part write-back fails twice (as in a read-only folder): the
+        // part's change is in no file, so each attempt says so and the part
+        // stays; the copy in use stays.
         k.core.titelzeilen[2].setTitelText("nicht gespeichert");
         EXPECT_FALSE(Schreibe_Netzteildaten_mit(k.core, stoerung));
         EXPECT_FALSE(Schreibe_Netzteildaten_mit(k.core, stoerung));
-        EXPECT_EQ(Meldungen(k).size(), 1u);
+        EXPECT_EQ(Meldungen(k).size(), 2u);
+        EXPECT_TRUE(k.core.programm.Netzteildaten_ungesichert);
         EXPECT_EQ(Graphikdatei_Suffix(k.core.programm), "_1");
         EXPECT_EQ(Lies_Bytes(kopie), kopie_inhalt);
         EXPECT_EQ(Lies_Bytes(datei), original);
 
         // The close fails as well: the file is byte for byte what it was, the
-        // data stay in the copy, and the user is told.
+        // copy keeps what it held, and the user is told. The part's change
+        // went nowhere, not even into a backup: the file stays open with it.
         EXPECT_FALSE(Schreibe_Datei_und_Schliesse_mit(k.core, stoerung));
-        EXPECT_EQ(Meldungen(k).size(), 2u);
+        EXPECT_EQ(Meldungen(k).size(), 3u);
+        EXPECT_NE(Meldungen(k).back().find("Die Datei bleibt ge\xF6" "ffnet"), std::string::npos) << Meldungen(k).back();
         EXPECT_EQ(Lies_Bytes(datei), original);
         EXPECT_EQ(Lies_Bytes(kopie), kopie_inhalt);
         EXPECT_NE(Lies_Bytes(kopie).find("Titel2 gespeichert\r\n"), std::string::npos);
-        EXPECT_EQ(k.core.programm.Datei_offen, 0);
+        EXPECT_EQ(k.core.programm.Datei_offen, 1);
         // No temporary file is left behind.
         EXPECT_EQ(Dateien(ordner), (std::vector<fs::path>{"ka_beispiel.dat", "ka_beispiel.dat_1"}));
-        EXPECT_NE(std::find(k.ui.aufrufe.begin(), k.ui.aufrufe.end(), "fileClosed"), k.ui.aufrufe.end());
+        EXPECT_EQ(std::find(k.ui.aufrufe.begin(), k.ui.aufrufe.end(), "fileClosed"), k.ui.aufrufe.end());
+        // Closed again without the fault: the change is in the file.
+        EXPECT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+        EXPECT_EQ(k.core.programm.Datei_offen, 0);
+        EXPECT_NE(Lies_Bytes(datei).find("Titel2 nicht gespeichert\r\n"), std::string::npos);
     }
 }
 
@@ -1090,7 +1098,8 @@ TEST(Fruehere_Sitzungen, Viele_Sicherungen_mit_wenigen_Deskriptoren) {
 TEST(Schreibfehler, Schreibgeschuetzte_Datei_oder_Ordner_bleibt_wie_sie_war) {
     // As a user without the right to write the file (its mode) or its folder:
     // the close says so, names the file, and leaves file, mode and owner; the
-    // session goes on without the file.
+    // session goes on without the file where a copy beside it holds the
+    // session's data, and with it open where nothing could be written there.
     const Ohne_Rechte nutzer;
     if (!nutzer.moeglich()) GTEST_SKIP() << nutzer.grund();
     for (const Ohne_Rechte::Schutz& schutz : Ohne_Rechte::kSchutzarten) {
@@ -1103,12 +1112,15 @@ TEST(Schreibfehler, Schreibgeschuetzte_Datei_oder_Ordner_bleibt_wie_sie_war) {
             k.core.titelzeilen[2].setTitelText("neu");
             Schreibe_Netzteildaten(k.core);
             const bool geschlossen = Schreibe_Datei_und_Schliesse(k.core);
-            return !geschlossen && k.core.programm.Datei_offen == 0 &&
+            const bool ordner_geschuetzt = schutz.ordner == 0555;
+            return !geschlossen && k.core.programm.Datei_offen == (ordner_geschuetzt ? 1 : 0) &&
                    Letzte_Meldung(k).find("Die Datei " + datei.string() + " kann nicht geschrieben werden") !=
-                       std::string::npos;
+                       std::string::npos &&
+                   (Letzte_Meldung(k).find("Die Datei bleibt ge\xF6" "ffnet") != std::string::npos) ==
+                       ordner_geschuetzt;
         });
         ASSERT_TRUE(v.geschrieben.has_value());
-        EXPECT_TRUE(*v.geschrieben) << "refused, told, and the file closed";
+        EXPECT_TRUE(*v.geschrieben) << "refused, told, and the file closed where a copy holds the session";
         EXPECT_EQ(Lies_Bytes(datei), original);
         EXPECT_EQ(Ohne_Rechte::Modus(datei), schutz.datei);
         EXPECT_EQ(Ohne_Rechte::Besitzer(datei), v.besitzer);

@@ -471,6 +471,44 @@ TEST_F(Hauptfenster, EveryExitWritesBackExactlyOnce)
     EXPECT_FALSE(t.programm->reg.Geladen<frmNetzteile>()) << "the other windows went first";
 }
 
+TEST_F(Hauptfenster, AnotherFileIsNotOpenedWhileTheCloseKeepsTheSession)
+{
+    // The close could write the session's data nowhere and left the file open: the open
+    // of another file does not go on.
+    Oeffne(datei);
+    const Text andere = Lege_Datei_an(t.dir, "ka0816.dat");
+    t.kern->dateien[andere] = Zwei_Teile();
+    t.kern->schliessen_scheitert = true;
+    t.kern->log.clear();
+    Oeffne(andere);
+    EXPECT_EQ(t.kern->log, (std::vector<std::string>{"Schreibe_Netzteildaten", "Schreibe_Datei_und_Schliesse"}));
+    EXPECT_EQ(t.core().programm.Datei_offen, 1);
+    EXPECT_EQ(t.core().programm.Graphikdatei_Pfad, datei);
+    EXPECT_TRUE(h->menue["m_brisko_objekte"].Enabled());
+}
+
+TEST_F(Hauptfenster, AnEndTheUserDeclinesKeepsTheProgramRunning)
+{
+    // Asked whether to end without the session's data, the user said Nein: every way
+    // out leaves the window and the file as they were.
+    Oeffne(datei);
+    t.kern->schliessen_scheitert = true;
+    t.kern->beenden_abgelehnt = true;
+    h->menue["m_datei_beenden"].Ausloesen();
+    EXPECT_TRUE(t.programm->reg.Geladen<frmBrisko>());
+    h->close();
+    EXPECT_TRUE(t.programm->reg.Geladen<frmBrisko>());
+    EXPECT_TRUE(t.core().programm.Programm_aktiv);
+    EXPECT_EQ(t.core().programm.Datei_offen, 1);
+    EXPECT_EQ(t.kern->Anzahl("Beende_Programm"), 2);
+
+    // Ja (or a close that writes) ends it.
+    t.kern->beenden_abgelehnt = false;
+    h->close();
+    EXPECT_FALSE(t.programm->reg.Geladen<frmBrisko>());
+    EXPECT_EQ(t.kern->Anzahl("Beende_Programm"), 3);
+}
+
 TEST(Beenden, CloseBoxAndToolbarButtonEndOnce)
 {
     for (int weg = 0; weg < 2; ++weg) {

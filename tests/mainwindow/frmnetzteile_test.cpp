@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cerrno>
+
 #include "kalmor/mainwindow/automat.h"
 #include "kalmor/mainwindow/pfade.h"
 #include "testprogramm.h"
@@ -154,6 +156,47 @@ TEST_F(Netzteilfenster, ACopyThatCannotBeReadIsNamedAndTheFileStaysAsItWas)
     EXPECT_TRUE(t.rueckfragen.unbenutzt().empty());
     EXPECT_EQ(t.kern->log, (std::vector<std::string>{"Schreibe_Netzteildaten", "Lade_Netzteilinhalt"}));
     EXPECT_EQ(t.core().programm.Datei_offen, 0);
+}
+
+TEST_F(Netzteilfenster, ACopyThatCannotBeReadForWantOfDescriptorsSaysWhyAndThatItHoldsTheSession)
+{
+    // The copy was written, but no descriptor was left to read it: the reason, not a
+    // replaced file, and the copy named as the one that holds the session's data.
+    t.kern->kopie_unlesbar = true;
+    t.kern->lesefehler_grund = EMFILE;
+    t.rueckfragen.erwarte(Meldung(QStringLiteral("KALMOR - Datei öffnen"),
+                                  QStringLiteral("Die Kopie\r%1\rkann nicht gelesen werden. Das Programm hat zu viele "
+                                                 "Dateien geöffnet.\rDie Darstellungsdaten dieser Sitzung bleiben in der "
+                                                 "Kopie %1 erhalten. Die Datei %2 bleibt unverändert.")
+                                      .arg(Pfad_anzeigen(datei + "_1"), Pfad_anzeigen(datei))));
+    n->lst_netzteile->Klicke_Zeile(2);
+    ASSERT_TRUE(n->cmd_anzeigen->Druecken());
+    EXPECT_TRUE(t.rueckfragen.unbenutzt().empty());
+    EXPECT_EQ(t.core().programm.Datei_offen, 0);
+}
+
+TEST_F(Netzteilfenster, APartWhoseChangeIsInNoFileStaysShown)
+{
+    // The write-back could put the part's change nowhere (and said so): no other part is
+    // loaded over it, and the list's current row goes back to it.
+    const QString titel = h->Caption();
+    t.kern->teil_ungesichert = true;
+    t.kern->log.clear();
+    n->lst_netzteile->Klicke_Zeile(2);
+    ASSERT_TRUE(n->cmd_anzeigen->Druecken());
+    EXPECT_EQ(t.kern->log, (std::vector<std::string>{"Schreibe_Netzteildaten"}));
+    EXPECT_EQ(t.core().netz.Aktuelles_Netzteil, 1u);
+    EXPECT_EQ(n->lst_netzteile->ListIndex(), 0);
+    EXPECT_EQ(h->Caption(), titel);
+    EXPECT_EQ(Marken(), (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(Auswahl(), Marken());
+
+    // Written at the next try: the switch goes on.
+    t.kern->teil_ungesichert = false;
+    n->lst_netzteile->Klicke_Zeile(2);
+    ASSERT_TRUE(n->cmd_anzeigen->Druecken());
+    EXPECT_EQ(t.core().netz.Aktuelles_Netzteil, 3u);
+    EXPECT_TRUE(t.fehler.empty());
 }
 
 TEST_F(Netzteilfenster, AMarkChangedElsewhereReachesTheRowAndTheButtons)

@@ -70,6 +70,10 @@ public:
     std::vector<std::string> log;
     bool wirf_beim_Laden = false;
     bool kopie_unlesbar = false;  // a copy in use reads as the core finds one replaced or unreadable
+    int lesefehler_grund = 0;     // with kopie_unlesbar: the errno of that read (0: replaced)
+    bool teil_ungesichert = false;     // the part write-back fails with the part's change in no file
+    bool schliessen_scheitert = false; // the close keeps the file open: the session's data went nowhere
+    bool beenden_abgelehnt = false;    // the user answers Nein when asked to end without the session
 
     void Pruefe_Drucker() override { log.push_back("Pruefe_Drucker"); }
     void Pruefe_Farbdrucker() override { log.push_back("Pruefe_Farbdrucker"); }
@@ -104,8 +108,10 @@ public:
         log.push_back("Lade_Netzteilinhalt");
         if (wirf_beim_Laden)
             throw std::runtime_error("Lesefehler");
-        if (kopie_unlesbar && core->programm.Oeffnung.Kopie_in_Gebrauch() != 0)
+        if (kopie_unlesbar && core->programm.Oeffnung.Kopie_in_Gebrauch() != 0) {
             core->programm.Lesefehler = true;
+            core->programm.Lesefehler_Grund = lesefehler_grund;
+        }
         const auto& teile = Datei().teile;
         const std::size_t k = core->netz.Aktuelles_Netzteil;
         const Testteil t = teile.empty() ? Testteil{} : teile.at(k == 0 ? 0 : k - 1);
@@ -120,6 +126,9 @@ public:
         if (core->programm.Datei_offen != 1)
             return;
         log.push_back("Schreibe_Netzteildaten");
+        core->programm.Netzteildaten_ungesichert = teil_ungesichert;
+        if (teil_ungesichert)
+            return;
         Offene_Graphikdatei& oeffnung = core->programm.Oeffnung;
         Offene_Graphikdatei_Testzugang::Setze_Kopie_in_Gebrauch(oeffnung, Naechste_Kopie(oeffnung.Kopie_in_Gebrauch()));
     }
@@ -128,17 +137,22 @@ public:
         if (core->programm.Datei_offen != 1)
             return;
         log.push_back("Schreibe_Datei_und_Schliesse");
+        if (schliessen_scheitert)
+            return;
         core->programm.Oeffnung.Schliesse(core->programm.Aufbewahrt, true);
         core->dienste.ui.fileClosed();
         core->programm.Datei_offen = 0;
     }
-    void Beende_Programm() override
+    bool Beende_Programm() override
     {
         log.push_back("Beende_Programm");
         Schreibe_Netzteildaten();
         Schreibe_Datei_und_Schliesse();
+        if (core->programm.Datei_offen == 1 && beenden_abgelehnt)
+            return false;
         core->programm.Programm_aktiv = false;
         core->dienste.ui.unloadOtherWindows();
+        return true;
     }
     Text Bilde_Inhaltstext(int) override { return "Lagebeobachtungen"; }
     std::size_t Anzahl_Linien() override { return linien_; }

@@ -6,8 +6,14 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "druckprobe.h"
 #include "kalmor/netzteil_laden.h"
@@ -220,6 +226,42 @@ TEST(Druckauftrag, LeererMarkierterTeilWirdAbgewaehltUndInAllenKopienUebersprung
     EXPECT_EQ(abgewaehlt, std::vector<std::size_t>{3});
     EXPECT_FALSE(core.netz.netzteile[3].Netzteil_Plotten);
     EXPECT_EQ(core.netz.Aktuelles_Netzteil, 1u);
+}
+
+TEST(Druckauftrag, EineAenderungDieInKeineDateiKommtBleibtUndNichtsWirdGeplottet)
+{
+    // A label dragged in the part shown, then the print of all parts while no descriptor
+    // is free: the write-back cannot put the change anywhere, and loading the other parts
+    // would drop it. Nothing is plotted, and the part stays as it is.
+    Druckprobe d;
+    Oeffne(d);
+    Core& core = d.c();
+    core.teil.punkte[2].Punkt_Offset_Rechts = 77.5;
+    std::int16_t abbruch = 0;
+    {
+        rlimit vorher {};
+        ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &vorher), 0);
+        rlimit wenige = vorher;
+        wenige.rlim_cur = std::min<rlim_t>(vorher.rlim_cur, 256);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &wenige), 0);
+        std::vector<int> belegt;
+        for (int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC); fd >= 0; fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC))
+            belegt.push_back(fd);
+        abbruch = Plotte_alle_Netzteile(*d.auftrag);
+        for (const int fd : belegt)
+            ::close(fd);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &vorher), 0);
+    }
+    EXPECT_EQ(abbruch, 1);
+    EXPECT_TRUE(core.programm.Netzteildaten_ungesichert);
+    EXPECT_EQ(core.netz.Aktuelles_Netzteil, 1u);
+    EXPECT_EQ(core.teil.punkte[2].Punkt_Offset_Rechts, 77.5);
+    d.drucker->EndDoc();
+    EXPECT_FALSE(QFile::exists(d.pdf()));
+    bool gesagt = false;
+    for (const std::string& a : d.ui.aufrufe)
+        gesagt = gesagt || a.find("das Netzteil wird deshalb nicht gewechselt") != std::string::npos;
+    EXPECT_TRUE(gesagt) << ::testing::PrintToString(d.ui.aufrufe);
 }
 
 TEST(Druckauftrag, NeinAufDieFrageDrucktNichts)

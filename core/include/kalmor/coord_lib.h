@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "kalmor/text.h"
+
 namespace kalmor {
 
 class CoordLib {
@@ -20,6 +22,10 @@ public:
     virtual ~CoordLib() = default;
 
     virtual bool verfuegbar() = 0;
+    // Why the library could not be loaded where it is there and tried again at the
+    // next use (no descriptor free, no memory): one or two German sentences (1252);
+    // empty while it is loaded or missing.
+    virtual Text Ladefehler() { return {}; }
 
     // Defines slot Systemnummer (1..10) from Ellipsoidcode 1..5 and
     // Abbildungscode 1..2.

@@ -124,6 +124,10 @@ public:
     // True when the last Lade or Halte_Inhalt met text saved as UTF-16 or
     // UTF-32 (Ist_Unicodetext): the buffer then holds nothing and Lade gives false.
     bool fremde_kodierung() const noexcept { return fremde_kodierung_; }
+    // The errno of the last Lade that could not read the file (EMFILE: no
+    // descriptor free, EIO, ENOENT ...); 0 after one that read it, and where
+    // the file there is not the one expected.
+    int fehler() const noexcept { return fehler_; }
     // What the bytes held were read from (the file as the read found it
     // open); nothing for content not read from a file.
     const std::optional<Dateikennung>& kennung() const noexcept { return kennung_; }
@@ -181,6 +185,7 @@ private:
     bool geladen_ = false;
     bool im_speicher_ = false;  // held by Halte_Inhalt, not read from the file
     bool fremde_kodierung_ = false;
+    int fehler_ = 0;
     std::optional<Dateikennung> kennung_;
     Seitenblock daten_;
     std::string_view inhalt_;

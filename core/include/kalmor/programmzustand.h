@@ -32,8 +32,15 @@ struct Programmzustand {
     bool In_Datei_drucken = false;  // print-job setting: print into a file
     Text Ausgabedatei_Pfad;         // the PDF file a print into a file goes to (Frage_Ausgabe_in_Datei)
     bool Netzteildaten_Fehler_gemeldet = false;  // a failed part write-back of this file was reported
+    // The current part's display data as its load left them or its last
+    // write-back wrote them (Netzteilstand): what the copy in use holds of it.
+    std::optional<Pruefsumme> Netzteilstand_gespeichert;
+    // The last part write-back failed while the part held a change that is in
+    // no file: no other part is loaded over it, and the close writes it.
+    bool Netzteildaten_ungesichert = false;
     bool Lesefehler = false;        // the file or its copy in use could not be read since the last open
     bool Fremde_Kodierung = false;  // with Lesefehler: the file is UTF-16 or UTF-32 text (Ist_Unicodetext)
+    int Lesefehler_Grund = 0;       // with Lesefehler: the errno of the read (0: none, or not the file expected)
     std::int32_t Exemplare = 1;     // print-job setting: copies
     // The print-job settings as the printer dialog last confirmed them.
     bool In_Datei_drucken_alt = false;

@@ -22,6 +22,10 @@ std::string Schreibvorbehalte(const Schreibergebnis& e);
 // (die Datei), after a sentence that names it. Both end with the sentence of
 // Aufbewahrungssatz where the save kept a file.
 std::string Schreibfehlergrund(const Schreibergebnis& e);
+// Sentences for why a read of a file failed with errno `fehler` (no right to
+// read it, no descriptor free, an I/O error, no memory for it), about the
+// file as "sie"; empty where the errno says nothing more than "cannot be read".
+std::string Lesefehlergrund(int fehler);
 // The sentence that names the file a save kept under a name of its own
 // (Schreibergebnis::aufbewahrt): "Die Fassung, die dort vorher stand, wurde
 // als <Pfad> aufbewahrt.", or, where the file kept is the newer one another

@@ -27,7 +27,9 @@ public:
     virtual void Lade_Netzteilinhalt() = 0;
     virtual void Schreibe_Netzteildaten() = 0;
     virtual void Schreibe_Datei_und_Schliesse() = 0;
-    virtual void Beende_Programm() = 0;
+    // True when the program ends: false where the user chose to go on with a file whose
+    // session's data could be written nowhere.
+    virtual bool Beende_Programm() = 0;
     virtual Text Bilde_Inhaltstext(int Modus) = 0;
     virtual std::size_t Anzahl_Linien() = 0;
 };

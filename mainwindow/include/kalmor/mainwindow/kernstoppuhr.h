@@ -45,7 +45,7 @@ public:
     {
         Miss("Schreibe_Datei_und_Schliesse", [&] { innen_->Schreibe_Datei_und_Schliesse(); });
     }
-    void Beende_Programm() override { innen_->Beende_Programm(); }
+    bool Beende_Programm() override { return innen_->Beende_Programm(); }
     Text Bilde_Inhaltstext(int Modus) override { return innen_->Bilde_Inhaltstext(Modus); }
     std::size_t Anzahl_Linien() override { return innen_->Anzahl_Linien(); }
 

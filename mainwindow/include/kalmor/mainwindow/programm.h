@@ -70,7 +70,7 @@ public:
     void Lade_Netzteilinhalt() override;
     void Schreibe_Netzteildaten() override;
     void Schreibe_Datei_und_Schliesse() override;
-    void Beende_Programm() override;
+    bool Beende_Programm() override;
     Text Bilde_Inhaltstext(int Modus) override;
     std::size_t Anzahl_Linien() override;
 
