@@ -142,9 +142,6 @@ const std::vector<Erwartet>& Erwartete_Fehler() {
         // name that no later box names (graphikkopien.cpp: Bewahre_alte_Kopien; schreiben.cpp: Sichere_alte_Kopien).
         {{Bewahrer}, {Ende}, "", Aenderung, "are in no file a box named; in w.dat.kalmor-",
          "a kept file whose box was never shown"},
-        // A part switch that cannot write drops the part's change, and the program's end closes the file
-        // without it (programmende.cpp: Beende_Programm; schreiben.cpp: Schreibe_Netzteildaten_mit).
-        {{Programmende}, {Eio, Enospc, Emfile}, "", Aenderung, "the run's change", "the end closes without the change"},
         // The save's look at the target that fails (EIO, or EMFILE at its open) reads as a target changed
         // from outside (sicheres_schreiben.cpp: Schreibe_Datei_sicher with `erwartet`).
         {{}, {Eio, Emfile}, "", Meldung, "Sie wurde eben von au", "a failed look reads as changed"},
