@@ -704,7 +704,7 @@ Text Sichere_Sitzung(Core& core, std::string_view eingabe, const Schreibstoerung
     Schreibvorgaben vorgaben;
     vorgaben.eigener_name = true;
     vorgaben.nur_neu = true;
-    vorgaben.inhalt_von = Pfad_nativ(core.programm.Graphikdatei_Pfad);
+    vorgaben.inhalt_von = Schreibvorgaben::Quelle{core.programm.Oeffnung.Rechte()};
     constexpr int kVersuche = 16;  // as for the temporary name
     Text sicherung;
     Schreibergebnis e;

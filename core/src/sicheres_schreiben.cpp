@@ -1054,26 +1054,40 @@ Zielzustand Pruefe_Ziel(const std::filesystem::path& angegeben, bool folgen) {
 
 bool Darf_ersetzen(const std::filesystem::path& ziel) { return Pruefe_Ziel(ziel, true).zugang == Zugang::Frei; }
 
-void Gib_Rechte_von(int fd, const std::filesystem::path& quelle) {
+Dateirechte Rechte_aus(const struct stat& st) noexcept { return {st.st_mode & 07777, st.st_gid}; }
+
+std::optional<Dateirechte> Rechte_von(int fd) {
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) return std::nullopt;
+    return Rechte_aus(st);
+}
+
+void Gib_Rechte_von(int fd, const std::optional<Dateirechte>& quelle) {
+    constexpr mode_t kPrivat = S_IRUSR | S_IWUSR;
+    // A file with bits for others (a kept one) loses them before it takes
+    // another group, whose members would otherwise read it in between.
+    struct stat jetzt {};
+    if (::fstat(fd, &jetzt) != 0 || (jetzt.st_mode & 07077) != 0) {
+        [[maybe_unused]] const int privat = ::fchmod(fd, kPrivat);
+    }
     // A default ACL of the folder gives a new file named users and groups,
     // which the bits below would open up to the mask: the file takes the
     // bits alone. Where that ACL cannot be taken off, the owner alone.
     const bool ohne_acl = ::fremovexattr(fd, "system.posix_acl_access") == 0 || errno == ENODATA ||
                           Ohne_Attribute(errno);
-    struct stat st {};
-    if (!ohne_acl || ::stat(quelle.c_str(), &st) != 0) {
-        [[maybe_unused]] const int privat = ::fchmod(fd, S_IRUSR | S_IWUSR);
+    if (!ohne_acl || !quelle) {
+        [[maybe_unused]] const int privat = ::fchmod(fd, kPrivat);
         return;
     }
-    [[maybe_unused]] const int gruppe = ::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+    [[maybe_unused]] const int gruppe = ::fchown(fd, static_cast<uid_t>(-1), quelle->gruppe);
     struct stat neu {};
-    const bool gleiche_gruppe = ::fstat(fd, &neu) == 0 && neu.st_gid == st.st_gid;
+    const bool gleiche_gruppe = ::fstat(fd, &neu) == 0 && neu.st_gid == quelle->gruppe;
     constexpr mode_t kLesen_schreiben = S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
-    mode_t bits = st.st_mode & kLesen_schreiben;
+    mode_t bits = quelle->modus & kLesen_schreiben;
     // Another group: its members must not get what the file's group may,
     // nor anyone as "others" what the file's group may not.
-    if (!gleiche_gruppe) bits &= ((st.st_mode & (S_IRGRP | S_IWGRP)) >> 3) & (S_IROTH | S_IWOTH);
-    [[maybe_unused]] const int modus = ::fchmod(fd, S_IRUSR | S_IWUSR | bits);
+    if (!gleiche_gruppe) bits &= ((quelle->modus & (S_IRGRP | S_IWGRP)) >> 3) & (S_IROTH | S_IWOTH);
+    [[maybe_unused]] const int modus = ::fchmod(fd, kPrivat | bits);
 }
 
 namespace {
@@ -1170,7 +1184,7 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
         // system shows for every file.
         [[maybe_unused]] const int modus = ::fchmod(temp.fd(), alt.st_mode & 07777);
     }
-    if (vorgaben.inhalt_von) Gib_Rechte_von(temp.fd(), *vorgaben.inhalt_von);
+    if (vorgaben.inhalt_von) Gib_Rechte_von(temp.fd(), vorgaben.inhalt_von->rechte);
 
     if (gestoert(Schreibschritt::Schreiben, temp.pfad())) return gescheitert(0);
     if (!Schreibe_alles(temp.fd(), bytes)) return gescheitert(errno);
@@ -1248,6 +1262,8 @@ Dateisperre& Dateisperre::operator=(Dateisperre&& a) noexcept {
 void Dateisperre::Gib_frei() {
     if (fd_ >= 0) ::close(std::exchange(fd_, -1));  // the close releases the lock
 }
+
+std::optional<Dateirechte> Dateisperre::Rechte() const { return Rechte_von(fd_); }
 
 Dateisperre::Stand Dateisperre::Sperre(const std::filesystem::path& datei,
                                         const std::optional<Dateikennung>& gelesen, bool verweisen_folgen) {

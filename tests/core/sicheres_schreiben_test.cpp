@@ -814,6 +814,45 @@ TEST(Attribute, Eine_Standard_Acl_des_Ordners_gibt_der_Datei_nichts_hinzu) {
     EXPECT_NE(Acl(neu).value_or("").find("user:65534:"), std::string::npos);
 }
 
+TEST(Attribute, Eine_Datei_mit_fremdem_Inhalt_hat_hoechstens_die_Rechte_der_Quelle) {
+    // A file kept beside another (a left copy an earlier version wrote 0644
+    // beside a 0600 file) takes at most that file's bits and its group, and
+    // nothing where that file's rights are not known; an access ACL goes.
+    const struct Fall {
+        const char* name;
+        mode_t vorher;
+        std::optional<Dateirechte> quelle;
+        bool acl;
+        mode_t nachher;
+    } faelle[] = {
+        {"0644 neben 0600", 0644, Dateirechte{0600, ::getegid()}, false, 0600},
+        {"0666 neben 0640", 0666, Dateirechte{0640, ::getegid()}, false, 0640},
+        {"0600 neben 0664", 0600, Dateirechte{0664, ::getegid()}, false, 0664},
+        {"0644, Quelle unbekannt", 0644, std::nullopt, false, 0600},
+        {"0640 mit ACL fuer 65534 neben 0640", 0640, Dateirechte{0640, ::getegid()}, true, 0640},
+    };
+    const Ordner ordner;
+    const std::string ohne_acl = Ohne_Acl_weil(ordner.pfad());
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        if (f.acl && !ohne_acl.empty()) continue;
+        const fs::path datei = ordner / "kopie";
+        Schreibe_Bytes(datei, "Inhalt");
+        ASSERT_EQ(::chmod(datei.c_str(), f.vorher), 0);
+        if (f.acl) {
+            ASSERT_TRUE(Befehl("setfacl -m u:65534:rw- '" + datei.string() + "'"));
+        }
+        {
+            const Dateihandle fd(::open(datei.c_str(), O_RDONLY | O_CLOEXEC));
+            ASSERT_GE(fd.fd(), 0);
+            Gib_Rechte_von(fd.fd(), f.quelle);
+        }
+        EXPECT_EQ(Ohne_Rechte::Modus(datei), f.nachher);
+        EXPECT_EQ(Acl(datei).value_or("").find("user:65534:"), std::string::npos) << Acl(datei).value_or("");
+        fs::remove(datei);
+    }
+}
+
 // ---------------------------------------------- what the writers say
 
 bool Sagt_Falsches_ueber_geschriebene_Datei(const std::string& meldung) {

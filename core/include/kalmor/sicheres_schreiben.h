@@ -101,9 +101,13 @@
 //    (its copies and their temporary files, the backup of a session, the
 //    temporary file of any save over a file) is created 0600, whatever the
 //    creation mask, and only then takes at most the bits and the group of
-//    that file (Schreibvorgaben::inhalt_von, Gib_Rechte_von); the backups
-//    and kept files it moves there are such files already. No other user of
-//    the folder reads through them what the file hides.
+//    that file (Schreibvorgaben::inhalt_von, Gib_Rechte_von), as the
+//    descriptor the open holds on the file it read shows them: a file
+//    another user of the folder puts at its name since gives nothing (where
+//    no descriptor is held, the file at the name gives its rights only while
+//    it is the file read; otherwise the copies stay 0600). The backups and
+//    kept files it moves there are such files already. No other user of the
+//    folder reads through them what the file hides.
 //  - What Linux cannot do by descriptor: remove or rename a file by its
 //    descriptor (there is no funlinkat). The leftover cleaning, the keeper of
 //    copies and backups and the removal of the copies at the close
@@ -207,6 +211,18 @@ std::optional<Dateikennung> Kennung_von(const std::filesystem::path& pfad);
 // The identity of the file the program has open as fd, read through the name.
 std::optional<Dateikennung> Kennung_von(const std::filesystem::path& pfad, int fd);
 
+// The rights a file gives others, which every file that holds its content
+// takes at most (Gib_Rechte_von): its permission bits and its group.
+struct Dateirechte {
+    mode_t modus = 0;  // the permission bits (st_mode & 07777)
+    gid_t gruppe = 0;
+    bool operator==(const Dateirechte&) const = default;
+};
+Dateirechte Rechte_aus(const struct stat& st) noexcept;
+// The rights of the file open as fd (fstat): of the very file the
+// descriptor was opened on, whatever stands at its name now.
+std::optional<Dateirechte> Rechte_von(int fd);
+
 // What a caller asks of the target beyond the rules every write follows.
 struct Schreibvorgaben {
     // A target that already holds the bytes is left alone (`Unveraendert`).
@@ -229,12 +245,19 @@ struct Schreibvorgaben {
     std::optional<Pruefsumme> erwartete_pruefsumme;
     // The name must be free; otherwise nothing is written (`Geaendert`).
     bool nur_neu = false;
-    // The file whose content the target holds (the target a copy or backup
-    // of it): the target and its temporary file are created private (0600,
-    // whatever the creation mask) and then take the group of that file and
-    // at most its read and write bits for group and others (Gib_Rechte_von),
-    // so that no other user reads through them what that file hides.
-    std::optional<std::filesystem::path> inhalt_von;
+    // Set where the target holds the content of another file (the target a
+    // copy or backup of it): the target and its temporary file are created
+    // private (0600, whatever the creation mask) and then take the group of
+    // that file and at most its read and write bits for group and others
+    // (Gib_Rechte_von), so that no other user reads through them what that
+    // file hides. `rechte` are that file's rights as the descriptor held on
+    // the file read shows them (Offene_Graphikdatei::Rechte), never what a
+    // name shows now; nothing where they are not known: the target stays
+    // private.
+    struct Quelle {
+        std::optional<Dateirechte> rechte;
+    };
+    std::optional<Quelle> inhalt_von;
 };
 
 // What became of a save.
@@ -287,16 +310,18 @@ struct Schreibergebnis {
 // name shortened as above where the whole would be longer than the folder
 // takes.
 std::filesystem::path Temporaerer_Name(const std::filesystem::path& ziel);
-// Gives the file open as fd, which the program created private (0600) beside
-// a file whose content it holds (`quelle`, a native path, links followed):
-// that file's group where the user may give it, read and write for the user,
-// and for group and others at most the read and write bits that file gives
-// them; where the group could not be given, no group bits, and bits for
-// others only where that file's group has them too (no member of its group
-// reads through the copy what the file denies them). An access ACL the
-// folder's default ACL gave the new file is taken off. Where `quelle`
-// cannot be looked at, the file stays private.
-void Gib_Rechte_von(int fd, const std::filesystem::path& quelle);
+// Gives the file open as fd, which holds the content of a file whose rights
+// are `quelle` (a file the program created private, 0600, or one of the
+// user's it keeps), that file's group where the user may give it, read and
+// write for the user, and for group and others at most the read and write
+// bits that file gives them; where the group could not be given, no group
+// bits, and bits for others only where that file's group has them too (no
+// member of its group reads through the copy what the file denies them). An
+// access ACL (the folder's default ACL gives new files one) is taken off. A
+// file with more bits than that (a left copy an earlier version wrote 0644
+// beside a 0600 file) is first made private, and so loses them before it
+// takes the group. Where `quelle` is not known, the file is private (0600).
+void Gib_Rechte_von(int fd, const std::optional<Dateirechte>& quelle);
 // Whether Schreibe_Datei_sicher may replace the target (a native path, links
 // followed as the save follows them): a regular file or none, which the user
 // may write, in a folder the user may write, and in a sticky folder the
@@ -452,6 +477,9 @@ public:
     Stand Sperre(const std::filesystem::path& datei, const std::optional<Dateikennung>& gelesen = std::nullopt,
                  bool verweisen_folgen = true);
     void Gib_frei();
+    // The rights of the file locked, through the descriptor the lock holds;
+    // nothing while no lock is held.
+    std::optional<Dateirechte> Rechte() const;
 
 private:
     friend class Verlassene_Datei;
