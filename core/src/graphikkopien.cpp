@@ -246,7 +246,7 @@ Schreibergebnis Offene_Graphikdatei::Schreibe_Kopie(const Text& datei, std::stri
     const std::optional<Dateirechte> rechte = Rechte();
     Schreibergebnis ergebnis = Schreibe_unter(kopie.Pfad, rechte, Kennung(k), inhalt, stoerung);
     if (ergebnis.ausgang == Schreibausgang::Fremd || ergebnis.ausgang == Schreibausgang::Geaendert ||
-        ergebnis.gleich_ersetzt) {
+        ergebnis.gleich_weg()) {
         // The name holds an entry the program may not use, or one put there
         // since its last write (or right after this one): the copy takes a
         // name of its own. What this open wrote at the old name (given a

@@ -774,11 +774,12 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
             gut = true;
             // Written, but what the save could not keep (or whether it is on
             // the disk yet) is told with it, once. Where another program's
-            // save replaced it right after, the session's data are in the
-            // copy alone (or, without one, go into a backup of their own).
+            // save replaced it right after, or another program removed it,
+            // the session's data are in the copy alone (or, without one, go
+            // into a backup of their own).
             if (const Text vorbehalte = Schreibvorbehalte(e); !vorbehalte.empty()) {
                 Text kopie;
-                if (e.gleich_ersetzt) {
+                if (e.gleich_weg()) {
                     kopie = "\n" + (in_kopie ? "Die Darstellungsdaten dieser Sitzung bleiben in der Kopie " + quelle +
                                                    " erhalten."
                                              : Sichere_Sitzung(core, *eingabe, stoerung));
@@ -791,7 +792,7 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
             // The copies are of no more use only now that the file is in
             // place, and kept while it may not be on the disk yet or was
             // replaced by another program's save right after.
-            if (const auto a = Raeume_nach_dem_Schliessen(pz, e.nicht_auf_dem_Datentraeger || e.gleich_ersetzt,
+            if (const auto a = Raeume_nach_dem_Schliessen(pz, e.nicht_auf_dem_Datentraeger || e.gleich_weg(),
                                                           stoerung)) {
                 core.dienste.ui.showMessage(kMeldungstitel, Aufbewahrungsmeldung(*a));
             }

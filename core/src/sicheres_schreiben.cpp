@@ -466,6 +466,25 @@ bool Gleiche_Datei(const struct stat& a, const struct stat& b) { return a.st_dev
 // backup ".alt", Art_des_Namens in graphikkopien.cpp).
 constexpr std::string_view kAufbewahrungsendung = ".vorher";
 
+// Moves the entry `von` of the folder `ordner` (an open descriptor, or
+// AT_FDCWD for paths) to a fresh name "<target>.kalmor-<unique part>.vorher"
+// beside the target `ziel` (a native path; cut as the other names of the
+// program's own), never replacing anything there; a name taken is tried
+// afresh, sixteen times, as the temporary names are. The new name (a path
+// for AT_FDCWD, a name in the folder otherwise), nothing where it stays.
+std::optional<std::string> Bewahre_als_vorher(int ordner, const char* von, const std::filesystem::path& ziel,
+                                              const Schreibstoerung& stoerung) {
+    constexpr int kVersuche = 16;
+    for (int versuch = 0; versuch < kVersuche; ++versuch) {
+        const std::string endung = Eigene_Endung() + std::string(kAufbewahrungsendung);
+        std::string name = Eigener_Name(ziel.filename().native(), endung, Ordner_von(ziel));
+        if (ordner == AT_FDCWD) name = (ziel.parent_path() / name).native();
+        if (Benenne_um_ohne_Ersetzen_in(ordner, von, name.c_str(), stoerung)) return name;
+        if (errno != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 // A temporary file of this write alone beside the target: created new and
 // exclusive under a fresh name, never through a link, so nothing another user
 // or program left at a name of the pattern is ever opened or written. It is
@@ -544,6 +563,9 @@ public:
                 ::close(fd);
                 return;
             }
+            // Where the file system keeps no attributes there is no mark (the
+            // cleaning then goes by the age alone, Entferne_Reste).
+            [[maybe_unused]] const int markiert = ::fsetxattr(fd, kTemporaermarke, "1", 1, 0);
             fd_ = fd;
             fehler_ = 0;
             pfad_ = std::move(name);
@@ -577,6 +599,10 @@ public:
         }
         return Keine_Sperren_verfuegbar(errno) || scheitert(errno);
     }
+    // Its bytes are complete and checked: the mark of a write in progress
+    // goes before the rename, so that no file under the target's name
+    // carries it.
+    void fertig() { [[maybe_unused]] const int ohne = ::fremovexattr(fd_, kTemporaermarke); }
     // A network file system may report a failed write only here (at every
     // close of a descriptor, so the one kept for `danach` takes nothing away).
     bool schliessen(bool gestoert = false) {
@@ -674,6 +700,18 @@ public:
                 return true;
             }
             if (stoerung && stoerung(Schreibschritt::Tauschen, ziel)) return false;
+        } else if (!ersetzt) {
+            // Without the exchange a new file goes back by a plain rename,
+            // which moves whatever stands at the target: only this save's
+            // own file. Another program's save there stays where it is, and
+            // never passes through a temporary name; where the target is
+            // gone, it is as it was before the save (free).
+            struct stat st {};
+            if (::lstat(ziel.c_str(), &st) != 0 || !Gleiche_Datei(st, eigen_)) {
+                umbenannt_ = false;
+                von_aussen_ersetzt_ = ::lstat(ziel.c_str(), &st) == 0;
+                return true;
+            }
         }
         const bool gut = tausch ? ::renameat2(AT_FDCWD, pfad_.c_str(), AT_FDCWD, ziel.c_str(), RENAME_EXCHANGE) == 0
                                 : !ersetzt && ::rename(ziel.c_str(), pfad_.c_str()) == 0;
@@ -747,17 +785,7 @@ private:
     void behalte_unter_eigenem_Namen(const std::filesystem::path& ziel, const Schreibstoerung& stoerung) {
         struct stat st {};
         if (::lstat(pfad_.c_str(), &st) != 0 || Gleiche_Datei(st, eigen_)) return;
-        constexpr int kVersuche = 16;  // as for the temporary name
-        for (int versuch = 0; versuch < kVersuche; ++versuch) {
-            const std::string endung = Eigene_Endung() + std::string(kAufbewahrungsendung);
-            std::filesystem::path name =
-                ziel.parent_path() / Eigener_Name(ziel.filename().native(), endung, Ordner_von(ziel));
-            if (Benenne_um_ohne_Ersetzen(pfad_, name, stoerung)) {
-                aufbewahrt_ = std::move(name);
-                return;
-            }
-            if (errno != EEXIST) return;
-        }
+        if (auto name = Bewahre_als_vorher(AT_FDCWD, pfad_.c_str(), ziel, stoerung)) aufbewahrt_ = std::move(*name);
     }
 
     int fd_ = -1;
@@ -793,7 +821,7 @@ int Sichere_Ordner(const std::filesystem::path& ordner, const Schreibstoerung& s
 // What a save carries over: the POSIX access ACL and the user's own
 // attributes. The rest is the kernel's policy (security.*) or root's (trusted.*).
 bool Wird_uebernommen(std::string_view name) {
-    return name == "system.posix_acl_access" || name.starts_with("user.");
+    return name == "system.posix_acl_access" || (name.starts_with("user.") && name != kTemporaermarke);
 }
 
 bool Ohne_Attribute(int fehler) { return fehler == ENOTSUP || fehler == EOPNOTSUPP || fehler == ENOSYS; }
@@ -934,17 +962,35 @@ int Oeffne_verlassene(int ordner_fd, const char* name, struct stat& offen, bool&
     return -1;
 }
 
+// Whether the leftover open as fd, under the temporary name `rest`, holds a
+// write of this program that a killed run left (its mark, kTemporaermarke),
+// or came there by a rename (no mark): the file a save's exchange took out,
+// or another program's save that a taking back left there, whose bytes may
+// be nowhere else. Where the file system keeps no attributes the two cannot
+// be told apart, and the age alone decides, as it did before the mark; so it
+// does for the fixed name of earlier versions, which never marked.
+bool Ist_unfertig(int fd, std::string_view rest) {
+    if (rest.ends_with(std::string(kMuster) + std::string(kMusterende))) return true;
+    if (::fgetxattr(fd, kTemporaermarke, nullptr, 0) >= 0) return true;
+    return Ohne_Attribute(errno);
+}
+
 // Removes the entry `rest` of the folder (fd) when it is surely a leftover of
-// a killed write: a regular file (not a link) of this user with no second
+// a killed write (Ist_unfertig; one that is not moves to a name that no
+// cleaning takes, as a save keeps a file it displaced): a regular file (not a link) of this user with no second
 // name, untouched for a while and not locked by a write in progress. True
 // when there is nothing more to do with it (gone, or never to be removed);
 // false when it may be removable later in the run (too young, or locked).
-bool Entferne_Rest(int ordner_fd, const std::string& rest) {
+bool Entferne_Rest(int ordner_fd, const std::string& rest, const std::filesystem::path& ziel) {
     struct stat offen {};
     bool spaeter = false;
     const Dateihandle fd(Oeffne_verlassene(ordner_fd, rest.c_str(), offen, spaeter));
     if (fd.fd() < 0) return !spaeter;
-    Entferne_wenn_unveraendert(ordner_fd, rest, offen);  // one that stays loses nothing
+    if (Ist_unfertig(fd.fd(), rest)) {
+        Entferne_wenn_unveraendert(ordner_fd, rest, offen);  // one that stays loses nothing
+    } else if (Haelt_noch(ordner_fd, rest, offen)) {
+        Bewahre_als_vorher(ordner_fd, rest.c_str(), ziel, {});
+    }
     return true;
 }
 
@@ -973,7 +1019,7 @@ void Entferne_Reste(const std::filesystem::path& ziel) {
     }
     const std::string name = ziel.filename().native();
     std::erase_if(it->namen, [&](const std::string& rest) {
-        return Ist_Temporaerer_Name(rest, name) && Entferne_Rest(ordner_fd.fd(), rest);
+        return Ist_Temporaerer_Name(rest, name) && Entferne_Rest(ordner_fd.fd(), rest, ziel);
     });
 }
 
@@ -1191,6 +1237,7 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
     if (gestoert(Schreibschritt::Sichern, temp.pfad())) return gescheitert(0);
     if (::fsync(temp.fd()) != 0) return gescheitert(errno);
     if (gestoert(Schreibschritt::Umbenennen, temp.pfad()) || !Haelt_genau(temp.fd(), bytes)) return gescheitert(0);
+    temp.fertig();
     struct stat neu {};
     if (::fstat(temp.fd(), &neu) != 0) return gescheitert(errno);
     if (!temp.schliessen(gestoert(Schreibschritt::Schliessen, temp.pfad()))) return gescheitert(temp.fehler());
@@ -1236,10 +1283,15 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
     ergebnis.aufbewahrt = temp.aufbewahrt();
     ergebnis.ausgang = Schreibausgang::Geschrieben;
     // 5: the look at the target. Another program's save that came right
-    // after the new file was put there has replaced it (a later save wins).
+    // after the new file was put there has replaced it (a later save wins),
+    // or another program has removed it.
     const struct stat geschrieben = temp.danach(neu);
     struct stat jetzt {};
-    ergebnis.gleich_ersetzt = ::stat(ziel.c_str(), &jetzt) != 0 || !Gleiche_Datei(jetzt, geschrieben);
+    if (::stat(ziel.c_str(), &jetzt) != 0) {
+        (errno == ENOENT ? ergebnis.gleich_entfernt : ergebnis.gleich_ersetzt) = true;
+    } else {
+        ergebnis.gleich_ersetzt = !Gleiche_Datei(jetzt, geschrieben);
+    }
     struct stat name {};
     if (::lstat(ziel_angegeben.c_str(), &name) == 0) ergebnis.kennung = Kennung_aus(name, geschrieben);
     return ergebnis;

@@ -298,6 +298,13 @@ struct Schreibergebnis {
     // the target right after this save put it there (a later save wins); the
     // bytes of this save are under the name no more.
     bool gleich_ersetzt = false;
+    // With `Geschrieben`: another program removed the target right after
+    // this save put it there; nothing stands at the name.
+    bool gleich_entfernt = false;
+
+    // The bytes of this save are under the target's name no more: replaced
+    // or removed right after.
+    bool gleich_weg() const noexcept { return gleich_ersetzt || gleich_entfernt; }
 
     // The new content is under the target's name.
     bool gut() const noexcept {
@@ -354,7 +361,10 @@ bool Darf_ersetzen(const std::filesystem::path& ziel);
 // (`aufbewahrt`); where a file put there between that look and the exchange
 // back cannot be put back, or a further program's save comes between, the
 // newest is kept and said to be (`aufbewahrt_neuere`). A save that another
-// program's replaced right after is `Geschrieben` with `gleich_ersetzt`. The
+// program's replaced right after is `Geschrieben` with `gleich_ersetzt`, one
+// that another program removed right after with `gleich_entfernt`. Without
+// the exchange, a new file is taken back only while the target still holds
+// it: another program's save put there meanwhile stays where it is. The
 // steps and what stands under each name after each are written down beside
 // the code (Temporaerdatei in sicheres_schreiben.cpp).
 Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel, std::string_view bytes,
@@ -505,10 +515,22 @@ std::filesystem::path Ordner_von(const std::filesystem::path& datei);
 // Removes what killed writes of the target (a native path) left: the user's
 // own temporary files of the pattern (also the fixed name
 // "<target>.kalmor.tmp" of earlier versions), regular with one link, not
-// written for ten minutes and not locked. A folder is read once a run: the
+// written for ten minutes and not locked, that hold a write of this program
+// (kTemporaermarke); such a file without the mark is kept under a name of
+// its own instead. A folder is read once a run: the
 // names of the pattern found there are remembered process-wide and every
 // later call for a file in it checks only those.
 void Entferne_Reste(const std::filesystem::path& ziel);
+// The mark (an extended attribute of the user's namespace) that a temporary
+// file carries from its creation until right before its rename: a file under
+// a temporary name that carries it holds a write of this program that a
+// killed run left, and goes; one without it came there by a rename (the file
+// a save's exchange took out, or another program's save that a taking back
+// left there), its bytes perhaps nowhere else, and the cleaning moves it to
+// "<target>.kalmor-<unique part>.vorher", a name no cleaning takes. Where the
+// file system keeps no attributes, the age alone decides, as for the fixed
+// name of earlier versions.
+inline constexpr const char* kTemporaermarke = "user.kalmor.temporaer";
 // Forgets which folders were read (for tests that plant leftovers anew).
 void Vergiss_durchsuchte_Ordner();
 
