@@ -143,8 +143,12 @@ std::unique_ptr<Verlassene_Datei> Halte(const Ordnerblick& b, std::size_t i) {
 // are in place and the run's before anything goes), then the removals, each
 // only while the file that holds the same bytes is still where the plan put
 // it. A file the run keeps is neither moved nor removed: it needs no hold.
+// A copy an earlier run left may be readable to others (an earlier build
+// wrote copies with the bits the file had then): before it goes under a name
+// that says it holds a session, it takes at most the rights of the file this
+// session read (`rechte`; nothing known: private).
 Aufbewahrung Fuehre_aus(const Text& datei, const Ordnerblick& b, const std::vector<Planzeile>& plan,
-                        Aufbewahrte_Dateien& lauf) {
+                        Aufbewahrte_Dateien& lauf, const std::optional<Dateirechte>& rechte) {
     Aufbewahrung a;
     const int ordner = b.ordner.fd();
     std::map<std::size_t, Text> wo;  // entry -> the name that holds its bytes now
@@ -154,6 +158,7 @@ Aufbewahrung Fuehre_aus(const Text& datei, const Ordnerblick& b, const std::vect
         const std::string& name = b.bild.eintraege[z.eintrag].name;
         const auto halt = Halte(b, z.eintrag);
         if (!halt) continue;  // in use again, or changed: it stays as it is
+        Gib_Rechte_von(halt->fd(), rechte);
         Text ziel;
         int fehler = 0;
         const Namensversuch v = Mit_frischem_Namen([&] { return ziel = Sitzungsname(datei); }, [&](const Text& neu) {
@@ -211,7 +216,7 @@ std::optional<Aufbewahrung> Bewahre_alte_Kopien(Programmzustand& p) {
         Schaue_in_den_Ordner(p.Graphikdatei_Pfad, p.Aufbewahrt, true,
                              wie_gelesen ? std::optional<std::int64_t>(gelesen->groesse) : std::nullopt,
                              [&] { return offen.Graphikdatei_Pruefsumme(); });
-    Aufbewahrung a = Fuehre_aus(p.Graphikdatei_Pfad, b, Plane_Aufbewahrung(b.bild), p.Aufbewahrt);
+    Aufbewahrung a = Fuehre_aus(p.Graphikdatei_Pfad, b, Plane_Aufbewahrung(b.bild), p.Aufbewahrt, offen.Rechte());
     if (a.leer()) return std::nullopt;
     return a;
 }
@@ -231,6 +236,7 @@ std::optional<Aufbewahrung> Raeume_nach_dem_Schliessen(Programmzustand& p, bool 
             kopiennamen.push_back(Pfad_nativ(kopie->Pfad));
         }
     }
+    const std::optional<Dateirechte> rechte = p.Oeffnung.Rechte();
     // Only now that the file is in place are the copies of no more use; only
     // those this open wrote, while their names still hold what it wrote there.
     p.Oeffnung.Schliesse(p.Aufbewahrt, kopien_behalten, stoerung);
@@ -239,7 +245,7 @@ std::optional<Aufbewahrung> Raeume_nach_dem_Schliessen(Programmzustand& p, bool 
         datei, p.Aufbewahrt, false,
         geschrieben ? std::optional<std::int64_t>(static_cast<std::int64_t>(geschrieben->size())) : std::nullopt,
         [&] { return Pruefsumme_von(*geschrieben); });
-    Aufbewahrung a = Fuehre_aus(datei, b, Plane_Aufbewahrung(b.bild), p.Aufbewahrt);
+    Aufbewahrung a = Fuehre_aus(datei, b, Plane_Aufbewahrung(b.bild), p.Aufbewahrt, rechte);
     if (a.leer()) return std::nullopt;
     return a;
 }

@@ -124,17 +124,18 @@ void Entferne_Kopie(const Text& pfad, const std::optional<Dateikennung>& kennung
     Entferne_wenn_unveraendert(ordner.fd(), name, gesehen);  // one left behind loses nothing
 }
 
-// Writes the copy of the file `datei` under its name: never through a link or
-// into an entry not the user's own, only where the name is free or still
-// holds what this program last wrote there (`erwartet`), and no more readable
-// to others than the file.
-Schreibergebnis Schreibe_unter(const Text& pfad, const Text& datei, const std::optional<Dateikennung>& erwartet,
-                               std::string_view inhalt, const Schreibstoerung& stoerung) {
+// Writes a copy of the file whose rights are `rechte` under its name: never
+// through a link or into an entry not the user's own, only where the name is
+// free or still holds what this program last wrote there (`erwartet`), and no
+// more readable to others than the file.
+Schreibergebnis Schreibe_unter(const Text& pfad, const std::optional<Dateirechte>& rechte,
+                               const std::optional<Dateikennung>& erwartet, std::string_view inhalt,
+                               const Schreibstoerung& stoerung) {
     Schreibvorgaben v;
     v.eigener_name = true;
     v.erwartet = erwartet;
     v.nur_neu = !erwartet;
-    v.inhalt_von = Pfad_nativ(datei);
+    v.inhalt_von = Schreibvorgaben::Quelle{rechte};
     return Schreibe_Datei_sicher(Pfad_nativ(pfad), inhalt, stoerung, v);
 }
 
@@ -163,6 +164,7 @@ Dateisperre::Stand Offene_Graphikdatei::Oeffne(Aufbewahrte_Dateien& lauf, const 
                                                const std::optional<Dateikennung>& kennung, Pruefsumme summe) {
     Schliesse(lauf, true);
     kennung_ = kennung;
+    pfad_ = Pfad_nativ(datei);
     summe_ = summe;
     // A file the run keeps is locked by the run already: a second lock of its
     // own would be refused as if another program held it.
@@ -193,10 +195,25 @@ void Offene_Graphikdatei::Schliesse(Aufbewahrte_Dateien& lauf, bool kopien_behal
         sperre_des_laufs_.reset();
     }
     kennung_.reset();
+    pfad_.clear();
     summe_ = 0;
     anderswo_ = ohne_sperre_ = false;
     in_gebrauch_ = 0;
     kopien_ = {};
+}
+
+std::optional<Dateirechte> Offene_Graphikdatei::Rechte() const {
+    if (!kennung_) return std::nullopt;
+    if (auto rechte = sperre_.Rechte()) return rechte;
+    if (sperre_des_laufs_) {
+        if (auto rechte = sperre_des_laufs_->Rechte()) return rechte;
+    }
+    struct stat st {};
+    if (::stat(pfad_.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != kennung_->geraet ||
+        st.st_ino != kennung_->inode) {
+        return std::nullopt;
+    }
+    return Rechte_aus(st);
 }
 
 const Graphikkopie* Offene_Graphikdatei::Kopie(std::size_t k) const noexcept {
@@ -222,9 +239,10 @@ Schreibergebnis Offene_Graphikdatei::Schreibe_Kopie(const Text& datei, std::stri
     // Beside a file another program has open, or may have open unseen (no
     // locks), its copies may hold the usual names.
     if (kopie.Pfad.empty()) kopie.Pfad = Kopienname(datei, k, anderswo_ || ohne_sperre_ ? Eigene_Endung() : std::string{});
-    Schreibergebnis ergebnis = Schreibe_unter(kopie.Pfad, datei, Kennung(k), inhalt, stoerung);
+    const std::optional<Dateirechte> rechte = Rechte();
+    Schreibergebnis ergebnis = Schreibe_unter(kopie.Pfad, rechte, Kennung(k), inhalt, stoerung);
     if (ergebnis.ausgang == Schreibausgang::Fremd || ergebnis.ausgang == Schreibausgang::Geaendert ||
-        ergebnis.gleich_ersetzt) {
+        ergebnis.gleich_weg()) {
         // The name holds an entry the program may not use, or one put there
         // since its last write (or right after this one): the copy takes a
         // name of its own. What this open wrote at the old name (given a
@@ -232,7 +250,7 @@ Schreibergebnis Offene_Graphikdatei::Schreibe_Kopie(const Text& datei, std::stri
         // write kept under a name of its own is named with the second's result.
         const std::optional<Dateikennung> alt_kennung = Kennung(k);
         const Graphikkopie alt = std::exchange(kopie, {Kopienname(datei, k, Eigene_Endung()), std::nullopt, 0});
-        Schreibergebnis erstes = std::exchange(ergebnis, Schreibe_unter(kopie.Pfad, datei, std::nullopt, inhalt, stoerung));
+        Schreibergebnis erstes = std::exchange(ergebnis, Schreibe_unter(kopie.Pfad, rechte, std::nullopt, inhalt, stoerung));
         if (ergebnis.gut()) Entferne_Kopie(alt.Pfad, alt_kennung);
         if (ergebnis.aufbewahrt.empty()) {
             ergebnis.aufbewahrt = std::move(erstes.aufbewahrt);

@@ -776,7 +776,7 @@ Sitzungssicherung Sichere_Sitzung(Core& core, std::string_view eingabe, const Sc
     Schreibvorgaben vorgaben;
     vorgaben.eigener_name = true;
     vorgaben.nur_neu = true;
-    vorgaben.inhalt_von = Pfad_nativ(core.programm.Graphikdatei_Pfad);
+    vorgaben.inhalt_von = Schreibvorgaben::Quelle{core.programm.Oeffnung.Rechte()};
     Text sicherung;
     Schreibergebnis e;
     Mit_frischem_Namen([&] { return sicherung = Sitzungsname(core.programm.Graphikdatei_Pfad); }, [&](const Text& name) {
@@ -869,11 +869,12 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
             gut = true;
             // Written, but what the save could not keep (or whether it is on
             // the disk yet) is told with it, once. Where another program's
-            // save replaced it right after, the session's data are in the
-            // copy alone (or, without one, go into a backup of their own).
+            // save replaced it right after, or another program removed it,
+            // the session's data are in the copy alone (or, without one, go
+            // into a backup of their own).
             if (const Text vorbehalte = Schreibvorbehalte(e); !vorbehalte.empty()) {
                 Text kopie;
-                if (e.gleich_ersetzt) {
+                if (e.gleich_weg()) {
                     if (in_kopie) {
                         kopie = "\nDie Darstellungsdaten dieser Sitzung bleiben in der Kopie " + quelle + " erhalten.";
                     } else {
@@ -889,7 +890,7 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
             // The copies are of no more use only now that the file is in
             // place, and kept while it may not be on the disk yet or was
             // replaced by another program's save right after.
-            const bool unsicher = e.nicht_auf_dem_Datentraeger || e.gleich_ersetzt;
+            const bool unsicher = e.nicht_auf_dem_Datentraeger || e.gleich_weg();
             if (const auto a = Raeume_nach_dem_Schliessen(
                     pz, unsicher, unsicher ? std::nullopt : std::optional<std::string_view>(inhalt), stoerung)) {
                 core.dienste.ui.showMessage(kMeldungstitel, Aufbewahrungsmeldung(*a));

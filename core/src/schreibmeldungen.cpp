@@ -32,6 +32,7 @@ std::string Schreibvorbehalte(const Schreibergebnis& e) {
                    "bernommen werden.");
     }
     if (e.gleich_ersetzt) Satz(text, "Gleich danach hat ein anderes Programm sie durch eine eigene Fassung ersetzt.");
+    if (e.gleich_entfernt) Satz(text, "Gleich danach hat ein anderes Programm sie entfernt.");
     Satz(text, Aufbewahrungssatz(e));
     return text;
 }

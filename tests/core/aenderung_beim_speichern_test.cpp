@@ -151,6 +151,47 @@ TEST(Aenderung_beim_Speichern, Ersetzt_ein_anderes_Programm_die_Datei_gleich_dan
     }
 }
 
+// Another program removes the file right after the close's save put it
+// there: the box says that it was removed (not replaced), and the session's
+// display data stay, in the copy or in a backup the box names.
+TEST(Aenderung_beim_Speichern, Entfernt_ein_anderes_Programm_die_Datei_gleich_danach_bleibt_die_Sitzung) {
+    for (const bool mit_kopie : {true, false}) {
+        SCOPED_TRACE(mit_kopie ? "die Sitzung in einer Kopie" : "die Sitzung ohne Kopie");
+        const fs::path ordner = Testordner();
+        const fs::path datei = ordner / "ka.dat";
+        Testkern k;
+        Oeffne_mit_Aenderung(k, datei);
+        if (mit_kopie) {
+            ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+        }
+        const std::string kopie = Aktueller_Dateiname(k.core);
+        bool entfernt = false;
+        // After the close's folder sync, which succeeds.
+        const Schreibstoerung stoerung = [&](Schreibschritt s, const fs::path&) {
+            if (s == Schreibschritt::Ordner_sichern && !entfernt) entfernt = fs::remove(datei);
+            return false;
+        };
+        EXPECT_TRUE(Schreibe_Datei_und_Schliesse_mit(k.core, stoerung));
+        ASSERT_TRUE(entfernt);
+        EXPECT_FALSE(fs::exists(datei));
+        const auto m = Meldungen(k);
+        ASSERT_EQ(m.size(), 1u) << ::testing::PrintToString(k.ui.aufrufe);
+        EXPECT_NE(m[0].find("Die Datei " + datei.string() +
+                            " wurde gespeichert. Gleich danach hat ein anderes Programm sie entfernt."),
+                  std::string::npos)
+            << m[0];
+        EXPECT_EQ(m[0].find("ersetzt"), std::string::npos) << m[0];
+        const std::string sitzung =
+            mit_kopie ? Zwischen(m[0], "Die Darstellungsdaten dieser Sitzung bleiben in der Kopie ", " erhalten.")
+                      : Zwischen(m[0], "Die Darstellungsdaten dieser Sitzung wurden als ", " gesichert.");
+        ASSERT_FALSE(sitzung.empty()) << m[0];
+        if (mit_kopie) {
+            EXPECT_EQ(sitzung, kopie);
+        }
+        EXPECT_NE(Lies_Bytes(sitzung).find("\r\nTitel2 von A\r\n"), std::string::npos) << sitzung;
+    }
+}
+
 // A part write-back whose copy name another program's save took while the
 // copy was written: the copy is written under a name of its own, and the
 // box names where the file that stood at the copy's name went.

@@ -271,6 +271,26 @@ TEST(Aufbewahrte_Sitzungen, Der_Bewahrer_gibt_seine_Sperre_dem_Lauf) {
     EXPECT_FALSE(Ist_verlassen(genannt)) << "the kept file is unlocked while the run goes on";
 }
 
+TEST(Aufbewahrte_Sitzungen, Eine_aufbewahrte_Kopie_ist_nicht_lesbarer_als_die_Datei) {
+    // An earlier build wrote its copies with wider bits than the file has
+    // now: the kept one takes at most the file's.
+    const fs::path ordner = Testordner();
+    const fs::path datei = ordner / "w.dat";
+    Schreibe_Bytes(datei, Ergebnisdatei("erste"));
+    fs::permissions(datei, fs::perms::owner_read | fs::perms::owner_write);
+    const fs::path kopie = datei.string() + "_1";
+    Schreibe_Bytes(kopie, Ergebnisdatei("abgebrochen"));
+    fs::permissions(kopie, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::others_read);
+    Testkern k;
+    Bewahre_eine_Kopie(k, datei, Lies_Bytes(kopie));
+    const std::string genannt = Genannt_als_bewahrt(k);
+    ASSERT_FALSE(genannt.empty()) << ::testing::PrintToString(k.ui.aufrufe);
+    struct stat st {};
+    ASSERT_EQ(::stat(genannt.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 TEST(Aufbewahrte_Sitzungen, Der_Lauf_sperrt_die_neuesten_seiner_Dateien) {
     // Beyond the bound the oldest rows give up their locks, the newest keep them.
     const fs::path ordner = Testordner();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "kalmor/sicheres_schreiben.h"
 
 namespace kalmor {
 
@@ -31,6 +34,14 @@ inline std::string Lies_Bytes(const std::filesystem::path& p) {
 inline void Schreibe_Bytes(const std::filesystem::path& p, std::string_view bytes) {
     std::ofstream aus(p, std::ios::binary | std::ios::trunc);
     aus << bytes;
+}
+
+// A temporary file as a killed write of the program leaves it: the bytes,
+// and the mark that tells the cleaning it is one (kTemporaermarke; where the
+// file system keeps no attributes, the cleaning goes by the age alone).
+inline void Lege_Rest(const std::filesystem::path& p, std::string_view bytes) {
+    Schreibe_Bytes(p, bytes);
+    [[maybe_unused]] const int markiert = ::setxattr(p.c_str(), kTemporaermarke, "1", 1, 0);
 }
 
 // Rewrites the file in place with bytes of its own size and sets its access

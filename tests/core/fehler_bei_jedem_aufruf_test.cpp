@@ -135,8 +135,7 @@ struct Erwartet {
 const std::vector<Erwartet>& Erwartete_Fehler() {
     using enum Schritt;
     using enum Invariante;
-    constexpr auto Eio = da::Stoerung::Eio, Enospc = da::Stoerung::Enospc, Emfile = da::Stoerung::Emfile,
-                   Ende = da::Stoerung::Ende;
+    constexpr auto Eio = da::Stoerung::Eio, Emfile = da::Stoerung::Emfile, Ende = da::Stoerung::Ende;
     static const std::vector<Erwartet> liste = {
         // A kill between the keeper's rename and its box leaves the earlier session's data under a session
         // name that no later box names (graphikkopien.cpp: Bewahre_alte_Kopien; schreiben.cpp: Sichere_alte_Kopien).

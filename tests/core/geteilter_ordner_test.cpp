@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -206,35 +207,77 @@ TEST(Geteilter_Ordner, Eintraege_eines_anderen_an_den_Namen_des_Programms_bleibe
 // write, with the usual creation mask 022: nothing the program creates beside
 // it (its copies, their temporary files, the failed close's backup of the
 // session) is readable by another user, during the session or after a close
-// that failed; each takes the file's group and no more bits than the file.
+// that failed; each takes the file's group (or, where A may not give it, A's
+// own without group bits) and no more bits than the file. The rights are
+// those of the file the open read: B renames a file of his own, open to him,
+// over A's file after the open, and the next switch's copy and the close's
+// backup after "Ja" stay as private as the file A read.
 TEST(Geteilter_Ordner, Was_neben_einer_privaten_Datei_entsteht_liest_kein_anderer) {
     const Zwei_Nutzer nutzer;
     if (!nutzer.moeglich()) GTEST_SKIP() << "the rows of two users are skipped: " << Zwei_Nutzer::grund();
+    constexpr uid_t kA = Zwei_Nutzer::kA, kB = Zwei_Nutzer::kB;
+    constexpr gid_t kGemeinsam = Zwei_Nutzer::kGemeinsam;
+    constexpr gid_t kFremd = 64904;  // a group neither A nor B is in
+    const struct Fall {
+        const char* name;
+        mode_t ordnermodus;
+        uid_t ordnerbesitzer;
+        gid_t ordnergruppe;
+        mode_t modus;              // of A's file
+        gid_t gruppe;              // of A's file
+        gid_t erwartete_gruppe;    // of what A makes beside it
+        mode_t von_b = 0;          // B's file renamed over A's after the open, with these bits; 0: none
+        bool standard_acl = false;  // the folder gives new files read and write for B
+        bool ohne_sperren = false;  // a file system without locks: no descriptor held on the file read
+    } faelle[] = {
+        {"0600, Ordner 1777", 01777, 0, 0, 0600, kA, kA},
+        {"0640, Ordner 1777", 01777, 0, 0, 0640, kA, kA},
+        {"0600, B benennt seine 0666 darueber, Ordner 0777", 0777, 0, 0, 0600, kA, kA, 0666},
+        {"0600, B benennt seine 0666 darueber, Ordner 0777, ohne Sperren", 0777, 0, 0, 0600, kA, kA, 0666, false,
+         true},
+        {"0600, B benennt seine 0660 darueber, Gruppenordner 2775", 02775, kB, kGemeinsam, 0600, kGemeinsam,
+         kGemeinsam, 0660},
+        {"0640 einer Gruppe, in der A nicht ist", 01777, 0, 0, 0640, kFremd, kA},
+        {"0640, Standard-ACL des Ordners fuer B", 01777, 0, 0, 0640, kA, kA, 0, true},
+    };
     const fs::path basis = Testordner();
     ASSERT_EQ(::chmod(basis.c_str(), 0755), 0);
     int nummer = 0;
-    for (const mode_t modus : {0600, 0640}) {
+    for (const Fall& f : faelle) {
         for (const bool mit_kopien : {true, false}) {
-            SCOPED_TRACE(std::to_string(modus) + (mit_kopien ? ", die Sitzung in Kopien" : ", ohne Kopie"));
+            SCOPED_TRACE(std::string(f.name) + (mit_kopien ? ", die Sitzung in Kopien" : ", ohne Kopie"));
             const fs::path ordner = basis / std::to_string(++nummer);
             fs::create_directories(ordner);
-            ASSERT_EQ(::chmod(ordner.c_str(), 01777), 0);
+            ASSERT_EQ(::chown(ordner.c_str(), f.ordnerbesitzer, f.ordnergruppe), 0);
+            ASSERT_EQ(::chmod(ordner.c_str(), f.ordnermodus), 0);
             const fs::path datei = ordner / "ka.dat";
             Schreibe_Bytes(datei, Crlf({"Netzteil A", "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\""}));
-            ASSERT_EQ(::chown(datei.c_str(), Zwei_Nutzer::kA, Zwei_Nutzer::kA), 0);
-            ASSERT_EQ(::chmod(datei.c_str(), modus), 0);
+            ASSERT_EQ(::chown(datei.c_str(), kA, f.gruppe), 0);
+            ASSERT_EQ(::chmod(datei.c_str(), f.modus), 0);
+            struct stat gelesen {};
+            ASSERT_EQ(::stat(datei.c_str(), &gelesen), 0);
+            // After the file: the ACL is for what is made beside it.
+            if (f.standard_acl &&
+                std::system(("setfacl -d -m u:" + std::to_string(kB) + ":rw- '" + ordner.string() + "'").c_str()) !=
+                    0) {
+                ADD_FAILURE() << "setfacl failed: the folder takes no default ACL";
+                continue;
+            }
             // Whatever B could read, and whatever A made with more bits or another group than the file
-            // (gathered in the child process that runs as A).
+            // (gathered in the child process that runs as A). A's file itself, and B's own at its name,
+            // are not A's making.
             std::vector<std::string> offen;
             const auto pruefe = [&](const fs::path& p, const char* wann) {
                 struct stat st {};
-                if (::lstat(p.c_str(), &st) != 0) return;
+                if (::lstat(p.c_str(), &st) != 0 || st.st_uid == kB || st.st_ino == gelesen.st_ino) return;
                 const bool lesbar = Zwei_Nutzer::Als_B([&] {
                     const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
                     if (fd >= 0) ::close(fd);
                     return fd >= 0;
                 });
-                if (lesbar || (st.st_mode & 07077 & ~(modus & 0066)) != 0 || st.st_gid != Zwei_Nutzer::kA) {
+                const bool mehr_bits = (st.st_mode & 07077 & ~(f.modus & 0066)) != 0 ||
+                                       (st.st_gid != f.gruppe && (st.st_mode & 0070) != 0);
+                if (lesbar || mehr_bits || st.st_gid != f.erwartete_gruppe) {
                     offen.push_back(p.filename().string() + " " + wann);
                 }
             };
@@ -256,7 +299,24 @@ TEST(Geteilter_Ordner, Was_neben_einer_privaten_Datei_entsteht_liest_kein_andere
                            (name.starts_with("ka.dat.kalmor.") || (!mit_kopien && name.starts_with("ka.dat_")));
                 };
                 Testkern k;
+                k.ui.antwort_ja = true;
+                if (f.ohne_sperren) {
+                    k.core.programm.Oeffnung = Offene_Graphikdatei(
+                        [](Schreibschritt s, const fs::path&) { return s == Schreibschritt::Sperren; });
+                }
                 Oeffne(k, datei);
+                if (f.von_b != 0) {
+                    const bool umbenannt = Zwei_Nutzer::Als_B([&] {
+                        const fs::path seine = ordner / "von_b.dat";
+                        const int fd = ::open(seine.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                        const bool gut = fd >= 0 && ::write(fd, "von B", 5) == 5 && ::fchmod(fd, f.von_b) == 0;
+                        return ::close(fd) == 0 && gut && ::rename(seine.c_str(), datei.c_str()) == 0;
+                    });
+                    if (!umbenannt) {
+                        std::fprintf(stderr, "B could not rename his file over A's\n");
+                        return false;
+                    }
+                }
                 k.core.titelzeilen[2].setTitelText("eins");
                 const bool erste = Schreibe_Netzteildaten_mit(k.core, stoerung);
                 pruefe_alle("nach dem ersten Wechsel");
@@ -273,15 +333,21 @@ TEST(Geteilter_Ordner, Was_neben_einer_privaten_Datei_entsteht_liest_kein_andere
             ASSERT_TRUE(gelaufen.has_value());
             EXPECT_TRUE(*gelaufen) << "the switches saved only with copies, the close failed, and nothing A made "
                                       "was open to B (the files named above were)";
-            // The session is beside the file: in copies, or in the close's backup.
+            // The session is beside the file: in copies, or in the close's backup. (Without a
+            // copy, the close over B's file builds that backup from the file now at the name.)
             std::vector<std::string> sitzung;
             for (const std::string& n : Namen(ordner)) {
-                if (n != "ka.dat" && Lies_Bytes(ordner / n).find("\r\nTitel3 zwei\r\n") != std::string::npos) {
+                const bool ohne_kopie_ueber_b = f.von_b != 0 && !mit_kopien && n.ends_with(".sitzung");
+                if (n != "ka.dat" &&
+                    (ohne_kopie_ueber_b || Lies_Bytes(ordner / n).find("\r\nTitel3 zwei\r\n") != std::string::npos)) {
                     sitzung.push_back(n);
                 }
             }
             ASSERT_EQ(sitzung.size(), 1u) << ::testing::PrintToString(Namen(ordner));
             EXPECT_EQ(sitzung[0].ends_with(".sitzung"), !mit_kopien) << sitzung[0];
+            if (f.von_b != 0) {
+                EXPECT_EQ(Lies_Bytes(datei), "von B") << "B's file stays at the name";
+            }
         }
     }
 }

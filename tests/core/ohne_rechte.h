@@ -115,11 +115,13 @@ private:
 // Two ordinary users, A and B, sharing a folder: only as root. A piece runs as
 // A in a child process that keeps root as its saved user id, so that it can
 // step over to B for a moment (to leave files there as B would) and come back;
-// as A it has no special rights.
+// as A it has no special rights. Both are members of one more group,
+// kGemeinsam, as the users of one team are.
 class Zwei_Nutzer {
 public:
     // Ids that no account of the system holds.
     static constexpr uid_t kA = 64901, kB = 64902;
+    static constexpr gid_t kGemeinsam = 64903;
 
     bool moeglich() const noexcept { return ::geteuid() == 0; }
     static const char* grund() { return "two users need root to become them"; }
@@ -129,7 +131,8 @@ public:
         const pid_t kind = ::fork();
         if (kind < 0) return std::nullopt;
         if (kind == 0) {
-            const bool gewechselt = ::setgroups(0, nullptr) == 0 && ::setresgid(kA, kA, 0) == 0 &&
+            const gid_t gemeinsam = kGemeinsam;
+            const bool gewechselt = ::setgroups(1, &gemeinsam) == 0 && ::setresgid(kA, kA, 0) == 0 &&
                                     ::setresuid(kA, kA, 0) == 0;
             ::_exit(!gewechselt ? 3 : f() ? 0 : 1);
         }

@@ -177,7 +177,7 @@ TEST_F(Profildateispeicher_Test, TheNextWriteRemovesWhatAKilledWriteLeft) {
     const Text datei = Pfad("KALMOR.INI");
     Schreibe_Bytes(datei, "[A]\r\nx=1\r\n");
     const fs::path rest = Temporaerer_Name(fs::path(datei));
-    Schreibe_Bytes(rest, std::string(1 << 16, 'x'));
+    Lege_Rest(rest, std::string(1 << 16, 'x'));
     fs::last_write_time(rest, fs::file_time_type::clock::now() - std::chrono::hours(1));
     Schreibe_Bytes(Pfad("KALMOR.INI.alt"), "not ours to remove");
     ASSERT_TRUE(speicher_.write(datei, "A", "x", "2"));

@@ -686,7 +686,7 @@ TEST(Schreibfehler, Reste_abgebrochener_Laeufe_nimmt_der_naechste_Schreibvorgang
     for (const char* rest : {"", "_1", "_2"}) reste.push_back(datei.string() + rest + ".kalmor.tmp");
     reste.push_back(Temporaerer_Name(fs::path(datei.string() + "_1")));
     for (const fs::path& rest : reste) {
-        Schreibe_Bytes(rest, original);
+        Lege_Rest(rest, original);
         fs::last_write_time(rest, jetzt - std::chrono::hours(1));
     }
     const fs::path laufend = Temporaerer_Name(datei);
@@ -768,7 +768,12 @@ TEST(Schreibfehler, Kopien_und_Sicherungen_unter_eigenen_Namen_werden_wiedergefu
         const fs::path datei = ordner / name;
         Schreibe_Bytes(datei, Beispiel("ka_beispiel.dat"));
         for (const auto& g : f.gelegt) {
-            Schreibe_Bytes(ordner / (name + g.endung), g.bytes.empty() ? g.endung : g.bytes);
+            const std::string bytes = g.bytes.empty() ? g.endung : g.bytes;
+            if (g.endung.ends_with(".tmp")) {
+                Lege_Rest(ordner / (name + g.endung), bytes);
+            } else {
+                Schreibe_Bytes(ordner / (name + g.endung), bytes);
+            }
             fs::last_write_time(ordner / (name + g.endung), jetzt - std::chrono::minutes(g.minuten));
         }
         const bool fremde_sicherung = std::count(f.bleiben.begin(), f.bleiben.end(), ".alt.link") > 0;

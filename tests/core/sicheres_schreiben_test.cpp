@@ -476,7 +476,7 @@ TEST(Lange_Namen, Jeder_Name_den_das_Dateisystem_nimmt_wird_gespeichert) {
         const fs::path fremder_rest = Temporaerer_Name(ordner / aehnlich);
         EXPECT_LE(rest.filename().native().size(), 255u);
         for (const fs::path& p : {rest, fremder_rest}) {
-            Schreibe_Bytes(p, "Rest");
+            Lege_Rest(p, "Rest");
             ASSERT_TRUE(fs::exists(p)) << p.filename();
             Setze_Zeiten_zurueck(p, 3600);
         }
@@ -580,7 +580,7 @@ TEST(Lange_Namen, Temporaerdateien_eigener_Kopien_werden_gefunden) {
                 const std::string rest_name = rest.filename().native();
                 EXPECT_LE(rest_name.size(), 255u);
                 EXPECT_NE(rest_name.find('~'), std::string::npos) << "a cut name";
-                Schreibe_Bytes(rest, "Rest");
+                Lege_Rest(rest, "Rest");
                 if (r.art != Art::Jung) Setze_Zeiten_zurueck(rest, 3600);
                 if (r.art == Art::Fremd) {
                     ASSERT_EQ(::lchown(rest.c_str(), 65534, 65534), 0);
@@ -624,7 +624,10 @@ TEST(Lange_Namen, Ein_Name_den_das_Dateisystem_ablehnt_wird_mit_Grund_abgelehnt)
 TEST(Reste, Ein_nach_dem_Tausch_getoeteter_Lauf_wird_beim_naechsten_Zurueckschreiben_bereinigt) {
     // The write is killed right after the names were exchanged: the old file
     // waits under the temporary name. The next run finds the file already up
-    // to date and writes nothing, but still removes the leftover.
+    // to date and writes nothing, but still cleans the temporary name: the
+    // old file came there by the exchange, no write of this program (it may
+    // hold what another program wrote into it after the exchange), and is
+    // kept under a name no cleaning takes.
     const Ordner ordner;
     const fs::path datei = ordner / "ka.dat";
     Schreibe_Bytes(datei, "alt");
@@ -651,7 +654,17 @@ TEST(Reste, Ein_nach_dem_Tausch_getoeteter_Lauf_wird_beim_naechsten_Zurueckschre
     gleiche_auslassen.gleiche_auslassen = true;
     const Schreibergebnis e = Schreibe_Datei_sicher(datei, "neu", {}, gleiche_auslassen);
     EXPECT_EQ(e.ausgang, Schreibausgang::Unveraendert);
-    EXPECT_EQ(Namen(ordner.pfad()), std::vector<std::string>{"ka.dat"});
+    const auto danach = Namen(ordner.pfad());
+    // Where the file system keeps no attributes the age alone decides.
+    const bool mit_marken = ::setxattr(datei.c_str(), "user.probe", "1", 1, 0) == 0;
+    if (!mit_marken) {
+        EXPECT_EQ(danach, std::vector<std::string>{"ka.dat"});
+        return;
+    }
+    ASSERT_EQ(danach.size(), 2u) << ::testing::PrintToString(danach);
+    EXPECT_EQ(danach[0], "ka.dat");
+    EXPECT_TRUE(danach[1].starts_with("ka.dat.kalmor-") && danach[1].ends_with(".vorher")) << danach[1];
+    EXPECT_EQ(Lies_Bytes(ordner / danach[1]), "alt");
 }
 
 TEST(Reste, Nur_eigene_alte_ungesperrte_Dateien_ohne_zweiten_Namen_werden_entfernt) {
@@ -689,7 +702,7 @@ TEST(Reste, Nur_eigene_alte_ungesperrte_Dateien_ohne_zweiten_Namen_werden_entfer
         switch (f.art) {
         case Art::Harter_Link: ASSERT_EQ(::link(andere.c_str(), rest.c_str()), 0); break;
         case Art::Symbolischer_Link: ASSERT_EQ(::symlink("andere.dat", rest.c_str()), 0); break;
-        default: Schreibe_Bytes(rest, "Rest"); break;
+        default: Lege_Rest(rest, "Rest"); break;
         }
         if (f.art == Art::Fremde) {
             ASSERT_EQ(::lchown(rest.c_str(), 65534, 65534), 0);
@@ -719,13 +732,80 @@ TEST(Reste, Ein_Ordner_wird_einmal_im_Lauf_gelesen) {
     Schreibe_Bytes(b, "b");
     ASSERT_TRUE(Schreibe_Datei_sicher(a, "a2").gut());
     const fs::path rest = Temporaerer_Name(b);
-    Schreibe_Bytes(rest, "Rest");
+    Lege_Rest(rest, "Rest");
     Setze_Zeiten_zurueck(rest, 3600);
     ASSERT_TRUE(Schreibe_Datei_sicher(b, "b2").gut());
     EXPECT_TRUE(fs::exists(rest));
     Vergiss_durchsuchte_Ordner();
     ASSERT_TRUE(Schreibe_Datei_sicher(b, "b3").gut());
     EXPECT_FALSE(fs::exists(rest));
+}
+
+TEST(Reste, Was_kein_Schreiben_dieses_Programms_hielt_wird_aufbewahrt) {
+    // Under temporary names of the file, both left an hour ago: a killed
+    // write's (it carries the mark), and a file that came there by a rename
+    // (the file an exchange took out, or another program's save that a
+    // taking back left there), whose bytes may be nowhere else. The next
+    // save removes the first and keeps the second under a name that no
+    // later cleaning takes; the saved file carries no mark.
+    const Ordner ordner;
+    const fs::path datei = ordner / "ka.dat";
+    Schreibe_Bytes(datei, "alt");
+    const fs::path unfertig = Temporaerer_Name(datei);
+    const fs::path hereingekommen = Temporaerer_Name(datei);
+    Lege_Rest(unfertig, "Rest");
+    if (::getxattr(unfertig.c_str(), kTemporaermarke, nullptr, 0) < 0) {
+        GTEST_SKIP() << "the file system of the test folder keeps no user attributes";
+    }
+    const std::string fremd = "Fassung eines anderen Programms";
+    Schreibe_Bytes(hereingekommen, fremd);
+    for (const fs::path& p : {unfertig, hereingekommen}) Setze_Zeiten_zurueck(p, 3600);
+
+    ASSERT_TRUE(Schreibe_Datei_sicher(datei, "neu").gut());
+    EXPECT_LT(::getxattr(datei.c_str(), kTemporaermarke, nullptr, 0), 0) << "the saved file carries the mark";
+    std::vector<std::string> aufbewahrt;
+    for (const std::string& n : Namen(ordner.pfad())) {
+        if (n != "ka.dat") aufbewahrt.push_back(n);
+    }
+    ASSERT_EQ(aufbewahrt.size(), 1u) << ::testing::PrintToString(Namen(ordner.pfad()));
+    EXPECT_TRUE(aufbewahrt[0].starts_with("ka.dat.kalmor-") && aufbewahrt[0].ends_with(".vorher")) << aufbewahrt[0];
+    const fs::path vorher = ordner / aufbewahrt[0];
+    EXPECT_EQ(Lies_Bytes(vorher), fremd);
+
+    Setze_Zeiten_zurueck(vorher, 3600);
+    Vergiss_durchsuchte_Ordner();
+    ASSERT_TRUE(Schreibe_Datei_sicher(datei, "noch einmal").gut());
+    EXPECT_EQ(Lies_Bytes(vorher), fremd) << "a later cleaning took it";
+}
+
+TEST(Reste, Ohne_Tausch_nimmt_das_Zuruecknehmen_nur_die_eigene_Datei) {
+    // A new file whose folder sync fails, on a file system without the
+    // exchange; another program put a file of its own at the name right
+    // after the rename. Going back by a plain rename would move that file to
+    // the temporary name, where a run killed there would leave it to the
+    // cleaning: it stays at the name throughout, and the save says that the
+    // target was changed.
+    const Ordner ordner;
+    const fs::path datei = ordner / "neu.dat";
+    const std::string fremd = "Fassung eines anderen Programms";
+    bool gelegt = false;
+    bool weg = false;
+    const Schreibstoerung stoerung = [&](Schreibschritt s, const fs::path&) {
+        std::error_code ec;
+        if (gelegt && !(fs::exists(datei, ec) && Lies_Bytes(datei) == fremd)) weg = true;
+        if (s == Schreibschritt::Tauschen) return true;
+        if (s != Schreibschritt::Ordner_sichern || gelegt) return false;
+        Schreibe_Bytes(ordner / "anderes", fremd);
+        fs::rename(ordner / "anderes", datei);
+        gelegt = true;
+        return true;
+    };
+    const Schreibergebnis e = Schreibe_Datei_sicher(datei, "eigen", stoerung);
+    ASSERT_TRUE(gelegt);
+    EXPECT_EQ(e.ausgang, Schreibausgang::Geaendert);
+    EXPECT_FALSE(weg) << "the other program's file left the name";
+    EXPECT_EQ(Lies_Bytes(datei), fremd);
+    EXPECT_EQ(Namen(ordner.pfad()), std::vector<std::string>{"neu.dat"});
 }
 
 // ------------------------------------------------- ACL and attributes
@@ -812,6 +892,45 @@ TEST(Attribute, Eine_Standard_Acl_des_Ordners_gibt_der_Datei_nichts_hinzu) {
     const fs::path neu = ordner / "neu.dat";
     EXPECT_TRUE(Schreibe_Datei_sicher(neu, "neu").gut());
     EXPECT_NE(Acl(neu).value_or("").find("user:65534:"), std::string::npos);
+}
+
+TEST(Attribute, Eine_Datei_mit_fremdem_Inhalt_hat_hoechstens_die_Rechte_der_Quelle) {
+    // A file kept beside another (a left copy an earlier version wrote 0644
+    // beside a 0600 file) takes at most that file's bits and its group, and
+    // nothing where that file's rights are not known; an access ACL goes.
+    const struct Fall {
+        const char* name;
+        mode_t vorher;
+        std::optional<Dateirechte> quelle;
+        bool acl;
+        mode_t nachher;
+    } faelle[] = {
+        {"0644 neben 0600", 0644, Dateirechte{0600, ::getegid()}, false, 0600},
+        {"0666 neben 0640", 0666, Dateirechte{0640, ::getegid()}, false, 0640},
+        {"0600 neben 0664", 0600, Dateirechte{0664, ::getegid()}, false, 0664},
+        {"0644, Quelle unbekannt", 0644, std::nullopt, false, 0600},
+        {"0640 mit ACL fuer 65534 neben 0640", 0640, Dateirechte{0640, ::getegid()}, true, 0640},
+    };
+    const Ordner ordner;
+    const std::string ohne_acl = Ohne_Acl_weil(ordner.pfad());
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        if (f.acl && !ohne_acl.empty()) continue;
+        const fs::path datei = ordner / "kopie";
+        Schreibe_Bytes(datei, "Inhalt");
+        ASSERT_EQ(::chmod(datei.c_str(), f.vorher), 0);
+        if (f.acl) {
+            ASSERT_TRUE(Befehl("setfacl -m u:65534:rw- '" + datei.string() + "'"));
+        }
+        {
+            const Dateihandle fd(::open(datei.c_str(), O_RDONLY | O_CLOEXEC));
+            ASSERT_GE(fd.fd(), 0);
+            Gib_Rechte_von(fd.fd(), f.quelle);
+        }
+        EXPECT_EQ(Ohne_Rechte::Modus(datei), f.nachher);
+        EXPECT_EQ(Acl(datei).value_or("").find("user:65534:"), std::string::npos) << Acl(datei).value_or("");
+        fs::remove(datei);
+    }
 }
 
 // ---------------------------------------------- what the writers say

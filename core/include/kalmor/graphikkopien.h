@@ -185,6 +185,13 @@ public:
     // The file as the open read it, and the checksum of the bytes read.
     const std::optional<Dateikennung>& Graphikdatei_Kennung() const noexcept { return kennung_; }
     Pruefsumme Graphikdatei_Pruefsumme() const noexcept { return summe_; }
+    // The rights of the file the open read, which every file that holds
+    // its content takes at most (Schreibvorgaben::inhalt_von): through the
+    // descriptor of the lock held on it; where none is held (no locks,
+    // another program's lock), of the file at its name only while that is
+    // still the file read. Nothing otherwise, and for content not read from
+    // a file: what holds it stays private.
+    std::optional<Dateirechte> Rechte() const;
     // Another program held the file open at the open.
     bool Anderswo_geoeffnet() const noexcept { return anderswo_; }
     // No lock at the open: another program may have the file open unseen.
@@ -214,6 +221,7 @@ private:
     // Declared first: the locks below are made with it.
     Schreibstoerung sperrstoerung_;
     std::optional<Dateikennung> kennung_;
+    std::filesystem::path pfad_;  // of the file read, for Rechte where no lock is held
     Pruefsumme summe_ = 0;
     Dateisperre sperre_;
     std::optional<Dateisperre> sperre_des_laufs_;  // the run's lock on a file it keeps, while open

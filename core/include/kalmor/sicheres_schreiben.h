@@ -63,7 +63,11 @@
 //    attribute the temporary file refuses (EPERM, ENOSPC, E2BIG, ENOTSUP), or
 //    an old file whose attributes cannot be read: `attribute_verloren`.
 //    Other namespaces (security.*, trusted.*, other system.*) belong to the
-//    kernel's policy or to root and are not copied.
+//    kernel's policy or to root and are not copied. Nor do temporary files
+//    carry the mark of a write in progress there (kTemporaermarke, which no
+//    save copies): the leftover cleaning cannot tell a killed write from a
+//    file that came to a temporary name by a rename, and goes by the age
+//    alone.
 //  - Owner and group: only root (CAP_CHOWN) gives a file to another user, and
 //    a user gives it only a group the user is in. Where either cannot be
 //    kept (another user saving a group-shared file), the saved file belongs
@@ -101,9 +105,13 @@
 //    (its copies and their temporary files, the backup of a session, the
 //    temporary file of any save over a file) is created 0600, whatever the
 //    creation mask, and only then takes at most the bits and the group of
-//    that file (Schreibvorgaben::inhalt_von, Gib_Rechte_von); the backups
-//    and kept files it moves there are such files already. No other user of
-//    the folder reads through them what the file hides.
+//    that file (Schreibvorgaben::inhalt_von, Gib_Rechte_von), as the
+//    descriptor the open holds on the file it read shows them: a file
+//    another user of the folder puts at its name since gives nothing (where
+//    no descriptor is held, the file at the name gives its rights only while
+//    it is the file read; otherwise the copies stay 0600). The backups and
+//    kept files it moves there are such files already. No other user of the
+//    folder reads through them what the file hides.
 //  - What Linux cannot do by descriptor: remove or rename a file by its
 //    descriptor (there is no funlinkat). The leftover cleaning, the keeper of
 //    copies and backups and the removal of the copies at the close
@@ -123,89 +131,18 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
+#include "kalmor/dateisperre.h"
+#include "kalmor/dateizugriff.h"
+#include "kalmor/eigene_namen.h"
 #include "kalmor/pruefsumme.h"
+#include "kalmor/rechte.h"
+#include "kalmor/reste.h"
 
 namespace kalmor {
-
-// A file descriptor closed with its owner; -1 for none.
-class Dateihandle {
-public:
-    explicit Dateihandle(int fd = -1) noexcept : fd_(fd) {}
-    ~Dateihandle();
-    Dateihandle(Dateihandle&& a) noexcept : fd_(std::exchange(a.fd_, -1)) {}
-    Dateihandle& operator=(Dateihandle&& a) noexcept;
-    Dateihandle(const Dateihandle&) = delete;
-    Dateihandle& operator=(const Dateihandle&) = delete;
-    int fd() const noexcept { return fd_; }
-
-private:
-    int fd_;
-};
-// The folder (a native path) opened for calls relative to it; none (-1)
-// where it cannot be opened.
-Dateihandle Oeffne_Ordner(const std::filesystem::path& ordner);
-
-// The steps of writing a file, for tests that make one of them fail.
-enum class Schreibschritt {
-    Lesen,           // reading the copy in use
-    Anlegen,         // creating the temporary file (with the name tried)
-    Sperren,         // locking it
-    Schreiben,       // writing its bytes
-    Sichern,         // flushing it to the disk
-    Umbenennen,      // just before the check and the rename over the target
-    Schliessen,      // closing it
-    Ordner_sichern,  // syncing the folder after the rename
-    Loeschen,        // deleting a copy after the close
-    Tauschen,        // exchanging the names (true: a file system without the exchange); asked again, with
-                     // the target, right before an exchange back, and with the temporary name right
-                     // before a second exchange (true: that exchange fails)
-    Attribute,       // copying the ACL and extended attributes (true: one that refuses them)
-    Ohne_Ersetzen,   // renaming to a free name (true: a file system that can neither rename without
-                     // replacing nor link, so that Benenne_um_ohne_Ersetzen takes its last way)
-};
-// Called before each step with the path it works on; true makes the step
-// fail as a full disk or a read-only folder would, and the lock as on a
-// network file system without a lock service (ENOLCK).
-using Schreibstoerung = std::function<bool(Schreibschritt, const std::filesystem::path&)>;
-
-// What stood at a name when the program last read or wrote it: the entry
-// itself (a symbolic link has an inode of its own) and the file it leads to,
-// with size, modification time and change time to the nanosecond. A file
-// replaced, linked elsewhere, emptied or rewritten since has another
-// identity. The change time (st_ctim) is what the kernel sets at every change
-// of the file and no program can set back, as `touch -r`, `cp -p` and
-// `rsync -t` set back the modification time after rewriting a file in place
-// at its old size. (On FAT the kernel keeps the change time equal to the
-// modification time, in steps of two seconds: a second write of the same
-// size within them stays unseen there.)
-struct Dateikennung {
-    std::uint64_t name_geraet = 0;
-    std::uint64_t name_inode = 0;
-    std::uint64_t geraet = 0;
-    std::uint64_t inode = 0;
-    std::int64_t groesse = 0;
-    std::int64_t aenderung_ns = 0;
-    std::int64_t statusaenderung_ns = 0;
-    bool operator==(const Dateikennung&) const = default;
-};
-// The identity from what lstat showed of the name and stat of the file it
-// leads to (the same status twice for an entry that is no link).
-Dateikennung Kennung_aus(const struct stat& name, const struct stat& datei);
-// The identity of the regular file at the name (a native path) now; nothing
-// when there is none.
-std::optional<Dateikennung> Kennung_von(const std::filesystem::path& pfad);
-// The identity of the file the program has open as fd, read through the name.
-std::optional<Dateikennung> Kennung_von(const std::filesystem::path& pfad, int fd);
 
 // What a caller asks of the target beyond the rules every write follows.
 struct Schreibvorgaben {
@@ -229,12 +166,19 @@ struct Schreibvorgaben {
     std::optional<Pruefsumme> erwartete_pruefsumme;
     // The name must be free; otherwise nothing is written (`Geaendert`).
     bool nur_neu = false;
-    // The file whose content the target holds (the target a copy or backup
-    // of it): the target and its temporary file are created private (0600,
-    // whatever the creation mask) and then take the group of that file and
-    // at most its read and write bits for group and others (Gib_Rechte_von),
-    // so that no other user reads through them what that file hides.
-    std::optional<std::filesystem::path> inhalt_von;
+    // Set where the target holds the content of another file (the target a
+    // copy or backup of it): the target and its temporary file are created
+    // private (0600, whatever the creation mask) and then take the group of
+    // that file and at most its read and write bits for group and others
+    // (Gib_Rechte_von), so that no other user reads through them what that
+    // file hides. `rechte` are that file's rights as the descriptor held on
+    // the file read shows them (Offene_Graphikdatei::Rechte), never what a
+    // name shows now; nothing where they are not known: the target stays
+    // private.
+    struct Quelle {
+        std::optional<Dateirechte> rechte;
+    };
+    std::optional<Quelle> inhalt_von;
 };
 
 // What became of a save.
@@ -275,28 +219,19 @@ struct Schreibergebnis {
     // the target right after this save put it there (a later save wins); the
     // bytes of this save are under the name no more.
     bool gleich_ersetzt = false;
+    // With `Geschrieben`: another program removed the target right after
+    // this save put it there; nothing stands at the name.
+    bool gleich_entfernt = false;
+
+    // The bytes of this save are under the target's name no more: replaced
+    // or removed right after.
+    bool gleich_weg() const noexcept { return gleich_ersetzt || gleich_entfernt; }
 
     // The new content is under the target's name.
     bool gut() const noexcept {
         return ausgang == Schreibausgang::Geschrieben || ausgang == Schreibausgang::Unveraendert;
     }
 };
-
-// A fresh name of the program's pattern for a temporary file beside a target
-// (a native path): "<target>.kalmor.<unique part>.tmp", with the target's
-// name shortened as above where the whole would be longer than the folder
-// takes.
-std::filesystem::path Temporaerer_Name(const std::filesystem::path& ziel);
-// Gives the file open as fd, which the program created private (0600) beside
-// a file whose content it holds (`quelle`, a native path, links followed):
-// that file's group where the user may give it, read and write for the user,
-// and for group and others at most the read and write bits that file gives
-// them; where the group could not be given, no group bits, and bits for
-// others only where that file's group has them too (no member of its group
-// reads through the copy what the file denies them). An access ACL the
-// folder's default ACL gave the new file is taken off. Where `quelle`
-// cannot be looked at, the file stays private.
-void Gib_Rechte_von(int fd, const std::filesystem::path& quelle);
 // Whether Schreibe_Datei_sicher may replace the target (a native path, links
 // followed as the save follows them): a regular file or none, which the user
 // may write, in a folder the user may write, and in a sticky folder the
@@ -329,159 +264,13 @@ bool Darf_ersetzen(const std::filesystem::path& ziel);
 // (`aufbewahrt`); where a file put there between that look and the exchange
 // back cannot be put back, or a further program's save comes between, the
 // newest is kept and said to be (`aufbewahrt_neuere`). A save that another
-// program's replaced right after is `Geschrieben` with `gleich_ersetzt`. The
+// program's replaced right after is `Geschrieben` with `gleich_ersetzt`, one
+// that another program removed right after with `gleich_entfernt`. Without
+// the exchange, a new file is taken back only while the target still holds
+// it: another program's save put there meanwhile stays where it is. The
 // steps and what stands under each name after each are written down beside
-// the code (Temporaerdatei in sicheres_schreiben.cpp).
+// the code (Austausch, core/src/austausch.h).
 Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel, std::string_view bytes,
                                       const Schreibstoerung& stoerung = {}, const Schreibvorgaben& vorgaben = {});
-// True when the name (a native path) is free or holds the user's own regular
-// file with no second name: the only entries the program replaces, moves or
-// removes under a name of its own.
-bool Ist_eigener_Eintrag(const std::filesystem::path& pfad);
-// Whether an entry as lstat shows it is the user's own regular file with no
-// second name: the only kind of entry the program moves or removes.
-bool Ist_eigene_Datei(const struct stat& st) noexcept;
-// Whether a call failed for want of a free descriptor (of the process or of
-// the system): a fault of the program's state, never a sign of what stands
-// at a name or what a file holds.
-inline bool Zu_viele_Dateien(int fehler) noexcept { return fehler == EMFILE || fehler == ENFILE; }
-// The ending of a fresh name of the program's own, ".kalmor-<unique part>"
-// (ASCII), put after the usual name of a copy or backup whose name is taken by
-// an entry the program may not use.
-std::string Eigene_Endung();
-// The length of the ending of that pattern that `name` ends with; 0 when none.
-std::size_t Eigene_Endung_am_Ende(std::string_view name);
-// A name of the program's own beside the file `name` in the folder (a native
-// path): the file's name followed by `endung` ("_1", ".alt", ...), or, where
-// the whole would be longer than the folder takes, the name cut as the
-// temporary names are ("~" and the hash of the whole name) before `endung`.
-std::string Eigener_Name(std::string_view name, std::string_view endung, const std::filesystem::path& ordner);
-// True when `stamm` begins names of the program's own for the file `name`:
-// the name itself or a cut one (Eigener_Name in any folder). Where `name`
-// ends with an ending of the program's own, its unique part may be any: the
-// stems of every own-named copy of one copy name alike.
-bool Ist_Stamm_von(std::string_view stamm, std::string_view name);
-// How old a file of the program's own must be before it counts as left by a
-// run that ended: far longer than any write takes; where the file system has
-// no locks (or locks on one host only), the only sign that no program uses it.
-inline constexpr std::int64_t kMindestalter = 10 * 60;  // seconds
-// True when the entry (a native path) is left, by the rules of the leftover
-// cleaning: the user's own regular file with one name, not written for ten
-// minutes (kMindestalter) and not locked, by flock nor by a record or
-// open-file-description lock of any other open of the file (the kinds other
-// tools lock with, which flock does not see). Every program holds a lock on each
-// temporary file while it writes it and on each copy it wrote until its
-// close (graphikkopien.h), so where the file system has locks that every
-// program sees, such a file unlocked is surely left by a run that ended;
-// elsewhere the age alone tells (above). The look opens the file and closes
-// it again, and closing any descriptor of a file drops every POSIX record
-// lock (fcntl, lockf) the calling process holds on that file: a caller that
-// holds one on it has lost it after the look (flock and open-file-description
-// locks stay).
-bool Ist_verlassen(const std::filesystem::path& pfad);
-// The entry (a native path, or a name in the folder open as `ordner_fd`)
-// opened and locked when it is left (Ist_verlassen): the lock keeps the
-// cleaning of every other program off the file from this look until the
-// holder has moved or removed it. Released with the object.
-class Dateisperre;
-class Verlassene_Datei {
-public:
-    explicit Verlassene_Datei(const std::filesystem::path& pfad);
-    Verlassene_Datei(int ordner_fd, const std::string& name);
-    ~Verlassene_Datei();
-    Verlassene_Datei(const Verlassene_Datei&) = delete;
-    Verlassene_Datei& operator=(const Verlassene_Datei&) = delete;
-    // It was left at the look, and is held locked since.
-    bool verlassen() const noexcept { return fd_ >= 0; }
-    // The file as the look found it.
-    const struct stat& st() const noexcept { return offen_; }
-    // The lock handed on to one who keeps the file: it stays locked without
-    // a gap, now by the Dateisperre returned; this object holds nothing after.
-    Dateisperre Gib_Sperre_weiter() noexcept;
-
-private:
-    int fd_ = -1;
-    struct stat offen_ {};
-};
-// Renames `von` to `nach` (native paths) only while `nach` is free; false with
-// errno EEXIST when something stands there, which then stays as it is. On a
-// file system that can neither rename without replacing nor link, the name is
-// first taken by an empty file created exclusive, which the rename replaces
-// only while it still stands there empty at the last look right before it:
-// what another program put there or wrote into it until that look stays
-// (EEXIST); what it does between that look and the rename is replaced, as
-// Linux has no rename that checks its target. With `stoerung`: Ohne_Ersetzen,
-// and Umbenennen right before that last rename.
-bool Benenne_um_ohne_Ersetzen(const std::filesystem::path& von, const std::filesystem::path& nach,
-                              const Schreibstoerung& stoerung = {});
-// The same with both names in the folder open as `ordner_fd`.
-bool Benenne_um_ohne_Ersetzen(int ordner_fd, const std::string& von, const std::string& nach);
-// True while the entry `name` of the folder open as `ordner_fd` still holds
-// the file looked at before (`gesehen`, as lstat showed it): the same file,
-// regular, the user's own, with no more names than then. The last look
-// before the keeper renames a file.
-bool Haelt_noch(int ordner_fd, const std::string& name, const struct stat& gesehen);
-// Removes the entry only while it still holds that file (Haelt_noch); true
-// when removed. Linux removes only by name: another process that may write
-// the folder can still swap the entry between this last look and the
-// removal; in a sticky folder only the entry's owner (this user) can, and in
-// one without the sticky bit whoever can swap it could remove it himself.
-bool Entferne_wenn_unveraendert(int ordner_fd, const std::string& name, const struct stat& gesehen);
-
-// A lock held on the opened Graphikdatei while it is open, so that a second
-// program that opens the same file learns of the first, and on each copy the
-// program wrote, so that no program's cleaning takes it (graphikkopien.h).
-// Only where the file system has locks; released with the object.
-class Dateisperre {
-public:
-    enum class Stand { Gesperrt, Anderswo_offen, Keine_Sperren };
-    Dateisperre() = default;
-    // For tests: the lock is refused as on a file system without locks
-    // (ENOLCK) where `stoerung` answers true for Schreibschritt::Sperren.
-    explicit Dateisperre(Schreibstoerung stoerung) : stoerung_(std::move(stoerung)) {}
-    ~Dateisperre();
-    Dateisperre(Dateisperre&& a) noexcept;
-    Dateisperre& operator=(Dateisperre&& a) noexcept;
-    Dateisperre(const Dateisperre&) = delete;
-    Dateisperre& operator=(const Dateisperre&) = delete;
-    // Locks the file (a native path); a lock held before is released first.
-    // With `gelesen`, only while the name still leads to the file the program
-    // read: a file put there since is not locked (the check before the
-    // write-back finds it). Without `verweisen_folgen` a symbolic link at the
-    // name is not opened (a name of the program's own).
-    Stand Sperre(const std::filesystem::path& datei, const std::optional<Dateikennung>& gelesen = std::nullopt,
-                 bool verweisen_folgen = true);
-    void Gib_frei();
-
-private:
-    friend class Verlassene_Datei;
-    int fd_ = -1;
-    Schreibstoerung stoerung_;
-};
-// The whole file (a native path), nothing when it cannot be read; with
-// `kennung`, also the identity of the file read (through the same descriptor).
-std::optional<std::string> Lies_Datei_ganz(const std::filesystem::path& pfad, const Schreibstoerung& stoerung = {},
-                                           std::optional<Dateikennung>* kennung = nullptr);
-
-// The checksum of the whole file (a native path), read through a small
-// buffer; nothing when it cannot be read. With `kennung`, also the identity
-// of the file read (through the same descriptor).
-std::optional<Pruefsumme> Pruefsumme_der_Datei(const std::filesystem::path& pfad,
-                                               std::optional<Dateikennung>* kennung = nullptr);
-
-// The names in the folder open as `ordner_fd` (left open) that `nimm` takes.
-std::vector<std::string> Namen_im_Ordner(int ordner_fd, const std::function<bool(std::string_view)>& nimm);
-
-// The folder of a file (a native path), "." for a bare name.
-std::filesystem::path Ordner_von(const std::filesystem::path& datei);
-// Removes what killed writes of the target (a native path) left: the user's
-// own temporary files of the pattern (also the fixed name
-// "<target>.kalmor.tmp" of earlier versions), regular with one link, not
-// written for ten minutes and not locked. A folder is read once a run: the
-// names of the pattern found there are remembered process-wide and every
-// later call for a file in it checks only those.
-void Entferne_Reste(const std::filesystem::path& ziel);
-// Forgets which folders were read (for tests that plant leftovers anew).
-void Vergiss_durchsuchte_Ordner();
 
 }  // namespace kalmor
