@@ -64,8 +64,18 @@ Dateisperre::Stand Dateisperre::Sperre(const std::filesystem::path& datei,
         fd_ = fd;
         return Stand::Gesperrt;
     }
+    // A program that only keeps the file (a box of its run named it) holds
+    // it shared: a shared lock of ours is granted then, an exclusive one's
+    // holder has it open.
+    const bool nur_aufbewahrt = fehler == EWOULDBLOCK && ::flock(fd, LOCK_SH | LOCK_NB) == 0;
     ::close(fd);
+    if (nur_aufbewahrt) return Stand::Anderswo_aufbewahrt;
     return fehler == EWOULDBLOCK ? Stand::Anderswo_offen : Stand::Keine_Sperren;
+}
+
+void Dateisperre::Teile() noexcept {
+    // A downgrade: nothing else can hold the file exclusively meanwhile, so it always succeeds.
+    if (fd_ >= 0) [[maybe_unused]] const int geteilt = ::flock(fd_, LOCK_SH | LOCK_NB);
 }
 
 }  // namespace kalmor

@@ -172,7 +172,7 @@ Dateisperre::Stand Offene_Graphikdatei::Oeffne(Aufbewahrte_Dateien& lauf, const 
     // Content not read from a file: no other program can have it open.
     const Dateisperre::Stand stand = kennung && !sperre_des_laufs_ ? sperre_.Sperre(Pfad_nativ(datei), kennung)
                                                                    : Dateisperre::Stand::Gesperrt;
-    anderswo_ = stand == Dateisperre::Stand::Anderswo_offen;
+    anderswo_ = stand == Dateisperre::Stand::Anderswo_offen || stand == Dateisperre::Stand::Anderswo_aufbewahrt;
     ohne_sperre_ = stand == Dateisperre::Stand::Keine_Sperren;
     return stand;
 }
@@ -295,6 +295,8 @@ void Aufbewahrte_Dateien::Merke(const Text& pfad, std::uint64_t geraet, std::uin
         Dateisperre neu;
         if (neu.Sperre(Pfad_nativ(pfad), kennung, false) == Dateisperre::Stand::Gesperrt) sperre = std::move(neu);
     }
+    // Kept, not open: another program's open of it is told so.
+    if (sperre) sperre->Teile();
     zeilen_.push_back({pfad, geraet, inode, da ? Kennung_aus(st, st).statusaenderung_ns : -1, std::move(sperre)});
     Begrenze();
 }

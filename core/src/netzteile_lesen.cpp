@@ -31,11 +31,16 @@ bool Lade_Kopie_in_Gebrauch(Core& core) {
 void Merke_geoeffnete_Datei(Core& core) {
     Programmzustand& p = core.programm;
     const Graphikpuffer& puffer = core.graphikpuffer;
-    if (p.Oeffnung.Oeffne(p.Aufbewahrt, p.Graphikdatei_Pfad, puffer.kennung(), Pruefsumme_von(puffer.datei_bytes())) ==
-        Dateisperre::Stand::Anderswo_offen) {
+    const Dateisperre::Stand stand =
+        p.Oeffnung.Oeffne(p.Aufbewahrt, p.Graphikdatei_Pfad, puffer.kennung(), Pruefsumme_von(puffer.datei_bytes()));
+    if (stand == Dateisperre::Stand::Anderswo_offen || stand == Dateisperre::Stand::Anderswo_aufbewahrt) {
+        const Text wie = stand == Dateisperre::Stand::Anderswo_offen
+                             ? Text(" ist bereits in einem anderen Programm ge\xF6" "ffnet.")
+                             : Text(" wird von einem anderen Programm, das noch l\xE4" "uft, als Darstellungsdaten"
+                                    " einer Sitzung aufbewahrt.");
         core.dienste.ui.showMessage(
-            "Graphikdatei", "Die Datei " + p.Graphikdatei_Pfad +
-                                " ist bereits in einem anderen Programm ge\xF6" "ffnet.\nWas jenes dort speichert, wird"
+            "Graphikdatei", "Die Datei " + p.Graphikdatei_Pfad + wie +
+                                "\nWas jenes dort speichert, wird"
                                 " beim Schlie\xDF" "en nicht ohne R\xFC" "ckfrage \xFC" "berschrieben; die"
                                 " Darstellungsdaten dieser Sitzung stehen in eigenen Kopien.");
     }

@@ -291,6 +291,40 @@ TEST(Aufbewahrte_Sitzungen, Eine_aufbewahrte_Kopie_ist_nicht_lesbarer_als_die_Da
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+TEST(Aufbewahrte_Sitzungen, Ein_anderes_Programm_hoert_dass_die_Datei_aufbewahrt_und_nicht_geoeffnet_ist) {
+    // One run keeps a session's backup; a second program opens that file,
+    // and then the file the first has open: it is told which is which.
+    const fs::path ordner = Testordner();
+    const fs::path datei = ordner / "w.dat";
+    const fs::path andere = ordner / "a.dat";
+    Schreibe_Bytes(datei, Ergebnisdatei("erste"));
+    Schreibe_Bytes(andere, Ergebnisdatei("andere"));
+    Testkern k;
+    Oeffne_Sitzung(k, datei, "S1");
+    EXPECT_FALSE(Schliessen_scheitert(k, datei));
+    const std::string gesichert = Genannt_als_bewahrt(k);
+    ASSERT_FALSE(gesichert.empty()) << ::testing::PrintToString(k.ui.aufrufe);
+    Oeffne(k, andere);
+    ASSERT_EQ(k.core.programm.Datei_offen, 1);
+    const struct {
+        fs::path datei;
+        const char* gesagt;
+        const char* nicht;
+    } faelle[] = {
+        {gesichert, " als Darstellungsdaten einer Sitzung aufbewahrt.", "bereits in einem anderen Programm"},
+        {andere, " ist bereits in einem anderen Programm ge\xF6" "ffnet.", "einer Sitzung aufbewahrt."},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.datei.filename().string());
+        Testkern zweiter;
+        Oeffne(zweiter, f.datei);
+        ASSERT_EQ(zweiter.core.programm.Datei_offen, 1);
+        EXPECT_TRUE(zweiter.core.programm.Oeffnung.Anderswo_geoeffnet());
+        EXPECT_EQ(Meldungen_mit(zweiter, f.gesagt).size(), 1u) << ::testing::PrintToString(zweiter.ui.aufrufe);
+        EXPECT_TRUE(Meldungen_mit(zweiter, f.nicht).empty()) << ::testing::PrintToString(zweiter.ui.aufrufe);
+    }
+}
+
 TEST(Aufbewahrte_Sitzungen, Der_Lauf_sperrt_die_neuesten_seiner_Dateien) {
     // Beyond the bound the oldest rows give up their locks, the newest keep them.
     const fs::path ordner = Testordner();

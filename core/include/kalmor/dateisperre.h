@@ -16,7 +16,9 @@ namespace kalmor {
 // Only where the file system has locks; released with the object.
 class Dateisperre {
 public:
-    enum class Stand { Gesperrt, Anderswo_offen, Keine_Sperren };
+    // Anderswo_aufbewahrt: another program holds the file only as one its
+    // run keeps (a shared lock, Teile), not open.
+    enum class Stand { Gesperrt, Anderswo_offen, Anderswo_aufbewahrt, Keine_Sperren };
     Dateisperre() = default;
     // For tests: the lock is refused as on a file system without locks
     // (ENOLCK) where `stoerung` answers true for Schreibschritt::Sperren.
@@ -34,6 +36,10 @@ public:
     Stand Sperre(const std::filesystem::path& datei, const std::optional<Dateikennung>& gelesen = std::nullopt,
                  bool verweisen_folgen = true);
     void Gib_frei();
+    // Holds the lock shared from now on: the file is kept, not open. Every
+    // other program's cleanup still finds it locked, and its open learns
+    // that it is kept (Anderswo_aufbewahrt) rather than open.
+    void Teile() noexcept;
     // The rights of the file locked, through the descriptor the lock holds;
     // nothing while no lock is held.
     std::optional<Dateirechte> Rechte() const;
