@@ -33,6 +33,7 @@ std::string Schreibvorbehalte(const Schreibergebnis& e) {
     }
     if (e.gleich_ersetzt) Satz(text, "Gleich danach hat ein anderes Programm sie durch eine eigene Fassung ersetzt.");
     if (e.gleich_entfernt) Satz(text, "Gleich danach hat ein anderes Programm sie entfernt.");
+    if (e.danach_ungeprueft) Satz(text, "Ob sie gleich danach noch dort stand, l\xE4" "sst sich nicht pr\xFC" "fen.");
     Satz(text, Aufbewahrungssatz(e));
     return text;
 }

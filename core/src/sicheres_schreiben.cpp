@@ -287,7 +287,8 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
     const struct stat geschrieben = temp.danach(neu);
     struct stat jetzt {};
     if (::stat(ziel.c_str(), &jetzt) != 0) {
-        (errno == ENOENT ? ergebnis.gleich_entfernt : ergebnis.gleich_ersetzt) = true;
+        // Only ENOENT says what stands there: nothing.
+        (errno == ENOENT ? ergebnis.gleich_entfernt : ergebnis.danach_ungeprueft) = true;
     } else {
         ergebnis.gleich_ersetzt = !Gleiche_Datei(jetzt, geschrieben);
     }

@@ -222,10 +222,13 @@ struct Schreibergebnis {
     // With `Geschrieben`: another program removed the target right after
     // this save put it there; nothing stands at the name.
     bool gleich_entfernt = false;
+    // With `Geschrieben`: the look at the target right after failed (an I/O
+    // error): whether the bytes of this save are still there is not known.
+    bool danach_ungeprueft = false;
 
-    // The bytes of this save are under the target's name no more: replaced
-    // or removed right after.
-    bool gleich_weg() const noexcept { return gleich_ersetzt || gleich_entfernt; }
+    // The bytes of this save may be under the target's name no more:
+    // replaced or removed right after, or not to be looked at.
+    bool gleich_weg() const noexcept { return gleich_ersetzt || gleich_entfernt || danach_ungeprueft; }
 
     // The new content is under the target's name.
     bool gut() const noexcept {
