@@ -113,6 +113,19 @@ TEST(Aenderung_beim_Speichern, Beim_Schliessen_bleibt_was_das_andere_Programm_sc
     }
 }
 
+// The box names where the session's display data stayed, the copy in use
+// or a backup of their own, and that file holds the session's change.
+void Pruefe_Verbleib_der_Sitzung(const std::string& meldung, bool mit_kopie, const std::string& kopie) {
+    const std::string sitzung =
+        mit_kopie ? Zwischen(meldung, "Die Darstellungsdaten dieser Sitzung bleiben in der Kopie ", " erhalten.")
+                  : Zwischen(meldung, "Die Darstellungsdaten dieser Sitzung wurden als ", " gesichert.");
+    ASSERT_FALSE(sitzung.empty()) << meldung;
+    if (mit_kopie) {
+        EXPECT_EQ(sitzung, kopie);
+    }
+    EXPECT_NE(Lies_Bytes(sitzung).find("\r\nTitel2 von A\r\n"), std::string::npos) << sitzung;
+}
+
 // Another program's rename save lands right after the close's exchange
 // (the close's save is done, then replaced). The close says so, and the
 // session's display data stay: in the copy that holds them, or, where none
@@ -140,14 +153,7 @@ TEST(Aenderung_beim_Speichern, Ersetzt_ein_anderes_Programm_die_Datei_gleich_dan
                             "Programm sie durch eine eigene Fassung ersetzt."),
                   std::string::npos)
             << m[0];
-        const std::string sitzung =
-            mit_kopie ? Zwischen(m[0], "Die Darstellungsdaten dieser Sitzung bleiben in der Kopie ", " erhalten.")
-                      : Zwischen(m[0], "Die Darstellungsdaten dieser Sitzung wurden als ", " gesichert.");
-        ASSERT_FALSE(sitzung.empty()) << m[0];
-        if (mit_kopie) {
-            EXPECT_EQ(sitzung, kopie);
-        }
-        EXPECT_NE(Lies_Bytes(sitzung).find("\r\nTitel2 von A\r\n"), std::string::npos) << sitzung;
+        Pruefe_Verbleib_der_Sitzung(m[0], mit_kopie, kopie);
     }
 }
 
@@ -181,14 +187,7 @@ TEST(Aenderung_beim_Speichern, Entfernt_ein_anderes_Programm_die_Datei_gleich_da
                   std::string::npos)
             << m[0];
         EXPECT_EQ(m[0].find("ersetzt"), std::string::npos) << m[0];
-        const std::string sitzung =
-            mit_kopie ? Zwischen(m[0], "Die Darstellungsdaten dieser Sitzung bleiben in der Kopie ", " erhalten.")
-                      : Zwischen(m[0], "Die Darstellungsdaten dieser Sitzung wurden als ", " gesichert.");
-        ASSERT_FALSE(sitzung.empty()) << m[0];
-        if (mit_kopie) {
-            EXPECT_EQ(sitzung, kopie);
-        }
-        EXPECT_NE(Lies_Bytes(sitzung).find("\r\nTitel2 von A\r\n"), std::string::npos) << sitzung;
+        Pruefe_Verbleib_der_Sitzung(m[0], mit_kopie, kopie);
     }
 }
 
