@@ -18,6 +18,7 @@
 #include "kalmor/frischer_name.h"
 #include "kalmor/programmzustand.h"
 #include "kalmor/schreibmeldungen.h"
+#include "schreibintern.h"
 
 namespace kalmor {
 
@@ -53,26 +54,15 @@ bool Unveraendert_ausser_Name(const struct stat& jetzt, const struct stat& geseh
 
 // The checksum of the entry, read through a descriptor opened relative to
 // the folder without following a link, while it is the file the snapshot
-// saw; nothing otherwise (it then counts as unique). Leftovers are mostly
-// small: a small buffer, reused.
-std::optional<Pruefsumme> Summe_von(int ordner, const std::string& name, const struct stat& gesehen,
-                                    std::vector<char>& puffer) {
+// saw; nothing otherwise (it then counts as unique).
+std::optional<Pruefsumme> Summe_von(int ordner, const std::string& name, const struct stat& gesehen) {
     const Dateihandle fd(::openat(ordner, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
     if (fd.fd() < 0 || ::fstat(fd.fd(), &st) != 0 || !Unveraendert_seit(st, gesehen)) return std::nullopt;
-    Pruefsummenrechner summe;
-    for (;;) {
-        const ssize_t n = ::read(fd.fd(), puffer.data(), puffer.size());
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::nullopt;
-        }
-        summe.Nimm(std::string_view(puffer.data(), static_cast<std::size_t>(n)));
-    }
+    const std::optional<Pruefsumme> summe = intern::Pruefsumme_ab(fd.fd());
     // Written while it was read: the sum is of no one state of it.
-    if (::fstat(fd.fd(), &st) != 0 || !Unveraendert_seit(st, gesehen)) return std::nullopt;
-    return summe.Summe();
+    if (!summe || ::fstat(fd.fd(), &st) != 0 || !Unveraendert_seit(st, gesehen)) return std::nullopt;
+    return summe;
 }
 
 // Looks at every entry beside the file under a name of the program's
@@ -117,13 +107,12 @@ Ordnerblick Schaue_in_den_Ordner(const Text& datei, const Aufbewahrte_Dateien& l
         if (Darf_angefasst_werden(b.bild.eintraege[i])) groessen.insert(b.gesehen[i].st_size);
     }
     bool datei_gebraucht = false;
-    std::vector<char> puffer(1 << 16);
     for (std::size_t i = 0; i < b.bild.eintraege.size(); ++i) {
         Gesehene_Datei& d = b.bild.eintraege[i];
         const std::int64_t groesse = b.gesehen[i].st_size;
         // A size no other has: bytes no other has, and nothing to read.
         if (!Darf_angefasst_werden(d) || groessen.count(groesse) < 2) continue;
-        d.summe = Summe_von(b.ordner.fd(), d.name, b.gesehen[i], puffer);
+        d.summe = Summe_von(b.ordner.fd(), d.name, b.gesehen[i]);
         datei_gebraucht = datei_gebraucht || groesse == datei_groesse;
     }
     if (datei_gebraucht) b.bild.datei_summe = datei_summe();

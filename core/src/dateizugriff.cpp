@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <memory>
@@ -83,9 +84,14 @@ Dateihandle Oeffne_zum_Lesen(const std::filesystem::path& pfad, struct stat& st,
 
 // The checksum of what the file behind fd holds from its offset on, read
 // through a buffer of its own, reused: a copy of a file of 100 MB would cost
-// more in fresh pages than reading and summing it. Nothing on a read error.
+// more in fresh pages than reading and summing it. The buffer is no larger
+// than the file: the cleanup sums many small leftovers. Nothing on a read error.
 std::optional<Pruefsumme> Pruefsumme_ab(int fd) {
-    std::vector<char> puffer(1 << 20);
+    constexpr std::size_t kKleinste = 1 << 12, kGroesste = 1 << 20;
+    struct stat st {};
+    const std::size_t groesse = ::fstat(fd, &st) == 0 && st.st_size >= 0 ? static_cast<std::size_t>(st.st_size) + 1
+                                                                          : kGroesste;
+    std::vector<char> puffer(std::clamp(groesse, kKleinste, kGroesste));
     Pruefsummenrechner summe;
     if (!Lies_bis_zum_Ende(fd, puffer, [&](std::string_view stueck) { summe.Nimm(stueck); })) return std::nullopt;
     return summe.Summe();
