@@ -38,10 +38,12 @@ bool Austausch::ersetzte(const struct stat& erwartet, const std::optional<Pruefs
     const int art = pruefsumme ? O_RDONLY | O_NONBLOCK : O_PATH;
     heraus_.datei = Dateihandle(::open(temp_.pfad().c_str(), art | O_NOFOLLOW | O_CLOEXEC));
     struct stat& st = heraus_.st;
-    if (heraus_.datei.fd() < 0 || ::fstat(heraus_.datei.fd(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        !Gleiche_Datei(st, erwartet)) {
+    if (heraus_.datei.fd() < 0 || ::fstat(heraus_.datei.fd(), &st) != 0) {
+        // Gone (or a link put there) is another file; any other failure says nothing.
+        if (errno != ENOENT && errno != ELOOP) blickfehler_ = errno;
         return false;
     }
+    if (!S_ISREG(st.st_mode) || !Gleiche_Datei(st, erwartet)) return false;
     heraus_.pruefsumme = pruefsumme;
     if (pruefsumme) return Haelt_die_Bytes();
     return st.st_size == erwartet.st_size && st.st_mtim.tv_sec == erwartet.st_mtim.tv_sec &&
@@ -52,7 +54,11 @@ bool Austausch::unveraendert() const {
     if (schritt_ != Schritt::Getauscht) return true;
     struct stat st {};
     const struct stat& vorher = heraus_.st;
-    if (heraus_.datei.fd() < 0 || ::fstat(heraus_.datei.fd(), &st) != 0) return false;
+    if (heraus_.datei.fd() < 0) return false;
+    if (::fstat(heraus_.datei.fd(), &st) != 0) {
+        blickfehler_ = errno;
+        return false;
+    }
     if (st.st_size == vorher.st_size && st.st_mtim.tv_sec == vorher.st_mtim.tv_sec &&
         st.st_mtim.tv_nsec == vorher.st_mtim.tv_nsec && st.st_ctim.tv_sec == vorher.st_ctim.tv_sec &&
         st.st_ctim.tv_nsec == vorher.st_ctim.tv_nsec) {
@@ -124,9 +130,15 @@ void Austausch::behalte_neue(const struct stat& ersetzt) {
 }
 
 bool Austausch::Haelt_die_Bytes() const {
-    if (!heraus_.pruefsumme || ::lseek(heraus_.datei.fd(), 0, SEEK_SET) != 0) return false;
-    const std::optional<Pruefsumme> summe = Pruefsumme_ab(heraus_.datei.fd());
-    return summe && *summe == *heraus_.pruefsumme;
+    if (!heraus_.pruefsumme) return false;
+    errno = 0;
+    const std::optional<Pruefsumme> summe =
+        ::lseek(heraus_.datei.fd(), 0, SEEK_SET) == 0 ? Pruefsumme_ab(heraus_.datei.fd()) : std::nullopt;
+    if (!summe) {
+        blickfehler_ = errno != 0 ? errno : EIO;
+        return false;
+    }
+    return *summe == *heraus_.pruefsumme;
 }
 
 void Austausch::behalte_unter_eigenem_Namen() {

@@ -115,6 +115,10 @@ public:
     // taken back) is kept under a name of its own.
     void behalte_neue(const struct stat& ersetzt);
 
+    // Where ersetzte or unveraendert said false because a look at the file
+    // taken out failed (an I/O error, no descriptor free): its errno; 0 where
+    // they saw it.
+    int blickfehler() const noexcept { return blickfehler_; }
     // Another program put a file at the target while the save was taken back.
     bool von_aussen_ersetzt() const noexcept { return schritt_ == Schritt::Von_aussen_ersetzt; }
     // Where the file that stood under the temporary name then was kept;
@@ -160,6 +164,7 @@ private:
     const bool ersetzt_;
     const Schreibstoerung& stoerung_;
     Schritt schritt_ = Schritt::Angelegt;
+    mutable int blickfehler_ = 0;
     Herausgenommen heraus_;
     Aufbewahrt aufbewahrt_;
 };

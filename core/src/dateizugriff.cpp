@@ -204,6 +204,17 @@ std::optional<Dateikennung> Kennung_von(const std::filesystem::path& pfad) {
     return Kennung_aus(name, datei);
 }
 
+std::optional<Dateikennung> Kennung_oder_Fehler(const std::filesystem::path& pfad, int& fehler) {
+    fehler = 0;
+    struct stat name {}, datei {};
+    if (::lstat(pfad.c_str(), &name) != 0 || ::stat(pfad.c_str(), &datei) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR) fehler = errno;
+        return std::nullopt;
+    }
+    if (!S_ISREG(datei.st_mode)) return std::nullopt;
+    return Kennung_aus(name, datei);
+}
+
 std::optional<Dateikennung> Kennung_von(const std::filesystem::path& pfad, int fd) {
     struct stat name {}, datei {};
     if (::lstat(pfad.c_str(), &name) != 0 || ::fstat(fd, &datei) != 0 || !S_ISREG(datei.st_mode)) {

@@ -142,7 +142,7 @@ Schreibergebnis Schreibe_unter(const Text& pfad, const std::optional<Dateirechte
 }  // namespace
 
 std::optional<Dateikennung> Mit_denselben_Bytes(const std::filesystem::path& pfad, const Dateikennung& bekannt,
-                                                Pruefsumme summe) {
+                                                Pruefsumme summe, int* fehler) {
     // The same file at the same name with the same size: its times alone
     // may have moved, and the bytes decide.
     const auto dieselbe_datei = [&](Dateikennung k) {
@@ -150,10 +150,16 @@ std::optional<Dateikennung> Mit_denselben_Bytes(const std::filesystem::path& pfa
         k.statusaenderung_ns = bekannt.statusaenderung_ns;
         return k == bekannt;
     };
-    const std::optional<Dateikennung> jetzt = Kennung_von(pfad);
+    int kein_fehler = 0;
+    int& grund = fehler ? *fehler : kein_fehler;
+    const std::optional<Dateikennung> jetzt = Kennung_oder_Fehler(pfad, grund);
     if (!jetzt || !dieselbe_datei(*jetzt)) return std::nullopt;
     std::optional<Dateikennung> gelesen;
+    errno = 0;
     const std::optional<Pruefsumme> bytes = Pruefsumme_der_Datei(pfad, &gelesen);
+    // A read that failed says nothing of the bytes; one gone meanwhile is no
+    // file with them.
+    if (!bytes && errno != ENOENT) grund = errno != 0 ? errno : EIO;
     if (!bytes || !gelesen || !dieselbe_datei(*gelesen) || *bytes != summe) return std::nullopt;
     return gelesen;
 }

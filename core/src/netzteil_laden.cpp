@@ -13,6 +13,7 @@
 #include "kalmor/plotmassstab.h"
 #include "kalmor/punkte.h"
 #include "kalmor/schreiben.h"
+#include "kalmor/sitzungsaenderung.h"
 
 namespace kalmor {
 
@@ -30,9 +31,11 @@ void Vergiss_Datei(Core& core) {
     p.Lesefehler = false;
     p.Lesefehler_Grund = 0;
     p.Fremde_Kodierung = false;
-    p.Netzteildaten_Fehler_gemeldet = false;
     p.Netzteildaten_ungesichert = false;
+    p.Netzteildaten_Fehler.clear();
+    p.Sitzung_nicht_gesichert.clear();
     p.Netzteilstand_gespeichert.reset();
+    Vergiss_Sitzungsstand(p);
     core.graphikpuffer.Vergiss();
     core.netz.netzteile.leeren();
     core.netz.Aktuelles_Netzteil = 0;

@@ -31,6 +31,8 @@ bool Lade_Kopie_in_Gebrauch(Core& core) {
 void Merke_geoeffnete_Datei(Core& core) {
     Programmzustand& p = core.programm;
     const Graphikpuffer& puffer = core.graphikpuffer;
+    // A new open: its changes count from its first load.
+    Vergiss_Sitzungsstand(p);
     const Dateisperre::Stand stand =
         p.Oeffnung.Oeffne(p.Aufbewahrt, p.Graphikdatei_Pfad, puffer.kennung(), Pruefsumme_von(puffer.datei_bytes()));
     if (stand == Dateisperre::Stand::Anderswo_offen || stand == Dateisperre::Stand::Anderswo_aufbewahrt) {

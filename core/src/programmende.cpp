@@ -6,6 +6,7 @@
 #include "kalmor/einstellungsdatei.h"
 #include "kalmor/netzteil_laden.h"
 #include "kalmor/schreibmeldungen.h"
+#include "kalmor/sitzungsaenderung.h"
 
 namespace kalmor {
 
@@ -19,7 +20,6 @@ constexpr const char* kDruckerFrage =
     "Sie haben im Laufe der Bearbeitung Ihren Standarddrucker ver\xE4ndert.\r"
     "Wollen Sie ihn jetzt erneut ausw\xE4hlen?";
 constexpr const char* kEinstellungenTitel = "Einstellungen";
-constexpr const char* kBeendenTitel = "Beenden";
 
 // Runs one step of the exit; a step that throws is reported and the exit
 // goes on with the next one.
@@ -82,23 +82,10 @@ bool Beende_Programm(Core& core, const Rueckschreibung& rueckschreibung) {
     Schritt_ausfuehren(core, [&] {
         if (rueckschreibung.Schreibe_Datei_und_Schliesse) rueckschreibung.Schreibe_Datei_und_Schliesse(core);
     });
-    // The close could keep the session's data nowhere and left the file open
-    // (its box said why): ending now loses them, so the user decides.
+    // The close could keep the session's changes nowhere and left the file
+    // open: ending now loses them, so the user decides, in either mode.
     if (core.programm.Datei_offen == 1) {
-        const Text& graphikdatei = core.programm.Graphikdatei_Pfad;
-        if (core.programm.Kommandozeile.empty()) {
-            if (!ui.askYesNo(kBeendenTitel, "Die \xC4nderungen dieser Sitzung konnten in keine Datei geschrieben "
-                                            "werden.\nSoll das Programm trotzdem beendet werden?\n"
-                                            "Bei Ja gehen sie verloren. "
-                                            "Bei Nein l\xE4uft das Programm weiter, und die Datei " +
-                                                graphikdatei + " bleibt ge\xF6" "ffnet.")) {
-                return false;
-            }
-        } else {
-            ui.showMessage(kBeendenTitel, "Das Programm wird beendet. Die \xC4nderungen dieser Sitzung an der Datei " +
-                                              graphikdatei +
-                                              " konnten in keine Datei geschrieben werden und gehen verloren.");
-        }
+        if (!Darf_ohne_Sitzung_weiter(core, Schritt::Beenden)) return false;
         Schritt_ausfuehren(core, [&] { Vergiss_Datei(core); });
     }
 

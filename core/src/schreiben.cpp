@@ -30,13 +30,13 @@
 #include "kalmor/netzteile_lesen.h"
 #include "kalmor/pruefsumme.h"
 #include "kalmor/schreibmeldungen.h"
+#include "rueckschreibung.h"
 
 namespace kalmor {
 
 namespace {
 
 constexpr std::string_view kZeilenende = "\r\n";
-const Text kMeldungstitel = "Graphikdatei";
 
 void Schreibe_Zeile(std::string& aus, std::string_view zeile) {
     aus += zeile;
@@ -269,32 +269,6 @@ constexpr std::size_t kDatei_Vektoren = 4;
 
 constexpr std::array kTitel_2_bis_4{schluessel::TITEL2, schluessel::TITEL3, schluessel::TITEL4};
 
-Plotblock Plotblock_aus(const Netzteil& t) {
-    Plotblock b;
-    b.Grundrissfaktor = t.Netzteil_Grundrissfaktor;
-    b.Ausrichtung = t.Netzteil_Ausrichtung;
-    b.Heftrand = t.Netzteil_Heftrand;
-    b.Legendenposition = t.Netzteil_Legendenposition;
-    b.Blatt_Auto = t.Netzteil_Blatt_Auto;
-    b.Blaetter_Rechts = t.Netzteil_Blaetter_Rechts;
-    b.Blaetter_Hoch = t.Netzteil_Blaetter_Hoch;
-    b.Plotternull_R = t.Netzteil_Plotternull_R;
-    b.Plotternull_H = t.Netzteil_Plotternull_H;
-    return b;
-}
-
-void Speichere_Plotblock(const Plotblock& b, Netzteil& t) {
-    t.Netzteil_Grundrissfaktor = b.Grundrissfaktor;
-    t.Netzteil_Ausrichtung = b.Ausrichtung;
-    t.Netzteil_Heftrand = b.Heftrand;
-    t.Netzteil_Legendenposition = b.Legendenposition;
-    t.Netzteil_Blatt_Auto = b.Blatt_Auto;
-    t.Netzteil_Blaetter_Rechts = b.Blaetter_Rechts;
-    t.Netzteil_Blaetter_Hoch = b.Blaetter_Hoch;
-    t.Netzteil_Plotternull_R = b.Plotternull_R;
-    t.Netzteil_Plotternull_H = b.Plotternull_H;
-}
-
 }  // namespace
 
 // --------------------------------------------------------------- contents
@@ -454,6 +428,16 @@ std::string Inhalt_Netzteildaten(const Core& core, std::string_view eingabe) {
     return aus;
 }
 
+namespace {
+
+Plotblock Plotblock_des_Teils(const Netzteil& t) {
+    Plotblock b;
+    Kopiere_in_Plotblock(t, b);
+    return b;
+}
+
+}  // namespace
+
 std::string Inhalt_Datei(const Core& core, std::string_view eingabe) {
     const Netzteilmodell& netz = core.netz;
     Feldzeile z;
@@ -496,7 +480,7 @@ std::string Inhalt_Datei(const Core& core, std::string_view eingabe) {
             Schreibe_Zeile(aus, zeile);
             ++teil;
             if (teil <= netz.Anzahl_Netzteile()) {
-                if (const auto g = Schreibe_MassstabGrundriss(Plotblock_aus(netz.netzteile[teil]), grundriss[teil])) {
+                if (const auto g = Schreibe_MassstabGrundriss(Plotblock_des_Teils(netz.netzteile[teil]), grundriss[teil])) {
                     Schreibe_Zeile(aus, *g);
                 }
             }
@@ -513,98 +497,42 @@ std::string Inhalt_Datei(const Core& core, std::string_view eingabe) {
     });
     return aus;
 }
+// --------------------------------------------------------- the part's write-back
 
-Pruefsumme Netzteilstand(const Core& core) {
-    // The values themselves, not their text: nothing is formatted, so a load
-    // of a large part costs a pass over its rows. Each field is followed by
-    // its length where it has one, so that no two states give the same bytes.
-    Pruefsummenrechner summe;
-    std::string bytes;
-    const auto zahl = [&bytes](const auto wert) {
-        bytes.append(reinterpret_cast<const char*>(&wert), sizeof wert);
-    };
-    const auto text = [&](std::string_view t) {
-        bytes += t;
-        zahl(t.size());
-    };
-    zahl(core.netz.Aktuelles_Netzteil);
-    for (int k = 2; k <= 4; ++k) text(core.titelzeilen[k].getTitelText());
-    text(Zeile_Objekte(core.teil.objektauswahl));
-    constexpr std::size_t kPortion = 1 << 16;
-    for (const Punkt& p : core.teil.punkte) {
-        zahl(p.Punkt_R);
-        zahl(p.Punkt_H);
-        zahl(p.Punkt_Kennung);
-        zahl(p.Punkt_Signatur1);
-        zahl(p.Punkt_Signatur2);
-        zahl(p.Punkt_Offset_Rechts);
-        zahl(p.Punkt_Offset_Hoch);
-        text(p.Punkt_Bezeichnung);
-        if (bytes.size() >= kPortion) {
-            summe.Nimm(bytes);
-            bytes.clear();
-        }
-    }
-    zahl(core.teil.punkte.Anzahl());
-    for (const Numbezoffset& n : core.teil.numbezoffsets) {
-        text(n.Numbezoffset_Name);
-        zahl(n.Numbezoffset_R);
-        zahl(n.Numbezoffset_H);
-    }
-    zahl(core.teil.numbezoffsets.Anzahl());
-    summe.Nimm(bytes);
-    return summe.Summe();
-}
+namespace intern {
 
-void Merke_Netzteilstand(Core& core) {
-    core.programm.Netzteilstand_gespeichert = Netzteilstand(core);
-    core.programm.Netzteildaten_ungesichert = false;
-}
-
-// --------------------------------------------------------------- writers
-
-namespace {
-
-// The hourglass of the drawing area while a writer runs.
-class Sanduhr {
-public:
-    explicit Sanduhr(UiHooks& ui) : ui_(ui) { ui_.setBusy(true); }
-    ~Sanduhr() { ui_.setBusy(false); }
-    Sanduhr(const Sanduhr&) = delete;
-    Sanduhr& operator=(const Sanduhr&) = delete;
-
-private:
-    UiHooks& ui_;
-};
-
-// A part write-back that failed: where the part holds a change the copy in
-// use does not (or what it holds is not known), the change is in no file and
-// the part stays, told at every attempt, since each refuses the user's
-// switch. A part as the copy in use holds it loses nothing: told once per
-// open file, as a read-only folder would otherwise bring the same message at
-// every part switch.
-void Melde_Netzteildatenfehler(Core& core, const Text& grund) {
-    Programmzustand& pz = core.programm;
-    pz.Netzteildaten_ungesichert = pz.Netzteilstand_gespeichert != Netzteilstand(core);
-    if (pz.Netzteildaten_ungesichert) {
-        core.dienste.ui.showMessage(kMeldungstitel,
-                                    grund + "\nDie \xC4nderungen an diesem Netzteil stehen in keiner Datei; das Netzteil"
-                                            " wird deshalb nicht gewechselt, und sie bleiben im Programm erhalten.");
-        return;
-    }
-    if (pz.Netzteildaten_Fehler_gemeldet) return;
-    pz.Netzteildaten_Fehler_gemeldet = true;
-    core.dienste.ui.showMessage(kMeldungstitel,
-                                grund + "\nDie Darstellungsdaten dieses Netzteils k\xF6nnen nicht gespeichert werden;"
-                                        " die zuletzt gespeicherten bleiben erhalten.");
-}
-
-// Why a save or a step failed, as far as the outcome or its errno tells:
-// write protection, a full disk, a name too long for the file system; with a
-// blank before it.
 Text Schreibschutzhinweis(const Schreibergebnis& e) {
     const Text grund = Schreibfehlergrund(e);
     return grund.empty() ? grund : " " + grund;
+}
+
+Text Nicht_gelesen(bool ersetzt, int fehler) {
+    if (ersetzt) return " wurde nach dem letzten Speichern von au\xDF" "en ersetzt und wird nicht gelesen.";
+    const Text grund = Lesefehlergrund(fehler);
+    return " kann nicht gelesen werden." + (grund.empty() ? grund : " " + grund);
+}
+
+bool Lesen_kann_gelingen(bool ersetzt, int fehler) { return !ersetzt && fehler != ENOENT; }
+
+}  // namespace intern
+
+namespace {
+
+using namespace intern;
+
+// A part write-back that failed. Where the part holds a change the copy in
+// use does not (or what it holds is not known), the change is in no file:
+// Netzteildaten_ungesichert is set with why, and the step that would leave
+// the part asks (Darf_Netzteil_verlassen). A part as the copy in use holds it
+// loses nothing, so nothing is said: a part only looked at in a folder that
+// cannot be written is left without a word. A copy in use that another
+// program replaced holds nothing of the session: the part counts against its
+// state at its first load.
+void Merke_Netzteildatenfehler(Core& core, const Text& grund, bool kopie_ersetzt = false) {
+    Programmzustand& pz = core.programm;
+    pz.Netzteildaten_ungesichert = kopie_ersetzt ? Netzteil_geaendert(core)
+                                                 : pz.Netzteilstand_gespeichert != Netzteilstand(core);
+    pz.Netzteildaten_Fehler = pz.Netzteildaten_ungesichert ? grund : Text{};
 }
 
 // Copies that lie beside the file before this open wrote one were left by an
@@ -619,96 +547,9 @@ void Sichere_alte_Kopien(Core& core) {
     }
 }
 
-const Text kNicht_lesbar = " kann nicht gelesen werden.";
-const Text kVon_aussen_geaendert = " wurde nach dem letzten Speichern von au\xDF" "en ersetzt und wird nicht gelesen.";
-
-// After "Die Datei <copy in use>": why it was not read, as Lies_Kopie_in_Gebrauch found.
-Text Nicht_gelesen(bool ersetzt, int fehler) {
-    if (ersetzt) return kVon_aussen_geaendert;
-    const Text grund = Lesefehlergrund(fehler);
-    return kNicht_lesbar + (grund.empty() ? grund : " " + grund);
-}
-
-// A read of the copy in use that failed for a reason that may pass (no
-// descriptor free, an I/O error, no memory, no right to read), not because
-// the file is gone or another stands at its name: the close tries again later.
-bool Lesen_kann_gelingen(bool ersetzt, int fehler) { return !ersetzt && fehler != ENOENT; }
-
-// What the check before the write-back of the file itself found.
-enum class Rueckschreiben { Unveraendert, Ueberschreiben, Nicht_schreiben };
-
-// The file at the path must still be the file the open read; one replaced,
-// emptied, changed by another program or removed since is not written without
-// the user's word. Control-file mode has no one to ask: nothing is written
-// there then, and the message names the file and the copy that keeps the
-// session's display data (`in_kopie`: the copy in use holds them).
-Rueckschreiben Pruefe_vor_dem_Rueckschreiben(Core& core, const Text& quelle, bool in_kopie,
-                                             std::optional<Dateikennung>& erwartet) {
-    const Programmzustand& pz = core.programm;
-    const Offene_Graphikdatei& offen = pz.Oeffnung;
-    const std::optional<Dateikennung> jetzt = Kennung_von(Pfad_nativ(pz.Graphikdatei_Pfad));
-    // Content the open did not read from a file has nothing to compare with.
-    if (!offen.Graphikdatei_Kennung() || jetzt == offen.Graphikdatei_Kennung()) {
-        erwartet = offen.Graphikdatei_Kennung();
-        return Rueckschreiben::Unveraendert;
-    }
-    // A chmod, a new hard link (backup tools) or an extended attribute
-    // (indexers, sync clients) moves only the change time: the bytes decide.
-    if (jetzt) {
-        if (auto gleich = Mit_denselben_Bytes(Pfad_nativ(pz.Graphikdatei_Pfad), *offen.Graphikdatei_Kennung(),
-                                              offen.Graphikdatei_Pruefsumme())) {
-            // The save still checks at the rename that this is the file there.
-            erwartet = std::move(gleich);
-            return Rueckschreiben::Unveraendert;
-        }
-    }
-    const Text geaendert = "Die Datei " + pz.Graphikdatei_Pfad + " wurde seit dem \xD6" "ffnen ge\xE4ndert" +
-                           (jetzt ? Text{} : Text(" oder entfernt")) + ".";
-    // Without a copy that holds them (its write failed) the session's data
-    // are only in memory: say so, never name the file itself as their copy.
-    const Text verbleib = in_kopie ? "Die Darstellungsdaten dieser Sitzung bleiben in der Kopie " + quelle + " erhalten."
-                                   : Text("Die Darstellungsdaten dieser Sitzung stehen in keiner Kopie und gehen dann "
-                                          "verloren.");
-    // A name put there since the open that leads on through a link names
-    // another file, which this open never read: the user's word to
-    // overwrite "the file" would write that one. Told, never asked.
-    const auto ist_link = [](const Dateikennung& k) { return k.name_geraet != k.geraet || k.name_inode != k.inode; };
-    const Dateikennung& geoeffnet = *offen.Graphikdatei_Kennung();
-    if (jetzt && ist_link(*jetzt) &&
-        (jetzt->name_geraet != geoeffnet.name_geraet || jetzt->name_inode != geoeffnet.name_inode)) {
-        core.dienste.ui.showMessage(kMeldungstitel, geaendert + " Der Name verweist jetzt auf eine andere Datei."
-                                                                "\nSie wird nicht \xFC" "berschrieben. " + verbleib);
-        return Rueckschreiben::Nicht_schreiben;
-    }
-    // A file that is there and changed holds what another program saved
-    // since the open, most likely the one that had it open then: Ja drops it.
-    Text anderswo;
-    Text bei_ja;
-    if (jetzt) {
-        const Text programm = offen.Anderswo_geoeffnet() ? "das andere Programm" : "ein anderes Programm";
-        if (offen.Anderswo_geoeffnet()) anderswo = " Sie war beim \xD6" "ffnen schon in einem anderen Programm ge\xF6" "ffnet.";
-        bei_ja = "Bei Ja gehen die \xC4" "nderungen verloren, die " + programm +
-                 " seit dem \xD6" "ffnen dort gespeichert hat, und die Darstellungsdaten dieser Sitzung" +
-                 (in_kopie ? " aus der Kopie " + quelle : Text{}) + " treten an ihre Stelle. ";
-    }
-    if (pz.Kommandozeile.empty() &&
-        core.dienste.ui.askYesNo(kMeldungstitel, geaendert + anderswo +
-                                                     "\nSoll sie mit den Darstellungsdaten dieser Sitzung "
-                                                     "\xFC" "berschrieben werden?\n" + bei_ja +
-                                                     "Bei Nein bleibt sie, wie sie ist. " + verbleib)) {
-        erwartet = jetzt;
-        return Rueckschreiben::Ueberschreiben;
-    }
-    if (!pz.Kommandozeile.empty()) {
-        core.dienste.ui.showMessage(kMeldungstitel, geaendert + "\nSie wird nicht \xFC" "berschrieben. " + verbleib);
-    }
-    return Rueckschreiben::Nicht_schreiben;
-}
-
 }  // namespace
 
 bool Schreibe_Netzteildaten(Core& core) { return Schreibe_Netzteildaten_mit(core, {}); }
-bool Schreibe_Datei_und_Schliesse(Core& core) { return Schreibe_Datei_und_Schliesse_mit(core, {}); }
 
 bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung) {
     Programmzustand& pz = core.programm;
@@ -720,7 +561,7 @@ bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung) {
     int fehler = 0;
     const auto eingabe = Lies_Kopie_in_Gebrauch(core.programm, core.graphikpuffer, stoerung, ersetzt, fehler);
     if (!eingabe || Ist_Unicodetext(*eingabe)) {
-        Melde_Netzteildatenfehler(core, "Die Datei " + quelle + Nicht_gelesen(ersetzt, fehler));
+        Merke_Netzteildatenfehler(core, "Die Datei " + quelle + Nicht_gelesen(ersetzt, fehler), ersetzt);
         return false;
     }
     Sichere_alte_Kopien(core);
@@ -728,13 +569,14 @@ bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung) {
     const Schreibergebnis ergebnis = pz.Oeffnung.Schreibe_Kopie(pz.Graphikdatei_Pfad, inhalt, stoerung);
     if (!ergebnis.gut()) {
         // The copy in use stays, and so do the bytes the readers hold of it.
-        Melde_Netzteildatenfehler(core, "Die Datei " + Naechster_Dateiname(core) + " kann nicht geschrieben werden." +
+        Merke_Netzteildatenfehler(core, "Die Datei " + Naechster_Dateiname(core) + " kann nicht geschrieben werden." +
                                             Schreibschutzhinweis(ergebnis));
         return false;
     }
     // The copy in use holds the part as it is now.
     pz.Netzteilstand_gespeichert = Netzteilstand(core);
     pz.Netzteildaten_ungesichert = false;
+    pz.Netzteildaten_Fehler.clear();
     // A file the write displaced and kept under a name of its own is named.
     if (const Text satz = Aufbewahrungssatz(ergebnis); !satz.empty()) {
         core.dienste.ui.showMessage(kMeldungstitel,
@@ -742,173 +584,6 @@ bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung) {
     }
     core.graphikpuffer.Vergiss();
     return true;
-}
-
-namespace {
-
-// Where the close cannot write the file (or another program's save replaced
-// it right after) and no copy holds the session (its part write-back failed),
-// the session's display data are in memory alone: they go into a backup of
-// the program's own beside the file, which no other entry there is replaced
-// by, as private as the file, as the file would hold them. A fresh name is
-// tried afresh where one is taken, as the temporary names are. Content that
-// is byte for byte what the open read (the checksum of its bytes, the notion
-// by which the close's save leaves a file alone) changed nothing: there is
-// nothing to keep, and no backup is written.
-struct Sitzungssicherung {
-    enum class Stand { Gesichert, Nichts_zu_sichern, Gescheitert };
-    Stand stand = Stand::Gescheitert;
-    // The sentence for the box, after one that says what became of the file;
-    // where it failed, without what follows from that.
-    Text satz;
-    bool gescheitert() const noexcept { return stand == Stand::Gescheitert; }
-};
-
-Sitzungssicherung Sichere_Sitzung(Core& core, std::string_view eingabe, const Schreibstoerung& stoerung) {
-    const std::string inhalt = Inhalt_Datei(core, Inhalt_Netzteildaten(core, eingabe));
-    const Offene_Graphikdatei& offen = core.programm.Oeffnung;
-    if (const auto& gelesen = offen.Graphikdatei_Kennung();
-        gelesen && static_cast<std::uint64_t>(gelesen->groesse) == inhalt.size() &&
-        Pruefsumme_von(inhalt) == offen.Graphikdatei_Pruefsumme()) {
-        return {Sitzungssicherung::Stand::Nichts_zu_sichern,
-                "Diese Sitzung hat nichts an ihr ge\xE4ndert, es geht also nichts verloren."};
-    }
-    Schreibvorgaben vorgaben;
-    vorgaben.eigener_name = true;
-    vorgaben.nur_neu = true;
-    vorgaben.inhalt_von = Schreibvorgaben::Quelle{core.programm.Oeffnung.Rechte()};
-    Text sicherung;
-    Schreibergebnis e;
-    Mit_frischem_Namen([&] { return sicherung = Sitzungsname(core.programm.Graphikdatei_Pfad); }, [&](const Text& name) {
-        e = Schreibe_Datei_sicher(Pfad_nativ(name), inhalt, stoerung, vorgaben);
-        // Taken meanwhile, by an entry of the program's or another's: the next name.
-        return e.ausgang == Schreibausgang::Geaendert || e.ausgang == Schreibausgang::Fremd ? Namensversuch::Vergeben
-                                                                                          : Namensversuch::Fertig;
-    });
-    if (e.gut()) {
-        if (e.kennung) core.programm.Aufbewahrt.Merke(sicherung, e.kennung->geraet, e.kennung->inode);
-        const Text satz = Aufbewahrungssatz(e);
-        return {Sitzungssicherung::Stand::Gesichert, "Die Darstellungsdaten dieser Sitzung wurden als " + sicherung +
-                                                         " gesichert." + (satz.empty() ? satz : " " + satz)};
-    }
-    return {Sitzungssicherung::Stand::Gescheitert, "Die Darstellungsdaten dieser Sitzung k\xF6nnen auch nicht als " +
-                                                       sicherung + " gesichert werden." + Schreibschutzhinweis(e)};
-}
-
-const Text kBleibt_offen =
-    "\nDie Datei bleibt ge\xF6" "ffnet, damit die Darstellungsdaten dieser Sitzung nicht verloren gehen.";
-
-}  // namespace
-
-bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerung) {
-    Programmzustand& pz = core.programm;
-    pz.Netzteildaten_Fehler_gemeldet = false;  // the next file is told afresh
-    if (pz.Datei_offen != 1) return true;
-    Sanduhr sanduhr(core.dienste.ui);
-
-    Netzteilmodell& netz = core.netz;
-    if (netz.Aktuelles_Netzteil >= 1 && netz.Aktuelles_Netzteil <= netz.Anzahl_Netzteile()) {
-        Speichere_Plotblock(netz.plotblock, netz.netzteile[netz.Aktuelles_Netzteil]);
-    }
-
-    const Text quelle = Aktueller_Dateiname(core);
-    const Text& datei = pz.Graphikdatei_Pfad;
-    // The copy in use holds the session's display data, unless the last part
-    // write-back could not put the current part's change there.
-    const bool ungesichert = pz.Netzteildaten_ungesichert;
-    const bool in_kopie = pz.Oeffnung.Kopie_in_Gebrauch() != 0 && !ungesichert;
-    bool gut = false;
-    bool offen_lassen = false;
-    std::optional<Dateikennung> erwartet;
-    bool ersetzt = false;
-    int fehler = 0;
-    if (const auto eingabe = Lies_Kopie_in_Gebrauch(core.programm, core.graphikpuffer, stoerung, ersetzt, fehler);
-        !eingabe || Ist_Unicodetext(*eingabe)) {
-        // Without the copy's bytes nothing of the session can be written.
-        // A read that may succeed later leaves a copy that holds the session
-        // as it is, and the file open where none holds it.
-        const bool kann_gelingen = !eingabe && Lesen_kann_gelingen(ersetzt, fehler);
-        offen_lassen = kann_gelingen && !in_kopie;
-        const Text verbleib = !kann_gelingen ? Text{}
-                              : in_kopie     ? " Die Darstellungsdaten dieser Sitzung bleiben in der Kopie " + quelle +
-                                               " erhalten."
-                                             : kBleibt_offen;
-        core.dienste.ui.showMessage(kMeldungstitel, "Die Datei " + quelle + Nicht_gelesen(ersetzt, fehler) +
-                                                        "\nDie Datei " + datei + " bleibt unver\xE4ndert." + verbleib);
-    } else if (const Rueckschreiben r = Pruefe_vor_dem_Rueckschreiben(core, quelle, in_kopie, erwartet);
-               r == Rueckschreiben::Nicht_schreiben) {
-        // Told (or asked) already; the copy in use keeps the session's data.
-    } else {
-        // A part change that no copy holds goes into the file with the rest.
-        const std::string inhalt =
-            ungesichert ? Inhalt_Datei(core, Inhalt_Netzteildaten(core, *eingabe)) : Inhalt_Datei(core, *eingabe);
-        Schreibvorgaben vorgaben;
-        vorgaben.erwartet = erwartet;
-        vorgaben.nur_neu = pz.Oeffnung.Graphikdatei_Kennung() && !erwartet;  // removed, and the user said to write it anew
-        vorgaben.gleiche_auslassen = true;
-        // The file as the open read it (not one the user chose to overwrite):
-        // its bytes are known, and a change of them during the save is caught.
-        if (erwartet && r == Rueckschreiben::Unveraendert) {
-            vorgaben.erwartete_pruefsumme = pz.Oeffnung.Graphikdatei_Pruefsumme();
-        }
-        if (const Schreibergebnis e = Schreibe_Datei_sicher(Pfad_nativ(datei), inhalt, stoerung, vorgaben);
-            !e.gut()) {
-            Text verbleib;
-            if (in_kopie) {
-                verbleib = "Die Darstellungsdaten bleiben in der Kopie " + quelle + " erhalten.";
-            } else {
-                const Sitzungssicherung s = Sichere_Sitzung(core, *eingabe, stoerung);
-                offen_lassen = s.gescheitert();
-                verbleib = "Sie bleibt unver\xE4ndert. " + s.satz + (offen_lassen ? kBleibt_offen : Text{});
-            }
-            const Text grund = e.ausgang == Schreibausgang::Geaendert ? Text(" Sie wurde eben von au\xDF" "en ge\xE4ndert.") + Schreibschutzhinweis(e)
-                                           : Schreibschutzhinweis(e);
-            core.dienste.ui.showMessage(kMeldungstitel, "Die Datei " + datei + " kann nicht geschrieben werden." +
-                                                            grund + "\n" + verbleib);
-        } else {
-            gut = true;
-            // Written, but what the save could not keep (or whether it is on
-            // the disk yet) is told with it, once. Where another program's
-            // save replaced it right after, or another program removed it,
-            // the session's data are in the copy alone (or, without one, go
-            // into a backup of their own).
-            if (const Text vorbehalte = Schreibvorbehalte(e); !vorbehalte.empty()) {
-                Text kopie;
-                if (e.gleich_weg()) {
-                    if (in_kopie) {
-                        kopie = "\nDie Darstellungsdaten dieser Sitzung bleiben in der Kopie " + quelle + " erhalten.";
-                    } else {
-                        const Sitzungssicherung s = Sichere_Sitzung(core, *eingabe, stoerung);
-                        kopie = "\n" + s.satz + (s.gescheitert() ? Text(" Sie gehen verloren.") : Text{});
-                    }
-                } else if (e.nicht_auf_dem_Datentraeger && in_kopie) {
-                    kopie = "\nDie Darstellungsdaten bleiben zus\xE4tzlich in der Kopie " + quelle + " erhalten.";
-                }
-                core.dienste.ui.showMessage(kMeldungstitel,
-                                            "Die Datei " + datei + " wurde gespeichert. " + vorbehalte + kopie);
-            }
-            // The copies are of no more use only now that the file is in
-            // place, and kept while it may not be on the disk yet or was
-            // replaced by another program's save right after.
-            const bool unsicher = e.nicht_auf_dem_Datentraeger || e.gleich_weg();
-            if (const auto a = Raeume_nach_dem_Schliessen(
-                    pz, unsicher, unsicher ? std::nullopt : std::optional<std::string_view>(inhalt), stoerung)) {
-                core.dienste.ui.showMessage(kMeldungstitel, Aufbewahrungsmeldung(*a));
-            }
-        }
-    }
-    // The session's data could be kept nowhere: the file stays open with
-    // them, as it was, so that the user can close again.
-    if (offen_lassen) return false;
-    // Not written: the copies keep the session's data for the next open's
-    // keeper, which takes them only once no program holds them.
-    if (!gut) pz.Oeffnung.Schliesse(pz.Aufbewahrt, true);
-    core.graphikpuffer.Vergiss();
-    core.dienste.ui.fileClosed();
-    pz.Datei_offen = 0;
-    pz.Netzteildaten_ungesichert = false;
-    pz.Netzteilstand_gespeichert.reset();
-    return gut;
 }
 
 }  // namespace kalmor

@@ -142,6 +142,12 @@ Schreibergebnis Nicht_geschrieben(Schreibausgang ausgang, int fehler = 0) {
     return e;
 }
 
+// Why the file taken out was not the one expected: changed from outside, or
+// a look at it that failed and so says nothing of it.
+Schreibausgang Nicht_gesehen(const Austausch& a) {
+    return a.blickfehler() != 0 ? Schreibausgang::Gescheitert : Schreibausgang::Geaendert;
+}
+
 }  // namespace
 
 bool Darf_ersetzen(const std::filesystem::path& ziel) { return Pruefe_Ziel(ziel, true).zugang == Zugang::Frei; }
@@ -155,11 +161,22 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
     // by someone else and leads to a file the program never meant to write.
     if (vorgaben.eigener_name && !Ist_eigener_Eintrag(ziel_angegeben)) return Nicht_geschrieben(Schreibausgang::Fremd);
     if (vorgaben.nur_neu || vorgaben.erwartet) {
-        struct stat st {};
-        const bool frei = ::lstat(ziel_angegeben.c_str(), &st) != 0 && errno == ENOENT;
-        if (vorgaben.nur_neu ? !frei : Kennung_von(ziel_angegeben) != vorgaben.erwartet) {
-            return Nicht_geschrieben(Schreibausgang::Geaendert);
+        // A look that failed (an I/O error, no descriptor free) says nothing
+        // of what stands there: the save fails for what it is.
+        int fehler = 0;
+        bool anders = false;
+        if (vorgaben.nur_neu) {
+            struct stat st {};
+            if (::lstat(ziel_angegeben.c_str(), &st) == 0) {
+                anders = true;
+            } else if (errno != ENOENT) {
+                fehler = errno;
+            }
+        } else {
+            anders = Kennung_oder_Fehler(ziel_angegeben, fehler) != vorgaben.erwartet;
         }
+        if (fehler != 0) return Nicht_geschrieben(Schreibausgang::Gescheitert, fehler);
+        if (anders) return Nicht_geschrieben(Schreibausgang::Geaendert);
     }
 
     const Zielzustand vorher = Pruefe_Ziel(ziel_angegeben, !vorgaben.eigener_name);
@@ -262,7 +279,7 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
         // Where the exchange cannot be taken back, the new content stands at
         // the target: written.
         if (!austausch.ersetzte(alt, vorgaben.erwartete_pruefsumme) && austausch.zuruecknehmen()) {
-            return zurueckgenommen(Schreibausgang::Geaendert, 0);
+            return zurueckgenommen(Nicht_gesehen(austausch), austausch.blickfehler());
         }
     }
     if (const int fehler = Sichere_Ordner(Ordner_von(ziel), stoerung); fehler != 0) {
@@ -276,7 +293,7 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
     // The file taken out was written since the exchange (by a program that
     // holds it open): it goes back under the target's name with that write.
     if (!austausch.unveraendert() && austausch.zuruecknehmen()) {
-        return zurueckgenommen(Schreibausgang::Geaendert, 0);
+        return zurueckgenommen(Nicht_gesehen(austausch), austausch.blickfehler());
     }
     austausch.behalte_neue(alt);
     ergebnis.aufbewahrt = austausch.aufbewahrt();

@@ -11,6 +11,7 @@
 #include "kalmor/netzteile_lesen.h"
 #include "kalmor/punkte.h"
 #include "kalmor/schreibmeldungen.h"
+#include "kalmor/sitzungsaenderung.h"
 #include "kalmor/mainwindow/beschriftung.h"
 #include "kalmor/mainwindow/bilder.h"
 #include "kalmor/mainwindow/frmlogo.h"
@@ -536,9 +537,13 @@ void frmBrisko::Oeffne_Datei(const Text& Pfad)
     }
     kern_.Schreibe_Netzteildaten();
     kern_.Schreibe_Datei_und_Schliesse();
-    // The close could keep the session's data nowhere and said so: the file stays open.
-    if (core_.programm.Datei_offen == 1)
-        return;
+    // The close could keep the session's changes nowhere: the file stays open unless the
+    // user gives them up.
+    if (core_.programm.Datei_offen == 1) {
+        if (!Darf_ohne_Sitzung_weiter(core_, Schritt::Andere_Datei_oeffnen))
+            return;
+        Schliesse_ohne_Rueckschreiben();
+    }
     Lade_und_zeige(Pfad);
 }
 

@@ -9,6 +9,7 @@
 
 #include "kalmor/mainwindow/pfade.h"
 #include "kalmor/netzteile_lesen.h"
+#include "kalmor/sitzungsaenderung.h"
 #include "kalmor/forms/entwurf.h"
 
 namespace kalmor::hauptfenster {
@@ -177,9 +178,9 @@ void frmNetzteile::cmd_anzeigen_Click()
         return;
     setMousePointer(forms::Mauszeiger_Sanduhr);
     kern_.Schreibe_Netzteildaten();
-    // The part's change is in no file (the write-back said so): it stays shown, and the
+    // The part's change is in no file and the user kept it (Nein): it stays shown, and the
     // list's row goes back to it.
-    if (core_.programm.Netzteildaten_ungesichert) {
+    if (!Darf_Netzteil_verlassen(core_, Schritt::Netzteilwechsel)) {
         Liste_bereit = 0;
         if (netz.Aktuelles_Netzteil >= 1 && netz.Aktuelles_Netzteil <= netz.Anzahl_Netzteile())
             lst_netzteile->setListIndex(static_cast<int>(netz.Aktuelles_Netzteil) - 1);

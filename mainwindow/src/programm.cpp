@@ -71,6 +71,12 @@ bool Fensterhaken::askYesNo(const Text& title, const Text& text)
     return rf_.MsgBox(Anzeige(text), platform::vbYesNo | platform::vbQuestion, Anzeige(title)) == platform::vbYes;
 }
 
+bool Fensterhaken::askYesNoDefaultNo(const Text& title, const Text& text)
+{
+    return rf_.MsgBox(Anzeige(text), platform::vbYesNo | platform::vbQuestion | platform::vbDefaultButton2,
+                      Anzeige(title)) == platform::vbYes;
+}
+
 void Fensterhaken::showMessage(const Text& title, const Text& text)
 {
     rf_.MsgBox(Anzeige(text), platform::vbOKOnly | platform::vbInformation, Anzeige(title));

@@ -213,8 +213,9 @@ std::int16_t Plotte_alle_Netzteile(Druckauftrag& a) {
     Netzteilmodell& netz = core.netz;
     std::int16_t Abbruch = 0;
     // A change of the part shown that no file holds would go with the load
-    // of the next part: its write-back said so, and nothing is plotted.
-    if (!Schreibe_Netzteildaten(core) && core.programm.Netzteildaten_ungesichert) return 1;
+    // of the next part: nothing is plotted unless the user gives it up.
+    Schreibe_Netzteildaten(core);
+    if (!Darf_Netzteil_verlassen(core, Schritt::Alle_Netzteile_plotten)) return 1;
     const std::size_t anzahl = netz.Anzahl_Netzteile();
     const std::size_t vorher = netz.Aktuelles_Netzteil;
     if (vorher >= 1 && vorher <= anzahl) Speichere_Plotblock(core, vorher);

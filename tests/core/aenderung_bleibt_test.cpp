@@ -1,6 +1,7 @@
-// A step that can write a change nowhere keeps it and says why: the part
-// write-back that fails leaves the changed part shown, the close leaves the
-// file open, the exit asks; a session that changed nothing leaves no backup;
+// A step that can write a change nowhere keeps it unless the user gives it up:
+// the part switch, the open of another file and the exit each ask one question
+// with Nein as its default; a session that changed nothing (judged by the
+// program's state, never by the bytes) closes without a word or a backup;
 // a read that fails keeps its errno for the message. The faults come from the
 // write seam (Schreibstoerung) and from a descriptor table filled up
 // (RLIMIT_NOFILE lowered, files opened until EMFILE).
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "kalmor/netzteile_lesen.h"
 #include "kalmor/schreiben.h"
 #include "kalmor/schreibmeldungen.h"
+#include "kalmor/sitzungsaenderung.h"
 
 namespace kalmor {
 namespace {
@@ -106,11 +109,20 @@ std::vector<fs::path> Dateien(const fs::path& ordner) {
 
 bool Enthaelt(const std::string& text, const std::string& teil) { return text.find(teil) != std::string::npos; }
 
-const std::string kNicht_gewechselt = "das Netzteil wird deshalb nicht gewechselt";
 const std::string kZu_viele = "Das Programm hat zu viele Dateien ge\xF6" "ffnet.";
-const std::string kBleibt_offen = "Die Datei bleibt ge\xF6" "ffnet";
+const std::string kVerloren = "Bei Ja gehen sie verloren.";
 
-TEST(Aenderung_bleibt, Der_Netzteilwechsel_bleibt_beim_Teil_dessen_Aenderung_in_keiner_Datei_steht) {
+// The questions whose Ja loses something: each with Nein as its default button.
+std::vector<std::string> Verlustfragen(const Testkern& k) {
+    std::vector<std::string> f;
+    for (const auto& a : k.ui.aufrufe) {
+        if (a.rfind("askYesNo", 0) == 0 && Enthaelt(a, kVerloren)) f.push_back(a);
+    }
+    return f;
+}
+bool Vorgabe_Nein(const std::string& frage) { return frage.rfind("askYesNo[Nein] ", 0) == 0; }
+
+TEST(Aenderung_bleibt, Der_Netzteilwechsel_fragt_nur_nach_einer_Aenderung_die_in_keiner_Datei_steht) {
     for (const Stoerung stoerung : {Stoerung::Anlegen, Stoerung::Keine_Deskriptoren}) {
         for (const bool geaendert : {true, false}) {
             SCOPED_TRACE(std::string(Name(stoerung)) + (geaendert ? ", geaendert" : ", unveraendert"));
@@ -121,20 +133,25 @@ TEST(Aenderung_bleibt, Der_Netzteilwechsel_bleibt_beim_Teil_dessen_Aenderung_in_
             Oeffne(k, datei);
             if (geaendert) Verschiebe_Beschriftung(k);
 
-            // Two attempts, as two clicks on "Netzteil anzeigen".
+            // Two attempts, as two clicks on "Netzteil anzeigen", both answered Nein.
             for (int versuch = 0; versuch < 2; ++versuch) {
                 EXPECT_FALSE(Unter(stoerung, [&](const Schreibstoerung& s) { return Schreibe_Netzteildaten_mit(k.core, s); }));
                 EXPECT_EQ(k.core.programm.Netzteildaten_ungesichert, geaendert);
+                EXPECT_EQ(Darf_Netzteil_verlassen(k.core, Schritt::Netzteilwechsel), !geaendert);
             }
-            const auto m = Meldungen(k);
-            // A change that stays is told at each refused switch; a part
-            // that lost nothing once per file, as in a read-only folder.
-            ASSERT_EQ(m.size(), geaendert ? 2u : 1u) << ::testing::PrintToString(k.ui.aufrufe);
-            for (const std::string& meldung : m) {
-                EXPECT_EQ(Enthaelt(meldung, kNicht_gewechselt), geaendert) << meldung;
-                EXPECT_EQ(Enthaelt(meldung, "die zuletzt gespeicherten bleiben erhalten"), !geaendert) << meldung;
+            // A part that lost nothing is left without a word, as in a
+            // read-only folder; a change that would go is asked about at each
+            // attempt, with why and what Nein keeps.
+            EXPECT_TRUE(Meldungen(k).empty()) << ::testing::PrintToString(k.ui.aufrufe);
+            const auto fragen = Verlustfragen(k);
+            ASSERT_EQ(fragen.size(), geaendert ? 2u : 0u) << ::testing::PrintToString(k.ui.aufrufe);
+            for (const std::string& frage : fragen) {
+                EXPECT_TRUE(Vorgabe_Nein(frage)) << frage;
+                EXPECT_TRUE(Enthaelt(frage, "Die Datei " + datei.string() + "_1 kann nicht geschrieben werden.")) << frage;
+                EXPECT_TRUE(Enthaelt(frage, "Soll das Netzteil trotzdem gewechselt werden?")) << frage;
+                EXPECT_TRUE(Enthaelt(frage, "Bei Nein bleibt das Netzteil angezeigt")) << frage;
                 if (stoerung == Stoerung::Keine_Deskriptoren) {
-                    EXPECT_TRUE(Enthaelt(meldung, kZu_viele)) << meldung;
+                    EXPECT_TRUE(Enthaelt(frage, kZu_viele)) << frage;
                 }
             }
             EXPECT_EQ(Graphikdatei_Suffix(k.core.programm), "");
@@ -145,13 +162,40 @@ TEST(Aenderung_bleibt, Der_Netzteilwechsel_bleibt_beim_Teil_dessen_Aenderung_in_
             // and with the close into the file.
             ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
             EXPECT_FALSE(k.core.programm.Netzteildaten_ungesichert);
+            EXPECT_TRUE(Darf_Netzteil_verlassen(k.core, Schritt::Netzteilwechsel));
             ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
             EXPECT_EQ(Enthaelt(Lies_Bytes(datei), kVerschoben), geaendert);
         }
     }
 }
 
-TEST(Aenderung_bleibt, Ein_Schliessen_das_die_Sitzung_nirgends_hinschreiben_kann_laesst_die_Datei_offen) {
+TEST(Aenderung_bleibt, Ja_gibt_die_Aenderung_des_Netzteils_auf_und_die_Sitzung_ist_wieder_unveraendert) {
+    const fs::path ordner = Testordner();
+    const fs::path datei = Beispielkopie("ka_beispiel.dat");
+    const std::string original = Lies_Bytes(datei);
+    Testkern k;
+    Oeffne(k, datei);
+    Verschiebe_Beschriftung(k);
+    const Schreibstoerung anlegen = [](Schreibschritt s, const fs::path&) { return s == Schreibschritt::Anlegen; };
+    EXPECT_FALSE(Schreibe_Netzteildaten_mit(k.core, anlegen));
+    k.ui.antwort_ja = true;
+    ASSERT_TRUE(Darf_Netzteil_verlassen(k.core, Schritt::Netzteilwechsel));
+    EXPECT_FALSE(k.core.programm.Netzteildaten_ungesichert);
+    // The part switch goes on: part 2 is shown, and part 1 is as the file holds it.
+    k.core.netz.Aktuelles_Netzteil = 2;
+    ASSERT_TRUE(Lade_Netzteilinhalt(k.core));
+    EXPECT_FALSE(Sitzung_geaendert(k.core));
+    // Nothing can be written, and nothing is asked or told at the close.
+    k.ui.aufrufe.clear();
+    EXPECT_FALSE(Schreibe_Netzteildaten_mit(k.core, anlegen));
+    EXPECT_FALSE(Schreibe_Datei_und_Schliesse_mit(k.core, anlegen));
+    EXPECT_EQ(k.core.programm.Datei_offen, 0);
+    EXPECT_TRUE(Meldungen(k).empty() && Verlustfragen(k).empty()) << ::testing::PrintToString(k.ui.aufrufe);
+    EXPECT_EQ(Dateien(ordner), std::vector<fs::path>{"ka_beispiel.dat"});
+    EXPECT_EQ(Lies_Bytes(datei), original);
+}
+
+TEST(Aenderung_bleibt, Ein_Schliessen_das_die_Sitzung_nirgends_hinschreiben_kann_laesst_die_Datei_offen_und_fragt) {
     for (const Stoerung stoerung : {Stoerung::Anlegen, Stoerung::Keine_Deskriptoren}) {
         for (const bool mit_kopie : {false, true}) {
             SCOPED_TRACE(std::string(Name(stoerung)) + (mit_kopie ? ", mit Kopie" : ", ohne Kopie"));
@@ -169,21 +213,29 @@ TEST(Aenderung_bleibt, Ein_Schliessen_das_die_Sitzung_nirgends_hinschreiben_kann
             Verschiebe_Beschriftung(k);
             k.ui.aufrufe.clear();
 
-            // The close as the main window runs it: the part, then the file.
+            // The open of another file as the main window runs it: the part,
+            // then the file; the question, answered Nein.
             const bool geschlossen = Unter(stoerung, [&](const Schreibstoerung& s) {
                 Schreibe_Netzteildaten_mit(k.core, s);
                 return Schreibe_Datei_und_Schliesse_mit(k.core, s);
             });
             EXPECT_FALSE(geschlossen);
             EXPECT_EQ(k.core.programm.Datei_offen, 1) << "the session's data are in no file: the file stays open";
-            const std::string m = Meldungen(k).empty() ? std::string() : Meldungen(k).back();
+            EXPECT_TRUE(Meldungen(k).empty()) << "one question, no box before it: "
+                                              << ::testing::PrintToString(k.ui.aufrufe);
+            EXPECT_FALSE(Darf_ohne_Sitzung_weiter(k.core, Schritt::Andere_Datei_oeffnen));
+            const auto fragen = Verlustfragen(k);
+            ASSERT_EQ(fragen.size(), 1u) << ::testing::PrintToString(k.ui.aufrufe);
+            const std::string& m = fragen[0];
+            EXPECT_TRUE(Vorgabe_Nein(m)) << m;
             // Without a descriptor the copy cannot even be read; otherwise the file cannot be written.
             const std::string warum = mit_kopie && stoerung == Stoerung::Keine_Deskriptoren
                                           ? "Die Datei " + datei.string() + "_1 kann nicht gelesen werden. " + kZu_viele
                                           : "Die Datei " + datei.string() + " kann nicht geschrieben werden.";
             EXPECT_TRUE(Enthaelt(m, warum)) << m;
-            EXPECT_TRUE(Enthaelt(m, kBleibt_offen)) << m;
-            EXPECT_FALSE(Enthaelt(m, "verloren.")) << "nothing is lost while the file is open: " << m;
+            EXPECT_TRUE(Enthaelt(m, "Soll die Datei trotzdem geschlossen und die gew\xE4hlte Datei ge\xF6" "ffnet werden?"))
+                << m;
+            EXPECT_TRUE(Enthaelt(m, "Bei Nein bleibt die Datei " + datei.string() + " ge\xF6" "ffnet")) << m;
             EXPECT_FALSE(Enthaelt(m, " gesichert.")) << m;
             if (stoerung == Stoerung::Keine_Deskriptoren) {
                 EXPECT_TRUE(Enthaelt(m, kZu_viele)) << m;
@@ -201,65 +253,117 @@ TEST(Aenderung_bleibt, Ein_Schliessen_das_die_Sitzung_nirgends_hinschreiben_kann
     }
 }
 
-TEST(Aenderung_bleibt, Ein_gescheitertes_Schliessen_ohne_Aenderung_sichert_nichts_und_sagt_das) {
-    // A file as the close writes it, opened and closed again without a
-    // change while no descriptor is free: its bytes are what the open read,
-    // so there is nothing to keep.
-    const fs::path ordner = Testordner();
-    const fs::path datei = Beispielkopie("ka_beispiel.dat");
-    {
-        Testkern erster;
-        Oeffne(erster, datei);
-        ASSERT_TRUE(Schreibe_Netzteildaten(erster.core));
-        ASSERT_TRUE(Schreibe_Datei_und_Schliesse(erster.core));
+TEST(Aenderung_bleibt, Eine_Sitzung_ohne_Aenderung_schliesst_wortlos_wo_nichts_geschrieben_werden_kann) {
+    // The file as another program wrote it (the sample), and as this program
+    // writes it: looked at, every part visited, and closed while nothing can
+    // be written. Its bytes decide nothing: the session changed nothing, so
+    // there is no backup, no box and no question, and the file is closed.
+    for (const bool eigene_fassung : {false, true}) {
+        for (const Stoerung stoerung : {Stoerung::Anlegen, Stoerung::Keine_Deskriptoren}) {
+            SCOPED_TRACE(std::string(Name(stoerung)) + (eigene_fassung ? ", eigene Fassung" : ", fremde Fassung"));
+            const fs::path ordner = Testordner();
+            const fs::path datei = Beispielkopie("ka_beispiel.dat");
+            if (eigene_fassung) {
+                Testkern erster;
+                Oeffne(erster, datei);
+                ASSERT_TRUE(Schreibe_Netzteildaten(erster.core));
+                ASSERT_TRUE(Schreibe_Datei_und_Schliesse(erster.core));
+            }
+            const std::string vorher = Lies_Bytes(datei);
+            Testkern k;
+            Oeffne(k, datei);
+            const std::size_t teile = k.core.netz.Anzahl_Netzteile();
+            ASSERT_GE(teile, 2u);
+            const bool geschlossen = Unter(stoerung, [&](const Schreibstoerung& s) {
+                // Every part looked at: its plot defaults are computed, no change.
+                for (std::size_t t = 2; t <= teile; ++t) {
+                    EXPECT_FALSE(Schreibe_Netzteildaten_mit(k.core, s));
+                    EXPECT_TRUE(Darf_Netzteil_verlassen(k.core, Schritt::Netzteilwechsel));
+                    Kopiere_in_Netzteil(k.core.netz.plotblock, k.core.netz.netzteile[k.core.netz.Aktuelles_Netzteil]);
+                    k.core.netz.Aktuelles_Netzteil = t;
+                    Kopiere_in_Plotblock(k.core.netz.netzteile[t], k.core.netz.plotblock);
+                    EXPECT_TRUE(Lade_Netzteilinhalt(k.core));
+                }
+                EXPECT_FALSE(Schreibe_Netzteildaten_mit(k.core, s));
+                EXPECT_FALSE(k.core.programm.Netzteildaten_ungesichert);
+                return Schreibe_Datei_und_Schliesse_mit(k.core, s);
+            });
+            EXPECT_FALSE(geschlossen);
+            EXPECT_EQ(k.core.programm.Datei_offen, 0);
+            EXPECT_TRUE(k.ui.aufrufe.end() != std::find(k.ui.aufrufe.begin(), k.ui.aufrufe.end(), "fileClosed"));
+            EXPECT_TRUE(Meldungen(k).empty()) << ::testing::PrintToString(k.ui.aufrufe);
+            EXPECT_TRUE(Verlustfragen(k).empty()) << ::testing::PrintToString(k.ui.aufrufe);
+            EXPECT_EQ(Dateien(ordner), std::vector<fs::path>{"ka_beispiel.dat"}) << "no backup of an unchanged session";
+            EXPECT_EQ(Lies_Bytes(datei), vorher);
+        }
     }
-    const std::string geschrieben = Lies_Bytes(datei);
-    Testkern k;
-    Oeffne(k, datei);
-    const bool geschlossen = Unter(Stoerung::Keine_Deskriptoren, [&](const Schreibstoerung&) {
-        // The part lost nothing: the write-back fails, and the close goes on.
-        EXPECT_FALSE(Schreibe_Netzteildaten(k.core));
-        EXPECT_FALSE(k.core.programm.Netzteildaten_ungesichert);
-        return Schreibe_Datei_und_Schliesse(k.core);
-    });
-    EXPECT_FALSE(geschlossen);
-    EXPECT_EQ(k.core.programm.Datei_offen, 0);
-    const std::string m = Meldungen(k).back();
-    EXPECT_TRUE(Enthaelt(m, "kann nicht geschrieben werden. " + kZu_viele)) << m;
-    EXPECT_TRUE(Enthaelt(m, "Diese Sitzung hat nichts an ihr ge\xE4ndert, es geht also nichts verloren.")) << m;
-    EXPECT_FALSE(Enthaelt(m, "gesichert")) << m;
-    EXPECT_EQ(Dateien(ordner), std::vector<fs::path>{"ka_beispiel.dat"}) << "no backup of unchanged bytes";
-    EXPECT_EQ(Lies_Bytes(datei), geschrieben);
 }
 
-TEST(Aenderung_bleibt, Das_Programmende_fragt_ob_es_ohne_die_Sitzung_enden_soll) {
-    for (const bool ja : {false, true}) {
-        SCOPED_TRACE(ja ? "Ja" : "Nein");
-        const fs::path datei = Beispielkopie("ka_beispiel.dat");
-        const std::string original = Lies_Bytes(datei);
-        Testkern k;
-        Oeffne(k, datei);
-        Verschiebe_Beschriftung(k);
-        k.ui.antwort_ja = ja;
-        const Schreibstoerung stoerung = [](Schreibschritt s, const fs::path&) { return s == Schreibschritt::Anlegen; };
-        const Rueckschreibung echt{[&](Core& c) { Schreibe_Netzteildaten_mit(c, stoerung); },
-                                   [&](Core& c) { Schreibe_Datei_und_Schliesse_mit(c, stoerung); }};
-        EXPECT_EQ(Beende_Programm(k.core, echt), ja);
-        const auto frage = Meldungen_mit(k, "Soll das Programm trotzdem beendet werden?");
-        ASSERT_EQ(frage.size(), 1u) << ::testing::PrintToString(k.ui.aufrufe);
-        EXPECT_TRUE(Enthaelt(frage[0], "Bei Ja gehen sie verloren.")) << frage[0];
-        EXPECT_TRUE(Enthaelt(frage[0], "die Datei " + datei.string() + " bleibt ge\xF6" "ffnet.")) << frage[0];
-        EXPECT_EQ(k.core.programm.Programm_aktiv, !ja);
-        EXPECT_EQ(k.core.programm.Datei_offen, ja ? 0 : 1);
-        EXPECT_EQ(Lies_Bytes(datei), original);
-        const auto& a = k.ui.aufrufe;
-        EXPECT_EQ(std::count(a.begin(), a.end(), "unloadOtherWindows"), ja ? 1 : 0);
-        if (!ja) {
-            // The program runs on: a later end writes the change.
-            EXPECT_TRUE(Beende_Programm(k.core, Rueckschreibung{[](Core& c) { Schreibe_Netzteildaten(c); },
-                                                                [](Core& c) { Schreibe_Datei_und_Schliesse(c); }}));
-            EXPECT_FALSE(k.core.programm.Programm_aktiv);
-            EXPECT_TRUE(Enthaelt(Lies_Bytes(datei), kVerschoben));
+TEST(Aenderung_bleibt, Eine_rueckgaengig_gemachte_Aenderung_ist_keine) {
+    const fs::path ordner = Testordner();
+    const fs::path datei = Beispielkopie("ka_beispiel.dat");
+    Testkern k;
+    Oeffne(k, datei);
+    const double alt = k.core.teil.punkte[2].Punkt_Offset_Rechts;
+    Verschiebe_Beschriftung(k);
+    EXPECT_TRUE(Sitzung_geaendert(k.core));
+    k.core.teil.punkte[2].Punkt_Offset_Rechts = alt;
+    EXPECT_FALSE(Sitzung_geaendert(k.core));
+    // What the file keeps besides the part: title line 1, a vector scale,
+    // the plot settings of the part.
+    const std::vector<std::function<void(Core&)>> aenderungen{
+        [](Core& c) { c.titelzeilen[1].setTitelText("Netz Ost"); },
+        [](Core& c) { c.einstellungen.Vektormassstab[2] *= 2; },
+        [](Core& c) { c.netz.plotblock.Grundrissfaktor /= 2; },
+        [](Core& c) { c.teil.objektauswahl.Mit_Punktsignaturen = c.teil.objektauswahl.Mit_Punktsignaturen ? 0 : 1; },
+    };
+    for (std::size_t i = 0; i < aenderungen.size(); ++i) {
+        SCOPED_TRACE(i);
+        Testkern f;
+        Oeffne(f, datei);
+        EXPECT_FALSE(Sitzung_geaendert(f.core));
+        aenderungen[i](f.core);
+        EXPECT_TRUE(Sitzung_geaendert(f.core));
+    }
+}
+
+TEST(Aenderung_bleibt, Das_Programmende_fragt_in_beiden_Arten_ob_es_ohne_die_Sitzung_enden_soll) {
+    for (const bool steuerdatei : {false, true}) {
+        for (const bool ja : {false, true}) {
+            SCOPED_TRACE(std::string(steuerdatei ? "Steuerdatei, " : "") + (ja ? "Ja" : "Nein"));
+            const fs::path datei = Beispielkopie("ka_beispiel.dat");
+            const std::string original = Lies_Bytes(datei);
+            Testkern k;
+            if (steuerdatei) k.core.programm.Kommandozeile = (datei.parent_path() / "steuer.ini").string();
+            Oeffne(k, datei);
+            Verschiebe_Beschriftung(k);
+            k.ui.antwort_ja = ja;
+            const Schreibstoerung stoerung = [](Schreibschritt s, const fs::path&) { return s == Schreibschritt::Anlegen; };
+            const Rueckschreibung echt{[&](Core& c) { Schreibe_Netzteildaten_mit(c, stoerung); },
+                                       [&](Core& c) { Schreibe_Datei_und_Schliesse_mit(c, stoerung); }};
+            EXPECT_EQ(Beende_Programm(k.core, echt), ja);
+            const auto fragen = Verlustfragen(k);
+            ASSERT_EQ(fragen.size(), 1u) << ::testing::PrintToString(k.ui.aufrufe);
+            EXPECT_TRUE(Vorgabe_Nein(fragen[0]) && Enthaelt(fragen[0], " Beenden ")) << fragen[0];
+            EXPECT_TRUE(Enthaelt(fragen[0], "Die Datei " + datei.string() + " kann nicht geschrieben werden."))
+                << fragen[0];
+            EXPECT_TRUE(Enthaelt(fragen[0], "Soll das Programm trotzdem beendet werden?")) << fragen[0];
+            EXPECT_TRUE(Enthaelt(fragen[0], "die Datei " + datei.string() + " bleibt ge\xF6" "ffnet.")) << fragen[0];
+            for (const auto& m : Meldungen(k)) {
+                EXPECT_FALSE(Enthaelt(m, "Graphikdatei ")) << "no box about the file beside the question: " << m;
+            }
+            EXPECT_EQ(k.core.programm.Programm_aktiv, !ja);
+            EXPECT_EQ(k.core.programm.Datei_offen, ja ? 0 : 1);
+            EXPECT_EQ(Lies_Bytes(datei), original);
+            const auto& a = k.ui.aufrufe;
+            EXPECT_EQ(std::count(a.begin(), a.end(), "unloadOtherWindows"), ja ? 1 : 0);
+            if (!ja) {
+                // The program runs on: a later end writes the change.
+                EXPECT_TRUE(Beende_Programm(k.core, Rueckschreibung{[](Core& c) { Schreibe_Netzteildaten(c); },
+                                                                    [](Core& c) { Schreibe_Datei_und_Schliesse(c); }}));
+                EXPECT_FALSE(k.core.programm.Programm_aktiv);
+                EXPECT_TRUE(Enthaelt(Lies_Bytes(datei), kVerschoben));
+            }
         }
     }
 }

@@ -560,10 +560,11 @@ TEST_F(Einstellungsdatei_Test, TheExitWritesTheSettingsWhetherTheWriteBackOfTheF
         EXPECT_NE(einstellungen.find("[LEGENDE]"), std::string::npos);
         EXPECT_NE(einstellungen.find("\r\nGraphikdatei_1=" + graphik.string() + "\r\n"), std::string::npos);
 
-        // The failed write-back tells the user; the settings need no word.
+        // The failed write-back is put to the user; the settings need no word.
         const auto& a = k.ui.aufrufe;
-        const auto meldungen =
-            std::count_if(a.begin(), a.end(), [](const std::string& z) { return z.rfind("showMessage", 0) == 0; });
+        const auto meldungen = std::count_if(a.begin(), a.end(), [](const std::string& z) {
+            return z.rfind("showMessage", 0) == 0 || z.rfind("askYesNo[Nein]", 0) == 0;
+        });
         EXPECT_EQ(meldungen > 0, scheitert);
         EXPECT_EQ(std::count_if(a.begin(), a.end(),
                                 [](const std::string& z) { return z.rfind("showMessage Einstellungen", 0) == 0; }),

@@ -188,10 +188,12 @@ TEST(Geaendert_waehrend_offen, Wird_nicht_ueberschrieben_und_die_Sitzung_bleibt_
             ASSERT_EQ(gesagt.size(), 1u) << ::testing::PrintToString(k.ui.aufrufe);
             EXPECT_NE(gesagt[0].find(datei.string()), std::string::npos) << gesagt[0];
             const bool link = f.art == Art::Link_auf_Text || f.art == Art::Link_auf_andere_Ergebnisdatei;
-            EXPECT_EQ(gesagt[0].rfind(f.antwort == Antwort::Steuerdatei || link ? "showMessage" : "askYesNo", 0), 0u);
+            // Asked in both modes, with Nein (the fake's answer in control-file
+            // mode) as the default; a new link is told, never asked.
+            EXPECT_EQ(gesagt[0].rfind(link ? "showMessage" : "askYesNo[Nein] ", 0), 0u) << gesagt[0];
             // The question says what Ja drops of the file changed since the
             // open, and which copy keeps the session, whatever the answer.
-            const bool gefragt = f.antwort != Antwort::Steuerdatei && !link;
+            const bool gefragt = !link;
             EXPECT_EQ(gesagt[0].find(kJa_verliert) != std::string::npos, gefragt) << gesagt[0];
             if (gefragt) {
                 EXPECT_NE(gesagt[0].find("Soll sie mit den Darstellungsdaten dieser Sitzung \xFC" "berschrieben werden?"),
@@ -335,9 +337,9 @@ TEST(Geaendert_waehrend_offen, Eine_ersetzte_Kopie_wird_nicht_gelesen) {
         if (f.vorher == Vorher::Schreiben_gescheitert) {
             const auto voll = [](Schreibschritt s, const fs::path&) { return s == Schreibschritt::Schreiben; };
             EXPECT_FALSE(Schreibe_Netzteildaten_mit(k.core, voll));
-            const std::string gescheitert = Naechster_Dateiname(k.core);
-            EXPECT_EQ(Meldungen_mit(k, "Die Datei " + gescheitert + " kann nicht geschrieben werden.").size(), 1u)
-                << ::testing::PrintToString(k.ui.aufrufe);
+            // The part is as the copy in use holds it: nothing lost, nothing said.
+            EXPECT_FALSE(k.core.programm.Netzteildaten_ungesichert);
+            EXPECT_TRUE(Meldungen(k).empty()) << ::testing::PrintToString(k.ui.aufrufe);
         }
         fs::remove(kopie);
         fs::create_symlink("notiz.txt", kopie);
@@ -446,11 +448,15 @@ TEST(Geaendert_waehrend_offen, Ohne_geaendertes_Byte_wird_nicht_gefragt) {
         ASSERT_NE(danach.st_ctim.tv_nsec + danach.st_ctim.tv_sec * 1'000'000'000LL,
                   vorher.st_ctim.tv_nsec + vorher.st_ctim.tv_sec * 1'000'000'000LL);
         if (f.an_der_kopie && f.art == Art::Bytes_mit_alter_Zeit) {
-            // Neither the write-back nor the close takes the other program's bytes.
+            // Neither the write-back nor the close takes the other program's
+            // bytes. The copy held the part's change: it is in no file now,
+            // and the step that would leave the part asks; the close says so.
             EXPECT_FALSE(Schreibe_Netzteildaten(k.core));
+            EXPECT_TRUE(k.core.programm.Netzteildaten_ungesichert);
+            EXPECT_NE(k.core.programm.Netzteildaten_Fehler.find("von au\xDF" "en ersetzt"), std::string::npos);
             EXPECT_FALSE(Schreibe_Datei_und_Schliesse(k.core));
             EXPECT_EQ(Lies_Bytes(datei), erste);
-            EXPECT_EQ(Meldungen_mit(k, "von au\xDF" "en ersetzt").size(), 2u) << ::testing::PrintToString(k.ui.aufrufe);
+            EXPECT_EQ(Meldungen_mit(k, "von au\xDF" "en ersetzt").size(), 1u) << ::testing::PrintToString(k.ui.aufrufe);
             continue;
         }
         if (f.an_der_kopie) {

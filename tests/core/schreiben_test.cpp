@@ -593,23 +593,26 @@ TEST(Schreibfehler, In_jedem_Schritt_bleibt_die_Datei_und_die_Kopie_in_Gebrauch)
 
         const auto stoerung = [schritt](Schreibschritt s, const fs::path&) { return s == schritt; };
         // The part write-back fails twice (as in a read-only folder): the
-        // part's change is in no file, so each attempt says so and the part
-        // stays; the copy in use stays.
+        // part's change is in no file, so the step that would leave the part
+        // asks first (with why), and the part stays; the copy in use stays.
         k.core.titelzeilen[2].setTitelText("nicht gespeichert");
         EXPECT_FALSE(Schreibe_Netzteildaten_mit(k.core, stoerung));
         EXPECT_FALSE(Schreibe_Netzteildaten_mit(k.core, stoerung));
-        EXPECT_EQ(Meldungen(k).size(), 2u);
+        EXPECT_TRUE(Meldungen(k).empty()) << ::testing::PrintToString(k.ui.aufrufe);
         EXPECT_TRUE(k.core.programm.Netzteildaten_ungesichert);
+        EXPECT_FALSE(k.core.programm.Netzteildaten_Fehler.empty());
         EXPECT_EQ(Graphikdatei_Suffix(k.core.programm), "_1");
         EXPECT_EQ(Lies_Bytes(kopie), kopie_inhalt);
         EXPECT_EQ(Lies_Bytes(datei), original);
 
         // The close fails as well: the file is byte for byte what it was, the
-        // copy keeps what it held, and the user is told. The part's change
-        // went nowhere, not even into a backup: the file stays open with it.
+        // copy keeps what it held. The part's change went nowhere, not even
+        // into a backup: the file stays open with it, and why is kept for the
+        // question of the step that closed.
         EXPECT_FALSE(Schreibe_Datei_und_Schliesse_mit(k.core, stoerung));
-        EXPECT_EQ(Meldungen(k).size(), 3u);
-        EXPECT_NE(Meldungen(k).back().find("Die Datei bleibt ge\xF6" "ffnet"), std::string::npos) << Meldungen(k).back();
+        EXPECT_TRUE(Meldungen(k).empty()) << ::testing::PrintToString(k.ui.aufrufe);
+        EXPECT_NE(k.core.programm.Sitzung_nicht_gesichert.find("Die Datei " + datei.string()), std::string::npos)
+            << k.core.programm.Sitzung_nicht_gesichert;
         EXPECT_EQ(Lies_Bytes(datei), original);
         EXPECT_EQ(Lies_Bytes(kopie), kopie_inhalt);
         EXPECT_NE(Lies_Bytes(kopie).find("Titel2 gespeichert\r\n"), std::string::npos);
@@ -1117,12 +1120,13 @@ TEST(Schreibfehler, Schreibgeschuetzte_Datei_oder_Ordner_bleibt_wie_sie_war) {
             k.core.titelzeilen[2].setTitelText("neu");
             Schreibe_Netzteildaten(k.core);
             const bool geschlossen = Schreibe_Datei_und_Schliesse(k.core);
+            // Where nothing could be written, the step that closed asks with why.
             const bool ordner_geschuetzt = schutz.ordner == 0555;
+            const std::string& warum =
+                ordner_geschuetzt ? k.core.programm.Sitzung_nicht_gesichert : Letzte_Meldung(k);
             return !geschlossen && k.core.programm.Datei_offen == (ordner_geschuetzt ? 1 : 0) &&
-                   Letzte_Meldung(k).find("Die Datei " + datei.string() + " kann nicht geschrieben werden") !=
-                       std::string::npos &&
-                   (Letzte_Meldung(k).find("Die Datei bleibt ge\xF6" "ffnet") != std::string::npos) ==
-                       ordner_geschuetzt;
+                   warum.find("Die Datei " + datei.string() + " kann nicht geschrieben werden") != std::string::npos &&
+                   Meldungen(k).empty() == ordner_geschuetzt;
         });
         ASSERT_TRUE(v.geschrieben.has_value());
         EXPECT_TRUE(*v.geschrieben) << "refused, told, and the file closed where a copy holds the session";
@@ -1163,7 +1167,9 @@ TEST(Schreibfehler, Verschwundene_Kopie_laesst_die_Datei_unveraendert) {
     EXPECT_FALSE(Schreibe_Netzteildaten(k.core));
     EXPECT_FALSE(Schreibe_Datei_und_Schliesse(k.core));
     EXPECT_EQ(Lies_Bytes(datei), original);
-    EXPECT_EQ(Meldungen(k).size(), 2u);
+    // What the session holds is not known here (the part was read without
+    // its load): the close says that the copy is gone.
+    EXPECT_EQ(Meldungen(k).size(), 1u) << ::testing::PrintToString(k.ui.aufrufe);
     EXPECT_EQ(k.core.programm.Datei_offen, 0);
 }
 
@@ -1175,12 +1181,15 @@ TEST(Schreibfehler, Schreibgeschuetzter_Ordner) {
     Schreibe_Bytes(datei, original);
     Testkern k;
     Oeffne(k, datei);
+    Merke_Netzteilstand(k.core);  // as the load of the part does: the session counts from here
     ASSERT_EQ(::chmod(ordner.c_str(), 0555), 0);
     EXPECT_FALSE(Schreibe_Netzteildaten(k.core));
     EXPECT_FALSE(Schreibe_Netzteildaten(k.core));
-    EXPECT_EQ(Meldungen(k).size(), 1u);  // told once
     EXPECT_EQ(Graphikdatei_Suffix(k.core.programm), "");
     EXPECT_FALSE(Schreibe_Datei_und_Schliesse(k.core));
+    // Only looked at: nothing is lost, so nothing is said, and the file is closed.
+    EXPECT_TRUE(Meldungen(k).empty()) << ::testing::PrintToString(k.ui.aufrufe);
+    EXPECT_EQ(k.core.programm.Datei_offen, 0);
     ASSERT_EQ(::chmod(ordner.c_str(), 0755), 0);
     EXPECT_EQ(Lies_Bytes(datei), original);
     EXPECT_EQ(Dateien(ordner), std::vector<fs::path>{"ka_beispiel.dat"});
@@ -1192,19 +1201,26 @@ TEST(Schreibfehler, Zielordner_fehlt) {
     Schreibe_Bytes(ordner / "ka.dat", Crlf({"Netzteil A"}));
     Oeffne(k, ordner / "ka.dat");
     // The folder vanished with the file: nothing can be written, nothing crashes.
-    // The close still holds the session's data and asks before it writes
-    // the removed file anew.
+    // The close still holds the session's data (a title changed) and asks
+    // before it writes the removed file anew.
+    k.core.titelzeilen[2].setTitelText("Netz West");
     fs::remove_all(ordner);
     EXPECT_FALSE(Schreibe_Netzteildaten(k.core));
     EXPECT_FALSE(Schreibe_Datei_und_Schliesse(k.core));
     const auto fragen = std::count_if(k.ui.aufrufe.begin(), k.ui.aufrufe.end(),
-                                      [](const std::string& a) { return a.rfind("askYesNo", 0) == 0; });
-    EXPECT_EQ(Meldungen(k).size() + static_cast<std::size_t>(fragen), 2u) << ::testing::PrintToString(k.ui.aufrufe);
+                                      [](const std::string& a) { return a.rfind("askYesNo[Nein] ", 0) == 0; });
+    EXPECT_EQ(fragen, 1) << ::testing::PrintToString(k.ui.aufrufe);
+    // Nein: the session's data can go nowhere, not even into a backup: the
+    // file stays open, and the step that closed asks with why.
+    EXPECT_TRUE(Meldungen(k).empty()) << ::testing::PrintToString(k.ui.aufrufe);
+    EXPECT_EQ(k.core.programm.Datei_offen, 1);
+    EXPECT_NE(k.core.programm.Sitzung_nicht_gesichert.find(" gesichert werden."), std::string::npos)
+        << k.core.programm.Sitzung_nicht_gesichert;
     // No copy holds the session: the question says so and names none.
     for (const std::string& a : k.ui.aufrufe) {
         if (a.rfind("askYesNo", 0) != 0) continue;
         EXPECT_EQ(a.find("Kopie " + (ordner / "ka.dat").string()), std::string::npos) << a;
-        EXPECT_NE(a.find("stehen in keiner Kopie"), std::string::npos) << a;
+        EXPECT_NE(a.find("in einer eigenen Datei daneben gesichert"), std::string::npos) << a;
     }
     EXPECT_FALSE(fs::exists(ordner));
 }

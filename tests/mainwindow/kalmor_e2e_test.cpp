@@ -12,8 +12,14 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,9 +33,10 @@ struct Lauf {
 
 // `drucker`: the printers of the run (KALMOR_DRUCKER); by default none of the machine's.
 // Empty: the platform's own list without the machine's printers (no print server), that
-// is the built-in PDF printer alone.
+// is the built-in PDF printer alone. `vorspann`: a command that runs the program (as
+// another user), with its arguments.
 Lauf Starte(const QTemporaryDir& dir, const QString& skript, const QStringList& argumente,
-            const QString& drucker = QStringLiteral("keine"))
+            const QString& drucker = QStringLiteral("keine"), const QStringList& vorspann = {})
 {
     QFile f(dir.filePath("skript.txt"));
     EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
@@ -51,7 +58,10 @@ Lauf Starte(const QTemporaryDir& dir, const QString& skript, const QStringList& 
     }
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(dir.path());
-    p.start(Programm, argumente);
+    if (vorspann.isEmpty())
+        p.start(Programm, argumente);
+    else
+        p.start(vorspann.front(), vorspann.mid(1) + QStringList{Programm} + argumente);
     Lauf l;
     if (!p.waitForFinished(120000)) {
         p.kill();
@@ -978,4 +988,118 @@ TEST(Kalmor, AStepActsOnLiveControlsOnlyAndFailsWhereNoneIsLeft)
         EXPECT_TRUE(l.fehlerausgabe.contains(f.meldung)) << l.fehlerausgabe.toStdString();
         EXPECT_EQ(QFile::exists(beispiel.d + "danach.txt"), f.exitcode == 0) << "no step after a failed one";
     }
+}
+
+// A user who may read a folder but not write it (a read-only share, an archive, a
+// colleague's folder) and the sample in it, as another program wrote it: "nobody" runs
+// the program in a home folder of its own (the run's folder), where the tests run as root.
+struct Lesbarer_Ordner {
+    Lesbarer_Ordner()
+    {
+        const passwd* pw = ::getpwnam("nobody");
+        if (::geteuid() != 0 || !dir.isValid() || !pw)
+            return;
+        d = dir.path() + '/';
+        for (const char* ordner : {"nur_lesen", "Documents/Kelvaro AG", "b"})
+            QDir(dir.path()).mkpath(QString::fromLatin1(ordner));
+        datei = d + "nur_lesen/ka_netz.dat";
+        andere = d + "b/ka_netz.dat";
+        if (!QFile::copy(Beispiel, datei) || !QFile::copy(Beispiel, andere))
+            return;
+        ::chmod(datei.toLocal8Bit().constData(), 0644);
+        ::chmod((d + "nur_lesen").toLocal8Bit().constData(), 0755);
+        for (const QString& p : {dir.path(), d + "Documents", d + "Documents/Kelvaro AG", d + "b", andere})
+            if (::chown(p.toLocal8Bit().constData(), pw->pw_uid, pw->pw_gid) != 0)
+                return;
+        vorspann = {QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(pw->pw_uid),
+                    QStringLiteral("--regid=%1").arg(pw->pw_gid), QStringLiteral("--clear-groups"), QStringLiteral("--")};
+        bereit = true;
+    }
+    QTemporaryDir dir;
+    QString d, datei, andere;
+    QStringList vorspann;
+    bool bereit = false;
+};
+
+Lauf Starte_ohne_Schreibrecht(const Lesbarer_Ordner& o, const QString& skript, const QStringList& argumente = {})
+{
+    return Starte(o.dir, skript, argumente, QStringLiteral("keine"), o.vorspann);
+}
+
+TEST(Kalmor, LookingAtAFileInAFolderTheUserCannotWriteNeverTraps)
+{
+    // Open the sample in the read-only folder, look at it, open another file. Looking
+    // loses nothing, so nothing is asked; a dragged label can be written nowhere, so the
+    // open of another file asks once, with Nein as its default: Nein keeps the file open
+    // with the change, Ja opens the other file. The part switch asks the same way.
+    const QString ziehen =
+        QStringLiteral("mouse down @lbl_pubez(3)\nmouse move @lbl_pubez(3) 40 0\nmouse up @lbl_pubez(3) 40 0\n");
+    const QString frage_oeffnen = QStringLiteral("\"Graphikdatei\" \"Soll die Datei trotzdem geschlossen\"\n");
+    const QString frage_wechsel = QStringLiteral("\"Graphikdatei\" \"Soll das Netzteil trotzdem gewechselt\"\n");
+    struct Fall {
+        const char* name;
+        QString schritte;  // %1: the sample, %2: the other file; a box not answered here fails the run
+    };
+    const Fall faelle[] = {
+        {"looked at, every part and the plot view, then another file",
+         QStringLiteral("select lst_netzteile 1\nclick cmd_anzeigen\nexpect Aktuelles_Netzteil 2\n"
+                        "select lst_netzteile 2\nclick cmd_anzeigen\nexpect Aktuelles_Netzteil 3\n"
+                        "menu m_plotten_ein\nmenu m_plotten_aus\n"
+                        "openfile %2\nmenu m_datei_beliebig\n")},
+        {"a label dragged, then another file: Nein keeps it, Ja opens the other file",
+         ziehen + "msgbox Nein " + frage_oeffnen +
+             "openfile %2\nmenu m_datei_beliebig\nexpect Graphikdatei_Pfad %1\nexpect Datei_offen 1\n"
+             "expect Undo_Art 1\nmsgbox Ja " + frage_oeffnen + "openfile %2\nmenu m_datei_beliebig\n"},
+        {"a label dragged, then the part switch: Nein stays, Ja switches",
+         ziehen + "msgbox Nein " + frage_wechsel +
+             "select lst_netzteile 1\nclick cmd_anzeigen\nexpect Aktuelles_Netzteil 1\nexpect Undo_Art 1\n"
+             "msgbox Ja " + frage_wechsel + "select lst_netzteile 1\nclick cmd_anzeigen\n"
+             "expect Aktuelles_Netzteil 2\nopenfile %2\nmenu m_datei_beliebig\n"},
+    };
+    for (const Fall& fall : faelle) {
+        const QString& schritte = fall.schritte;
+        SCOPED_TRACE(fall.name);
+        const Lesbarer_Ordner o;
+        if (!o.bereit)
+            GTEST_SKIP() << "needs root and a user \"nobody\" to run the program as";
+        const QByteArray vorher = Inhalt(o.datei);
+        const QString skript = Ohne_Startbox +
+                               QStringLiteral("openfile %1\nmenu m_datei_beliebig\nexpect Graphikdatei_Pfad %1\n")
+                                   .arg(o.datei) +
+                               schritte.arg(o.datei, o.andere) +
+                               QStringLiteral("dump %1zustand.txt\nquit\n").arg(o.d);
+        const Lauf l = Starte_ohne_Schreibrecht(o, skript);
+        ASSERT_EQ(l.exitcode, 0) << l.fehlerausgabe.toStdString();
+        auto z = Zustand(o.d + "zustand.txt");
+        EXPECT_EQ(z["Graphikdatei_Pfad"], o.andere);
+        EXPECT_EQ(z["Datei_offen"], "1");
+        // The file looked at is as it was, and nothing was left beside it.
+        EXPECT_EQ(Inhalt(o.datei), vorher);
+        EXPECT_EQ(Dateien_in(o.d + "nur_lesen"), QStringList{"ka_netz.dat"});
+    }
+}
+
+TEST(Kalmor, TheControlFileEndThatCannotWriteAsksAndNeinKeepsTheProgramRunning)
+{
+    const Lesbarer_Ordner o;
+    if (!o.bereit)
+        GTEST_SKIP() << "needs root and a user \"nobody\" to run the program as";
+    const QString steuer = o.d + "steuer.ini";
+    {
+        QFile f(steuer);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[KALMOR]\r\nGraphikdatei=" + o.datei.toUtf8() + "\r\n");
+    }
+    ASSERT_EQ(::chown(steuer.toLocal8Bit().constData(), ::getpwnam("nobody")->pw_uid, ::getpwnam("nobody")->pw_gid), 0);
+    const QByteArray vorher = Inhalt(o.datei);
+    const QString frage = QStringLiteral("\"Beenden\" \"Soll das Programm trotzdem beendet werden?\"\n");
+    const QString skript = QStringLiteral("mouse down @lbl_pubez(3)\nmouse move @lbl_pubez(3) 40 0\nmouse up @lbl_pubez(3) 40 0\n"
+                                          "msgbox Nein ") + frage +
+                           QStringLiteral("menu m_datei_beenden\nexpect Programm_aktiv 1\nexpect Datei_offen 1\n"
+                                          "expect Undo_Art 1\nmsgbox Ja ") + frage +
+                           QStringLiteral("menu m_datei_beenden\n");
+    const Lauf l = Starte_ohne_Schreibrecht(o, skript, {steuer});
+    ASSERT_EQ(l.exitcode, 0) << l.fehlerausgabe.toStdString();
+    EXPECT_EQ(Inhalt(o.datei), vorher);
+    EXPECT_EQ(Dateien_in(o.d + "nur_lesen"), QStringList{"ka_netz.dat"});
 }

@@ -202,6 +202,26 @@ TEST(QtRueckfragen, DeutscheKnoepfeUndIhreErgebnisse) {
   }
 }
 
+// Return, as a user clearing boxes presses it, answers the default button: the first
+// unless the style names another, so a question whose Ja loses something keeps it.
+TEST(QtRueckfragen, ReturnGibtDieVorgabe) {
+  struct Fall {
+    int stil;
+    int ergebnis;
+  };
+  QtRueckfragen r(nullptr, true);
+  for (const Fall f : {Fall{vbYesNo + vbQuestion, vbYes}, Fall{vbYesNo + vbQuestion + vbDefaultButton2, vbNo},
+                       Fall{vbYesNoCancel + vbDefaultButton3, vbCancel}}) {
+    SCOPED_TRACE(f.stil);
+    ImDialogSpaeter([](QWidget* dlg) {
+      dlg->activateWindow();
+      QTest::keyClick(dlg, Qt::Key_Return);
+    });
+    EXPECT_EQ(r.MsgBox(QStringLiteral("Soll das Programm trotzdem beendet werden?"), f.stil, QStringLiteral("Beenden")),
+              f.ergebnis);
+  }
+}
+
 // A box or dialog whose window is deleted while it is open (deleted from inside the box's own
 // loop) goes with the window and reads as cancelled: a message box answers what its Escape
 // answers, a dialog false with its argument unchanged; nothing reads the box after it went.

@@ -232,7 +232,7 @@ TEST(Druckauftrag, EineAenderungDieInKeineDateiKommtBleibtUndNichtsWirdGeplottet
 {
     // A label dragged in the part shown, then the print of all parts while no descriptor
     // is free: the write-back cannot put the change anywhere, and loading the other parts
-    // would drop it. Nothing is plotted, and the part stays as it is.
+    // would drop it. Asked, the user keeps it: nothing is plotted, and the part stays as it is.
     Druckprobe d;
     Oeffne(d);
     Core& core = d.c();
@@ -258,10 +258,13 @@ TEST(Druckauftrag, EineAenderungDieInKeineDateiKommtBleibtUndNichtsWirdGeplottet
     EXPECT_EQ(core.teil.punkte[2].Punkt_Offset_Rechts, 77.5);
     d.drucker->EndDoc();
     EXPECT_FALSE(QFile::exists(d.pdf()));
-    bool gesagt = false;
+    // Asked, with Nein as the default, which the fake answers.
+    bool gefragt = false;
     for (const std::string& a : d.ui.aufrufe)
-        gesagt = gesagt || a.find("das Netzteil wird deshalb nicht gewechselt") != std::string::npos;
-    EXPECT_TRUE(gesagt) << ::testing::PrintToString(d.ui.aufrufe);
+        gefragt = gefragt || (a.rfind("askYesNo[Nein] Plotten ", 0) == 0 &&
+                              a.find("Sollen die markierten Netzteile trotzdem geplottet werden?") != std::string::npos &&
+                              a.find("Bei Ja gehen sie verloren.") != std::string::npos);
+    EXPECT_TRUE(gefragt) << ::testing::PrintToString(d.ui.aufrufe);
 }
 
 TEST(Druckauftrag, NeinAufDieFrageDrucktNichts)

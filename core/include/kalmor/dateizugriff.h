@@ -88,6 +88,10 @@ Dateikennung Kennung_aus(const struct stat& name, const struct stat& datei);
 // The identity of the regular file at the name (a native path) now; nothing
 // when there is none.
 std::optional<Dateikennung> Kennung_von(const std::filesystem::path& pfad);
+// The same, and where there is none, `fehler` tells why: 0 when no regular
+// file stands at the name, else the errno of a look that failed (an I/O
+// error, no right to search the folder), which says nothing of what stands there.
+std::optional<Dateikennung> Kennung_oder_Fehler(const std::filesystem::path& pfad, int& fehler);
 // The identity of the file the program has open as fd, read through the name.
 std::optional<Dateikennung> Kennung_von(const std::filesystem::path& pfad, int fd);
 

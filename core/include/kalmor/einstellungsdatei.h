@@ -72,11 +72,11 @@ struct Rueckschreibung {
 // unloaded. Each step runs even when an earlier one failed (or threw); a
 // failed settings write is reported once. Runs only once: after it
 // Programm_aktiv is False and a second call does nothing.
-// Where the close left the file open (it could keep the session's data
-// nowhere), the user is asked whether to end without them: Nein ends
-// nothing (false; the program runs on with the file open, Programm_aktiv
-// stays True), Ja gives the open up and ends. Control-file mode, with no one
-// to ask, ends and says so. True when the program ends.
+// Where the close left the file open (it could keep the session's changes
+// nowhere), the user is asked, in either mode, whether to end without them
+// (Darf_ohne_Sitzung_weiter, Nein the default): Nein ends nothing (false;
+// the program runs on with the file open, Programm_aktiv stays True), Ja
+// gives the open up and ends. True when the program ends.
 bool Beende_Programm(Core& core, const Rueckschreibung& rueckschreibung);
 
 }  // namespace kalmor

@@ -80,8 +80,9 @@ Nebenname Art_des_Namens(std::string_view name, std::string_view datei_name);
 // `bekannt` at most in its change time (a chmod, a second link, an extended
 // attribute) and its bytes still have the checksum `summe`; nothing
 // otherwise. What the program read or wrote there is still there then.
+// Where a look or the read failed, `fehler` (if given) gets its errno.
 std::optional<Dateikennung> Mit_denselben_Bytes(const std::filesystem::path& pfad, const Dateikennung& bekannt,
-                                                Pruefsumme summe);
+                                                Pruefsumme summe, int* fehler = nullptr);
 
 // A copy of the open file that the program writes: the name it chose (empty
 // until its first write, Kopienname), what it last wrote there and the

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "kalmor/graphikkopien.h"
+#include "kalmor/sitzungsaenderung.h"
 #include "kalmor/tabelle.h"
 #include "kalmor/text.h"
 
@@ -31,13 +32,19 @@ struct Programmzustand {
     Text Icondatei_Pfad;
     bool In_Datei_drucken = false;  // print-job setting: print into a file
     Text Ausgabedatei_Pfad;         // the PDF file a print into a file goes to (Frage_Ausgabe_in_Datei)
-    bool Netzteildaten_Fehler_gemeldet = false;  // a failed part write-back of this file was reported
+    // The state this open began with, against which a change counts (sitzungsaenderung.h).
+    Sitzungsstand Sitzung;
     // The current part's display data as its load left them or its last
     // write-back wrote them (Netzteilstand): what the copy in use holds of it.
     std::optional<Pruefsumme> Netzteilstand_gespeichert;
     // The last part write-back failed while the part held a change that is in
     // no file: no other part is loaded over it, and the close writes it.
     bool Netzteildaten_ungesichert = false;
+    // With Netzteildaten_ungesichert: why the change could not be written.
+    Text Netzteildaten_Fehler;
+    // Why the last close could keep the session's data nowhere (it left the
+    // file open): what the step that closes asks about.
+    Text Sitzung_nicht_gesichert;
     bool Lesefehler = false;        // the file or its copy in use could not be read since the last open
     bool Fremde_Kodierung = false;  // with Lesefehler: the file is UTF-16 or UTF-32 text (Ist_Unicodetext)
     int Lesefehler_Grund = 0;       // with Lesefehler: the errno of the read (0: none, or not the file expected)

@@ -25,6 +25,7 @@
 #include "kalmor/einstellungen.h"
 #include "kalmor/pruefsumme.h"
 #include "kalmor/sicheres_schreiben.h"
+#include "kalmor/sitzungsaenderung.h"
 #include "kalmor/text.h"
 
 namespace kalmor {
@@ -41,27 +42,20 @@ bool Schreibe_Datei_und_Schliesse(Core& core);
 
 bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung);
 bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerung);
-// Where a part write-back fails, its message says why, and:
-// - where the part's display data are those of its load or of its last
-//   write-back (Netzteilstand_gespeichert), they are safe in the copy in use:
-//   the caller goes on (told once per file);
-// - otherwise its change is in no file: Netzteildaten_ungesichert is set, the
-//   message (at every attempt) says that the part is not switched, and the
-//   callers (the part switch, the print of all parts) load no other part over
-//   it; the close then writes it with the file.
-// Where the close can keep the session's data nowhere (the file not written,
-// no copy holding them, no backup of them written; or the copy in use not
-// readable for a reason that may pass, such as no descriptor free), it says
-// so and leaves the file open (Datei_offen stays 1): the caller does not go
-// on as after a close, and the user may close again. Where the session's
-// content is byte for byte what the open read, there is nothing to keep.
-
-// A checksum of the current part's display data as the part write-back
-// writes them (title lines 2 to 4, display switches, point signatures and
-// labels, district-name offsets), and Merke_Netzteilstand, which takes it as
-// what the copy in use holds (after a load of the part).
-Pruefsumme Netzteilstand(const Core& core);
-void Merke_Netzteilstand(Core& core);
+// Where a part write-back fails and the part holds a change that the copy in
+// use does not, the change is in no file: Netzteildaten_ungesichert is set
+// with why (Netzteildaten_Fehler), and the step that would leave the part
+// asks first (Darf_Netzteil_verlassen, sitzungsaenderung.h); the close
+// writes it with the file. A part as the copy in use holds it loses nothing,
+// and nothing is said.
+// Where the close can keep a changed session's data nowhere (the file not
+// written, no copy holding them, no backup of them written; or the copy in
+// use not readable for a reason that may pass, such as no descriptor free),
+// it leaves the file open (Datei_offen stays 1) with why in
+// Sitzung_nicht_gesichert, and the step that closed asks
+// (Darf_ohne_Sitzung_weiter). An unchanged session has nothing to keep: where
+// the file cannot be written, or is no longer the file read, it closes
+// without a word.
 
 // ----------------------------------------------------------- the contents
 // The copy that Schreibe_Netzteildaten writes, from the bytes of the copy in

@@ -45,6 +45,9 @@ public:
 
     // Modal message box with Yes and No and the question icon; true for Yes.
     virtual bool askYesNo(const Text& title, const Text& text) = 0;
+    // The same with No as the default button, for a question whose Yes loses
+    // something: Return keeps it.
+    virtual bool askYesNoDefaultNo(const Text& title, const Text& text) = 0;
     // Modal message box with OK and the information icon.
     virtual void showMessage(const Text& title, const Text& text) = 0;
 

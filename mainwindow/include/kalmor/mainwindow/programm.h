@@ -27,6 +27,7 @@ public:
     void setRecentFileItem(int k, const Text& caption, bool enabled) override;
     void setPrinterMenu(const Text& caption, bool enabled) override;
     bool askYesNo(const Text& title, const Text& text) override;
+    bool askYesNoDefaultNo(const Text& title, const Text& text) override;
     void showMessage(const Text& title, const Text& text) override;
     void showPrinterSetupDialog() override;
     bool showPrintToFileDialog() override;

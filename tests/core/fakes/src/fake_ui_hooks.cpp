@@ -25,6 +25,10 @@ bool FakeUiHooks::askYesNo(const Text& title, const Text& text) {
     aufrufe.push_back("askYesNo " + title + " " + text);
     return antwort_ja;
 }
+bool FakeUiHooks::askYesNoDefaultNo(const Text& title, const Text& text) {
+    aufrufe.push_back("askYesNo[Nein] " + title + " " + text);
+    return antwort_ja;
+}
 void FakeUiHooks::showMessage(const Text& title, const Text& text) {
     aufrufe.push_back("showMessage " + title + " " + text);
 }

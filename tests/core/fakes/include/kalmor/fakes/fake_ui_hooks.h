@@ -31,6 +31,8 @@ public:
     void setRecentFileItem(int k, const Text& caption, bool enabled) override;
     void setPrinterMenu(const Text& caption, bool enabled) override;
     bool askYesNo(const Text& title, const Text& text) override;
+    // Recorded as "askYesNo[Nein] title text".
+    bool askYesNoDefaultNo(const Text& title, const Text& text) override;
     void showMessage(const Text& title, const Text& text) override;
     void showPrinterSetupDialog() override;
     bool showPrintToFileDialog() override;
