@@ -36,6 +36,7 @@ struct Zustand {
     bool beendet = false;  // the run ended at a call (Stoerung::Ende): every later call fails
     std::vector<Aufruf> aufrufe;
     std::string gestoert;
+    std::function<void()> bei_ende;
 };
 Zustand& Z() {
     static Zustand z;
@@ -94,7 +95,10 @@ bool Stoere(Art art, const char* name, bool platz, bool deskriptor, const Text& 
             case Stoerung::Emfile: fehler = EMFILE; break;
             default: fehler = EIO; break;
             }
-            if (z.stoerung == Stoerung::Ende) z.beendet = true;
+            if (z.stoerung == Stoerung::Ende) {
+                z.beendet = true;
+                if (z.bei_ende) z.bei_ende();
+            }
         }
     }
     in_aufzeichnung = false;
@@ -117,6 +121,14 @@ bool Zum_Schreiben(int fd) {
     errno = fehler;
     in_aufzeichnung = war;
     return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+}
+// Whether fd is an open descriptor (EBADF where not).
+bool Gueltig(int fd) {
+    const bool war = in_aufzeichnung;
+    in_aufzeichnung = true;
+    const bool offen = ::fcntl(fd, F_GETFD) >= 0;
+    in_aufzeichnung = war;
+    return offen;
 }
 bool Ist_Sperrbefehl(int befehl) {
     return befehl == F_SETLK || befehl == F_SETLKW || befehl == F_GETLK || befehl == F_OFD_SETLK ||
@@ -164,10 +176,13 @@ std::vector<Aufruf> Entschaerfe() {
     Zustand& z = Z();
     z.scharf.store(false);
     z.beendet = false;
+    z.bei_ende = nullptr;
     return std::move(z.aufrufe);
 }
 
 const std::string& Gestoerter_Aufruf() { return Z().gestoert; }
+
+void Bei_Ende(std::function<void()> melden) { Z().bei_ende = std::move(melden); }
 
 const std::vector<std::string_view>& Gesehene_Namen() {
     static const std::vector<std::string_view> namen = {
@@ -454,17 +469,18 @@ extern "C" ssize_t pwrite64(int fd, const void* puffer, size_t n, off64_t stelle
     }
     return echt(fd, puffer, n, stelle);
 }
+// The test loses no power: what a sync puts on the disk it never sees, only
+// its answer. A sync that passes answers as the kernel does for a valid
+// descriptor without waiting for the disk, which took most of the run's time.
 extern "C" int fsync(int fd) {
-    static const auto echt = da::Naechste<int (*)(int)>("fsync");
     if (da::Stoere(Art::Sichern, "fsync", true, false, [&] { return "fsync " + da::Pfad_von(fd); })) return -1;
-    return echt(fd);
+    return da::Gueltig(fd) ? 0 : -1;
 }
 extern "C" int fdatasync(int fd) {
-    static const auto echt = da::Naechste<int (*)(int)>("fdatasync");
     if (da::Stoere(Art::Sichern, "fdatasync", true, false, [&] { return "fdatasync " + da::Pfad_von(fd); })) {
         return -1;
     }
-    return echt(fd);
+    return da::Gueltig(fd) ? 0 : -1;
 }
 
 // ----------------------------------------------------------------- closes

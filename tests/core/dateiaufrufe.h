@@ -17,6 +17,7 @@
 // every file-system entry it names is one of them (Gesehene_Namen).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,9 @@ std::vector<Aufruf> Entschaerfe();
 // The call that was made to fail (or at which the run ended) since the last
 // arming, as its text; empty when the step did not reach it.
 const std::string& Gestoerter_Aufruf();
+// Called once at the call where the run ends (Stoerung::Ende), before that
+// call fails: what the run showed until then the user saw.
+void Bei_Ende(std::function<void()> melden);
 // The libc entries the seam wraps.
 const std::vector<std::string_view>& Gesehene_Namen();
 

@@ -188,11 +188,12 @@ struct Verstoss {
 // ------------------------------------------------------ known failures
 
 // Failures known today, each by its step, its faults, the call that failed
-// (a pattern of its text without the folder, as fnmatch reads it: "lstat
-// w.dat", "fsetxattr w.dat.kalmor.*.tmp"), N (a number, "3-5", or "*" for
-// any N at which that call fails) and the sentence of the report it shows;
-// a line goes when its cause is fixed (the test then fails, saying the line
-// matched nothing).
+// (patterns of its text without the folder, as fnmatch reads them, "|"
+// between alternatives: "lstat w.dat|stat w.dat", "read w.dat.kalmor.*.tmp"),
+// N (numbers and ranges, "60,63-64", or "*" for any N at which such a call
+// fails; every N given must show the failure) and the
+// sentence of the report it shows; a line goes when its cause is fixed (the
+// test then fails, saying the line matched nothing).
 struct Erwartet {
     Schritt schritt;
     std::vector<da::Stoerung> stoerungen;
@@ -205,25 +206,84 @@ struct Erwartet {
 const std::vector<Erwartet>& Erwartete_Fehler() {
     using enum Schritt;
     using enum Invariante;
+    constexpr auto Eio = da::Stoerung::Eio, Emfile = da::Stoerung::Emfile, Ende = da::Stoerung::Ende;
+    // A look at the file before its save that fails (lstat, stat) reads as a
+    // file changed or removed since the open, and the user is asked to
+    // overwrite it (schreiben.cpp: Pruefe_vor_dem_Rueckschreiben, Kennung_von).
+    constexpr const char* kSeit_dem_Oeffnen = "seit dem \xD6" "ffnen ge\xE4ndert oder entfernt";
+    constexpr const char* kGrund_seit = "a failed look at the file reads as changed or removed";
+    // The save's look at its target that fails, and the look at the file its
+    // exchange took out that fails (its open, status, seek or read), read as
+    // a target changed from outside (sicheres_schreiben.cpp: Schreibe_Datei_sicher
+    // with `erwartet`; austausch.cpp: Austausch::ersetzte).
+    constexpr const char* kVon_aussen = "Sie wurde eben von au\xDF" "en ge\xE4ndert";
+    constexpr const char* kGrund_aussen = "a failed look at the target reads as a change from outside";
+    constexpr const char* kZiel = "lstat w.dat|stat w.dat";
+    constexpr const char* kHeraus = "open w.dat.kalmor.*.tmp|fstat w.dat.kalmor.*.tmp|lseek w.dat.kalmor.*.tmp|"
+                                    "read w.dat.kalmor.*.tmp";
+    // N tells the look before the save (its first lstat and stat of the
+    // file) from the save's own, and the look at the file taken out from the
+    // temporary file's creation; the N are those of the calls as the step
+    // makes them now.
     static const std::vector<Erwartet> liste = {
+        {Schliessen, {Eio}, kZiel, "60-61", Meldung, kSeit_dem_Oeffnen, kGrund_seit},
+        {Schliessen, {Eio}, kZiel, "63-64,66", Meldung, kVon_aussen, kGrund_aussen},
+        {Schliessen, {Eio}, kHeraus, "101-103,105-106,110", Meldung, kVon_aussen, kGrund_aussen},
+        {Schliessen, {Emfile}, "open w.dat.kalmor.*.tmp", "13", Meldung, kVon_aussen, kGrund_aussen},
+        {Aufraeumen, {Eio}, kZiel, "60-61", Meldung, kSeit_dem_Oeffnen, kGrund_seit},
+        {Aufraeumen, {Eio}, kZiel, "63-64,66", Meldung, kVon_aussen, kGrund_aussen},
+        {Aufraeumen, {Eio}, kHeraus, "101-103,105-106,110", Meldung, kVon_aussen, kGrund_aussen},
+        {Aufraeumen, {Emfile}, "open w.dat.kalmor.*.tmp", "13", Meldung, kVon_aussen, kGrund_aussen},
+        {Programmende, {Eio}, kZiel, "80-81", Meldung, kSeit_dem_Oeffnen, kGrund_seit},
+        {Programmende, {Eio}, kZiel, "83-84,86", Meldung, kVon_aussen, kGrund_aussen},
+        {Programmende, {Eio}, kHeraus, "121-123,125-126,130", Meldung, kVon_aussen, kGrund_aussen},
+        {Programmende, {Emfile}, "open w.dat.kalmor.*.tmp", "16", Meldung, kVon_aussen, kGrund_aussen},
+        // A run ended between the keeper's move of a left copy to a session
+        // name and its box (the removals of the twins in between) leaves the
+        // earlier session's data under a name no box named
+        // (aufbewahrung.cpp: Fuehre_aus; schreiben.cpp: Sichere_alte_Kopien).
+        {Bewahrer, {Ende}, "*", "95-114", Aenderung, "(S2) are in no file a box named",
+         "a kept file whose box was never shown"},
     };
     return liste;
 }
 
 bool Enthaelt(std::string_view text, std::string_view teil) { return text.find(teil) != std::string_view::npos; }
 
+// N against "*", or numbers and ranges with commas between them ("60,63-64").
 bool N_passt(const char* muster, long n) {
-    const std::string m = muster;
-    if (m == "*") return true;
-    const auto strich = m.find('-');
-    if (strich == std::string::npos) return std::stol(m) == n;
-    return std::stol(m.substr(0, strich)) <= n && n <= std::stol(m.substr(strich + 1));
+    if (std::string_view(muster) == "*") return true;
+    std::istringstream liste(muster);
+    for (std::string m; std::getline(liste, m, ',');) {
+        const auto strich = m.find('-');
+        if (strich == std::string::npos ? std::stol(m) == n
+                                        : std::stol(m.substr(0, strich)) <= n && n <= std::stol(m.substr(strich + 1))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// One case tried: its step, fault, N and the call that failed.
+struct Fall {
+    Schritt schritt;
+    da::Stoerung stoerung;
+    long n;
+    std::string aufruf;
+};
+
+// Whether the line speaks of the case (its step, fault, call and N).
+bool Betrifft(const Erwartet& e, const Fall& f) {
+    bool aufruf = false;
+    std::istringstream muster(e.aufruf);
+    for (std::string m; std::getline(muster, m, '|');) aufruf = aufruf || ::fnmatch(m.c_str(), f.aufruf.c_str(), 0) == 0;
+    return e.schritt == f.schritt &&
+           std::find(e.stoerungen.begin(), e.stoerungen.end(), f.stoerung) != e.stoerungen.end() && aufruf &&
+           N_passt(e.n, f.n);
 }
 
 bool Passt(const Erwartet& e, const Verstoss& v) {
-    return e.invariante == v.invariante && e.schritt == v.schritt &&
-           std::find(e.stoerungen.begin(), e.stoerungen.end(), v.stoerung) != e.stoerungen.end() &&
-           ::fnmatch(e.aufruf, v.aufruf.c_str(), 0) == 0 && N_passt(e.n, v.n) && Enthaelt(v.was, e.satz);
+    return e.invariante == v.invariante && Betrifft(e, {v.schritt, v.stoerung, v.n, v.aufruf}) && Enthaelt(v.was, e.satz);
 }
 
 // ------------------------------------------------------------ the folder
@@ -438,10 +498,19 @@ std::vector<std::string> Unwahre_Saetze(const std::vector<std::string>& meldunge
                     const std::vector<std::string> weg = Genannte(rest.substr(a, klammer - a), ordner);
                     const std::vector<std::string> bei = Genannte(rest.substr(klammer, zu - klammer), ordner);
                     for (const std::string& n : weg) {
-                        if (jetzt(n) != nachher.end()) unwahr(satz, n + " is still there");
+                        // The name may hold a new file since (a copy this run wrote there).
                         const auto v = vorher.find(n);
-                        const auto b = bei.empty() ? nachher.end() : jetzt(bei.front());
-                        if (v != vorher.end() && (b == nachher.end() || b->second.bytes != v->second.bytes)) {
+                        if (const auto j = jetzt(n); j != nachher.end() && v != vorher.end() &&
+                                                         j->second.inode == v->second.inode &&
+                                                         j->second.bytes == v->second.bytes) {
+                            unwahr(satz, n + " is still there");
+                        }
+                        // The file itself may have been saved since, by the run that showed the box.
+                        const auto haelt = [&](const Stand& s) {
+                            const auto b = bei.empty() ? s.end() : s.find(bei.front());
+                            return b != s.end() && v != vorher.end() && b->second.bytes == v->second.bytes;
+                        };
+                        if (v != vorher.end() && !haelt(nachher) && !(bei.front() == "w.dat" && haelt(vorher))) {
                             unwahr(satz, (bei.empty() ? std::string("?") : bei.front()) + " does not hold what " + n +
                                              " held");
                         }
@@ -670,7 +739,10 @@ Lauf Pruefe_Fall(const fs::path& wurzel, const Rechtezeile& rechte, Schritt schr
         }
         vor_dem_schritt = Schnappschuss(o.pfad());
         const std::size_t ab = k->ui.aufrufe.size();
+        // Where the run ends at the call, the boxes it showed before it are what the user saw.
+        std::size_t bis = 0;
         da::Schaerfe(stoerung, n);
+        da::Bei_Ende([&] { bis = k->ui.aufrufe.size(); });
         Fuehre_aus(*k, o, schritt);
         lauf.aufruf = Ohne_Ordner(da::Gestoerter_Aufruf(), ordner);
         if (lauf.aufruf.empty()) {  // not reached
@@ -679,7 +751,16 @@ Lauf Pruefe_Fall(const fs::path& wurzel, const Rechtezeile& rechte, Schritt schr
         }
         lauf.erreicht = true;
         // A run that ended at the call leaves only what reached the folder before it.
-        if (ende) k.reset();
+        if (ende) {
+            meldungen_schritt = Texte(*k, ab);
+            meldungen_schritt.resize(static_cast<std::size_t>(
+                std::count_if(k->ui.aufrufe.begin() + static_cast<std::ptrdiff_t>(ab),
+                              k->ui.aufrufe.begin() + static_cast<std::ptrdiff_t>(bis), [](const std::string& a) {
+                                  return a.rfind("showMessage ", 0) == 0 || a.rfind("askYesNo ", 0) == 0;
+                              })));
+            meldungen_a = meldungen_schritt;
+            k.reset();
+        }
         da::Entschaerfe();
         nach_dem_schritt = Schnappschuss(o.pfad());
         if (!ende) {
@@ -789,9 +870,7 @@ Lauf Pruefe_Fall(const fs::path& wurzel, const Rechtezeile& rechte, Schritt schr
         for (const auto& [name, d] : nach_b) {
             if (!Enthaelt(d.bytes, Marke(sitzung))) continue;
             if (name == "w.dat" || bewahrt.count(name) != 0) return true;
-            if (auch_wo_sie_lag && o.Gelegt(name, anfang.count(name) ? anfang.at(name) : vor_dem_schritt.at(name))) {
-                return true;
-            }
+            if (auch_wo_sie_lag && o.Gelegt(name, d)) return true;
         }
         return false;
     };
@@ -886,11 +965,14 @@ std::vector<long> Auswahl(long anzahl, std::mt19937& zufall) {
 }
 
 TEST(Fehler_bei_jedem_Aufruf, Kein_Schritt_verliert_eine_Aenderung_oder_sagt_Unwahres) {
-    // Every known failure names one step, one call and its sentence: a line
-    // that matches any step or any call would let a new fault pass as known.
+    // Every known failure names one step, its calls (by name, or by the N
+    // they stand at) and its sentence: a line that matches any call would
+    // let a new fault with that sentence pass as known.
     for (const Erwartet& e : Erwartete_Fehler()) {
         ASSERT_FALSE(e.stoerungen.empty()) << e.grund;
-        ASSERT_TRUE(std::string_view(e.aufruf).find_first_not_of("* ") != std::string_view::npos) << e.grund;
+        ASSERT_TRUE(std::string_view(e.aufruf).find_first_not_of("*| ") != std::string_view::npos ||
+                    std::string_view(e.n) != "*")
+            << e.grund;
         ASSERT_TRUE(std::string_view(e.satz).size() >= 8) << e.grund;
     }
     const unsigned saat = Saat();
@@ -898,7 +980,7 @@ TEST(Fehler_bei_jedem_Aufruf, Kein_Schritt_verliert_eine_Aenderung_oder_sagt_Unw
     const mode_t maske = ::umask(022);
     const fs::path wurzel = Testordner();
     std::vector<Verstoss> verstoesse;
-    std::size_t faelle = 0;
+    std::vector<Fall> faelle;
     for (const Rechtezeile& rechte : kRechtezeilen) {
         if (!Gewaehlt(rechte)) continue;
         for (const Schritt schritt : kSchritte) {
@@ -921,7 +1003,7 @@ TEST(Fehler_bei_jedem_Aufruf, Kein_Schritt_verliert_eine_Aenderung_oder_sagt_Unw
                 for (const long n : auswahl) {
                     const Lauf lauf = Pruefe_Fall(wurzel, rechte, schritt, stoerung, n);
                     if (!lauf.erreicht) break;
-                    ++faelle;
+                    faelle.push_back({schritt, stoerung, n, lauf.aufruf});
                     for (const auto& [invariante, was] : lauf.verstoesse) {
                         verstoesse.push_back({rechte.name, schritt, stoerung, n, lauf.aufruf, invariante, was});
                     }
@@ -949,17 +1031,18 @@ TEST(Fehler_bei_jedem_Aufruf, Kein_Schritt_verliert_eine_Aenderung_oder_sagt_Unw
             ADD_FAILURE() << zeile;
         }
     }
-    // A known failure that no longer happens: its line goes.
-    if ((saat == 1 || std::getenv("KALMOR_FEHLER_ALLE") != nullptr) && std::getenv("KALMOR_FEHLER_NUR") == nullptr &&
-        std::getenv("KALMOR_FEHLER_RECHTE") == nullptr) {
-        for (std::size_t i = 0; i < getroffen.size(); ++i) {
-            const Erwartet& e = Erwartete_Fehler()[i];
-            EXPECT_TRUE(getroffen[i]) << "fixed? the expected failure " << Name(e.schritt) << " '" << e.aufruf
-                                      << "' N=" << e.n << " " << Name(e.invariante) << " '" << e.satz << "' ("
-                                      << e.grund << ") no longer happens: remove its line";
-        }
+    // A known failure whose call failed in a case tried, with none of its
+    // sentence: fixed, and its line goes. (A line no case tried, in a sample
+    // that left its N out, says nothing.)
+    for (std::size_t i = 0; i < getroffen.size(); ++i) {
+        const Erwartet& e = Erwartete_Fehler()[i];
+        const bool versucht =
+            std::any_of(faelle.begin(), faelle.end(), [&](const Fall& f) { return Betrifft(e, f); });
+        EXPECT_TRUE(getroffen[i] || !versucht)
+            << "fixed? the expected failure " << Name(e.schritt) << " '" << e.aufruf << "' N=" << e.n << " "
+            << Name(e.invariante) << " '" << e.satz << "' (" << e.grund << ") no longer happens: remove its line";
     }
-    std::cout << faelle << " cases" << std::endl;
+    std::cout << faelle.size() << " cases" << std::endl;
 }
 
 // ------------------------------------------------------------ the seam
