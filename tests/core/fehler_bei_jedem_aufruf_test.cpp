@@ -40,7 +40,6 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <fnmatch.h>
-#include <grp.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -647,9 +646,14 @@ bool Bereite_vor(Testkern& k, Ordner& o, Schritt schritt) {
         if (!Schreibe_Netzteildaten(k.core)) return false;
     }
     if (schritt == Schritt::Aufraeumen) {
+        // What the close will write: the copy in use with the part's plot block, as the close stores it first.
         const Programmzustand& p = k.core.programm;
+        Netzteilmodell& netz = k.core.netz;
         const std::string kopie = Lies_Bytes(Name_der_Kopie(p, p.Oeffnung.Kopie_in_Gebrauch()));
+        const Netzteil teil = netz.netzteile[netz.Aktuelles_Netzteil];
+        Kopiere_in_Netzteil(netz.plotblock, netz.netzteile[netz.Aktuelles_Netzteil]);
         o.Lege_Reste_der_Sitzung(Inhalt_Datei(k.core, kopie));
+        netz.netzteile[netz.Aktuelles_Netzteil] = teil;
     }
     return true;
 }
@@ -818,7 +822,7 @@ Lauf Pruefe_Fall(const fs::path& wurzel, const Rechtezeile& rechte, Schritt schr
         std::cout << wann << ":" << std::endl;
         for (const auto& [name, d] : s) {
             const auto t = d.bytes.find("\r\nTitel2 ");
-            std::cout << "  " << name << " " << Oktal(d.modus) << " " << d.gruppe << " "
+            std::cout << "  " << name << " " << Oktal(d.modus) << " " << d.gruppe << " " << d.bytes.size() << " "
                       << (t == std::string::npos ? std::string("-") : d.bytes.substr(t + 2, 9)) << std::endl;
         }
     };
