@@ -22,6 +22,8 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -111,8 +113,22 @@ bool Schreibt(const char* modus) {
     const std::string m = modus ? modus : "";
     return m.find_first_of("wa+") != std::string::npos;
 }
-// Whether fd is open for writing: only the close of such a descriptor can
-// report a write the kernel could not place (ENOSPC on NFS).
+// The descriptors written through since they were opened: only their close
+// can report a write the kernel could not place (ENOSPC on NFS, where a
+// close flushes); a descriptor opened for writing that wrote nothing has
+// nothing to place.
+std::mutex beschrieben_sperre;
+std::set<int> beschrieben;
+void Merke_Schreiben(int fd) {
+    const std::lock_guard l(beschrieben_sperre);
+    beschrieben.insert(fd);
+}
+// Whether the descriptor wrote; forgets it (it is being closed).
+bool War_beschrieben(int fd) {
+    const std::lock_guard l(beschrieben_sperre);
+    return beschrieben.erase(fd) != 0;
+}
+// Whether a stream's descriptor is open for writing.
 bool Zum_Schreiben(int fd) {
     const bool war = in_aufzeichnung;
     in_aufzeichnung = true;
@@ -455,11 +471,13 @@ extern "C" ssize_t readlinkat(int ordner, const char* __restrict pfad, char* __r
 extern "C" ssize_t write(int fd, const void* puffer, size_t n) {
     static const auto echt = da::Naechste<ssize_t (*)(int, const void*, size_t)>("write");
     if (da::Stoere(Art::Schreiben, "write", true, false, [&] { return "write " + da::Pfad_von(fd); })) return -1;
+    da::Merke_Schreiben(fd);
     return echt(fd, puffer, n);
 }
 extern "C" ssize_t pwrite(int fd, const void* puffer, size_t n, off_t stelle) {
     static const auto echt = da::Naechste<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
     if (da::Stoere(Art::Schreiben, "pwrite", true, false, [&] { return "pwrite " + da::Pfad_von(fd); })) return -1;
+    da::Merke_Schreiben(fd);
     return echt(fd, puffer, n, stelle);
 }
 extern "C" ssize_t pwrite64(int fd, const void* puffer, size_t n, off64_t stelle) {
@@ -467,6 +485,7 @@ extern "C" ssize_t pwrite64(int fd, const void* puffer, size_t n, off64_t stelle
     if (da::Stoere(Art::Schreiben, "pwrite64", true, false, [&] { return "pwrite64 " + da::Pfad_von(fd); })) {
         return -1;
     }
+    da::Merke_Schreiben(fd);
     return echt(fd, puffer, n, stelle);
 }
 // The test loses no power: what a sync puts on the disk it never sees, only
@@ -489,7 +508,7 @@ extern "C" int fdatasync(int fd) {
 // fclose and closedir free their stream whatever they report.
 extern "C" int close(int fd) {
     static const auto echt = da::Naechste<int (*)(int)>("close");
-    if (da::Stoere(Art::Schliessen, "close", da::Aktiv() && da::Zum_Schreiben(fd), false,
+    if (da::Stoere(Art::Schliessen, "close", da::War_beschrieben(fd), false,
                    [&] { return "close " + da::Pfad_von(fd); })) {
         const int fehler = errno;
         echt(fd);

@@ -67,7 +67,7 @@ struct Aufruf {
     std::string name;         // the libc entry, e.g. "renameat2"
     std::string text;         // e.g. "renameat2 exchange /tmp/x/w.dat.kalmor.abc.tmp -> /tmp/x/w.dat"
     bool platz = false;       // the kernel can answer it with ENOSPC (a creating open, a write, a sync,
-                              // the close of a file open for writing, a rename, a link, a new attribute)
+                              // the close of a descriptor written through, a rename, a link, a new attribute)
     bool deskriptor = false;  // it makes a descriptor (EMFILE can answer it)
 };
 
