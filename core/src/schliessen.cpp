@@ -158,6 +158,10 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
     const bool ungesichert = pz.Netzteildaten_ungesichert;
     const bool in_kopie = pz.Oeffnung.Kopie_in_Gebrauch() != 0 && !ungesichert;
     bool gut = false;
+    // Where the file is not written, the copies stay (for the next open's
+    // keeper) unless they hold nothing that the file does not: an unchanged
+    // session whose file is still the one read.
+    bool kopien_behalten = geaendert;
     // What could not be done, where the session's data can be kept nowhere:
     // the file stays open, and the step that closes asks (sitzungsaenderung.h).
     Text nirgends;
@@ -172,6 +176,7 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
         }
     };
     if (!eingabe || Ist_Unicodetext(*eingabe)) {
+        kopien_behalten = true;
         // Without the copy's bytes nothing of the session can be written.
         // A read that may succeed later leaves a copy that holds the session
         // as it is, and the file open where none holds it.
@@ -189,7 +194,8 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
         }
     } else if (const Zielpruefung ziel = Pruefe_Ziel(pz); ziel.stand != Zielstand::Wie_gelesen && !geaendert) {
         // Another program's file at the name, or none: nothing of this session
-        // would take its place.
+        // takes its place, and the copies keep what the open read.
+        kopien_behalten = true;
     } else if (ziel.stand == Zielstand::Ungeprueft) {
         const Text grund = Lesefehlergrund(ziel.fehler);
         melde("Ob die Datei " + datei + " seit dem \xD6" "ffnen ge\xE4ndert wurde, l\xE4sst sich nicht pr\xFC" "fen." +
@@ -226,12 +232,15 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
         if (wie_gelesen && ziel.erwartet) vorgaben.erwartete_pruefsumme = pz.Oeffnung.Graphikdatei_Pruefsumme();
         if (const Schreibergebnis e = Schreibe_Datei_sicher(Pfad_nativ(datei), inhalt, stoerung, vorgaben);
             !e.gut()) {
+            const Text grund = e.ausgang == Schreibausgang::Geaendert
+                                   ? Text(" Sie wurde eben von au\xDF" "en ge\xE4ndert.") + Schreibschutzhinweis(e)
+                                   : Schreibschutzhinweis(e);
+            const Text was = "Die Datei " + datei + " kann nicht geschrieben werden." + grund + " Sie bleibt unver\xE4ndert.";
             if (geaendert) {
-                const Text grund = e.ausgang == Schreibausgang::Geaendert
-                                       ? Text(" Sie wurde eben von au\xDF" "en ge\xE4ndert.") + Schreibschutzhinweis(e)
-                                       : Schreibschutzhinweis(e);
-                melde("Die Datei " + datei + " kann nicht geschrieben werden." + grund + " Sie bleibt unver\xE4ndert.",
-                      Bewahre_Sitzung(core, in_kopie, *eingabe, stoerung));
+                melde(was, Bewahre_Sitzung(core, in_kopie, *eingabe, stoerung));
+            } else if (!Aufbewahrungssatz(e).empty()) {
+                // Nothing of the session to keep, but a file the save set aside is named.
+                core.dienste.ui.showMessage(kMeldungstitel, was);
             }
         } else {
             gut = true;
@@ -267,10 +276,9 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
         pz.Sitzung_nicht_gesichert = nirgends;
         return false;
     }
-    // Not written: the copies keep a changed session's data for the next
-    // open's keeper, which takes them only once no program holds them; those
-    // of an unchanged session hold nothing that the file does not.
-    if (!gut) pz.Oeffnung.Schliesse(pz.Aufbewahrt, geaendert);
+    // Not written: the copies are left to the next open's keeper, which
+    // takes them only once no program holds them.
+    if (!gut) pz.Oeffnung.Schliesse(pz.Aufbewahrt, kopien_behalten);
     core.graphikpuffer.Vergiss();
     core.dienste.ui.fileClosed();
     pz.Datei_offen = 0;

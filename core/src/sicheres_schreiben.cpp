@@ -92,11 +92,13 @@ int Sichere_Ordner(const std::filesystem::path& ordner, const Schreibstoerung& s
     return fehler == EINVAL || fehler == EROFS || fehler == ENOTSUP || fehler == EOPNOTSUPP ? 0 : fehler;
 }
 
-enum class Zugang { Frei, Keine_Datei, Schreibgeschuetzt, Fremder_Verweis };
+enum class Zugang { Frei, Keine_Datei, Schreibgeschuetzt, Fremder_Verweis, Ungeprueft };
 
 struct Zielzustand {
     Zugang zugang = Zugang::Frei;
-    int fehler = 0;               // why Schreibgeschuetzt: EACCES, EROFS, or EPERM (a sticky folder)
+    // Why Schreibgeschuetzt: EACCES, EROFS, or EPERM (a sticky folder); why
+    // Ungeprueft: the errno of the look that failed.
+    int fehler = 0;
     std::filesystem::path ziel;   // the file the save replaces or creates
     bool gibt_es = false;
     struct stat st {};  // of the target, when it exists
@@ -118,6 +120,12 @@ Zielzustand Pruefe_Ziel(const std::filesystem::path& angegeben, bool folgen) {
     }
     const std::filesystem::path ordner = Ordner_von(z.ziel);
     z.gibt_es = ::stat(z.ziel.c_str(), &z.st) == 0;
+    // A look that failed (an I/O error) says nothing of what stands there.
+    if (!z.gibt_es && errno != ENOENT && errno != ENOTDIR) {
+        z.zugang = Zugang::Ungeprueft;
+        z.fehler = errno;
+        return z;
+    }
     struct stat im_ordner {};
     const uid_t ich = ::geteuid();
     if (z.gibt_es && !S_ISREG(z.st.st_mode)) {
@@ -184,6 +192,7 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
     case Zugang::Keine_Datei: return Nicht_geschrieben(Schreibausgang::Gescheitert);
     case Zugang::Schreibgeschuetzt: return Nicht_geschrieben(Schreibausgang::Schreibgeschuetzt, vorher.fehler);
     case Zugang::Fremder_Verweis: return Nicht_geschrieben(Schreibausgang::Fremd);
+    case Zugang::Ungeprueft: return Nicht_geschrieben(Schreibausgang::Gescheitert, vorher.fehler);
     case Zugang::Frei: break;
     }
     const std::filesystem::path& ziel = vorher.ziel;

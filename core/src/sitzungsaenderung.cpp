@@ -195,7 +195,10 @@ bool Frage_ob_verlieren(Core& core, Schritt schritt, const Text& warum, const Te
 bool Darf_Netzteil_verlassen(Core& core, Schritt schritt) {
     Programmzustand& pz = core.programm;
     if (pz.Datei_offen == 1 && pz.Netzteildaten_ungesichert) {
-        if (!Frage_ob_verlieren(core, schritt, pz.Netzteildaten_Fehler,
+        if (!Frage_ob_verlieren(core, schritt,
+                                pz.Netzteildaten_Fehler.empty()
+                                    ? Text("Die Darstellungsdaten dieses Netzteils k\xF6nnen nicht gespeichert werden.")
+                                    : pz.Netzteildaten_Fehler,
                                 "Die \xC4nderungen an diesem Netzteil stehen deshalb in keiner Datei.")) {
             return false;
         }

@@ -91,7 +91,7 @@ TEST(Aenderung_beim_Speichern, Beim_Schliessen_bleibt_was_das_andere_Programm_sc
                             " kann nicht geschrieben werden. Sie wurde eben von au\xDF" "en ge\xE4ndert."),
                   std::string::npos)
             << m[0];
-        EXPECT_NE(m[0].find("Die Darstellungsdaten bleiben in der Kopie " + kopie + " erhalten."), std::string::npos)
+        EXPECT_NE(m[0].find("Die Darstellungsdaten dieser Sitzung bleiben in der Kopie " + kopie + " erhalten."), std::string::npos)
             << m[0];
         EXPECT_NE(Lies_Bytes(kopie).find("\r\nTitel2 von A\r\n"), std::string::npos);
         const std::string aufbewahrt = Zwischen(m[0], "Die Fassung, die dort vorher stand, wurde als ", " aufbewahrt.");

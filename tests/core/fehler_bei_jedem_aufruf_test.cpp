@@ -528,7 +528,8 @@ std::vector<std::string> Unwahre_Saetze(const std::vector<std::string>& meldunge
                 }
                 continue;
             }
-            if (Enthaelt(satz, "seit dem \xD6" "ffnen ge\xE4ndert")) {
+            // "Ob ... geändert wurde, lässt sich nicht prüfen." claims no change.
+            if (Enthaelt(satz, "seit dem \xD6" "ffnen ge\xE4ndert") && !Enthaelt(satz, "nicht pr\xFC" "fen")) {
                 const auto n = jetzt(subjekt);
                 if (n != nachher.end() && n->second.bytes == geoeffnet) unwahr(satz, subjekt + " holds what was opened");
                 continue;
@@ -575,7 +576,7 @@ std::vector<std::string> Texte(const Testkern& k, std::size_t ab = 0) {
     std::vector<std::string> t;
     for (std::size_t i = ab; i < k.ui.aufrufe.size(); ++i) {
         const std::string& a = k.ui.aufrufe[i];
-        if (a.rfind("showMessage ", 0) == 0 || a.rfind("askYesNo ", 0) == 0) t.push_back(a);
+        if (a.rfind("showMessage ", 0) == 0 || a.rfind("askYesNo", 0) == 0) t.push_back(a);
     }
     return t;
 }
@@ -584,7 +585,7 @@ std::vector<std::string> Texte(const Testkern& k, std::size_t ab = 0) {
 // would be lost then.
 bool Verlust_bejaht(const Testkern& k, const std::vector<std::string>& meldungen) {
     return k.ui.antwort_ja && std::any_of(meldungen.begin(), meldungen.end(), [](const std::string& m) {
-               return m.rfind("askYesNo ", 0) == 0 && Enthaelt(m, "verloren");
+               return m.rfind("askYesNo", 0) == 0 && Enthaelt(m, "verloren");
            });
 }
 
@@ -593,12 +594,13 @@ bool Verlust_bejaht(const Testkern& k, const std::vector<std::string>& meldungen
 // expected behaviour of a step that cannot keep the change stands here.
 
 // The part window's switch to part `teil` (cmd_anzeigen_Click): the part's
-// write-back, then, unless its change could be written nowhere, the next
-// part loaded from the copy in use. False where it stayed.
+// write-back, then, unless its change could be written nowhere and the user
+// keeps it (the question's answer), the next part loaded from the copy in
+// use. False where it stayed.
 bool Netzteil_wechseln(Testkern& k, std::size_t teil) {
     Core& c = k.core;
     Schreibe_Netzteildaten(c);
-    if (c.programm.Netzteildaten_ungesichert) return false;
+    if (!Darf_Netzteil_verlassen(c, kalmor::Schritt::Netzteilwechsel)) return false;
     Netzteilmodell& netz = c.netz;
     if (netz.Aktuelles_Netzteil >= 1 && netz.Aktuelles_Netzteil <= netz.Anzahl_Netzteile()) {
         Kopiere_in_Netzteil(netz.plotblock, netz.netzteile[netz.Aktuelles_Netzteil]);
@@ -611,13 +613,16 @@ bool Netzteil_wechseln(Testkern& k, std::size_t teil) {
 
 // The open of another file (Oeffne_Datei): a file that cannot be read costs
 // nothing; else the write-back and the close, and where the close left the
-// file open, nothing more; else the other file read. False where the file
-// stayed open.
+// file open, the question (kept: nothing more; given up: the open ends);
+// then the other file read. False where the file stayed open.
 bool Andere_Datei_oeffnen(Testkern& k, const fs::path& andere) {
     if (!Datei_vorhanden(andere.string())) return false;
     Schreibe_Netzteildaten(k.core);
     Schreibe_Datei_und_Schliesse(k.core);
-    if (k.core.programm.Datei_offen == 1) return false;
+    if (k.core.programm.Datei_offen == 1) {
+        if (!Darf_ohne_Sitzung_weiter(k.core, kalmor::Schritt::Andere_Datei_oeffnen)) return false;
+        Vergiss_Datei(k.core);
+    }
     Oeffne(k, andere);
     return true;
 }

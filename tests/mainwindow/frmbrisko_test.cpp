@@ -471,20 +471,30 @@ TEST_F(Hauptfenster, EveryExitWritesBackExactlyOnce)
     EXPECT_FALSE(t.programm->reg.Geladen<frmNetzteile>()) << "the other windows went first";
 }
 
-TEST_F(Hauptfenster, AnotherFileIsNotOpenedWhileTheCloseKeepsTheSession)
+TEST_F(Hauptfenster, AnotherFileIsNotOpenedWhileTheCloseKeepsTheSessionUnlessTheUserGivesItUp)
 {
-    // The close could write the session's data nowhere and left the file open: the open
-    // of another file does not go on.
+    // The close could write the session's data nowhere and left the file open: asked, the
+    // user keeps them (Nein, the default button), and the open of another file does not go
+    // on; asked again, Ja gives them up and the other file opens.
     Oeffne(datei);
     const Text andere = Lege_Datei_an(t.dir, "ka0816.dat");
     t.kern->dateien[andere] = Zwei_Teile();
     t.kern->schliessen_scheitert = true;
     t.kern->log.clear();
+    const QString frage = QStringLiteral("Soll die Datei trotzdem geschlossen und die gewählte Datei geöffnet werden?"
+                                         "\nBei Ja gehen sie verloren.");
+    t.Antworte_auf_Verlustfrage(QStringLiteral("Graphikdatei"), frage, platform::vbNo);
     Oeffne(andere);
     EXPECT_EQ(t.kern->log, (std::vector<std::string>{"Schreibe_Netzteildaten", "Schreibe_Datei_und_Schliesse"}));
     EXPECT_EQ(t.core().programm.Datei_offen, 1);
     EXPECT_EQ(t.core().programm.Graphikdatei_Pfad, datei);
     EXPECT_TRUE(h->menue["m_brisko_objekte"].Enabled());
+
+    t.Antworte_auf_Verlustfrage(QStringLiteral("Graphikdatei"), frage, platform::vbYes);
+    Oeffne(andere);
+    EXPECT_EQ(t.core().programm.Datei_offen, 1);
+    EXPECT_EQ(t.core().programm.Graphikdatei_Pfad, andere);
+    EXPECT_TRUE(t.fehler.empty());
 }
 
 TEST_F(Hauptfenster, AnEndTheUserDeclinesKeepsTheProgramRunning)

@@ -177,11 +177,16 @@ TEST_F(Netzteilfenster, ACopyThatCannotBeReadForWantOfDescriptorsSaysWhyAndThatI
 
 TEST_F(Netzteilfenster, APartWhoseChangeIsInNoFileStaysShown)
 {
-    // The write-back could put the part's change nowhere (and said so): no other part is
-    // loaded over it, and the list's current row goes back to it.
+    // The write-back could put the part's change nowhere: asked, the user keeps it (Nein, the
+    // default button): no other part is loaded over it, and the list's current row goes back to it.
     const QString titel = h->Caption();
     t.kern->teil_ungesichert = true;
     t.kern->log.clear();
+    t.Antworte_auf_Verlustfrage(QStringLiteral("Graphikdatei"),
+                                QStringLiteral("Die Kopie kann nicht geschrieben werden.\nDie Änderungen an diesem "
+                                               "Netzteil stehen deshalb in keiner Datei.\nSoll das Netzteil trotzdem "
+                                               "gewechselt werden?\nBei Ja gehen sie verloren."),
+                                platform::vbNo);
     n->lst_netzteile->Klicke_Zeile(2);
     ASSERT_TRUE(n->cmd_anzeigen->Druecken());
     EXPECT_EQ(t.kern->log, (std::vector<std::string>{"Schreibe_Netzteildaten"}));
@@ -191,11 +196,19 @@ TEST_F(Netzteilfenster, APartWhoseChangeIsInNoFileStaysShown)
     EXPECT_EQ(Marken(), (std::vector<bool>{true, false, true}));
     EXPECT_EQ(Auswahl(), Marken());
 
-    // Written at the next try: the switch goes on.
-    t.kern->teil_ungesichert = false;
+    // Asked again, the user gives the change up (Ja): the switch goes on.
+    t.Antworte_auf_Verlustfrage(QStringLiteral("Graphikdatei"), QStringLiteral("Bei Ja gehen sie verloren."),
+                                platform::vbYes);
     n->lst_netzteile->Klicke_Zeile(2);
     ASSERT_TRUE(n->cmd_anzeigen->Druecken());
     EXPECT_EQ(t.core().netz.Aktuelles_Netzteil, 3u);
+    EXPECT_FALSE(t.core().programm.Netzteildaten_ungesichert);
+
+    // Written at the next try: the switch goes on without a question.
+    t.kern->teil_ungesichert = false;
+    n->lst_netzteile->Klicke_Zeile(1);
+    ASSERT_TRUE(n->cmd_anzeigen->Druecken());
+    EXPECT_EQ(t.core().netz.Aktuelles_Netzteil, 2u);
     EXPECT_TRUE(t.fehler.empty());
 }
 

@@ -127,6 +127,7 @@ public:
             return;
         log.push_back("Schreibe_Netzteildaten");
         core->programm.Netzteildaten_ungesichert = teil_ungesichert;
+        core->programm.Netzteildaten_Fehler = teil_ungesichert ? "Die Kopie kann nicht geschrieben werden." : "";
         if (teil_ungesichert)
             return;
         Offene_Graphikdatei& oeffnung = core->programm.Oeffnung;
@@ -250,6 +251,18 @@ struct Testprogramm {
         return haupt().menue["m_datei_beliebig"].Ausloesen();
     }
     Text Pfad(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
+    // Answers the next question whose Ja loses a change (No its default button) that
+    // speaks of `teil`.
+    void Antworte_auf_Verlustfrage(const QString& titel, const QString& teil, int ergebnis)
+    {
+        platform::SkriptRueckfragen::Antwort a;
+        a.titel = titel;
+        a.text = teil;
+        a.text_enthaelt = true;
+        a.stil = platform::vbYesNo | platform::vbQuestion | platform::vbDefaultButton2;
+        a.ergebnis = ergebnis;
+        rueckfragen.erwarte(a);
+    }
 };
 
 } // namespace testprogramm
