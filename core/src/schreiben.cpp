@@ -846,6 +846,8 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
         vorgaben.erwartet = erwartet;
         vorgaben.nur_neu = pz.Oeffnung.Graphikdatei_Kennung() && !erwartet;  // removed, and the user said to write it anew
         vorgaben.gleiche_auslassen = true;
+        // No more rights than the file the open read, whatever stands at the name now.
+        if (pz.Oeffnung.Graphikdatei_Kennung()) vorgaben.inhalt_von = Schreibvorgaben::Quelle{pz.Oeffnung.Rechte()};
         // The file as the open read it (not one the user chose to overwrite):
         // its bytes are known, and a change of them during the save is caught.
         if (erwartet && r == Rueckschreiben::Unveraendert) {

@@ -167,14 +167,18 @@ struct Schreibvorgaben {
     // The name must be free; otherwise nothing is written (`Geaendert`).
     bool nur_neu = false;
     // Set where the target holds the content of another file (the target a
-    // copy or backup of it): the target and its temporary file are created
-    // private (0600, whatever the creation mask) and then take the group of
-    // that file and at most its read and write bits for group and others
-    // (Gib_Rechte_von), so that no other user reads through them what that
-    // file hides. `rechte` are that file's rights as the descriptor held on
-    // the file read shows them (Offene_Graphikdatei::Rechte), never what a
-    // name shows now; nothing where they are not known: the target stays
-    // private.
+    // copy or backup of it, or that file itself saved anew): the target and
+    // its temporary file are created private (0600, whatever the creation
+    // mask) and then take the group of that file and at most its read and
+    // write bits for group and others (Gib_Rechte_von), so that no other user
+    // reads through them what that file hides. `rechte` are that file's
+    // rights as the descriptor held on the file read shows them
+    // (Offene_Graphikdatei::Rechte), never what a name shows now; nothing
+    // where they are not known: the target stays private. Where the target
+    // is that very file, the save keeps its owner, ACL, attributes and bits
+    // as any save over a file does, and its group's bits only while it keeps
+    // its group; another file at the target's name gives nothing, and what
+    // it gave others that the new file does not is `rechte_enger`.
     struct Quelle {
         std::optional<Dateirechte> rechte;
     };
@@ -202,6 +206,12 @@ struct Schreibergebnis {
     bool nicht_auf_dem_Datentraeger = false;
     bool besitzer_geaendert = false;
     bool attribute_verloren = false;
+    // With `Geschrieben` and `Schreibvorgaben::inhalt_von`: the new file lets
+    // others do less than the file that stood at the target did (another
+    // file put at its name since, with more bits, another owner or an ACL;
+    // or the file's group, which could not be kept, had bits), since it takes
+    // at most the rights of the file its content came from.
+    bool rechte_enger = false;
     std::optional<Dateikennung> kennung;  // the target after a save
     // Where another program put a file of its own at the target while the
     // save exchanged the names and took them back (`Geaendert`: that file
