@@ -370,7 +370,8 @@ TEST(Geteilter_Ordner, Was_die_Sitzung_schreibt_hat_hoechstens_die_Rechte_der_ge
     constexpr uid_t kC = 64905;  // a third user, who owns the file of the foreign group
     constexpr gid_t kGemeinsam = Zwei_Nutzer::kGemeinsam;
     constexpr gid_t kFremd = 64904;  // a group neither A nor B is in
-    enum class Am_Namen { Die_gelesene, Bs_0666, Bs_0660, Nichts, Fremde_Gruppe };
+    enum class Am_Namen { Die_gelesene, Bs_Datei, Nichts };
+    const auto acl = [](const char* art, unsigned id) { return std::string(art) + ":" + std::to_string(id) + ":rw-"; };
     const struct Zeile {
         const char* name;
         Am_Namen am_namen;
@@ -380,16 +381,22 @@ TEST(Geteilter_Ordner, Was_die_Sitzung_schreibt_hat_hoechstens_die_Rechte_der_ge
         uid_t besitzer;  // of the file read
         gid_t gruppe;
         mode_t modus;
-        bool enger;  // the saved file gives less than what stood at the name
+        std::string acl;     // of the file read
+        mode_t bs_modus;     // of B's file renamed over it (of B's group, or the folder's)
+        std::string bs_acl;  // of B's file
+        bool enger;          // the saved file gives less than what stood at the name
     } zeilen[] = {
-        {"die gelesene Datei, Ordner 0777", Am_Namen::Die_gelesene, 0777, 0, 0, kA, kA, 0600, false},
-        {"Bs 0666 darueber benannt, Ordner 0777", Am_Namen::Bs_0666, 0777, 0, 0, kA, kA, 0600, true},
-        {"Bs 0660 darueber benannt, Gruppenordner 2775", Am_Namen::Bs_0660, 02775, kB, kGemeinsam, kA, kGemeinsam,
-         0600, true},
-        {"nichts, von B entfernt, Ordner 0777", Am_Namen::Nichts, 0777, 0, 0, kA, kA, 0600, false},
+        {"die gelesene Datei, Ordner 0777", Am_Namen::Die_gelesene, 0777, 0, 0, kA, kA, 0600, "", 0, "", false},
+        {"Bs 0666 darueber benannt, Ordner 0777", Am_Namen::Bs_Datei, 0777, 0, 0, kA, kA, 0600, "", 0666, "", true},
+        {"Bs 0660 darueber benannt, Gruppenordner 2775", Am_Namen::Bs_Datei, 02775, kB, kGemeinsam, kA, kGemeinsam,
+         0600, "", 0660, "", true},
+        // Its ACL would give the team read access through the file's own group bits.
+        {"Bs 0660 mit ACL fuer die gemeinsame Gruppe darueber benannt, neben A's 0640, Ordner 0777",
+         Am_Namen::Bs_Datei, 0777, 0, 0, kA, kA, 0640, "", 0660, acl("g", kGemeinsam), true},
+        {"nichts, von B entfernt, Ordner 0777", Am_Namen::Nichts, 0777, 0, 0, kA, kA, 0600, "", 0, "", false},
         // Written by A through a named entry of its ACL; the folder gives new files its own group.
         {"die gelesene einer fremden Gruppe, fuer A durch eine ACL schreibbar, Gruppenordner 2775",
-         Am_Namen::Fremde_Gruppe, 02775, 0, kGemeinsam, kC, kFremd, 0640, true},
+         Am_Namen::Die_gelesene, 02775, 0, kGemeinsam, kC, kFremd, 0640, acl("u", kA), 0, "", true},
     };
     enum class Weg { Speichern, Kopien, Sicherung, Aufbewahrung };
     const struct {
@@ -418,8 +425,16 @@ TEST(Geteilter_Ordner, Was_die_Sitzung_schreibt_hat_hoechstens_die_Rechte_der_ge
             Schreibe_Bytes(datei, Crlf({"Netzteil A", "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\""}));
             ASSERT_EQ(::chown(datei.c_str(), z.besitzer, z.gruppe), 0);
             ASSERT_EQ(::chmod(datei.c_str(), z.modus), 0);
-            if (z.am_namen == Am_Namen::Fremde_Gruppe &&
-                std::system(("setfacl -m u:" + std::to_string(kA) + ":rw- '" + datei.string() + "'").c_str()) != 0) {
+            const fs::path bs = ordner / "von_b.dat";
+            if (z.bs_modus != 0) {
+                Schreibe_Bytes(bs, "von B");
+                ASSERT_EQ(::chown(bs.c_str(), kB, z.ordnergruppe != 0 ? z.ordnergruppe : kB), 0);
+                ASSERT_EQ(::chmod(bs.c_str(), z.bs_modus), 0);
+            }
+            const auto setze_acl = [](const std::string& eintrag, const fs::path& p) {
+                return eintrag.empty() || std::system(("setfacl -m " + eintrag + " '" + p.string() + "'").c_str()) == 0;
+            };
+            if (!setze_acl(z.acl, datei) || (z.bs_modus != 0 && !setze_acl(z.bs_acl, bs))) {
                 ADD_FAILURE() << "setfacl failed: the file takes no ACL";
                 continue;
             }
@@ -478,20 +493,11 @@ TEST(Geteilter_Ordner, Was_die_Sitzung_schreibt_hat_hoechstens_die_Rechte_der_ge
                 Testkern k;
                 k.ui.antwort_ja = true;
                 Oeffne(k, datei);
-                const auto von_b = [&] {
-                    return Zwei_Nutzer::Als_B([&] {
-                        if (z.am_namen == Am_Namen::Nichts) return ::unlink(datei.c_str()) == 0;
-                        const fs::path seine = ordner / "von_b.dat";
-                        const int fd = ::open(seine.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-                        const bool gut = fd >= 0 && ::write(fd, "von B", 5) == 5 &&
-                                         ::fchmod(fd, z.am_namen == Am_Namen::Bs_0666 ? 0666 : 0660) == 0;
-                        return ::close(fd) == 0 && gut && ::rename(seine.c_str(), datei.c_str()) == 0;
-                    });
-                };
-                const bool bei_b = z.am_namen == Am_Namen::Bs_0666 || z.am_namen == Am_Namen::Bs_0660 ||
-                                   z.am_namen == Am_Namen::Nichts;
-                if (bei_b && !von_b()) {
-                    std::fprintf(stderr, "B could not put his file at the name, or remove it\n");
+                if (z.am_namen != Am_Namen::Die_gelesene && !Zwei_Nutzer::Als_B([&] {
+                        return z.am_namen == Am_Namen::Nichts ? ::unlink(datei.c_str()) == 0
+                                                              : ::rename(bs.c_str(), datei.c_str()) == 0;
+                    })) {
+                    std::fprintf(stderr, "B could not rename his file over A's, or remove it\n");
                     return false;
                 }
                 k.core.titelzeilen[2].setTitelText("eins");
