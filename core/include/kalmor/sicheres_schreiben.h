@@ -76,7 +76,10 @@
 //    system has them: otherwise it shows its own for every file), but for
 //    the setuid and setgid bits: the kernel clears them when a user without
 //    CAP_FSETID (anyone but root) writes the file, so a file saved by such a
-//    user has lost them; no message says so.
+//    user has lost them; no message says so. A save of content read from a
+//    file (Schreibvorgaben::inhalt_von: the close's save of the Graphikdatei)
+//    gives no group's members what the file's group had where that group
+//    cannot be kept: no group bits, and its ACL goes (`rechte_enger`).
 //  - Long names: a file name holds at most NAME_MAX bytes (255 on ext4, XFS,
 //    Btrfs, tmpfs; pathconf gives the folder's own). The temporary name is
 //    "<name>.kalmor.<12 characters>.tmp"; where that would not fit, the name
@@ -109,7 +112,12 @@
 //    descriptor the open holds on the file it read shows them: a file
 //    another user of the folder puts at its name since gives nothing (where
 //    no descriptor is held, the file at the name gives its rights only while
-//    it is the file read; otherwise the copies stay 0600). The backups and
+//    it is the file read; otherwise the copies stay 0600). The file saved
+//    anew at the close follows the same rule: only the very file read gives
+//    it its owner, ACL and bits; saved over another file put at its name
+//    since (a rename of another user, after the user's "Ja"), or where it was
+//    removed, it is made like a copy, and where it gives less than the file
+//    that stood there the close says so (`rechte_enger`). The backups and
 //    kept files it moves there are such files already. No other user of the
 //    folder reads through them what the file hides.
 //  - What Linux cannot do by descriptor: remove or rename a file by its
