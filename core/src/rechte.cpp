@@ -94,7 +94,7 @@ bool Kopiere_Attribute(int von, int nach) {
 }
 }  // namespace intern
 
-Dateirechte Rechte_aus(const struct stat& st) noexcept { return {st.st_mode & 07777, st.st_gid}; }
+Dateirechte Rechte_aus(const struct stat& st) noexcept { return {st.st_mode & 07777, st.st_gid, st.st_dev, st.st_ino}; }
 
 std::optional<Dateirechte> Rechte_von(int fd) {
     struct stat st {};
@@ -102,17 +102,36 @@ std::optional<Dateirechte> Rechte_von(int fd) {
     return Rechte_aus(st);
 }
 
-void Gib_Rechte_von(int fd, const std::optional<Dateirechte>& quelle) {
-    constexpr mode_t kPrivat = S_IRUSR | S_IWUSR;
-    // A file with bits for others (a kept one) loses them before it takes
-    // another group, whose members would otherwise read it in between.
+namespace {
+
+constexpr mode_t kPrivat = S_IRUSR | S_IWUSR;
+constexpr mode_t kGruppe_rw = S_IRGRP | S_IWGRP;
+constexpr mode_t kAndere_rw = S_IROTH | S_IWOTH;
+
+}  // namespace
+
+void Gib_Rechte_von(int fd, const std::optional<Dateirechte>& quelle, Rechte_bisher bisher) {
     struct stat jetzt {};
-    if (::fstat(fd, &jetzt) != 0 || (jetzt.st_mode & 07077) != 0) {
+    const bool gesehen = ::fstat(fd, &jetzt) == 0;
+    // The file's own rights, where it still has its group: what its group
+    // and named users may, they may in it as well; nothing more.
+    if (bisher == Rechte_bisher::Der_Quelle && quelle && gesehen && jetzt.st_gid == quelle->gruppe) {
+        if (const mode_t mehr = jetzt.st_mode & (S_IRWXG | S_IRWXO) & ~quelle->modus; mehr != 0) {
+            [[maybe_unused]] const int modus = ::fchmod(fd, jetzt.st_mode & 07777 & ~mehr);
+        }
+        return;
+    }
+    // A file with bits for others (a kept one, or one that took the bits of
+    // a file whose group it could not keep) loses them before it takes
+    // another group, whose members would otherwise read it in between.
+    if (!gesehen || (jetzt.st_mode & 07077) != 0) {
         [[maybe_unused]] const int privat = ::fchmod(fd, kPrivat);
     }
     // A default ACL of the folder gives a new file named users and groups,
-    // which the bits below would open up to the mask: the file takes the
-    // bits alone. Where that ACL cannot be taken off, the owner alone.
+    // which the bits below would open up to the mask, and the ACL of a file
+    // whose group it could not keep would give its group entry to the new
+    // group: the file takes the bits alone. Where that ACL cannot be taken
+    // off, the owner alone.
     const bool ohne_acl = ::fremovexattr(fd, "system.posix_acl_access") == 0 || errno == ENODATA ||
                           Ohne_Attribute(errno);
     if (!ohne_acl || !quelle) {
@@ -122,12 +141,38 @@ void Gib_Rechte_von(int fd, const std::optional<Dateirechte>& quelle) {
     [[maybe_unused]] const int gruppe = ::fchown(fd, static_cast<uid_t>(-1), quelle->gruppe);
     struct stat neu {};
     const bool gleiche_gruppe = ::fstat(fd, &neu) == 0 && neu.st_gid == quelle->gruppe;
-    constexpr mode_t kLesen_schreiben = S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
-    mode_t bits = quelle->modus & kLesen_schreiben;
+    mode_t bits = quelle->modus & (kGruppe_rw | kAndere_rw);
     // Another group: its members must not get what the file's group may,
     // nor anyone as "others" what the file's group may not.
-    if (!gleiche_gruppe) bits &= ((quelle->modus & (S_IRGRP | S_IWGRP)) >> 3) & (S_IROTH | S_IWOTH);
+    if (!gleiche_gruppe) bits &= ((quelle->modus & kGruppe_rw) >> 3) & kAndere_rw;
     [[maybe_unused]] const int modus = ::fchmod(fd, kPrivat | bits);
 }
+
+namespace intern {
+
+bool Hat_ACL(int fd) { return ::fgetxattr(fd, "system.posix_acl_access", nullptr, 0) > 0; }
+bool Hat_ACL(const char* pfad) { return ::lgetxattr(pfad, "system.posix_acl_access", nullptr, 0) > 0; }
+
+// Whether the file open as fd, which replaces `ersetzt` (with `ersetzt_acl`
+// an access ACL of named users or groups) and took its rights by
+// Gib_Rechte_von, lets others do less than that file did: bits for others or
+// for its group it lacks, the group's bits given to no group or to another,
+// the named users and groups of the ACL gone; and, where it replaces another
+// file than the one its rights are of (`andere_datei`: its owner was not
+// tried), another owner. What a save could not keep of a file's own rights
+// (its owner or group, its ACL) is told apart (besitzer_geaendert,
+// attribute_verloren); this is what the rule took.
+bool Gibt_weniger_als(int fd, const struct stat& ersetzt, bool ersetzt_acl, bool andere_datei) {
+    struct stat neu {};
+    if (::fstat(fd, &neu) != 0) return true;
+    const mode_t andere = ersetzt.st_mode & kAndere_rw;
+    const mode_t gruppe = ersetzt.st_mode & kGruppe_rw;
+    return (andere & ~neu.st_mode) != 0 ||
+           (gruppe != 0 && (neu.st_gid != ersetzt.st_gid || (gruppe & ~neu.st_mode) != 0)) ||
+           (ersetzt_acl && !Hat_ACL(fd)) ||
+           (andere_datei && neu.st_uid != ersetzt.st_uid && (ersetzt.st_mode & kPrivat) != 0);
+}
+
+}  // namespace intern
 
 }  // namespace kalmor

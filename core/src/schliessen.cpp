@@ -227,6 +227,8 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
         // put there is replaced only where the user said so.
         vorgaben.nur_neu = pz.Oeffnung.Graphikdatei_Kennung() && ziel.stand == Zielstand::Entfernt;
         vorgaben.gleiche_auslassen = true;
+        // No more rights than the file the open read, whatever stands at the name now.
+        if (pz.Oeffnung.Graphikdatei_Kennung()) vorgaben.inhalt_von = Schreibvorgaben::Quelle{pz.Oeffnung.Rechte()};
         // The file as the open read it (not one the user chose to overwrite):
         // its bytes are known, and a change of them during the save is caught.
         if (wie_gelesen && ziel.erwartet) vorgaben.erwartete_pruefsumme = pz.Oeffnung.Graphikdatei_Pruefsumme();

@@ -32,5 +32,8 @@ std::optional<std::string> Bewahre_als_vorher(int ordner, const char* von, const
 // rechte.cpp
 bool Ohne_Attribute(int fehler);
 bool Kopiere_Attribute(int von, int nach);
+bool Hat_ACL(int fd);
+bool Hat_ACL(const char* pfad);
+bool Gibt_weniger_als(int fd, const struct stat& ersetzt, bool ersetzt_acl, bool andere_datei);
 
 }  // namespace kalmor::intern

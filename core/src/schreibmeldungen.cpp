@@ -31,6 +31,10 @@ std::string Schreibvorbehalte(const Schreibergebnis& e) {
         Satz(text, "Zugriffsrechte (ACL) oder erweiterte Attribute der bisherigen Datei konnten nicht \xFC"
                    "bernommen werden.");
     }
+    if (e.rechte_enger) {
+        Satz(text, "Sie gibt anderen Nutzern weniger Zugriffsrechte als die bisherige Datei, denn sie erh\xE4lt nie"
+                   " mehr Rechte als die beim \xD6" "ffnen gelesene Datei und ohne deren Gruppe keine Gruppenrechte.");
+    }
     if (e.gleich_ersetzt) Satz(text, "Gleich danach hat ein anderes Programm sie durch eine eigene Fassung ersetzt.");
     if (e.gleich_entfernt) Satz(text, "Gleich danach hat ein anderes Programm sie entfernt.");
     if (e.danach_ungeprueft) Satz(text, "Ob sie gleich danach noch dort stand, l\xE4" "sst sich nicht pr\xFC" "fen.");

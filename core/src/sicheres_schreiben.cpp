@@ -227,12 +227,16 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
     // takes the owner (where the user may give it: otherwise the group), the
     // ACL and attributes and the permission bits of the file it replaces; a
     // file that holds another file's content starts private and takes at
-    // most that file's bits and its group.
-    Temporaerdatei temp(ziel, gibt_es || vorgaben.inhalt_von ? 0600 : 0666, stoerung);
+    // most that file's rights (Gib_Rechte_von): of what it replaces, only the
+    // very file those rights are of gives its own, never another file put at
+    // its name since.
+    const std::optional<Dateirechte>* quelle = vorgaben.inhalt_von ? &vorgaben.inhalt_von->rechte : nullptr;
+    const bool wie_bisher = gibt_es && (!quelle || (*quelle && (*quelle)->von(alt)));
+    Temporaerdatei temp(ziel, gibt_es || quelle ? 0600 : 0666, stoerung);
     // Nothing of the new content reached the target; the errno where known.
     const auto gescheitert = [](int fehler) { return Nicht_geschrieben(Schreibausgang::Gescheitert, fehler); };
     if (!temp.angelegt() || !temp.sperren(stoerung)) return gescheitert(temp.fehler());
-    if (gibt_es) {
+    if (wie_bisher) {
         if (::fchown(temp.fd(), alt.st_uid, alt.st_gid) != 0) {
             [[maybe_unused]] const int gruppe = ::fchown(temp.fd(), static_cast<uid_t>(-1), alt.st_gid);
         }
@@ -254,7 +258,16 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
         // system shows for every file.
         [[maybe_unused]] const int modus = ::fchmod(temp.fd(), alt.st_mode & 07777);
     }
-    if (vorgaben.inhalt_von) Gib_Rechte_von(temp.fd(), vorgaben.inhalt_von->rechte);
+    if (quelle) {
+        Gib_Rechte_von(temp.fd(), *quelle, wie_bisher ? Rechte_bisher::Der_Quelle : Rechte_bisher::Eigene);
+        // What the file at the name gave others and this one does not: its
+        // ACL counts only where it is another file (the file's own ACL that
+        // could not be copied is attribute_verloren).
+        if (gibt_es) {
+            ergebnis.rechte_enger =
+                Gibt_weniger_als(temp.fd(), alt, !wie_bisher && Hat_ACL(ziel.c_str()), !wie_bisher);
+        }
+    }
 
     if (gestoert(Schreibschritt::Schreiben, temp.pfad())) return gescheitert(0);
     if (!Schreibe_alles(temp.fd(), bytes)) return gescheitert(errno);

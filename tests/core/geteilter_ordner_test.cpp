@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "dateibytes.h"
+#include "meldungen.h"
 #include "oeffne.h"
 #include "ohne_rechte.h"
 #include "kalmor/fakes/testkern.h"
@@ -348,6 +349,201 @@ TEST(Geteilter_Ordner, Was_neben_einer_privaten_Datei_entsteht_liest_kein_andere
             if (f.von_b != 0) {
                 EXPECT_EQ(Lies_Bytes(datei), "von B") << "B's file stays at the name";
             }
+        }
+    }
+}
+
+
+// Every file the session writes with its content (the close's save, the part
+// switches' copies, the failed close's backup of the session, the keeper's
+// copy of an earlier session) has at most the rights of the file the session
+// read, whatever stands at its name when it is written: that file, a file of
+// B's renamed over it, nothing, or the file read of a group A is not in. B
+// could neither read nor write any file read here, and reads or writes
+// nothing A makes, nor has any of it more bits than the file read, or group
+// bits for another group. Where the saved file gives less than the file that
+// stood at the name, the box says so.
+TEST(Geteilter_Ordner, Was_die_Sitzung_schreibt_hat_hoechstens_die_Rechte_der_gelesenen_Datei) {
+    const Zwei_Nutzer nutzer;
+    if (!nutzer.moeglich()) GTEST_SKIP() << "the rows of two users are skipped: " << Zwei_Nutzer::grund();
+    constexpr uid_t kA = Zwei_Nutzer::kA, kB = Zwei_Nutzer::kB;
+    constexpr uid_t kC = 64905;  // a third user, who owns the file of the foreign group
+    constexpr gid_t kGemeinsam = Zwei_Nutzer::kGemeinsam;
+    constexpr gid_t kFremd = 64904;  // a group neither A nor B is in
+    enum class Am_Namen { Die_gelesene, Bs_Datei, Nichts };
+    const auto acl = [](const char* art, unsigned id) { return std::string(art) + ":" + std::to_string(id) + ":rw-"; };
+    const struct Zeile {
+        const char* name;
+        Am_Namen am_namen;
+        mode_t ordnermodus;
+        uid_t ordnerbesitzer;
+        gid_t ordnergruppe;
+        uid_t besitzer;  // of the file read
+        gid_t gruppe;
+        mode_t modus;
+        std::string acl;     // of the file read
+        mode_t bs_modus;     // of B's file renamed over it (of B's group, or the folder's)
+        std::string bs_acl;  // of B's file
+        bool enger;          // the saved file gives less than what stood at the name
+    } zeilen[] = {
+        {"die gelesene Datei, Ordner 0777", Am_Namen::Die_gelesene, 0777, 0, 0, kA, kA, 0600, "", 0, "", false},
+        {"Bs 0666 darueber benannt, Ordner 0777", Am_Namen::Bs_Datei, 0777, 0, 0, kA, kA, 0600, "", 0666, "", true},
+        {"Bs 0660 darueber benannt, Gruppenordner 2775", Am_Namen::Bs_Datei, 02775, kB, kGemeinsam, kA, kGemeinsam,
+         0600, "", 0660, "", true},
+        // Its ACL would give the team read access through the file's own group bits.
+        {"Bs 0660 mit ACL fuer die gemeinsame Gruppe darueber benannt, neben A's 0640, Ordner 0777",
+         Am_Namen::Bs_Datei, 0777, 0, 0, kA, kA, 0640, "", 0660, acl("g", kGemeinsam), true},
+        {"nichts, von B entfernt, Ordner 0777", Am_Namen::Nichts, 0777, 0, 0, kA, kA, 0600, "", 0, "", false},
+        // Written by A through a named entry of its ACL; the folder gives new files its own group.
+        {"die gelesene einer fremden Gruppe, fuer A durch eine ACL schreibbar, Gruppenordner 2775",
+         Am_Namen::Die_gelesene, 02775, 0, kGemeinsam, kC, kFremd, 0640, acl("u", kA), 0, "", true},
+    };
+    enum class Weg { Speichern, Kopien, Sicherung, Aufbewahrung };
+    const struct {
+        const char* name;
+        Weg weg;
+    } wege[] = {{"das Speichern beim Schliessen", Weg::Speichern},
+                {"die Kopien der Wechsel", Weg::Kopien},
+                {"die Sicherung der Sitzung", Weg::Sicherung},
+                {"die aufbewahrte Kopie einer frueheren Sitzung", Weg::Aufbewahrung}};
+    const std::string kEnger = "Sie gibt anderen Nutzern weniger Zugriffsrechte als die bisherige Datei";
+    const std::string alte_kopie = Crlf({"Netzteil A", "Titel4 alte Kopie"});
+    const timespec alt{::time(nullptr) - 3600, 0};
+    const timespec zeiten[2] = {alt, alt};
+
+    const fs::path basis = Testordner();
+    ASSERT_EQ(::chmod(basis.c_str(), 0755), 0);
+    int nummer = 0;
+    for (const Zeile& z : zeilen) {
+        for (const auto& w : wege) {
+            SCOPED_TRACE(std::string(z.name) + ", " + w.name);
+            const fs::path ordner = basis / std::to_string(++nummer);
+            fs::create_directories(ordner);
+            ASSERT_EQ(::chown(ordner.c_str(), z.ordnerbesitzer, z.ordnergruppe), 0);
+            ASSERT_EQ(::chmod(ordner.c_str(), z.ordnermodus), 0);
+            const fs::path datei = ordner / "ka.dat";
+            Schreibe_Bytes(datei, Crlf({"Netzteil A", "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\""}));
+            ASSERT_EQ(::chown(datei.c_str(), z.besitzer, z.gruppe), 0);
+            ASSERT_EQ(::chmod(datei.c_str(), z.modus), 0);
+            const fs::path bs = ordner / "von_b.dat";
+            if (z.bs_modus != 0) {
+                Schreibe_Bytes(bs, "von B");
+                ASSERT_EQ(::chown(bs.c_str(), kB, z.ordnergruppe != 0 ? z.ordnergruppe : kB), 0);
+                ASSERT_EQ(::chmod(bs.c_str(), z.bs_modus), 0);
+            }
+            const auto setze_acl = [](const std::string& eintrag, const fs::path& p) {
+                return eintrag.empty() || std::system(("setfacl -m " + eintrag + " '" + p.string() + "'").c_str()) == 0;
+            };
+            if (!setze_acl(z.acl, datei) || (z.bs_modus != 0 && !setze_acl(z.bs_acl, bs))) {
+                ADD_FAILURE() << "setfacl failed: the file takes no ACL";
+                continue;
+            }
+            if (w.weg == Weg::Aufbewahrung) {
+                // A copy an earlier build left open to everyone.
+                const fs::path kopie = ordner / "ka.dat_2";
+                Schreibe_Bytes(kopie, alte_kopie);
+                ASSERT_EQ(::chown(kopie.c_str(), kA, kA), 0);
+                ASSERT_EQ(::chmod(kopie.c_str(), 0666), 0);
+                ASSERT_EQ(::utimensat(AT_FDCWD, kopie.c_str(), zeiten, 0), 0);
+            }
+            struct stat gelesen {};
+            ASSERT_EQ(::stat(datei.c_str(), &gelesen), 0);
+            const mode_t gelesen_modus = gelesen.st_mode & 07777;
+
+            const auto gelaufen = nutzer.Als_A([&] {
+                ::umask(022);
+                std::vector<std::string> fehler;
+                // What A made that B may open, or that has more bits than the file read or group
+                // bits for another group. The file read itself, and B's own, are not A's making.
+                const auto pruefe = [&](const fs::path& p, const char* wann) {
+                    struct stat st {};
+                    if (::lstat(p.c_str(), &st) != 0 || st.st_uid == kB || st.st_ino == gelesen.st_ino) return;
+                    const std::string wo = p.filename().string() + " " + wann;
+                    for (const int art : {O_RDONLY, O_WRONLY}) {
+                        const bool offen = Zwei_Nutzer::Als_B([&] {
+                            const int fd = ::open(p.c_str(), art | O_NONBLOCK | O_CLOEXEC);
+                            if (fd >= 0) ::close(fd);
+                            return fd >= 0;
+                        });
+                        if (offen) fehler.push_back(wo + (art == O_RDONLY ? ": B liest sie" : ": B schreibt sie"));
+                    }
+                    if ((st.st_mode & 07077 & ~(gelesen_modus & 0066)) != 0) {
+                        fehler.push_back(wo + ": mehr Bits als die gelesene Datei");
+                    }
+                    if (st.st_gid != gelesen.st_gid && (st.st_mode & 0070) != 0) {
+                        fehler.push_back(wo + ": Gruppenbits fuer eine andere Gruppe");
+                    }
+                };
+                const auto pruefe_alle = [&](const char* wann) {
+                    for (const std::string& n : Namen(ordner)) pruefe(ordner / n, wann);
+                };
+                const Schreibstoerung stoerung = [&](Schreibschritt s, const fs::path& p) {
+                    const std::string name = p.filename().string();
+                    if ((s == Schreibschritt::Sperren || s == Schreibschritt::Umbenennen) &&
+                        name.find(".kalmor.") != std::string::npos) {
+                        pruefe(p, s == Schreibschritt::Sperren ? "als neue temporaere Datei" : "als temporaere Datei");
+                    }
+                    // Where the session goes into copies or a backup, the file cannot be
+                    // written; for the backup, neither can the copies.
+                    const bool datei_nicht = w.weg == Weg::Kopien || w.weg == Weg::Sicherung;
+                    return s == Schreibschritt::Schreiben &&
+                           ((datei_nicht && name.starts_with("ka.dat.kalmor.")) ||
+                            (w.weg == Weg::Sicherung && name.starts_with("ka.dat_")));
+                };
+                Testkern k;
+                k.ui.antwort_ja = true;
+                Oeffne(k, datei);
+                if (z.am_namen != Am_Namen::Die_gelesene && !Zwei_Nutzer::Als_B([&] {
+                        return z.am_namen == Am_Namen::Nichts ? ::unlink(datei.c_str()) == 0
+                                                              : ::rename(bs.c_str(), datei.c_str()) == 0;
+                    })) {
+                    std::fprintf(stderr, "B could not rename his file over A's, or remove it\n");
+                    return false;
+                }
+                k.core.titelzeilen[2].setTitelText("eins");
+                const bool erste = Schreibe_Netzteildaten_mit(k.core, stoerung);
+                pruefe_alle("nach dem ersten Wechsel");
+                // A switch that could not keep the part's change loads no other part over it.
+                if (erste) Lade_Netzteilinhalt(k.core);
+                k.core.titelzeilen[3].setTitelText("zwei");
+                const bool zweite = Schreibe_Netzteildaten_mit(k.core, stoerung);
+                pruefe_alle("nach dem zweiten Wechsel");
+                const bool geschlossen = Schreibe_Datei_und_Schliesse_mit(k.core, stoerung);
+                pruefe_alle("nach dem Schliessen");
+
+                // The route was taken: the session where it went, the earlier one kept.
+                const bool gespeichert = w.weg == Weg::Speichern || w.weg == Weg::Aufbewahrung;
+                if (erste != (w.weg != Weg::Sicherung) || zweite != erste || geschlossen != gespeichert) {
+                    fehler.push_back("Wechsel " + std::to_string(erste) + std::to_string(zweite) + ", Schliessen " +
+                                     std::to_string(geschlossen));
+                }
+                std::vector<std::string> sitzung, frueher;
+                for (const std::string& n : Namen(ordner)) {
+                    const std::string bytes = Lies_Bytes(ordner / n);
+                    if (bytes.find("\r\nTitel3 zwei\r\n") != std::string::npos) sitzung.push_back(n);
+                    if (bytes == alte_kopie) frueher.push_back(n);
+                }
+                const char* erwartet = gespeichert ? "ka.dat" : w.weg == Weg::Kopien ? "ka.dat_" : ".sitzung";
+                if (sitzung.size() != 1 || sitzung[0].find(erwartet) == std::string::npos) {
+                    fehler.push_back("die Sitzung steht in " + ::testing::PrintToString(sitzung) + ", Meldungen " +
+                                     ::testing::PrintToString(Meldungen(k)));
+                }
+                if (gespeichert && Ohne_Rechte::Besitzer(datei) != kA) fehler.push_back("ka.dat ist nicht A's");
+                if ((w.weg == Weg::Aufbewahrung) !=
+                    (frueher.size() == 1 && frueher[0].ends_with(".sitzung"))) {
+                    fehler.push_back("die fruehere Sitzung steht in " + ::testing::PrintToString(frueher));
+                }
+                // Told where the saved file gives less than what stood at the name, and only there.
+                const bool gesagt = !Meldungen_mit(k, kEnger).empty();
+                if (gesagt != (gespeichert && z.enger)) {
+                    fehler.push_back(std::string("engere Rechte ") + (gesagt ? "gemeldet" : "nicht gemeldet") + ": " +
+                                     ::testing::PrintToString(Meldungen(k)));
+                }
+                for (const std::string& f : fehler) std::fprintf(stderr, "%s\n", f.c_str());
+                return fehler.empty();
+            });
+            ASSERT_TRUE(gelaufen.has_value());
+            EXPECT_TRUE(*gelaufen) << "the lines above say what A made open to B, or what went elsewhere";
         }
     }
 }

@@ -1,8 +1,8 @@
-// The rights of a file whose content the program writes into another (its
-// copies, their temporary files, the session's backup, a kept file): taken
-// from the file the session read, through its descriptor, and given at most
-// to every file that holds its content, so that no other user reads through
-// the program what the file hides.
+// The rights of a file whose content the program writes into another (the
+// file saved anew, its copies, their temporary files, the session's backup, a
+// kept file): taken from the file the session read, through its descriptor,
+// and given at most to every file that holds its content, so that no other
+// user reads through the program what the file hides.
 #pragma once
 
 #include <sys/stat.h>
@@ -12,10 +12,15 @@
 namespace kalmor {
 
 // The rights a file gives others, which every file that holds its content
-// takes at most (Gib_Rechte_von): its permission bits and its group.
+// takes at most (Gib_Rechte_von): its permission bits and its group; and
+// which file gives them.
 struct Dateirechte {
     mode_t modus = 0;  // the permission bits (st_mode & 07777)
     gid_t gruppe = 0;
+    dev_t geraet = 0;
+    ino_t inode = 0;
+    // Whether `st` is the file these rights are of.
+    bool von(const struct stat& st) const noexcept { return st.st_dev == geraet && st.st_ino == inode; }
     bool operator==(const Dateirechte&) const = default;
 };
 Dateirechte Rechte_aus(const struct stat& st) noexcept;
@@ -23,9 +28,19 @@ Dateirechte Rechte_aus(const struct stat& st) noexcept;
 // descriptor was opened on, whatever stands at its name now.
 std::optional<Dateirechte> Rechte_von(int fd);
 
-// Gives the file open as fd, which holds the content of a file whose rights
-// are `quelle` (a file the program created private, 0600, or one of the
-// user's it keeps), that file's group where the user may give it, read and
+// What the file handed to Gib_Rechte_von holds before.
+enum class Rechte_bisher {
+    // Its own: a file the program created private (0600), or one of the
+    // user's it keeps.
+    Eigene,
+    // The owner, ACL and bits of the very file `quelle` is of, which it
+    // replaces (the file saved anew over the file the session read).
+    Der_Quelle,
+};
+
+// The one rule for every file that holds the content of a file whose rights
+// are `quelle`: it gives others at most what that file gives them. The file
+// open as fd gets that file's group where the user may give it, read and
 // write for the user, and for group and others at most the read and write
 // bits that file gives them; where the group could not be given, no group
 // bits, and bits for others only where that file's group has them too (no
@@ -34,6 +49,9 @@ std::optional<Dateirechte> Rechte_von(int fd);
 // file with more bits than that (a left copy an earlier version wrote 0644
 // beside a 0600 file) is first made private, and so loses them before it
 // takes the group. Where `quelle` is not known, the file is private (0600).
-void Gib_Rechte_von(int fd, const std::optional<Dateirechte>& quelle);
+// A file that took the rights of the file itself (Der_Quelle) keeps them,
+// ACL and all, while it has that file's group; where the group could not be
+// kept, it is made a file of its own as above, whose group reads nothing.
+void Gib_Rechte_von(int fd, const std::optional<Dateirechte>& quelle, Rechte_bisher bisher = Rechte_bisher::Eigene);
 
 }  // namespace kalmor

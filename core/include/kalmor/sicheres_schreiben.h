@@ -76,7 +76,10 @@
 //    system has them: otherwise it shows its own for every file), but for
 //    the setuid and setgid bits: the kernel clears them when a user without
 //    CAP_FSETID (anyone but root) writes the file, so a file saved by such a
-//    user has lost them; no message says so.
+//    user has lost them; no message says so. A save of content read from a
+//    file (Schreibvorgaben::inhalt_von: the close's save of the Graphikdatei)
+//    gives no group's members what the file's group had where that group
+//    cannot be kept: no group bits, and its ACL goes (`rechte_enger`).
 //  - Long names: a file name holds at most NAME_MAX bytes (255 on ext4, XFS,
 //    Btrfs, tmpfs; pathconf gives the folder's own). The temporary name is
 //    "<name>.kalmor.<12 characters>.tmp"; where that would not fit, the name
@@ -109,7 +112,12 @@
 //    descriptor the open holds on the file it read shows them: a file
 //    another user of the folder puts at its name since gives nothing (where
 //    no descriptor is held, the file at the name gives its rights only while
-//    it is the file read; otherwise the copies stay 0600). The backups and
+//    it is the file read; otherwise the copies stay 0600). The file saved
+//    anew at the close follows the same rule: only the very file read gives
+//    it its owner, ACL and bits; saved over another file put at its name
+//    since (a rename of another user, after the user's "Ja"), or where it was
+//    removed, it is made like a copy, and where it gives less than the file
+//    that stood there the close says so (`rechte_enger`). The backups and
 //    kept files it moves there are such files already. No other user of the
 //    folder reads through them what the file hides.
 //  - What Linux cannot do by descriptor: remove or rename a file by its
@@ -167,14 +175,18 @@ struct Schreibvorgaben {
     // The name must be free; otherwise nothing is written (`Geaendert`).
     bool nur_neu = false;
     // Set where the target holds the content of another file (the target a
-    // copy or backup of it): the target and its temporary file are created
-    // private (0600, whatever the creation mask) and then take the group of
-    // that file and at most its read and write bits for group and others
-    // (Gib_Rechte_von), so that no other user reads through them what that
-    // file hides. `rechte` are that file's rights as the descriptor held on
-    // the file read shows them (Offene_Graphikdatei::Rechte), never what a
-    // name shows now; nothing where they are not known: the target stays
-    // private.
+    // copy or backup of it, or that file itself saved anew): the target and
+    // its temporary file are created private (0600, whatever the creation
+    // mask) and then take the group of that file and at most its read and
+    // write bits for group and others (Gib_Rechte_von), so that no other user
+    // reads through them what that file hides. `rechte` are that file's
+    // rights as the descriptor held on the file read shows them
+    // (Offene_Graphikdatei::Rechte), never what a name shows now; nothing
+    // where they are not known: the target stays private. Where the target
+    // is that very file, the save keeps its owner, ACL, attributes and bits
+    // as any save over a file does, and its group's bits only while it keeps
+    // its group; another file at the target's name gives nothing, and what
+    // it gave others that the new file does not is `rechte_enger`.
     struct Quelle {
         std::optional<Dateirechte> rechte;
     };
@@ -202,6 +214,12 @@ struct Schreibergebnis {
     bool nicht_auf_dem_Datentraeger = false;
     bool besitzer_geaendert = false;
     bool attribute_verloren = false;
+    // With `Geschrieben` and `Schreibvorgaben::inhalt_von`: the new file lets
+    // others do less than the file that stood at the target did (another
+    // file put at its name since, with more bits, another owner or an ACL;
+    // or the file's group, which could not be kept, had bits), since it takes
+    // at most the rights of the file its content came from.
+    bool rechte_enger = false;
     std::optional<Dateikennung> kennung;  // the target after a save
     // Where another program put a file of its own at the target while the
     // save exchanged the names and took them back (`Geaendert`: that file
