@@ -205,38 +205,8 @@ struct Erwartet {
 const std::vector<Erwartet>& Erwartete_Fehler() {
     using enum Schritt;
     using enum Invariante;
-    constexpr auto Eio = da::Stoerung::Eio, Emfile = da::Stoerung::Emfile, Ende = da::Stoerung::Ende;
-    // A look at the file before its save that fails (lstat, stat) reads as a
-    // file changed or removed since the open, and the user is asked to
-    // overwrite it (schreiben.cpp: Pruefe_vor_dem_Rueckschreiben, Kennung_von).
-    constexpr const char* kSeit_dem_Oeffnen = "seit dem \xD6" "ffnen ge\xE4ndert oder entfernt";
-    constexpr const char* kGrund_seit = "a failed look at the file reads as changed or removed";
-    // The save's look at its target that fails, and the look at the file its
-    // exchange took out that fails (its open, status, seek or read), read as
-    // a target changed from outside (sicheres_schreiben.cpp: Schreibe_Datei_sicher
-    // with `erwartet`; austausch.cpp: Austausch::ersetzte).
-    constexpr const char* kVon_aussen = "Sie wurde eben von au\xDF" "en ge\xE4ndert";
-    constexpr const char* kGrund_aussen = "a failed look at the target reads as a change from outside";
-    constexpr const char* kZiel = "lstat w.dat|stat w.dat";
-    constexpr const char* kHeraus = "open w.dat.kalmor.*.tmp|fstat w.dat.kalmor.*.tmp|lseek w.dat.kalmor.*.tmp|"
-                                    "read w.dat.kalmor.*.tmp";
-    // N tells the look before the save (its first lstat and stat of the
-    // file) from the save's own, and the look at the file taken out from the
-    // temporary file's creation; the N are those of the calls as the step
-    // makes them now.
+    constexpr auto Ende = da::Stoerung::Ende;
     static const std::vector<Erwartet> liste = {
-        {Schliessen, {Eio}, kZiel, "60-61", Meldung, kSeit_dem_Oeffnen, kGrund_seit},
-        {Schliessen, {Eio}, kZiel, "63-64,66", Meldung, kVon_aussen, kGrund_aussen},
-        {Schliessen, {Eio}, kHeraus, "101-103,105-106,110", Meldung, kVon_aussen, kGrund_aussen},
-        {Schliessen, {Emfile}, "open w.dat.kalmor.*.tmp", "13", Meldung, kVon_aussen, kGrund_aussen},
-        {Aufraeumen, {Eio}, kZiel, "60-61", Meldung, kSeit_dem_Oeffnen, kGrund_seit},
-        {Aufraeumen, {Eio}, kZiel, "63-64,66", Meldung, kVon_aussen, kGrund_aussen},
-        {Aufraeumen, {Eio}, kHeraus, "101-103,105-106,110", Meldung, kVon_aussen, kGrund_aussen},
-        {Aufraeumen, {Emfile}, "open w.dat.kalmor.*.tmp", "13", Meldung, kVon_aussen, kGrund_aussen},
-        {Programmende, {Eio}, kZiel, "80-81", Meldung, kSeit_dem_Oeffnen, kGrund_seit},
-        {Programmende, {Eio}, kZiel, "83-84,86", Meldung, kVon_aussen, kGrund_aussen},
-        {Programmende, {Eio}, kHeraus, "121-123,125-126,130", Meldung, kVon_aussen, kGrund_aussen},
-        {Programmende, {Emfile}, "open w.dat.kalmor.*.tmp", "16", Meldung, kVon_aussen, kGrund_aussen},
         // A run ended between the keeper's move of a left copy to a session
         // name and its box (the removals of the twins in between) leaves the
         // earlier session's data under a name no box named
