@@ -1066,12 +1066,12 @@ TEST(Kalmor, LookingAtAFileInAFolderTheUserCannotWriteNeverTraps)
         const QString skript = Ohne_Startbox +
                                QStringLiteral("openfile %1\nmenu m_datei_beliebig\nexpect Graphikdatei_Pfad %1\n")
                                    .arg(o.datei) +
-                               schritte.arg(o.datei, o.andere) +
+                               QString(schritte).replace(QStringLiteral("%1"), o.datei).replace(QStringLiteral("%2"), o.andere) +
                                QStringLiteral("dump %1zustand.txt\nquit\n").arg(o.d);
         const Lauf l = Starte_ohne_Schreibrecht(o, skript);
         ASSERT_EQ(l.exitcode, 0) << l.fehlerausgabe.toStdString();
         auto z = Zustand(o.d + "zustand.txt");
-        EXPECT_EQ(z["Graphikdatei_Pfad"], o.andere);
+        EXPECT_EQ(z["Graphikdatei_Pfad"].toStdString(), o.andere.toStdString());
         EXPECT_EQ(z["Datei_offen"], "1");
         // The file looked at is as it was, and nothing was left beside it.
         EXPECT_EQ(Inhalt(o.datei), vorher);
