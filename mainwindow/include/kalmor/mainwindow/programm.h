@@ -28,6 +28,7 @@ public:
     void setPrinterMenu(const Text& caption, bool enabled) override;
     bool askYesNo(const Text& title, const Text& text) override;
     void showMessage(const Text& title, const Text& text) override;
+    void showMessage(const Text& title, const Text& text, const Text& details) override;
     void showPrinterSetupDialog() override;
     bool showPrintToFileDialog() override;
     std::optional<Text> askOutputFile(const Text& title, const Text& vorschlag) override;
