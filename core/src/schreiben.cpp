@@ -613,9 +613,10 @@ Text Schreibschutzhinweis(const Schreibergebnis& e) {
 // of its own copies under names that tell every later run what they hold,
 // and tells the user what it did. A copy that cannot be moved stays where it
 // is: this open's copies then take names of their own, and nothing is lost.
-void Sichere_alte_Kopien(Core& core) {
-    if (const std::optional<Aufbewahrung> a = Bewahre_alte_Kopien(core.programm)) {
-        core.dienste.ui.showMessage(kMeldungstitel, Aufbewahrungsmeldung(*a));
+void Sichere_alte_Kopien(Core& core, const Schreibstoerung& stoerung) {
+    if (const std::optional<Aufbewahrung> a = Bewahre_alte_Kopien(core.programm, stoerung)) {
+        const Meldung_mit_Details m = Aufbewahrungsmeldung(*a);
+        core.dienste.ui.showMessage(kMeldungstitel, m.text, m.details);
     }
 }
 
@@ -723,7 +724,7 @@ bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung) {
         Melde_Netzteildatenfehler(core, "Die Datei " + quelle + Nicht_gelesen(ersetzt, fehler));
         return false;
     }
-    Sichere_alte_Kopien(core);
+    Sichere_alte_Kopien(core, stoerung);
     const std::string inhalt = Inhalt_Netzteildaten(core, *eingabe);
     const Schreibergebnis ergebnis = pz.Oeffnung.Schreibe_Kopie(pz.Graphikdatei_Pfad, inhalt, stoerung);
     if (!ergebnis.gut()) {
@@ -893,7 +894,8 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
             const bool unsicher = e.nicht_auf_dem_Datentraeger || e.gleich_weg();
             if (const auto a = Raeume_nach_dem_Schliessen(
                     pz, unsicher, unsicher ? std::nullopt : std::optional<std::string_view>(inhalt), stoerung)) {
-                core.dienste.ui.showMessage(kMeldungstitel, Aufbewahrungsmeldung(*a));
+                const Meldung_mit_Details m = Aufbewahrungsmeldung(*a);
+                core.dienste.ui.showMessage(kMeldungstitel, m.text, m.details);
             }
         }
     }
