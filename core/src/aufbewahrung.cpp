@@ -163,8 +163,8 @@ Dateihandle Halte_Zwilling(int ordner, const std::string& name, const struct sta
     // Still under its name, and not changed before the lock took hold.
     struct stat name_st {};
     const int art = sperren ? AT_SYMLINK_NOFOLLOW : 0;
-    if (::fstatat(ordner, name.c_str(), &name_st, art) != 0 || !intern::Gleiche_Datei(name_st, st) || ::fstat(fd.fd(), &st) != 0 ||
-        !Unveraendert_seit(st, gesehen)) {
+    if (::fstatat(ordner, name.c_str(), &name_st, art) != 0 || !intern::Gleiche_Datei(name_st, st) ||
+        ::fstat(fd.fd(), &st) != 0 || !Unveraendert_seit(st, gesehen)) {
         return Dateihandle();
     }
     return fd;
@@ -238,7 +238,9 @@ Aufbewahrung Fuehre_aus(const Text& datei, const Ordnerblick& b, const std::vect
         if (!halt) continue;
         const std::string& name = b.bild.eintraege[z.eintrag].name;
         if (stoerung && stoerung(Schreibschritt::Loeschen, b.ordnerpfad / name)) continue;
-        if (Entferne_wenn_unveraendert(ordner, name, halt->st())) a.entfernt.push_back({b.pfad(z.eintrag), zwilling.pfad});
+        if (Entferne_wenn_unveraendert(ordner, name, halt->st())) {
+            a.entfernt.push_back({b.pfad(z.eintrag), zwilling.pfad});
+        }
     }
     return a;
 }
@@ -260,10 +262,10 @@ std::optional<Aufbewahrung> Bewahre_alte_Kopien(Programmzustand& p, const Schrei
             // Still the file read: its checksum is the open's.
             if (!gelesen) return std::nullopt;
             const Dateikennung jetzt = Kennung_aus(st, st);
-            if (jetzt.geraet != gelesen->geraet || jetzt.inode != gelesen->inode || jetzt.groesse != gelesen->groesse ||
-                jetzt.aenderung_ns != gelesen->aenderung_ns || jetzt.statusaenderung_ns != gelesen->statusaenderung_ns) {
-                return std::nullopt;
-            }
+            const bool dieselbe = jetzt.geraet == gelesen->geraet && jetzt.inode == gelesen->inode &&
+                                  jetzt.groesse == gelesen->groesse && jetzt.aenderung_ns == gelesen->aenderung_ns &&
+                                  jetzt.statusaenderung_ns == gelesen->statusaenderung_ns;
+            if (!dieselbe) return std::nullopt;
             return offen.Graphikdatei_Pruefsumme();
         });
     Aufbewahrung a =
@@ -352,7 +354,8 @@ Meldung_mit_Details Aufbewahrungsmeldung(const Aufbewahrung& a) {
         std::vector<std::pair<Text, std::vector<Text>>> nach_ort;
         for (std::size_t i = 0; i < a.entfernt.size() && i < kGenannte; ++i) {
             const auto& e = a.entfernt[i];
-            auto it = std::find_if(nach_ort.begin(), nach_ort.end(), [&](const auto& o) { return o.first == e.gleich_wie; });
+            auto it = std::find_if(nach_ort.begin(), nach_ort.end(),
+                                   [&](const auto& o) { return o.first == e.gleich_wie; });
             if (it == nach_ort.end()) it = nach_ort.insert(nach_ort.end(), {e.gleich_wie, {}});
             it->second.push_back(name(e.datei));
         }
@@ -387,7 +390,9 @@ Meldung_mit_Details Aufbewahrungsmeldung(const Aufbewahrung& a) {
     for (const Text& k : a.aufbewahrt) {
         zeile("Die Darstellungsdaten einer fr\xFC" "heren Sitzung wurden als " + k + " aufbewahrt.");
     }
-    for (const auto& e : a.entfernt) zeile("Entfernt wurde " + e.datei + " (dieselben Daten stehen in " + e.gleich_wie + ").");
+    for (const auto& e : a.entfernt) {
+        zeile("Entfernt wurde " + e.datei + " (dieselben Daten stehen in " + e.gleich_wie + ").");
+    }
     for (const auto& n : a.nicht_bewegt) zeile(Nicht_bewegt_satz(n, n.datei, n.ziel));
     return m;
 }
