@@ -1,6 +1,7 @@
 #include "kalmor/aufbewahrung.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,12 +28,14 @@ namespace {
 constexpr std::size_t kKopien = 2;
 
 // The folder beside the file as the keeper saw it: the plan's snapshot, and
-// what each entry's status was, for the look before each step.
+// what each entry's status was, for the look before each step; where the
+// plan has the file's checksum, the status of the file it is of.
 struct Ordnerblick {
     Dateihandle ordner;
     std::filesystem::path ordnerpfad;
     Ordnerbild bild;
     std::vector<struct stat> gesehen;
+    std::optional<struct stat> datei_gesehen;
 
     Text pfad(std::size_t i) const { return Pfad_als_Text((ordnerpfad / bild.eintraege[i].name).native()); }
 };
@@ -43,13 +46,6 @@ bool Unveraendert_seit(const struct stat& jetzt, const struct stat& gesehen) {
     const Dateikennung a = Kennung_aus(jetzt, jetzt);
     const Dateikennung b = Kennung_aus(gesehen, gesehen);
     return a == b && jetzt.st_nlink == gesehen.st_nlink;
-}
-
-// The same file with the same bytes, whatever name it has now: a rename
-// moves its change time alone.
-bool Unveraendert_ausser_Name(const struct stat& jetzt, const struct stat& gesehen) {
-    return jetzt.st_dev == gesehen.st_dev && jetzt.st_ino == gesehen.st_ino && jetzt.st_size == gesehen.st_size &&
-           Kennung_aus(jetzt, jetzt).aenderung_ns == Kennung_aus(gesehen, gesehen).aenderung_ns;
 }
 
 // The checksum of the entry, read through a descriptor opened relative to
@@ -68,8 +64,9 @@ std::optional<Pruefsumme> Summe_von(int ordner, const std::string& name, const s
 // Looks at every entry beside the file under a name of the program's
 // (`mit_kopien` false: copies are seen but not this cleanup's) and sums the
 // bytes of those that may equal another's: the same size as the file (`datei`:
-// its size and a way to its checksum) or as another entry the plan may act on.
-// One descriptor at a time, however many entries there are.
+// its size and a way to its checksum, given the file's status as it is now)
+// or as another entry the plan may act on. One descriptor at a time, however
+// many entries there are.
 template <class Dateisumme>
 Ordnerblick Schaue_in_den_Ordner(const Text& datei, const Aufbewahrte_Dateien& lauf, bool mit_kopien,
                                  std::optional<std::int64_t> datei_groesse, Dateisumme&& datei_summe) {
@@ -115,7 +112,15 @@ Ordnerblick Schaue_in_den_Ordner(const Text& datei, const Aufbewahrte_Dateien& l
         d.summe = Summe_von(b.ordner.fd(), d.name, b.gesehen[i]);
         datei_gebraucht = datei_gebraucht || groesse == datei_groesse;
     }
-    if (datei_gebraucht) b.bild.datei_summe = datei_summe();
+    if (datei_gebraucht) {
+        // The file the checksum is of: a removal that names it as holding the
+        // bytes holds it first, and only while it is still this file.
+        struct stat st {};
+        if (::stat(nativ.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            b.bild.datei_summe = datei_summe(st);
+            if (b.bild.datei_summe) b.datei_gesehen = st;
+        }
+    }
     return b;
 }
 
@@ -128,21 +133,60 @@ std::unique_ptr<Verlassene_Datei> Halte(const Ordnerblick& b, std::size_t i) {
     return halt;
 }
 
+// Where the plan put a file whose bytes another entry may go for: its name
+// now, and its status as it was last seen there (the snapshot's, or the one
+// right after its move).
+struct Ort {
+    Text pfad;
+    struct stat gesehen {};
+};
+
+// The file that holds an entry's bytes, held while the entry goes: opened,
+// still the very file last seen (`gesehen`, to the change time: a rewrite in
+// place with its time set back shows there) under the name the box gives it,
+// and, where it is an entry of the folder (`sperren`), locked shared, so that
+// no other program's cleanup, which takes only files no one holds, removes it
+// meanwhile (the run's own shared lock on the files it keeps allows this
+// one). The file itself is no name any cleanup takes, and its open may hold
+// it locked already: it is held by the descriptor alone. Where it changed,
+// went, or another program holds it locked, none: the entry stays.
+Dateihandle Halte_Zwilling(int ordner, const std::string& name, const struct stat& gesehen, bool sperren) {
+    const int folgen = sperren ? O_NOFOLLOW : 0;
+    Dateihandle fd(::openat(ordner, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | folgen));
+    struct stat st {};
+    if (fd.fd() < 0 || ::fstat(fd.fd(), &st) != 0 || !S_ISREG(st.st_mode) || !Unveraendert_seit(st, gesehen)) {
+        return Dateihandle();
+    }
+    if (sperren && ::flock(fd.fd(), LOCK_SH | LOCK_NB) != 0 && !intern::Keine_Sperren_verfuegbar(errno)) {
+        return Dateihandle();
+    }
+    // Still under its name, and not changed before the lock took hold.
+    struct stat name_st {};
+    const int art = sperren ? AT_SYMLINK_NOFOLLOW : 0;
+    if (::fstatat(ordner, name.c_str(), &name_st, art) != 0 || !intern::Gleiche_Datei(name_st, st) ||
+        ::fstat(fd.fd(), &st) != 0 || !Unveraendert_seit(st, gesehen)) {
+        return Dateihandle();
+    }
+    return fd;
+}
+
 // Carries the plan out: first every copy to its fresh name (the kept ones
 // are in place and the run's before anything goes), then the removals, each
-// only while the file that holds the same bytes is still where the plan put
-// it. A file the run keeps is neither moved nor removed: it needs no hold.
-// A copy an earlier run left may be readable to others (an earlier build
-// wrote copies with the bits the file had then): before it goes under a name
-// that says it holds a session, it takes at most the rights of the file this
-// session read (`rechte`; nothing known: private).
+// while the file that holds the same bytes is held where the plan put it
+// (Halte_Zwilling). A file the run keeps is neither moved nor removed: it
+// needs no hold. A copy an earlier run left may be readable to others (an
+// earlier build wrote copies with the bits the file had then): before it goes
+// under a name that says it holds a session, it takes at most the rights of
+// the file this session read (`rechte`; nothing known: private).
 Aufbewahrung Fuehre_aus(const Text& datei, const Ordnerblick& b, const std::vector<Planzeile>& plan,
-                        Aufbewahrte_Dateien& lauf, const std::optional<Dateirechte>& rechte) {
+                        Aufbewahrte_Dateien& lauf, const std::optional<Dateirechte>& rechte,
+                        const Schreibstoerung& stoerung) {
     Aufbewahrung a;
+    a.ordner = Pfad_als_Text(b.ordnerpfad.native());
     const int ordner = b.ordner.fd();
-    std::map<std::size_t, Text> wo;  // entry -> the name that holds its bytes now
+    std::map<std::size_t, Ort> wo;  // entry -> where its bytes are now
     for (const Planzeile& z : plan) {
-        if (z.schritt == Aufbewahrungsschritt::Bleibt) wo[z.eintrag] = b.pfad(z.eintrag);
+        if (z.schritt == Aufbewahrungsschritt::Bleibt) wo[z.eintrag] = {b.pfad(z.eintrag), b.gesehen[z.eintrag]};
         if (z.schritt != Aufbewahrungsschritt::Neuer_Name) continue;
         const std::string& name = b.bild.eintraege[z.eintrag].name;
         const auto halt = Halte(b, z.eintrag);
@@ -160,32 +204,42 @@ Aufbewahrung Fuehre_aus(const Text& datei, const Ordnerblick& b, const std::vect
             return fehler == EEXIST ? Namensversuch::Vergeben : Namensversuch::Fertig;
         });
         if (v == Namensversuch::Fertig && fehler == 0) {
+            // As it is under its new name (the rename moved its change time).
+            Ort ort{ziel, halt->st()};
+            const bool gesehen = ::fstat(halt->fd(), &ort.gesehen) == 0;
             // Locked from the hold on, now by the run: no gap for another program's cleaning.
             lauf.Merke(ziel, halt->st().st_dev, halt->st().st_ino, halt->Gib_Sperre_weiter());
             a.aufbewahrt.push_back(ziel);
-            wo[z.eintrag] = ziel;
+            if (gesehen) wo[z.eintrag] = std::move(ort);
         } else if (fehler != ENOENT) {
             a.nicht_bewegt.push_back({b.pfad(z.eintrag), ziel, fehler});
         }
     }
     for (const Planzeile& z : plan) {
         if (z.schritt != Aufbewahrungsschritt::Entfernen) continue;
-        Text gleich_wie = datei;
+        // Where the same bytes are: a kept entry where the plan put it, or the file itself.
+        Ort zwilling;
         if (z.gleich_wie) {
             const auto it = wo.find(*z.gleich_wie);
             if (it == wo.end()) continue;  // its twin did not reach its place: it stays
-            // Still there as the snapshot saw it, else this entry may be the only one left.
-            struct stat st {};
-            const std::string twin = Pfad_nativ(it->second).filename().native();
-            if (::fstatat(ordner, twin.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-                !Unveraendert_ausser_Name(st, b.gesehen[*z.gleich_wie])) {
-                continue;
-            }
-            gleich_wie = it->second;
+            zwilling = it->second;
+        } else {
+            if (!b.datei_gesehen) continue;
+            zwilling = {datei, *b.datei_gesehen};
         }
+        const std::filesystem::path zwilling_nativ = Pfad_nativ(zwilling.pfad);
+        if (stoerung && stoerung(Schreibschritt::Loeschen, zwilling_nativ)) continue;
+        // Held until the entry is gone: else this entry may be the only one left.
+        const Dateihandle zwilling_halt =
+            z.gleich_wie ? Halte_Zwilling(ordner, zwilling_nativ.filename().native(), zwilling.gesehen, true)
+                         : Halte_Zwilling(AT_FDCWD, zwilling_nativ.native(), zwilling.gesehen, false);
+        if (zwilling_halt.fd() < 0) continue;
         const auto halt = Halte(b, z.eintrag);
-        if (halt && Entferne_wenn_unveraendert(ordner, b.bild.eintraege[z.eintrag].name, halt->st())) {
-            a.entfernt.push_back({b.pfad(z.eintrag), gleich_wie});
+        if (!halt) continue;
+        const std::string& name = b.bild.eintraege[z.eintrag].name;
+        if (stoerung && stoerung(Schreibschritt::Loeschen, b.ordnerpfad / name)) continue;
+        if (Entferne_wenn_unveraendert(ordner, name, halt->st())) {
+            a.entfernt.push_back({b.pfad(z.eintrag), zwilling.pfad});
         }
     }
     return a;
@@ -193,7 +247,7 @@ Aufbewahrung Fuehre_aus(const Text& datei, const Ordnerblick& b, const std::vect
 
 }  // namespace
 
-std::optional<Aufbewahrung> Bewahre_alte_Kopien(Programmzustand& p) {
+std::optional<Aufbewahrung> Bewahre_alte_Kopien(Programmzustand& p, const Schreibstoerung& stoerung) {
     // The copies of a program that has the file open now are no earlier
     // session's: they stay where they are.
     const Offene_Graphikdatei& offen = p.Oeffnung;
@@ -201,11 +255,21 @@ std::optional<Aufbewahrung> Bewahre_alte_Kopien(Programmzustand& p) {
     // The file holds what the open read while the name still holds that file.
     const std::optional<Dateikennung>& gelesen = offen.Graphikdatei_Kennung();
     const bool wie_gelesen = gelesen && Kennung_von(Pfad_nativ(p.Graphikdatei_Pfad)) == gelesen;
-    const Ordnerblick b =
-        Schaue_in_den_Ordner(p.Graphikdatei_Pfad, p.Aufbewahrt, true,
-                             wie_gelesen ? std::optional<std::int64_t>(gelesen->groesse) : std::nullopt,
-                             [&] { return offen.Graphikdatei_Pruefsumme(); });
-    Aufbewahrung a = Fuehre_aus(p.Graphikdatei_Pfad, b, Plane_Aufbewahrung(b.bild), p.Aufbewahrt, offen.Rechte());
+    const Ordnerblick b = Schaue_in_den_Ordner(
+        p.Graphikdatei_Pfad, p.Aufbewahrt, true,
+        wie_gelesen ? std::optional<std::int64_t>(gelesen->groesse) : std::nullopt,
+        [&](const struct stat& st) -> std::optional<Pruefsumme> {
+            // Still the file read: its checksum is the open's.
+            if (!gelesen) return std::nullopt;
+            const Dateikennung jetzt = Kennung_aus(st, st);
+            const bool dieselbe = jetzt.geraet == gelesen->geraet && jetzt.inode == gelesen->inode &&
+                                  jetzt.groesse == gelesen->groesse && jetzt.aenderung_ns == gelesen->aenderung_ns &&
+                                  jetzt.statusaenderung_ns == gelesen->statusaenderung_ns;
+            if (!dieselbe) return std::nullopt;
+            return offen.Graphikdatei_Pruefsumme();
+        });
+    Aufbewahrung a =
+        Fuehre_aus(p.Graphikdatei_Pfad, b, Plane_Aufbewahrung(b.bild), p.Aufbewahrt, offen.Rechte(), stoerung);
     if (a.leer()) return std::nullopt;
     return a;
 }
@@ -233,50 +297,104 @@ std::optional<Aufbewahrung> Raeume_nach_dem_Schliessen(Programmzustand& p, bool 
     const Ordnerblick b = Schaue_in_den_Ordner(
         datei, p.Aufbewahrt, false,
         geschrieben ? std::optional<std::int64_t>(static_cast<std::int64_t>(geschrieben->size())) : std::nullopt,
-        [&] { return Pruefsumme_von(*geschrieben); });
-    Aufbewahrung a = Fuehre_aus(datei, b, Plane_Aufbewahrung(b.bild), p.Aufbewahrt, rechte);
+        [&](const struct stat&) { return std::optional<Pruefsumme>(Pruefsumme_von(*geschrieben)); });
+    Aufbewahrung a = Fuehre_aus(datei, b, Plane_Aufbewahrung(b.bild), p.Aufbewahrt, rechte, stoerung);
     if (a.leer()) return std::nullopt;
     return a;
 }
 
-Text Aufbewahrungsmeldung(const Aufbewahrung& a) {
-    const auto liste = [](const std::vector<Text>& namen) {
-        Text t;
-        for (std::size_t i = 0; i < namen.size(); ++i) {
-            t += (i == 0 ? "" : i + 1 == namen.size() ? " und " : ", ") + namen[i];
-        }
-        return t;
-    };
+namespace {
+
+// A list of names: "A", "A und B", "A, B und C".
+Text Aufzaehlung(const std::vector<Text>& namen) {
+    Text t;
+    for (std::size_t i = 0; i < namen.size(); ++i) {
+        t += (i == 0 ? "" : i + 1 == namen.size() ? " und " : ", ") + namen[i];
+    }
+    return t;
+}
+
+// The path by its name in the folder where it lies there, else whole.
+Text Im_Ordner(const Text& pfad, const Text& ordner) {
+    const Text vor = ordner.ends_with('/') ? ordner : ordner + "/";
+    if (ordner.empty() || !pfad.starts_with(vor) || pfad.find('/', vor.size()) != Text::npos) return pfad;
+    return pfad.substr(vor.size());
+}
+
+// The sentence on a copy that could not be moved: where it stays and why.
+Text Nicht_bewegt_satz(const Aufbewahrung::Nicht_bewegt& n, const Text& datei, const Text& ziel) {
+    Schreibergebnis grund;  // failed, for the reason alone
+    grund.fehler = n.fehler;
+    const Text warum = Schreibfehlergrund(grund);
+    return "Die Kopie " + datei + " einer fr\xFC" "heren Sitzung kann nicht als " + ziel +
+           " aufbewahrt werden und bleibt unter ihrem Namen." + (warum.empty() ? warum : " " + warum);
+}
+
+}  // namespace
+
+Meldung_mit_Details Aufbewahrungsmeldung(const Aufbewahrung& a) {
+    const auto name = [&a](const Text& pfad) { return Im_Ordner(pfad, a.ordner); };
+    bool gekuerzt = false;
     Text t;
     const auto satz = [&t](const Text& s) { t += (t.empty() ? "" : " ") + s; };
     if (a.aufbewahrt.size() == 1) {
-        satz("Die Darstellungsdaten einer fr\xFC" "heren Sitzung wurden als " + a.aufbewahrt.front() + " aufbewahrt.");
+        satz("Die Darstellungsdaten einer fr\xFC" "heren Sitzung wurden als " + name(a.aufbewahrt.front()) +
+             " aufbewahrt.");
     } else if (!a.aufbewahrt.empty()) {
-        satz("Die Darstellungsdaten fr\xFC" "herer Sitzungen wurden als " + liste(a.aufbewahrt) + " aufbewahrt.");
+        std::vector<Text> namen;
+        for (std::size_t i = 0; i < a.aufbewahrt.size() && i < kGenannte; ++i) namen.push_back(name(a.aufbewahrt[i]));
+        if (a.aufbewahrt.size() > kGenannte) {
+            namen.push_back(std::to_string(a.aufbewahrt.size() - kGenannte) + " weitere Dateien");
+            gekuerzt = true;
+        }
+        satz("Die Darstellungsdaten fr\xFC" "herer Sitzungen wurden als " + Aufzaehlung(namen) + " aufbewahrt.");
     }
     if (!a.entfernt.empty()) {
-        // By the file that holds their bytes, in the order they went.
+        // The first few, by the file that holds their bytes, in the order they went.
         std::vector<std::pair<Text, std::vector<Text>>> nach_ort;
-        for (const auto& e : a.entfernt) {
-            auto it = std::find_if(nach_ort.begin(), nach_ort.end(), [&](const auto& o) { return o.first == e.gleich_wie; });
+        for (std::size_t i = 0; i < a.entfernt.size() && i < kGenannte; ++i) {
+            const auto& e = a.entfernt[i];
+            auto it = std::find_if(nach_ort.begin(), nach_ort.end(),
+                                   [&](const auto& o) { return o.first == e.gleich_wie; });
             if (it == nach_ort.end()) it = nach_ort.insert(nach_ort.end(), {e.gleich_wie, {}});
-            it->second.push_back(e.datei);
+            it->second.push_back(name(e.datei));
         }
-        Text s = "Entfernt wurden: ";
+        Text s;
         for (std::size_t i = 0; i < nach_ort.size(); ++i) {
-            s += (i == 0 ? "" : "; ") + liste(nach_ort[i].second) + " (dieselben Daten stehen in " +
-                 nach_ort[i].first + ")";
+            s += (i == 0 ? "" : "; ") + Aufzaehlung(nach_ort[i].second) + " (dieselben Daten stehen in " +
+                 name(nach_ort[i].first) + ")";
         }
-        satz(s + ".");
+        if (a.entfernt.size() > kGenannte) {
+            gekuerzt = true;
+            satz("Entfernt wurden " + std::to_string(a.entfernt.size()) +
+                 " Dateien, deren Daten auch in einer anderen Datei stehen, darunter: " + s + ".");
+        } else {
+            satz("Entfernt wurden: " + s + ".");
+        }
     }
-    for (const auto& n : a.nicht_bewegt) {
-        Schreibergebnis grund;  // failed, for the reason alone
-        grund.fehler = n.fehler;
-        const Text warum = Schreibfehlergrund(grund);
-        satz("Die Kopie " + n.datei + " einer fr\xFC" "heren Sitzung kann nicht als " + n.ziel +
-             " aufbewahrt werden und bleibt unter ihrem Namen." + (warum.empty() ? warum : " " + warum));
+    for (std::size_t i = 0; i < a.nicht_bewegt.size() && i < kGenannte; ++i) {
+        const auto& n = a.nicht_bewegt[i];
+        satz(Nicht_bewegt_satz(n, name(n.datei), name(n.ziel)));
     }
-    return t;
+    if (a.nicht_bewegt.size() > kGenannte) {
+        gekuerzt = true;
+        satz("Weitere " + std::to_string(a.nicht_bewegt.size() - kGenannte) +
+             " Kopien fr\xFC" "herer Sitzungen bleiben ebenso unter ihrem Namen.");
+    }
+    Meldung_mit_Details m;
+    if (t.empty()) return m;
+    m.text = "Im Ordner " + a.ordner + ":\n" + t;
+    if (gekuerzt) m.text += "\nAlle Namen stehen in den Details.";
+    // Every file with its whole path, one line each.
+    const auto zeile = [&m](const Text& z) { m.details += (m.details.empty() ? "" : "\n") + z; };
+    for (const Text& k : a.aufbewahrt) {
+        zeile("Die Darstellungsdaten einer fr\xFC" "heren Sitzung wurden als " + k + " aufbewahrt.");
+    }
+    for (const auto& e : a.entfernt) {
+        zeile("Entfernt wurde " + e.datei + " (dieselben Daten stehen in " + e.gleich_wie + ").");
+    }
+    for (const auto& n : a.nicht_bewegt) zeile(Nicht_bewegt_satz(n, n.datei, n.ziel));
+    return m;
 }
 
 }  // namespace kalmor

@@ -268,7 +268,8 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
             const bool unsicher = e.nicht_auf_dem_Datentraeger || e.gleich_weg();
             if (const auto a = Raeume_nach_dem_Schliessen(
                     pz, unsicher, unsicher ? std::nullopt : std::optional<std::string_view>(inhalt), stoerung)) {
-                core.dienste.ui.showMessage(kMeldungstitel, Aufbewahrungsmeldung(*a));
+                const Meldung_mit_Details m = Aufbewahrungsmeldung(*a);
+                core.dienste.ui.showMessage(kMeldungstitel, m.text, m.details);
             }
         }
     }

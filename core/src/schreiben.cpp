@@ -541,9 +541,10 @@ void Merke_Netzteildatenfehler(Core& core, const Text& grund, bool kopie_ersetzt
 // of its own copies under names that tell every later run what they hold,
 // and tells the user what it did. A copy that cannot be moved stays where it
 // is: this open's copies then take names of their own, and nothing is lost.
-void Sichere_alte_Kopien(Core& core) {
-    if (const std::optional<Aufbewahrung> a = Bewahre_alte_Kopien(core.programm)) {
-        core.dienste.ui.showMessage(kMeldungstitel, Aufbewahrungsmeldung(*a));
+void Sichere_alte_Kopien(Core& core, const Schreibstoerung& stoerung) {
+    if (const std::optional<Aufbewahrung> a = Bewahre_alte_Kopien(core.programm, stoerung)) {
+        const Meldung_mit_Details m = Aufbewahrungsmeldung(*a);
+        core.dienste.ui.showMessage(kMeldungstitel, m.text, m.details);
     }
 }
 
@@ -564,7 +565,7 @@ bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung) {
         Merke_Netzteildatenfehler(core, "Die Datei " + quelle + Nicht_gelesen(ersetzt, fehler), ersetzt);
         return false;
     }
-    Sichere_alte_Kopien(core);
+    Sichere_alte_Kopien(core, stoerung);
     const std::string inhalt = Inhalt_Netzteildaten(core, *eingabe);
     const Schreibergebnis ergebnis = pz.Oeffnung.Schreibe_Kopie(pz.Graphikdatei_Pfad, inhalt, stoerung);
     if (!ergebnis.gut()) {

@@ -82,6 +82,11 @@ void Fensterhaken::showMessage(const Text& title, const Text& text)
     rf_.MsgBox(Anzeige(text), platform::vbOKOnly | platform::vbInformation, Anzeige(title));
 }
 
+void Fensterhaken::showMessage(const Text& title, const Text& text, const Text& details)
+{
+    rf_.MsgBox(Anzeige(text), platform::vbOKOnly | platform::vbInformation, Anzeige(title), Anzeige(details));
+}
+
 void Fensterhaken::showPrinterSetupDialog()
 {
     platform::Druckerwahl d;

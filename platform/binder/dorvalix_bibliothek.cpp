@@ -40,8 +40,8 @@ std::string Programmordner()
 
 } // namespace
 
-Dorvalix_Bibliothek::Dorvalix_Bibliothek(Meldung melde, std::string Bibliotheksname)
-    : melde_(std::move(melde)), name_(std::move(Bibliotheksname))
+Dorvalix_Bibliothek::Dorvalix_Bibliothek(Meldung melde, std::string Bibliotheksname, std::string Programmordner)
+    : melde_(std::move(melde)), name_(std::move(Bibliotheksname)), programmordner_(std::move(Programmordner))
 {
 }
 
@@ -93,10 +93,23 @@ bool Dorvalix_Bibliothek::oeffne()
     if (name_.find('/') != std::string::npos)
         return lade(name_);
     // Next to the program first, so an installed copy elsewhere cannot shadow ours.
-    const std::string ordner = Programmordner();
-    if (!ordner.empty() && std::filesystem::exists(std::filesystem::path(ordner) / name_) &&
-        lade((std::filesystem::path(ordner) / name_).string()))
-        return true;
+    const std::string ordner = programmordner_.empty() ? Programmordner() : programmordner_;
+    if (!ordner.empty()) {
+        const std::filesystem::path neben = std::filesystem::path(ordner) / name_;
+        // A look that fails (a folder the user may not search, a path too long or looping)
+        // says nothing of whether ours is there: not missing, and no other copy stands in for
+        // it. The look never throws: a program folder is the user's to set up.
+        std::error_code fehler;
+        const bool da = std::filesystem::exists(neben, fehler);
+        if (fehler) {
+            nicht_nur_fehlend_ = true;
+            ladefehler_text_ = neben.string() + ": " + std::strerror(fehler.value());
+            ladefehler_ = fehler.value();
+            return false;
+        }
+        if (da && lade(neben.string()))
+            return true;
+    }
     return lade(name_);
 }
 

@@ -36,8 +36,13 @@ public:
     static constexpr const char* Standardname = "libdorvalix.so";
 
     // Bibliotheksname: a bare file name is looked up next to the program, then on the
-    // search path; a name with a '/' is opened as that path only.
-    explicit Dorvalix_Bibliothek(Meldung melde = {}, std::string Bibliotheksname = Standardname);
+    // search path; a name with a '/' is opened as that path only. Programmordner: the
+    // folder looked in first (empty: the running program's own; tests give another). A
+    // look there that fails for another reason than a missing file (a folder the user may
+    // not search) is no missing library: it is told with its reason and tried again at the
+    // next use.
+    explicit Dorvalix_Bibliothek(Meldung melde = {}, std::string Bibliotheksname = Standardname,
+                                 std::string Programmordner = {});
     // A stand-in for the loaded library (tests): names resolve through `loese_auf`.
     Dorvalix_Bibliothek(Aufloeser loese_auf, Meldung melde);
     ~Dorvalix_Bibliothek();
@@ -84,6 +89,7 @@ private:
     Meldung melde_;
     Aufloeser aufloeser_;
     std::string name_;
+    std::string programmordner_;
     std::string pfad_;
     void* handle_ = nullptr;
     bool versucht_ = false;

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QApplication>
 #include <QLabel>
@@ -14,6 +15,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
+#include <QScreen>
+#include <QStyle>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -41,7 +45,7 @@ QDialogButtonBox* okAbbrechen(QDialog* d) {
 }
 
 // A German message box; the result is the vb code of the button pressed.
-int Meldung(QWidget* besitzer, const QString& Prompt, int Buttons, const QString& Title);
+int Meldung(QWidget* besitzer, const QString& Prompt, int Buttons, const QString& Title, const QString& Details);
 
 // "Beschreibung|Muster|..." to Qt's "Beschreibung (Muster);;...". Qt filters by the
 // patterns in the last brackets; the dialog hides them (HideNameFilterDetails), so it
@@ -232,7 +236,7 @@ void Schriftdialog::accept() {
             QStringLiteral("Der Schriftgrad muss eine Zahl zwischen %1 und %2 sein.")
                 .arg(kKleinsterSchriftgrad)
                 .arg(kGroessterSchriftgrad),
-            vbOKOnly | vbExclamation, windowTitle());
+            vbOKOnly | vbExclamation, windowTitle(), QString());
     cbo_schriftgrad->setFocus(Qt::OtherFocusReason);
     cbo_schriftgrad->lineEdit()->selectAll();
     return;
@@ -298,11 +302,91 @@ void QtRueckfragen::pruefeKopflos(const QString& art, const QString& titel, cons
 
 namespace {
 
-int Meldung(QWidget* besitzer, const QString& Prompt, int Buttons, const QString& Title) {
+// The sentence that ends a text cut for its box.
+const QString kGekuerzt = QStringLiteral("\n…\n(Der ganze Text steht in den Details.)");
+
+// A message box that never grows taller than the screen it opens on, with its buttons: a text
+// too long for it is cut after a line or a word, and the whole text goes into the details the
+// user can unfold (before the details the caller gave), with room kept for them. The box takes
+// its size only once it is shown, so the cut is made as it is shown, before it is painted and
+// placed over its window.
+class Meldungsbox final : public QMessageBox {
+ public:
+  Meldungsbox(QWidget* besitzer, const QString& text, const QString& details)
+      : QMessageBox(besitzer), text_(text), details_(details) {
+    setText(text);
+    if (!details.isEmpty()) setDetailedText(details);
+  }
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    Passe_ein();
+    QMessageBox::showEvent(e);  // sizes the box and places it over its window
+    platziert_ = true;
+  }
+  // Unfolded, the details make the box taller downwards: it moves up as far as that takes.
+  void resizeEvent(QResizeEvent* e) override {
+    QMessageBox::resizeEvent(e);
+    const QScreen* bildschirm = screen();
+    if (!platziert_ || !isVisible() || !bildschirm) return;
+    const QRect frei = bildschirm->availableGeometry();
+    QRect r = frameGeometry();
+    if (r.bottom() > frei.bottom()) r.moveBottom(frei.bottom());
+    if (r.top() < frei.top()) r.moveTop(frei.top());
+    if (r.topLeft() != pos()) move(r.topLeft());
+  }
+
+ private:
+  // The height the box may take: the screen's free height less the window's frame and, where
+  // it has details, the room they take unfolded.
+  int Hoechste_Hoehe() const {
+    const QScreen* bildschirm = screen();
+    if (!bildschirm) return QWIDGETSIZE_MAX;
+    int rahmen = frameGeometry().height() - geometry().height();
+    if (rahmen <= 0) rahmen = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    int details = 0;
+    if (const QTextEdit* feld = findChild<QTextEdit*>()) {
+      const QWidget* teil = feld->parentWidget() && feld->parentWidget() != this ? feld->parentWidget() : feld;
+      const auto* gitter = qobject_cast<const QGridLayout*>(layout());
+      details = teil->sizeHint().height() + std::max(gitter ? gitter->verticalSpacing() : 0, 0);
+    }
+    return bildschirm->availableGeometry().height() - rahmen - details;
+  }
+
+  void Passe_ein() {
+    if (eingepasst_) return;
+    eingepasst_ = true;
+    // Visible now: each setText lays the box out and sizes it.
+    setText(text_);
+    if (height() <= Hoechste_Hoehe()) return;
+    setDetailedText(details_.isEmpty() ? text_ : text_ + QStringLiteral("\n\n") + details_);
+    const int hoechste = Hoechste_Hoehe();
+    // The longest beginning that fits, cut after a line or a word where there is one.
+    const auto anfang = [this](qsizetype n) {
+      QString t = text_.left(n);
+      const qsizetype umbruch = std::max(t.lastIndexOf(QLatin1Char('\n')), t.lastIndexOf(QLatin1Char(' ')));
+      if (umbruch > n / 2) t.truncate(umbruch);
+      return t + kGekuerzt;
+    };
+    qsizetype passt = 0, zu_lang = text_.size();
+    while (zu_lang - passt > 1) {
+      const qsizetype mitte = passt + (zu_lang - passt) / 2;
+      setText(anfang(mitte));
+      (height() <= hoechste ? passt : zu_lang) = mitte;
+    }
+    setText(anfang(passt));
+  }
+
+  QString text_;
+  QString details_;
+  bool eingepasst_ = false;
+  bool platziert_ = false;
+};
+
+int Meldung(QWidget* besitzer, const QString& Prompt, int Buttons, const QString& Title, const QString& Details) {
   const Oeffner oeffner(besitzer);
-  Eigener_Dialog<QMessageBox> box(oeffner.fenster());
+  Eigener_Dialog<Meldungsbox> box(oeffner.fenster(), Prompt, Details);
   box->setWindowTitle(Title);
-  box->setText(Prompt);
   switch (Buttons & 0x70) {
     case vbCritical: box->setIcon(QMessageBox::Critical); break;
     case vbQuestion: box->setIcon(QMessageBox::Question); break;
@@ -347,8 +431,12 @@ int Meldung(QWidget* besitzer, const QString& Prompt, int Buttons, const QString
 }  // namespace
 
 int QtRueckfragen::MsgBox(const QString& Prompt, int Buttons, const QString& Title) {
+  return MsgBox(Prompt, Buttons, Title, QString());
+}
+
+int QtRueckfragen::MsgBox(const QString& Prompt, int Buttons, const QString& Title, const QString& Details) {
   pruefeKopflos(QStringLiteral("MsgBox"), Title, Prompt);
-  return Meldung(besitzer_, Prompt, Buttons, Title);
+  return Meldung(besitzer_, Prompt, Buttons, Title, Details);
 }
 
 // Open and save share one German file dialog; they differ in mode and captions.

@@ -79,6 +79,7 @@ public:
   static bool kopflos();
 
   int MsgBox(const QString& Prompt, int Buttons, const QString& Title) override;
+  int MsgBox(const QString& Prompt, int Buttons, const QString& Title, const QString& Details) override;
   bool ShowOpen(Dateiwahl& d) override;
   bool ShowSave(Dateiwahl& d) override;
   bool ShowPrinter(Druckerwahl& d) override;

@@ -71,6 +71,8 @@ class Rueckfragen {
 public:
   virtual ~Rueckfragen() = default;
   virtual int MsgBox(const QString& Prompt, int Buttons, const QString& Title) = 0;
+  // The same box with details the user can unfold under the text (Qt's detailed text).
+  virtual int MsgBox(const QString& Prompt, int Buttons, const QString& Title, const QString& Details) = 0;
   // The dialogs return true on OK; on Cancel they return false and leave
   // their argument as it came in.
   virtual bool ShowOpen(Dateiwahl& d) = 0;

@@ -43,22 +43,26 @@ SkriptRueckfragen::Antwort& SkriptRueckfragen::suche(Rueckfrageart art, const QS
     a.benutzt = true;
     return a;
   }
-  protokoll_.push_back(Protokoll{art, titel, text, stil, 0, false, {}});
+  protokoll_.push_back(Protokoll{art, titel, text, stil, 0, false, {}, {}});
   throw UnerwarteteRueckfrage(std::string("Unerwartete Rückfrage (") + artName(art) + "): \"" +
                               titel.toStdString() + "\" \"" + text.toStdString() + "\" Stil " +
                               std::to_string(stil));
 }
 
 int SkriptRueckfragen::MsgBox(const QString& Prompt, int Buttons, const QString& Title) {
+  return MsgBox(Prompt, Buttons, Title, QString());
+}
+
+int SkriptRueckfragen::MsgBox(const QString& Prompt, int Buttons, const QString& Title, const QString& Details) {
   const Antwort& a = suche(Rueckfrageart::MsgBox, Title, Prompt, Buttons);
-  protokoll_.push_back(Protokoll{Rueckfrageart::MsgBox, Title, Prompt, Buttons, a.ergebnis, true, {}});
+  protokoll_.push_back(Protokoll{Rueckfrageart::MsgBox, Title, Prompt, Buttons, a.ergebnis, true, {}, Details});
   return a.ergebnis;
 }
 
 bool SkriptRueckfragen::ShowOpen(Dateiwahl& d) {
   const Antwort& a = suche(Rueckfrageart::Datei, d.DialogTitle, d.FileName, d.Flags);
   protokoll_.push_back(
-      Protokoll{Rueckfrageart::Datei, d.DialogTitle, d.FileName, d.Flags, a.ok ? 1 : 0, true, d.InitDir});
+      Protokoll{Rueckfrageart::Datei, d.DialogTitle, d.FileName, d.Flags, a.ok ? 1 : 0, true, d.InitDir, {}});
   if (a.ok) d.FileName = a.datei.FileName;
   return a.ok;
 }
@@ -66,14 +70,14 @@ bool SkriptRueckfragen::ShowOpen(Dateiwahl& d) {
 bool SkriptRueckfragen::ShowSave(Dateiwahl& d) {
   const Antwort& a = suche(Rueckfrageart::Speichern, d.DialogTitle, d.FileName, d.Flags);
   protokoll_.push_back(
-      Protokoll{Rueckfrageart::Speichern, d.DialogTitle, d.FileName, d.Flags, a.ok ? 1 : 0, true, d.InitDir});
+      Protokoll{Rueckfrageart::Speichern, d.DialogTitle, d.FileName, d.Flags, a.ok ? 1 : 0, true, d.InitDir, {}});
   if (a.ok) d.FileName = a.datei.FileName;
   return a.ok;
 }
 
 bool SkriptRueckfragen::ShowPrinter(Druckerwahl& d) {
   const Antwort& a = suche(Rueckfrageart::Drucker, QString(), QString(), 0);
-  protokoll_.push_back(Protokoll{Rueckfrageart::Drucker, QString(), QString(), 0, a.ok ? 1 : 0, true, {}});
+  protokoll_.push_back(Protokoll{Rueckfrageart::Drucker, QString(), QString(), 0, a.ok ? 1 : 0, true, {}, {}});
   if (a.ok) {
     d.index = a.drucker.index;
     d.in_datei = a.drucker.in_datei;
@@ -83,7 +87,7 @@ bool SkriptRueckfragen::ShowPrinter(Druckerwahl& d) {
 
 bool SkriptRueckfragen::ShowFont(Schriftwahl& s, int Flags) {
   const Antwort& a = suche(Rueckfrageart::Schrift, QString(), s.FontName, Flags);
-  protokoll_.push_back(Protokoll{Rueckfrageart::Schrift, QString(), s.FontName, Flags, a.ok ? 1 : 0, true, {}});
+  protokoll_.push_back(Protokoll{Rueckfrageart::Schrift, QString(), s.FontName, Flags, a.ok ? 1 : 0, true, {}, {}});
   if (!a.ok) return false;
   // Only what the dialog would offer under these flags can change.
   const Schriftwahl vorher = s;
@@ -99,7 +103,7 @@ bool SkriptRueckfragen::ShowFont(Schriftwahl& s, int Flags) {
 
 bool SkriptRueckfragen::ShowColor(Farbwert& Color, int Flags) {
   const Antwort& a = suche(Rueckfrageart::Farbe, QString(), QString(), Flags);
-  protokoll_.push_back(Protokoll{Rueckfrageart::Farbe, QString(), QString(), Flags, a.ok ? 1 : 0, true, {}});
+  protokoll_.push_back(Protokoll{Rueckfrageart::Farbe, QString(), QString(), Flags, a.ok ? 1 : 0, true, {}, {}});
   if (a.ok) Color = a.farbe;
   return a.ok;
 }

@@ -38,6 +38,7 @@ public:
     int ergebnis = 0;      // MsgBox result, or 1 OK / 0 Cancel for dialogs
     bool erwartet = true;
     QString ordner;        // ShowOpen, ShowSave: the folder the dialog opened in
+    QString details;       // MsgBox: the details under its text (empty where it has none)
   };
 
   // Expect a message box and answer it.
@@ -46,6 +47,7 @@ public:
   SkriptRueckfragen& erwarte(Antwort a);
 
   int MsgBox(const QString& Prompt, int Buttons, const QString& Title) override;
+  int MsgBox(const QString& Prompt, int Buttons, const QString& Title, const QString& Details) override;
   bool ShowOpen(Dateiwahl& d) override;
   bool ShowSave(Dateiwahl& d) override;
   bool ShowPrinter(Druckerwahl& d) override;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -149,6 +152,110 @@ TEST(Binder, ALoadThatFindsNoDescriptorFreeIsTriedAgainAndSaysWhy)
     std::filesystem::remove_all(ordner);
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's line above names the check that failed";
+}
+
+// A program folder whose look fails for another reason than a missing file: the library's
+// own message with that reason, once, not thrown, not "missing"; the next use tries again.
+// Ends the child: 0 when every check holds, else 1 after a line on the check that failed.
+[[noreturn]] void Schaue_in_den_Programmordner(const std::string& ordner, int erwartet)
+{
+    const auto pruefe = [](bool gut, const std::string& was) {
+        if (!gut) {
+            std::fprintf(stderr, "failed: %s\n", was.c_str());
+            std::fflush(stderr);
+            ::_exit(1);
+        }
+    };
+    Meldungen m;
+    Dorvalix_Bibliothek bib(m.Empfaenger(), Dorvalix_Bibliothek::Standardname, ordner);
+    bool beim_ersten = true, beim_zweiten = true;
+    try {
+        beim_ersten = bib.verfuegbar();
+        beim_zweiten = bib.verfuegbar();
+    } catch (const std::exception& e) {
+        pruefe(false, std::string("the look threw: ") + e.what());
+    }
+    pruefe(!beim_ersten && !beim_zweiten, "not available while its folder cannot be looked at");
+    pruefe(bib.Ladefehler() == erwartet, "the look's errno as the reason: " + std::to_string(bib.Ladefehler()));
+    pruefe(m.Texte.size() == 1, "one message for two tries: " + std::to_string(m.Texte.size()));
+    pruefe(m.Texte[0].find("Die Koordinatenbibliothek libdorvalix.so kann nicht geladen werden") != std::string::npos &&
+               m.Texte[0].find(std::strerror(erwartet)) != std::string::npos &&
+               m.Texte[0].find("nicht gefunden") == std::string::npos,
+           "the library's own message with the reason: " + m.Texte[0]);
+    std::fflush(stderr);
+    ::_exit(0);
+}
+
+// Runs the look in a child process, as a user without special rights where `ohne_rechte`.
+void Schaue_im_Kind(const std::string& ordner, int erwartet, bool ohne_rechte)
+{
+    const passwd* niemand = ::getpwnam("nobody");
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        if (ohne_rechte && ::geteuid() == 0 &&
+            !(niemand && ::setgroups(0, nullptr) == 0 && ::setgid(niemand->pw_gid) == 0 &&
+              ::setuid(niemand->pw_uid) == 0))
+            ::_exit(3);
+        Schaue_in_den_Programmordner(ordner, erwartet);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's line above names the check that failed";
+}
+
+TEST(Binder, AProgramFolderThatCannotBeLookedAtGivesTheLibrarysOwnMessage)
+{
+    namespace fs = std::filesystem;
+    const fs::path wurzel = fs::path(::testing::TempDir()) / ("binder_ordner_" + std::to_string(::getpid()));
+    fs::remove_all(wurzel);
+    fs::create_directories(wurzel);
+    // A folder the user may not search: the program started from it before its rights were
+    // taken, or reached it by a way that is closed now. Root searches every folder: the look
+    // then runs as "nobody".
+    const fs::path gesperrt = wurzel / "gesperrt";
+    fs::create_directories(gesperrt);
+    fs::copy_file(KALMOR_BINARY_DIR "/bin/libdorvalix.so", gesperrt / "libdorvalix.so");
+    fs::permissions(wurzel, fs::perms::all);
+    fs::permissions(gesperrt, ::geteuid() == 0 ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write);
+    // A folder reached through a link that leads to itself.
+    const fs::path schleife = wurzel / "schleife";
+    fs::create_directory_symlink("schleife", schleife);
+    // A folder whose name no file system takes.
+    const fs::path zu_lang = wurzel / std::string(300, 'a');
+    struct Fall {
+        const char* was;
+        fs::path ordner;
+        int erwartet;
+        bool ohne_rechte;
+    };
+    const Fall faelle[] = {
+        {"ohne Suchrecht", gesperrt, EACCES, true},
+        {"Schleife", schleife, ELOOP, false},
+        {"Name zu lang", zu_lang, ENAMETOOLONG, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        if (f.ohne_rechte && ::geteuid() == 0 && !::getpwnam("nobody")) {
+            std::printf("skipped: running as root without a user \"nobody\" to drop to\n");
+            continue;
+        }
+        Schaue_im_Kind(f.ordner.string(), f.erwartet, f.ohne_rechte);
+    }
+
+    // Once the way is open again, the next use loads the library from there, and says no more.
+    Meldungen m;
+    Dorvalix_Bibliothek bib(m.Empfaenger(), Dorvalix_Bibliothek::Standardname, schleife.string());
+    EXPECT_FALSE(bib.verfuegbar());
+    EXPECT_EQ(bib.Ladefehler(), ELOOP);
+    fs::remove(schleife);
+    fs::create_directory_symlink(KALMOR_BINARY_DIR "/bin", schleife);
+    EXPECT_TRUE(bib.verfuegbar());
+    EXPECT_EQ(bib.Pfad(), (schleife / "libdorvalix.so").string());
+    EXPECT_EQ(m.Texte.size(), 1u);
+    fs::permissions(gesperrt, fs::perms::owner_all);
+    fs::remove_all(wurzel);
 }
 
 TEST(Binder, MissingRoutineIsReportedOncePerName)

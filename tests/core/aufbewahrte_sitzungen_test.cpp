@@ -24,6 +24,7 @@
 #include "oeffne.h"
 #include "kalmor/fakes/testkern.h"
 #include "kalmor/graphikkopien.h"
+#include "kalmor/reste.h"
 #include "kalmor/netzteil_laden.h"
 #include "kalmor/netzteile_lesen.h"
 #include "kalmor/schreiben.h"
@@ -136,7 +137,7 @@ TEST(Aufbewahrte_Sitzungen, Keine_geht_in_einem_spaeteren_Lauf_ohne_Wort) {
                 Testkern k;
                 k.core.programm.Graphikdatei_Pfad = datei.string();
                 f.laeufe[i](k);
-                meldungen = Meldungen(k);
+                meldungen = Meldungen_ganz(k);
             }
             for (const auto& [sitzung, datei_vorher] : verbleib) {
                 if (Verbleib(ordner, sitzung) == datei_vorher) continue;
@@ -145,9 +146,7 @@ TEST(Aufbewahrte_Sitzungen, Keine_geht_in_einem_spaeteren_Lauf_ohne_Wort) {
                 const std::string jetzt = Verbleib(ordner, sitzung);
                 for (const std::string& m : meldungen) {
                     genannt = genannt || (!jetzt.empty() && m.find(" wurden als " + jetzt + " ") != std::string::npos);
-                    const auto entfernt = m.find(" Entfernt wurden: ");
-                    genannt = genannt ||
-                              (entfernt != std::string::npos && m.find(datei_vorher, entfernt) != std::string::npos);
+                    genannt = genannt || m.find("Entfernt wurde " + datei_vorher + " (") != std::string::npos;
                 }
                 EXPECT_TRUE(genannt) << sitzung << " was in " << datei_vorher << ", now in '"
                                      << Verbleib(ordner, sitzung) << "'; " << ::testing::PrintToString(meldungen);
@@ -177,7 +176,7 @@ TEST(Aufbewahrte_Sitzungen, Keine_geht_in_einem_spaeteren_Lauf_ohne_Wort) {
 // The file a box names as keeping a session's data: kept by the keeper
 // ("... aufbewahrt.") or by a close that could not write ("... gesichert.").
 std::string Genannt_als_bewahrt(const Testkern& k) {
-    for (const std::string& m : Meldungen(k)) {
+    for (const std::string& m : Meldungen_ganz(k)) {
         for (const char* ende : {" aufbewahrt.", " gesichert."}) {
             if (std::string d = Zwischen(m, " wurden als ", ende); !d.empty()) return d;
         }
@@ -322,6 +321,104 @@ TEST(Aufbewahrte_Sitzungen, Ein_anderes_Programm_hoert_dass_die_Datei_aufbewahrt
         EXPECT_TRUE(zweiter.core.programm.Oeffnung.Anderswo_geoeffnet());
         EXPECT_EQ(Meldungen_mit(zweiter, f.gesagt).size(), 1u) << ::testing::PrintToString(zweiter.ui.aufrufe);
         EXPECT_TRUE(Meldungen_mit(zweiter, f.nicht).empty()) << ::testing::PrintToString(zweiter.ui.aufrufe);
+    }
+}
+
+// Between the plan and a removal, the file that holds the same bytes (the
+// twin, a kept file or the file itself) is removed, replaced or rewritten in
+// place with its time set back: the entry stays, and no box names it as gone
+// or the twin as holding its bytes. Where the twin stays as it was, it is held
+// while the entry goes: another program's cleanup finds both in use.
+TEST(Aufbewahrte_Sitzungen, Was_geht_geht_nur_solange_sein_Zwilling_gehalten_ist) {
+    enum class Zwilling { Sitzung, Datei };
+    enum class Dazwischen { Nichts, Entfernt, Ersetzt, Umgeschrieben };
+    const struct {
+        const char* name;
+        Zwilling zwilling;
+        Dazwischen dazwischen;
+    } faelle[] = {
+        {"Sitzung unveraendert", Zwilling::Sitzung, Dazwischen::Nichts},
+        {"Sitzung entfernt", Zwilling::Sitzung, Dazwischen::Entfernt},
+        {"Sitzung ersetzt", Zwilling::Sitzung, Dazwischen::Ersetzt},
+        {"Sitzung an Ort und Stelle umgeschrieben", Zwilling::Sitzung, Dazwischen::Umgeschrieben},
+        {"Datei unveraendert", Zwilling::Datei, Dazwischen::Nichts},
+        {"Datei ersetzt", Zwilling::Datei, Dazwischen::Ersetzt},
+        {"Datei an Ort und Stelle umgeschrieben", Zwilling::Datei, Dazwischen::Umgeschrieben},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const fs::path ordner = Testordner();
+        const fs::path datei = ordner / "w.dat";
+        Schreibe_Bytes(datei, Ergebnisdatei("erste"));
+        // An earlier session's data twice, under a session's name and as a backup of the
+        // program's own; or a backup that holds what the file holds.
+        const bool sitzung = f.zwilling == Zwilling::Sitzung;
+        const std::string bytes = sitzung ? Ergebnisdatei("abgebrochen") : Ergebnisdatei("erste");
+        const fs::path zwilling = sitzung ? fs::path(Sitzungsname(datei.string())) : datei;
+        const fs::path eintrag = datei.string() + (sitzung ? ".kalmor-AAAAAAAAAAAA.alt" : ".alt");
+        if (sitzung) Schreibe_Bytes(zwilling, bytes);
+        Schreibe_Bytes(eintrag, bytes);
+        for (const fs::path& p : {zwilling, eintrag}) Setze_Zeiten_zurueck(p, 30 * 60);
+
+        bool gehalten = false;
+        const Schreibstoerung dazwischen = [&](Schreibschritt s, const fs::path& p) {
+            if (s != Schreibschritt::Loeschen) return false;
+            if (p == eintrag) {
+                // Right before the entry goes: another program's cleanup finds both in use.
+                gehalten = !Ist_verlassen(zwilling) && !Ist_verlassen(eintrag);
+                return false;
+            }
+            if (p != zwilling) return false;
+            struct stat vorher {};
+            ::stat(zwilling.c_str(), &vorher);
+            const std::string andere = sitzung ? Ergebnisdatei("ABGEBROCHEN") : Ergebnisdatei("ERSTE");
+            switch (f.dazwischen) {
+            case Dazwischen::Nichts:
+                break;
+            case Dazwischen::Entfernt:
+                fs::remove(zwilling);
+                break;
+            case Dazwischen::Ersetzt: {
+                // Another program's save: a new file renamed over it.
+                const fs::path neu = ordner / "fremd.tmp";
+                Schreibe_Bytes(neu, andere);
+                fs::rename(neu, zwilling);
+                break;
+            }
+            case Dazwischen::Umgeschrieben: {
+                // Rewritten in place to the same size, with its time set back.
+                EXPECT_EQ(andere.size(), bytes.size());
+                const int fd = ::open(zwilling.c_str(), O_WRONLY);
+                EXPECT_EQ(::pwrite(fd, andere.data(), andere.size(), 0), static_cast<ssize_t>(andere.size()));
+                const struct timespec zeiten[2] = {vorher.st_atim, vorher.st_mtim};
+                EXPECT_EQ(::futimens(fd, zeiten), 0);
+                ::close(fd);
+                break;
+            }
+            }
+            return false;
+        };
+        Testkern k;
+        Oeffne_Sitzung(k, datei, "S");
+        ASSERT_TRUE(Schreibe_Netzteildaten_mit(k.core, dazwischen));
+
+        const bool geht = f.dazwischen == Dazwischen::Nichts;
+        if (geht) {
+            EXPECT_TRUE(gehalten) << "the twin or the entry was not held while the entry went";
+            EXPECT_FALSE(fs::exists(eintrag));
+            EXPECT_EQ(Lies_Bytes(zwilling), bytes);
+            ASSERT_EQ(Meldungen(k).size(), 1u) << ::testing::PrintToString(k.ui.aufrufe);
+            EXPECT_NE(Letzte_Meldung_ganz(k).find("Entfernt wurde " + eintrag.string() + " (dieselben Daten stehen in " +
+                                                  zwilling.string() + ")."),
+                      std::string::npos)
+                << Letzte_Meldung_ganz(k);
+        } else {
+            EXPECT_EQ(Lies_Bytes(eintrag), bytes) << "the entry went while its bytes stood nowhere else";
+            for (const std::string& m : Meldungen_ganz(k)) {
+                EXPECT_EQ(m.find("Entfernt"), std::string::npos) << m;
+                EXPECT_EQ(m.find(eintrag.string()), std::string::npos) << m;
+            }
+        }
     }
 }
 

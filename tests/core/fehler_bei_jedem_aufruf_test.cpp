@@ -399,7 +399,8 @@ std::vector<std::string> Genannte(std::string_view satz, const std::string& ordn
     for (auto a = satz.find(vor); a != std::string_view::npos; a = satz.find(vor, a + 1)) {
         auto e = satz.find_first_of(" \n)", a);
         std::string_view p = satz.substr(a + vor.size(), e == std::string_view::npos ? e : e - a - vor.size());
-        while (!p.empty() && (p.back() == '.' || p.back() == ',' || p.back() == ';' || p.back() == ':')) {
+        while (!p.empty() &&
+               (p.back() == '.' || p.back() == ',' || p.back() == ';' || p.back() == ':' || p.back() == ')')) {
             p.remove_suffix(1);
         }
         namen.emplace_back(p);
@@ -455,6 +456,18 @@ std::vector<std::string> Unwahre_Saetze(const std::vector<std::string>& meldunge
                 if (Enthaelt(satz, fremd)) unwahr(satz, "no other program wrote here");
             }
             if (namen.empty()) continue;
+            // "Entfernt wurde X (dieselben Daten stehen in Y).": X is gone, and Y is there with what X held.
+            if (satz.rfind("Entfernt wurde ", 0) == 0) {
+                if (jetzt(namen.front()) != nachher.end()) unwahr(satz, namen.front() + " is still there");
+                const auto x = vorher.find(namen.front());
+                const auto y = jetzt(namen.back());
+                if (namen.size() < 2 || y == nachher.end()) {
+                    unwahr(satz, namen.back() + " is not there");
+                } else if (x != vorher.end() && x->second.bytes != y->second.bytes) {
+                    unwahr(satz, namen.back() + " does not hold what " + namen.front() + " held");
+                }
+                continue;
+            }
             if (Enthaelt(satz, "Entfernt wurden")) {
                 // "A, B und C (dieselben Daten stehen in D); E (...)": each
                 // removed file gone, and the one named after it holding what
@@ -542,11 +555,23 @@ std::set<std::string> Als_bewahrt_genannt(const std::vector<std::string>& meldun
     return namen;
 }
 
+// The boxes and questions from call `ab` on, a box with its details after its
+// text (the keeper's names every file there with its whole path).
 std::vector<std::string> Texte(const Testkern& k, std::size_t ab = 0) {
+    const auto ist_box = [](const std::string& a) { return a.rfind("showMessage ", 0) == 0; };
+    // The boxes still in `aufrufe` are the last ones recorded with their details.
+    std::size_t box = k.ui.meldungen.size() -
+                      std::min<std::size_t>(std::count_if(k.ui.aufrufe.begin(), k.ui.aufrufe.end(), ist_box),
+                                            k.ui.meldungen.size());
     std::vector<std::string> t;
-    for (std::size_t i = ab; i < k.ui.aufrufe.size(); ++i) {
+    for (std::size_t i = 0; i < k.ui.aufrufe.size(); ++i) {
         const std::string& a = k.ui.aufrufe[i];
-        if (a.rfind("showMessage ", 0) == 0 || a.rfind("askYesNo", 0) == 0) t.push_back(a);
+        std::string text = a;
+        if (ist_box(a) && box < k.ui.meldungen.size()) {
+            const std::string& details = k.ui.meldungen[box++].details;
+            if (!details.empty()) text += "\n" + details;
+        }
+        if (i >= ab && (ist_box(a) || a.rfind("askYesNo", 0) == 0)) t.push_back(text);
     }
     return t;
 }

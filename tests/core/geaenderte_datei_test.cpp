@@ -694,7 +694,10 @@ TEST(Zwei_Programme, Die_Kopie_in_Gebrauch_bleibt_bei_ihrem_Programm) {
             bool gefunden = Versatz_nach(inhalt, bezeichnung) == "44.0";
             for (const Testkern* k : {&eigner, &anderer}) {
                 if (k == &anderer && !nur_das_alter) continue;
-                for (const auto& m : k->ui.aufrufe) {
+                // The boxes also as their details name the files, with their whole paths.
+                std::vector<std::string> gesagt = k->ui.aufrufe;
+                for (const std::string& m : Meldungen_ganz(*k)) gesagt.push_back(m);
+                for (const auto& m : gesagt) {
                     for (const fs::path& p : Genannte_Dateien(ordner, m)) {
                         gefunden = gefunden || Versatz_nach(Lies_Bytes(p), bezeichnung) == "44.0";
                     }

@@ -1,11 +1,18 @@
 // The checksum tells contents apart that differ in any one bit, in their
 // length or in trailing zero bytes, within a block, across blocks and in the
-// zero-padded last one.
+// zero-padded last one; a file read through its buffer sums as its bytes
+// whole do.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 
+#include "kalmor/dateizugriff.h"
 #include "kalmor/pruefsumme.h"
 
 namespace kalmor {
@@ -132,6 +139,47 @@ TEST(Pruefsumme, DerRechnerBehaeltSeineSchluessel) {
         r.Nimm("abc");
         EXPECT_EQ(r.Summe(), Pruefsumme{0x3d829c7164ef796});
     }
+}
+
+// A file is summed through a buffer of at most a megabyte: two files of a few
+// megabytes that differ only after the first buffer's worth, or right at a
+// later buffer's start or end, sum apart, and each sums as its bytes whole do.
+TEST(Pruefsumme, DerDateiUeberJedenPufferHinweg) {
+    constexpr std::size_t kMB = std::size_t{1} << 20;
+    const std::filesystem::path ordner =
+        std::filesystem::path(::testing::TempDir()) / ("pruefsumme_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(ordner);
+    const struct {
+        std::size_t groesse;
+        std::size_t anders;  // the one byte that differs
+    } faelle[] = {
+        {3 * kMB + 5, kMB},          // the first byte after the first megabyte
+        {3 * kMB + 5, kMB + 1},
+        {3 * kMB + 5, 2 * kMB - 1},  // the last byte of the second buffer
+        {3 * kMB + 5, 2 * kMB},      // the first of the third
+        {3 * kMB + 5, 3 * kMB + 4},  // the last byte of the file
+        {kMB + 1, kMB},              // a file one byte longer than the buffer
+        {kMB, kMB - 1},              // as long as the buffer
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::to_string(f.groesse) + " bytes, byte " + std::to_string(f.anders));
+        const std::string a = Muster(f.groesse);
+        std::string b = a;
+        b[f.anders] = static_cast<char>(b[f.anders] ^ 0x01);
+        const std::filesystem::path pa = ordner / "a.dat", pb = ordner / "b.dat";
+        const auto schreibe = [](const std::filesystem::path& pfad, const std::string& bytes) {
+            std::ofstream aus(pfad, std::ios::binary | std::ios::trunc);
+            aus << bytes;
+        };
+        schreibe(pa, a);
+        schreibe(pb, b);
+        const std::optional<Pruefsumme> sa = Pruefsumme_der_Datei(pa), sb = Pruefsumme_der_Datei(pb);
+        ASSERT_TRUE(sa && sb);
+        EXPECT_NE(*sa, *sb);
+        EXPECT_EQ(*sa, Pruefsumme_von(a));
+        EXPECT_EQ(*sb, Pruefsumme_von(b));
+    }
+    std::filesystem::remove_all(ordner);
 }
 
 }  // namespace

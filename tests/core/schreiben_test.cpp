@@ -27,6 +27,7 @@
 #include "ohne_rechte.h"
 #include "kalmor/fakes/testkern.h"
 #include "kalmor/graphikformat.h"
+#include "kalmor/aufbewahrung.h"
 #include "kalmor/graphikkopien.h"
 #include "kalmor/hilfen.h"
 #include "kalmor/netzteile_lesen.h"
@@ -106,7 +107,8 @@ std::vector<fs::path> Dateien(const fs::path& ordner) {
 }
 
 // The file a box named as keeping a session's data ("... wurden als <file>
-// aufbewahrt."), where its name says so to every later run; "" otherwise.
+// aufbewahrt.", in what it says with whole paths, Meldungen_ganz), where its
+// name says so to every later run; "" otherwise.
 std::string Bewahrt_in(const std::string& meldung, const fs::path& datei) {
     const std::string bewahrt = Zwischen(meldung, " wurden als ", " aufbewahrt.");
     if (fs::path(bewahrt).parent_path() != datei.parent_path() ||
@@ -117,15 +119,17 @@ std::string Bewahrt_in(const std::string& meldung, const fs::path& datei) {
 }
 
 // Every file a box named as keeping a session's data ("... wurden als A, B
-// und C aufbewahrt."), each under a name that says so to every later run.
+// und C aufbewahrt.", in what it says with whole paths, one such sentence or
+// several), each under a name that says so to every later run.
 std::vector<std::string> Alle_bewahrt_in(const std::string& meldung, const fs::path& datei) {
-    std::string liste = Zwischen(meldung, " wurden als ", " aufbewahrt.");
     std::vector<std::string> namen;
-    for (std::size_t pos = 0; pos < liste.size();) {
-        std::size_t ende = std::min(liste.find(", ", pos), liste.find(" und ", pos));
-        if (ende == std::string::npos) ende = liste.size();
-        namen.push_back(liste.substr(pos, ende - pos));
-        pos = ende == liste.size() ? ende : liste.find(' ', ende + 1) + 1;
+    for (const std::string& liste : Alle_zwischen(meldung, " wurden als ", " aufbewahrt.")) {
+        for (std::size_t pos = 0; pos < liste.size();) {
+            std::size_t ende = std::min(liste.find(", ", pos), liste.find(" und ", pos));
+            if (ende == std::string::npos) ende = liste.size();
+            namen.push_back(liste.substr(pos, ende - pos));
+            pos = ende == liste.size() ? ende : liste.find(' ', ende + 1) + 1;
+        }
     }
     for (const std::string& n : namen) {
         EXPECT_EQ(fs::path(n).parent_path(), datei.parent_path()) << meldung;
@@ -656,8 +660,8 @@ TEST(Schreibfehler, Kopien_einer_frueheren_Sitzung_werden_nie_ueberschrieben) {
     ASSERT_TRUE(Schreibe_Netzteildaten(k.core));  // "_1"
     ASSERT_TRUE(Schreibe_Netzteildaten(k.core));  // "_2"
     EXPECT_EQ(Meldungen(k).size(), 1u) << "told once where the old data are";
-    const std::vector<std::string> bewahrt = Alle_bewahrt_in(Letzte_Meldung(k), datei);
-    ASSERT_EQ(bewahrt.size(), 2u) << Letzte_Meldung(k);
+    const std::vector<std::string> bewahrt = Alle_bewahrt_in(Letzte_Meldung_ganz(k), datei);
+    ASSERT_EQ(bewahrt.size(), 2u) << Letzte_Meldung_ganz(k);
     std::set<std::string> bytes;
     for (const std::string& b : bewahrt) bytes.insert(Lies_Bytes(b));
     EXPECT_EQ(bytes, (std::set<std::string>{"alt 1", "alt 2"}));
@@ -793,18 +797,24 @@ TEST(Schreibfehler, Kopien_und_Sicherungen_unter_eigenen_Namen_werden_wiedergefu
         std::vector<fs::path> bleiben{name};
         if (!f.bewahrt.empty()) {
             std::set<std::string> bytes;
-            for (const std::string& b : Alle_bewahrt_in(Letzte_Meldung(k), datei)) {
+            for (const std::string& b : Alle_bewahrt_in(Letzte_Meldung_ganz(k), datei)) {
                 bytes.insert(Lies_Bytes(b));
                 bleiben.push_back(fs::path(b).filename());
             }
-            EXPECT_EQ(bytes, f.bewahrt) << Letzte_Meldung(k);
+            EXPECT_EQ(bytes, f.bewahrt) << Letzte_Meldung_ganz(k);
         }
         if (!f.entfernt.empty()) {
-            const std::string weg = (ordner / (name + f.entfernt.substr(0, f.entfernt.find('=')))).string();
-            const std::string zwilling = (ordner / (name + f.entfernt.substr(f.entfernt.find('=') + 1))).string();
-            EXPECT_NE(Letzte_Meldung(k).find(" Entfernt wurden: " + weg + " (dieselben Daten stehen in " + zwilling + ")."),
+            const std::string weg = name + f.entfernt.substr(0, f.entfernt.find('='));
+            const std::string zwilling = name + f.entfernt.substr(f.entfernt.find('=') + 1);
+            // The box names the folder once and each file by its name there; the details by its whole path.
+            EXPECT_NE(Letzte_Meldung(k).find("Im Ordner " + ordner.string() + ":\n"), std::string::npos) << Letzte_Meldung(k);
+            EXPECT_NE(Letzte_Meldung(k).find("Entfernt wurden: " + weg + " (dieselben Daten stehen in " + zwilling + ")."),
                       std::string::npos)
                 << Letzte_Meldung(k);
+            EXPECT_NE(Letzte_Meldung_ganz(k).find("Entfernt wurde " + (ordner / weg).string() +
+                                                  " (dieselben Daten stehen in " + (ordner / zwilling).string() + ")."),
+                      std::string::npos)
+                << Letzte_Meldung_ganz(k);
         }
         for (const std::string& b : f.bleiben) bleiben.push_back(name + b);
         std::sort(bleiben.begin(), bleiben.end());
@@ -878,8 +888,8 @@ TEST(Fruehere_Sitzungen, Nur_Verlassenes_wird_genommen_und_die_Meldung_sagt_was_
                 } else if (n.kopie) {
                     // A copy goes out of the way of this run's copies, under a
                     // name that tells every later run it holds a session's data.
-                    bewahrt = Bewahrt_in(Letzte_Meldung(k), datei);
-                    ASSERT_FALSE(bewahrt.empty()) << Letzte_Meldung(k);
+                    bewahrt = Bewahrt_in(Letzte_Meldung_ganz(k), datei);
+                    ASSERT_FALSE(bewahrt.empty()) << Letzte_Meldung_ganz(k);
                     EXPECT_EQ(Lies_Bytes(bewahrt), bytes);
                     bleiben.push_back(fs::path(bewahrt).filename());
                 } else {
@@ -898,13 +908,12 @@ TEST(Fruehere_Sitzungen, Nur_Verlassenes_wird_genommen_und_die_Meldung_sagt_was_
                 // The box comes for a copy taken, and says where its data are.
                 const bool gemeldet = verlassen && n.kopie;
                 EXPECT_EQ(Meldungen(k).size(), gemeldet ? 1u : 0u) << ::testing::PrintToString(k.ui.aufrufe);
-                for (const auto& m : k.ui.aufrufe) {
-                    if (m.rfind("showMessage", 0) != 0) continue;
+                for (const auto& m : Meldungen_ganz(k)) {
                     EXPECT_NE(m.find("fr\xFCheren Sitzung"), std::string::npos) << m;
                     const std::string aufbewahrt = Zwischen(m, " wurden als ", " aufbewahrt.");
                     EXPECT_EQ(aufbewahrt, bewahrt) << m;
                     EXPECT_EQ(Lies_Bytes(aufbewahrt), bytes) << m;
-                    EXPECT_EQ(m.find(" Entfernt wurden"), std::string::npos) << m;
+                    EXPECT_EQ(m.find("Entfernt wurde"), std::string::npos) << m;
                 }
             }
         }
@@ -927,14 +936,14 @@ TEST(Fruehere_Sitzungen, Eine_zweite_Kopie_mit_denselben_Bytes_nennt_die_Meldung
         Testkern k;
         Ein_Lauf_mit_Aenderung(k, datei);
         ASSERT_EQ(Meldungen(k).size(), 1u);
-        const std::string m = Letzte_Meldung(k);
+        const std::string m = Letzte_Meldung_ganz(k);
         const std::vector<std::string> bewahrt = Alle_bewahrt_in(m, datei);
         ASSERT_EQ(bewahrt.size(), gleich ? 1u : 2u) << m;
         EXPECT_FALSE(fs::exists(datei.string() + "_1"));
         EXPECT_FALSE(fs::exists(datei.string() + "_2"));
         if (gleich) {
             EXPECT_EQ(Lies_Bytes(bewahrt[0]), "neuere Kopie") << m;
-            EXPECT_NE(m.find(" Entfernt wurden: " + datei.string() + "_1 (dieselben Daten stehen in " + bewahrt[0] + ")."),
+            EXPECT_NE(m.find("Entfernt wurde " + datei.string() + "_1 (dieselben Daten stehen in " + bewahrt[0] + ")."),
                       std::string::npos)
                 << m;
         } else {
@@ -988,8 +997,8 @@ TEST(Fruehere_Sitzungen, Was_der_Bewahrer_aufbewahrt_bleibt_ueber_das_Schliessen
         k.core.titelzeilen[2].setTitelText("neu");
         ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
         ASSERT_EQ(Meldungen(k).size(), 1u) << ::testing::PrintToString(k.ui.aufrufe);
-        const std::string bewahrt = Zwischen(Letzte_Meldung(k), " wurden als ", " aufbewahrt.");
-        ASSERT_EQ(Lies_Bytes(bewahrt), sitzung) << Letzte_Meldung(k);
+        const std::string bewahrt = Zwischen(Letzte_Meldung_ganz(k), " wurden als ", " aufbewahrt.");
+        ASSERT_EQ(Lies_Bytes(bewahrt), sitzung) << Letzte_Meldung_ganz(k);
         // The lock goes, or the session lasts until the backup is left.
         sperre.reset();
         if (f.art == Bis_zum_Schliessen::Jung) Setze_Zeiten_zurueck(sicherung, 16 * 60);
@@ -998,10 +1007,10 @@ TEST(Fruehere_Sitzungen, Was_der_Bewahrer_aufbewahrt_bleibt_ueber_das_Schliessen
         EXPECT_EQ(Lies_Bytes(bewahrt), sitzung) << "the kept copy was lost at the close";
         // The backup beside it went, and the close said where its bytes are.
         EXPECT_FALSE(fs::exists(sicherung) && sicherung != fs::path(bewahrt));
-        EXPECT_NE(Letzte_Meldung(k).find("Entfernt wurden: " + sicherung.string() + " (dieselben Daten stehen in " +
-                                         bewahrt + ")."),
+        EXPECT_NE(Letzte_Meldung_ganz(k).find("Entfernt wurde " + sicherung.string() + " (dieselben Daten stehen in " +
+                                              bewahrt + ")."),
                   std::string::npos)
-            << Letzte_Meldung(k);
+            << Letzte_Meldung_ganz(k);
 
         // A second program on the file, whose close finds a newer backup
         // beside it, leaves it too while this program runs.
@@ -1021,14 +1030,13 @@ TEST(Fruehere_Sitzungen, Was_der_Bewahrer_aufbewahrt_bleibt_ueber_das_Schliessen
         ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
         ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
         EXPECT_EQ(Lies_Bytes(bewahrt), sitzung) << "the kept copy was moved or lost at a later close";
-        for (const auto& m : k.ui.aufrufe) {
-            if (m.rfind("showMessage", 0) != 0) continue;
+        for (const auto& m : Meldungen_ganz(k)) {
             // Where a box says the copy's bytes are: kept there, or standing there beside what went.
-            for (const std::string& genannt :
-                 {Zwischen(m, " wurden als ", " aufbewahrt."), Zwischen(m, " (dieselben Daten stehen in ", ").")}) {
-                if (genannt.empty()) continue;
-                EXPECT_EQ(genannt, bewahrt) << m;
-                EXPECT_EQ(Lies_Bytes(genannt), sitzung) << m;
+            std::vector<std::string> genannt = Alle_zwischen(m, " wurden als ", " aufbewahrt.");
+            for (const std::string& g : Alle_zwischen(m, " (dieselben Daten stehen in ", ").")) genannt.push_back(g);
+            for (const std::string& g : genannt) {
+                EXPECT_EQ(g, bewahrt) << m;
+                EXPECT_EQ(Lies_Bytes(g), sitzung) << m;
             }
         }
     }
@@ -1052,20 +1060,38 @@ TEST(Fruehere_Sitzungen, Viele_Kopien_bleiben_jede_unter_ihrem_Namen_und_die_Mel
     Testkern k;
     Ein_Lauf_mit_Aenderung(k, datei);
     ASSERT_EQ(Meldungen(k).size(), 1u);
-    const std::string m = Letzte_Meldung(k);
+    // The box itself names the folder once, the first few of each list and how many more.
+    const std::string text = k.ui.meldungen.back().text;
+    EXPECT_EQ(text.rfind("Im Ordner " + ordner.string() + ":\n", 0), 0u) << text;
+    EXPECT_EQ(text.find(ordner.string(), text.find(ordner.string()) + 1), std::string::npos) << text;
+    const std::string liste = Zwischen(text, " wurden als ", " aufbewahrt.");
+    const std::string weitere = " und " + std::to_string(kKopien - kGenannte) + " weitere Dateien";
+    ASSERT_TRUE(liste.ends_with(weitere)) << text;
+    const std::string genannt = liste.substr(0, liste.size() - weitere.size());
+    EXPECT_EQ(std::count(genannt.begin(), genannt.end(), ','), static_cast<long>(kGenannte) - 1) << text;
+    EXPECT_EQ(genannt.find('/'), std::string::npos) << text;
+    EXPECT_NE(text.find(" Entfernt wurden " + std::to_string(kWiederholt) + " Dateien"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nAlle Namen stehen in den Details."), std::string::npos) << text;
+    // Its details name each with its whole path.
+    const std::string m = Letzte_Meldung_ganz(k);
     std::set<std::string> bytes;
     const std::vector<std::string> bewahrt = Alle_bewahrt_in(m, datei);
     for (const std::string& b : bewahrt) bytes.insert(Lies_Bytes(b));
     EXPECT_EQ(bewahrt.size(), std::size_t{kKopien});
     EXPECT_EQ(bytes.size(), std::size_t{kKopien});
-    const std::string entfernt = Zwischen(m, " Entfernt wurden: ", ").");
-    ASSERT_FALSE(entfernt.empty()) << m;
-    std::size_t genannt = 0;
-    for (auto pos = entfernt.find(".kalmor-"); pos != std::string::npos; pos = entfernt.find(".kalmor-", pos + 1)) {
-        ++genannt;
-    }
+    const std::vector<std::string> entfernt = Alle_zwischen(m, "Entfernt wurde ", ").");
+    ASSERT_EQ(entfernt.size(), std::size_t{kWiederholt}) << m;
     // Each removed copy and the file that holds its bytes.
-    EXPECT_EQ(genannt, std::size_t{2 * kWiederholt}) << m;
+    for (const std::string& e : entfernt) {
+        const std::string weg = e.substr(0, e.find(" (dieselben Daten stehen in "));
+        const std::string zwilling = Zwischen(e + ").", " (dieselben Daten stehen in ", ").");
+        EXPECT_EQ(fs::path(weg).parent_path(), ordner) << e;
+        EXPECT_FALSE(fs::exists(weg)) << e;
+        EXPECT_EQ(Art_des_Namens(fs::path(zwilling).filename().native(), datei.filename().native()),
+                  Nebenname::Sitzungsdaten)
+            << e;
+        EXPECT_TRUE(std::count(bewahrt.begin(), bewahrt.end(), zwilling) == 1) << e;
+    }
     EXPECT_EQ(Dateien(ordner).size(), 1u + kKopien);
 }
 
@@ -1100,7 +1126,9 @@ TEST(Fruehere_Sitzungen, Viele_Sicherungen_mit_wenigen_Deskriptoren) {
     }
     EXPECT_EQ(bytes.size(), std::size_t{kSicherungen / 2});
     ASSERT_EQ(Meldungen(k).size(), 1u) << ::testing::PrintToString(k.ui.aufrufe);
-    EXPECT_NE(Letzte_Meldung(k).find(" Entfernt wurden: "), std::string::npos);
+    EXPECT_NE(Letzte_Meldung(k).find("Entfernt wurden " + std::to_string(kSicherungen / 2) + " Dateien"), std::string::npos)
+        << Letzte_Meldung(k);
+    EXPECT_EQ(Alle_zwischen(Letzte_Meldung_ganz(k), "Entfernt wurde ", ").").size(), std::size_t{kSicherungen / 2});
 }
 
 TEST(Schreibfehler, Schreibgeschuetzte_Datei_oder_Ordner_bleibt_wie_sie_war) {

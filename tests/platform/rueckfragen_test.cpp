@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -304,6 +305,100 @@ TEST(QtRueckfragen, BoxDerenFensterGeloeschtWirdGiltAlsAbgebrochen) {
     EXPECT_TRUE(fenster.isNull());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     delete fenster.data();
+  }
+}
+
+// What a box shows of itself while it is open, as the user sees it on the screen.
+struct Gezeigt {
+  QRect bildschirm;            // the free area of its screen
+  QRect box;                   // the box with its frame
+  QRect ok;                    // its OK button, on the screen
+  QRect box_mit_details;       // the same with the details unfolded (empty without details)
+  QRect ok_mit_details;
+  QString text;                // the text in the box itself
+  QString details;             // the details (empty without)
+};
+
+QRect Auf_dem_Bildschirm(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+// Measures the next box, unfolds its details where it has any and measures it again, then
+// answers it with OK.
+void MissSpaeter(Gezeigt* g) {
+  ImDialogSpaeter([g](QWidget* dlg) {
+    auto* box = qobject_cast<QMessageBox*>(dlg);
+    ASSERT_NE(box, nullptr);
+    QPushButton* ok = nullptr;
+    QPushButton* details = nullptr;
+    for (QAbstractButton* b : box->buttons()) {
+      if (box->buttonRole(b) == QMessageBox::AcceptRole) ok = qobject_cast<QPushButton*>(b);
+      if (box->buttonRole(b) == QMessageBox::ActionRole) details = qobject_cast<QPushButton*>(b);
+    }
+    ASSERT_NE(ok, nullptr);
+    g->bildschirm = box->screen()->availableGeometry();
+    g->box = box->frameGeometry();
+    g->ok = Auf_dem_Bildschirm(ok);
+    g->text = box->text();
+    g->details = box->detailedText();
+    if (details) {
+      details->click();
+      QApplication::processEvents();
+      g->box_mit_details = box->frameGeometry();
+      g->ok_mit_details = Auf_dem_Bildschirm(ok);
+    }
+    ok->click();
+  });
+}
+
+// Every box fits the screen it opens on with its buttons, folded and unfolded: a text too
+// long for it is cut for the box itself after a line, and the whole text is in its details,
+// before the details the caller gave.
+TEST(QtRueckfragen, JedeBoxPasstMitIhrenKnoepfenAufDenBildschirm) {
+  QStringList pfade;
+  for (int i = 0; i < 300; ++i)
+    pfade << QStringLiteral("/home/anwender/Dokumente/Kelvaro AG/Messung 2024/w.dat.kalmor-%1.sitzung")
+                 .arg(i, 12, 10, QLatin1Char('0'));
+  const QString zeilen = QStringLiteral("Entfernt wurden:\n") + pfade.join(QLatin1Char('\n'));
+  const QString absatz = QStringLiteral("Entfernt wurden: ") + pfade.join(QStringLiteral(", ")) + QLatin1Char('.');
+  const QString liste = pfade.join(QLatin1Char('\n'));
+  struct Fall {
+    const char* was;
+    QString text;
+    QString details;
+    bool gekuerzt;
+  };
+  const Fall faelle[] = {
+      {"kurz", QStringLiteral("Die Datei wurde gespeichert."), QString(), false},
+      {"kurz mit Details", QStringLiteral("Im Ordner /daten: 300 Dateien entfernt."), liste, false},
+      {"300 Zeilen", zeilen, QString(), true},
+      {"ein Absatz aus 300 Pfaden", absatz, QString(), true},
+      {"300 Zeilen mit Details", zeilen, liste, true},
+  };
+  QtRueckfragen r(nullptr, true);
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    Gezeigt g;
+    MissSpaeter(&g);
+    EXPECT_EQ(r.MsgBox(f.text, vbOKOnly | vbInformation, QStringLiteral("Graphikdatei"), f.details), vbOK);
+    ASSERT_FALSE(g.bildschirm.isEmpty());
+    EXPECT_LE(g.bildschirm.height(), 1000);
+    EXPECT_TRUE(g.bildschirm.contains(g.box)) << g.box.height() << " of " << g.bildschirm.height();
+    EXPECT_TRUE(g.bildschirm.contains(g.ok));
+    if (f.gekuerzt) {
+      const QString ende = QStringLiteral("\n…\n(Der ganze Text steht in den Details.)");
+      ASSERT_TRUE(g.text.endsWith(ende)) << g.text.right(200).toStdString();
+      const QString anfang = g.text.chopped(ende.size());
+      EXPECT_FALSE(anfang.isEmpty());
+      EXPECT_TRUE(f.text.startsWith(anfang));
+      EXPECT_EQ(g.details, f.details.isEmpty() ? f.text : f.text + QStringLiteral("\n\n") + f.details);
+    } else {
+      EXPECT_EQ(g.text, f.text);
+      EXPECT_EQ(g.details, f.details);
+    }
+    if (!g.details.isEmpty()) {
+      EXPECT_TRUE(g.bildschirm.contains(g.box_mit_details)) << g.box_mit_details.height();
+      EXPECT_TRUE(g.bildschirm.contains(g.ok_mit_details));
+      EXPECT_GT(g.box_mit_details.height(), g.box.height()) << "the details unfolded";
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 // a step whose look fails leaves that entry as it is, which loses nothing.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,8 @@ struct Programmzustand;
 
 // What the keeper did.
 struct Aufbewahrung {
+    // The folder beside the file, in which every file named below lies.
+    Text ordner;
     // Left copies now under a fresh Sitzungsname, which every later run
     // reads as a session's data; the run keeps them (Programmzustand::Aufbewahrt).
     std::vector<Text> aufbewahrt;
@@ -48,20 +51,32 @@ struct Aufbewahrung {
 // holds bytes that stand in the file or in a kept file too goes. Nothing at
 // any other write-back, beside a file another program has open (its copies
 // are no earlier session's), and where nothing was done.
-std::optional<Aufbewahrung> Bewahre_alte_Kopien(Programmzustand& p);
+// `stoerung` (tests) is asked with Loeschen before each removal: first with
+// the file that holds the entry's bytes, before it is held, then with the
+// entry, right before it goes; true leaves the entry where it is.
+std::optional<Aufbewahrung> Bewahre_alte_Kopien(Programmzustand& p, const Schreibstoerung& stoerung = {});
 // After the close wrote the file (`geschrieben`, the bytes now there; nothing
 // where they may not be there or on the disk): ends the open (Offene_
 // Graphikdatei::Schliesse: its copies dropped unless `kopien_behalten`, every
 // lock given up), removes what killed writes of the file and its copies left,
 // and removes left backups and kept data whose bytes stand in the file or in
 // another kept file. Left copies wait for the next open's write-back. What
-// was done, for the box; nothing where nothing was.
+// was done, for the box; nothing where nothing was. `stoerung` is asked at
+// each removal as by Bewahre_alte_Kopien.
 std::optional<Aufbewahrung> Raeume_nach_dem_Schliessen(Programmzustand& p, bool kopien_behalten,
                                                        std::optional<std::string_view> geschrieben,
                                                        const Schreibstoerung& stoerung);
-// The box's text: the files that keep a session's data now, the files that
-// went with the file that holds their bytes, and the copies that could not
-// be moved, with why.
-Text Aufbewahrungsmeldung(const Aufbewahrung& a);
+// A box's text and the details the user can unfold under it.
+struct Meldung_mit_Details {
+    Text text;
+    Text details;
+};
+// The box of the keeper: the folder once, then the files that keep a
+// session's data now, the files that went with the file that holds their
+// bytes, and the copies that could not be moved, with why, each by its name
+// in the folder; of a long list only the first few (kGenannte) and how many
+// more. The details name every file with its whole path, one line each.
+inline constexpr std::size_t kGenannte = 3;
+Meldung_mit_Details Aufbewahrungsmeldung(const Aufbewahrung& a);
 
 }  // namespace kalmor

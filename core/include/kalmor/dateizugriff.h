@@ -49,7 +49,8 @@ enum class Schreibschritt {
     Umbenennen,      // just before the check and the rename over the target
     Schliessen,      // closing it
     Ordner_sichern,  // syncing the folder after the rename
-    Loeschen,        // deleting a copy after the close
+    Loeschen,        // deleting a copy after the close; at each removal of the keeper, asked with the file
+                     // that holds the entry's bytes before it is held, then with the entry right before it goes
     Tauschen,        // exchanging the names (true: a file system without the exchange); asked again, with
                      // the target, right before an exchange back, and with the temporary name right
                      // before a second exchange (true: that exchange fails)

@@ -50,6 +50,9 @@ public:
     virtual bool askYesNoDefaultNo(const Text& title, const Text& text) = 0;
     // Modal message box with OK and the information icon.
     virtual void showMessage(const Text& title, const Text& text) = 0;
+    // The same box with details the user can unfold under the text (a whole
+    // list of which the text names only the first few).
+    virtual void showMessage(const Text& title, const Text& text, const Text& details) = 0;
 
     // dlg_brisko_drucken as the printer-setup dialog (flags 64), in which the
     // user may choose the default printer again.

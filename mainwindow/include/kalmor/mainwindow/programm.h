@@ -29,6 +29,7 @@ public:
     bool askYesNo(const Text& title, const Text& text) override;
     bool askYesNoDefaultNo(const Text& title, const Text& text) override;
     void showMessage(const Text& title, const Text& text) override;
+    void showMessage(const Text& title, const Text& text, const Text& details) override;
     void showPrinterSetupDialog() override;
     bool showPrintToFileDialog() override;
     std::optional<Text> askOutputFile(const Text& title, const Text& vorschlag) override;

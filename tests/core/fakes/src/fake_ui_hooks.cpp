@@ -29,8 +29,10 @@ bool FakeUiHooks::askYesNoDefaultNo(const Text& title, const Text& text) {
     aufrufe.push_back("askYesNo[Nein] " + title + " " + text);
     return antwort_ja;
 }
-void FakeUiHooks::showMessage(const Text& title, const Text& text) {
+void FakeUiHooks::showMessage(const Text& title, const Text& text) { showMessage(title, text, Text{}); }
+void FakeUiHooks::showMessage(const Text& title, const Text& text, const Text& details) {
     aufrufe.push_back("showMessage " + title + " " + text);
+    meldungen.push_back({title, text, details});
 }
 void FakeUiHooks::showPrinterSetupDialog() { aufrufe.emplace_back("showPrinterSetupDialog"); }
 bool FakeUiHooks::showPrintToFileDialog() {

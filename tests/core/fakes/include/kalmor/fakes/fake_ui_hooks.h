@@ -21,7 +21,15 @@ public:
     std::optional<Text> ausgabedatei_antwort;
 
     // Every call in order, e.g. "setBusy 1", "setRecentFileItem 2 &2: a.dat 1".
+    // A message box is "showMessage <title> <text>", with or without details.
     std::vector<std::string> aufrufe;
+    // Every message box in order, with its details (empty where it has none).
+    struct Meldung {
+        Text titel;
+        Text text;
+        Text details;
+    };
+    std::vector<Meldung> meldungen;
     bool busy = false;
 
     void setBusy(bool b) override;
@@ -34,6 +42,7 @@ public:
     // Recorded as "askYesNo[Nein] title text".
     bool askYesNoDefaultNo(const Text& title, const Text& text) override;
     void showMessage(const Text& title, const Text& text) override;
+    void showMessage(const Text& title, const Text& text, const Text& details) override;
     void showPrinterSetupDialog() override;
     bool showPrintToFileDialog() override;
     std::optional<Text> askOutputFile(const Text& title, const Text& vorschlag) override;
