@@ -47,7 +47,7 @@ private:
 };
 
 // The program in normal mode with its plot dialogs, a file of two parts (both marked for
-// plotting) open, the part window shown.
+// plotting, the second without anything to draw) open on the first, the part window shown.
 struct Welt {
     explicit Welt(bool echte_meldungen)
         : t({}, std::make_unique<fakes::FakePrinterService>(), echte_meldungen ? &meldungen : nullptr)
@@ -57,7 +57,7 @@ struct Welt {
             std::make_unique<kalmor::plot::Plotdienste_Qt>(p.core(), p.reg, p.kern(), p.zustand, t.rueckfragen));
         datei = Lege_Datei_an(t.dir, "ka0815.dat");
         t.kern->dateien[datei] = Testdatei{{{"Teil A", 120, 300, 4500000, 5600000, 4502000, 5601000},
-                                            {"Teil B", 80, 100, 4501000, 5600500, 4501500, 5600900}}};
+                                            {"Teil B", 0, 0, 4501000, 5600500, 4501500, 5600900}}};
         t.Starte();
         t.Oeffne(datei);
         // In a Gauss-Krueger strip: the reference systems of that strip are offered.
@@ -159,6 +159,8 @@ TEST(Automat, AStepNoUserCanTakeIsRefusedAndChangesNothing)
     };
     const QString plotten = QStringLiteral("menu m_plotten_ein\nmenu m_plotten_einstellungen\n");
     const QString legende = QStringLiteral("menu m_optionen_legende\n");
+    const QString leer =
+        QStringLiteral("msgbox OK \" Fehler \" \"enthält keine\"\nselect lst_netzteile 1\nclick cmd_anzeigen\n");
     const Fall faelle[] = {
         // The part shown is marked for plotting: "plotten" is disabled, "nicht plotten" is not.
         {"a disabled button", {}, "click cmd_plotten", "cmd_plotten is disabled"},
@@ -193,6 +195,11 @@ TEST(Automat, AStepNoUserCanTakeIsRefusedAndChangesNothing)
          "the modal window \"KALMOR - Datei öffnen\" is open", {}, true},
         {"a disabled menu item", {}, "menu m_ansicht_undo", "m_ansicht_undo is disabled"},
         {"the menu item after a zoom", "toolbar lupe_plus\n", "menu m_ansicht_undo", {}},
+        // A part without anything to draw disables the view menu.
+        {"an item of a disabled menu", leer, "menu m_ansicht_halb",
+         "m_ansicht_halb lies in the menu m_brisko_ansicht, which is disabled"},
+        {"the item once a part is drawn", leer + "select lst_netzteile 0\nclick cmd_anzeigen\n", "menu m_ansicht_halb",
+         {}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
