@@ -26,7 +26,8 @@ QString Menuepunkt::Nicht_waehlbar() const
         return Name() + QStringLiteral(" is a separator");
     // A disabled or hidden menu keeps every item in it from the user, whatever the item's own state.
     for (const Menuepunkt* p = this; p; p = p->eltern_) {
-        const QString wer = p == this ? Name() : Name() + QStringLiteral(" lies in the menu ") + p->Name() + QStringLiteral(", which");
+        const QString wer =
+            p == this ? Name() : QStringLiteral("%1 lies in the menu %2, which").arg(Name(), p->Name());
         if (!p->action_->isVisible())
             return wer + QStringLiteral(" is hidden");
         if (!p->action_->isEnabled())
