@@ -7,6 +7,7 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <exception>
 #include <memory>
 
 #include "drucker.h"
@@ -59,9 +60,19 @@ int Lauf(QApplication& app)
         // Steps start once the start-up has run, inside the event loop.
         automat->Starte();
     }
-    programm.Starte();
-    if (!programm.Hauptfenster())
-        return automat && automat->Fehlercode() ? automat->Fehlercode() : 1;
+    try {
+        programm.Starte();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kalmor: %s\n", e.what());
+        return 1;
+    }
+    if (!programm.Hauptfenster()) {
+        // A failed script step has said why already; any other end during the start-up says so here.
+        if (automat && automat->Fehlercode())
+            return automat->Fehlercode();
+        std::fprintf(stderr, "kalmor: the main window closed during the start-up\n");
+        return 1;
+    }
     // A script that ended during the start-up (inside the start-up box) ends the program here.
     if (automat && automat->Beendet())
         return automat->Fehlercode();

@@ -74,6 +74,9 @@ import tempfile
 import time
 
 
+# The start-up box of normal mode is modal: the automation reaches the main window once it is closed.
+STARTBOX_ZU = ["click chk_bestaetigen", "click frmLogo.cmd_ok"]
+
 # glibc's heap on transparent huge pages where the system allows them on request.
 HUGETLB = {"GLIBC_TUNABLES": "glibc.malloc.hugetlb=1"}
 
@@ -81,7 +84,8 @@ HUGETLB = {"GLIBC_TUNABLES": "glibc.malloc.hugetlb=1"}
 def programmlauf(kalmor, ordner, dateien, papier, schritte, umgebung=None, prozess=None):
     """One fresh program in a folder of its own with copies of the files, a settings folder
     and a virtual PDF printer of the paper size.
-    `schritte(kopien, lauf, zeiten)` gives the automation lines; the run ends with `quit`.
+    `schritte(kopien, lauf, zeiten)` gives the automation lines, run once the start-up box is
+    closed (as a user closes it: its check box cleared, then OK); the run ends with `quit`.
     Returns the blocks of `zeiten` after the start-up; `prozess`, a dict, receives the whole
     process's wall and processor seconds ("wall", "cpu") and those of every block's lines
     ("lines", "lines cpu"; the start-up's block included)."""
@@ -97,7 +101,7 @@ def programmlauf(kalmor, ordner, dateien, papier, schritte, umgebung=None, proze
     zeiten = os.path.join(lauf, "zeiten.txt")
     skript = os.path.join(lauf, "skript.txt")
     with open(skript, "w", encoding="utf-8") as f:
-        f.write("\n".join(schritte(kopien, lauf, zeiten) + ["quit"]) + "\n")
+        f.write("\n".join(STARTBOX_ZU + schritte(kopien, lauf, zeiten) + ["quit"]) + "\n")
     env = dict(os.environ)
     env.update({
         "QT_QPA_PLATFORM": "offscreen",

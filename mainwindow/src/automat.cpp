@@ -100,6 +100,11 @@ void Automat::Fehler(int code, const QString& text)
     QCoreApplication::exit(fehlercode_);
 }
 
+void Automat::Verweigert(const QString& zeile, const QString& grund)
+{
+    Fehler(4, QStringLiteral("refused: %1: %2").arg(zeile, grund));
+}
+
 void Automat::Naechster_Schritt()
 {
     if (fehlercode_ != 0 || beendet_)
@@ -271,11 +276,17 @@ void Automat::Fuehre_aus(const QString& zeile)
     } else if (befehl == QLatin1String("menu")) {
         if (!h || !h->menue.Vorhanden(arg(1)))
             return Fehler(2, QStringLiteral("no menu item ") + arg(1));
+        // The user reaches the item through the menu bar, which a modal window keeps from him.
+        forms::Menuepunkt& punkt = h->menue[arg(1)];
+        QString grund = forms::Unerreichbar(h->menueleiste);
+        if (grund.isEmpty())
+            grund = punkt.Nicht_waehlbar();
+        if (!grund.isEmpty())
+            return Verweigert(zeile, grund);
         // A click on the menu bar activates the main window: a dialog the item opens returns
         // there, not to the window that had the keyboard before.
         forms::Aktiviere_Fenster(h);
-        if (!h->menue[arg(1)].Ausloesen())
-            return Fehler(4, QStringLiteral("menu item not enabled: ") + arg(1));
+        punkt.Ausloesen();
     } else if (befehl == QLatin1String("toolbar")) {
         if (!h)
             return Fehler(2, QStringLiteral("no main window"));
@@ -285,21 +296,27 @@ void Automat::Fuehre_aus(const QString& zeile)
             nr = h->tlb_brisko->Index(arg(1));
         if (nr < 1 || nr > h->tlb_brisko->Anzahl())
             return Fehler(2, QStringLiteral("no toolbar button ") + arg(1));
+        if (const QString grund = forms::Unerreichbar(h->tlb_brisko); !grund.isEmpty())
+            return Verweigert(zeile, grund);
         forms::Aktiviere_Fenster(h);  // as a click on the toolbar does
         if (!h->tlb_brisko->Klicke(nr))
-            return Fehler(4, QStringLiteral("toolbar button not enabled: ") + arg(1));
+            return Verweigert(zeile, QStringLiteral("the button is disabled or hidden"));
     } else if (befehl == QLatin1String("click")) {
         QWidget* c = suche(arg(1));
-        if (auto* b = dynamic_cast<forms::CommandButton*>(c)) {
-            if (!b->Druecken())
-                return Fehler(4, QStringLiteral("button not enabled: ") + arg(1));
-        } else if (auto* k = dynamic_cast<forms::CheckBox*>(c)) {
-            k->setValue(k->Value() == 1 ? 0 : 1);
-        } else if (auto* o = dynamic_cast<forms::OptionButton*>(c)) {
-            o->setValue(true);
-        } else {
+        auto* b = dynamic_cast<forms::CommandButton*>(c);
+        auto* k = dynamic_cast<forms::CheckBox*>(c);
+        auto* o = dynamic_cast<forms::OptionButton*>(c);
+        if (!b && !k && !o)
             return Fehler(2, QStringLiteral("no clickable control ") + arg(1));
-        }
+        // No user clicks a control that is disabled, hidden or behind a modal window.
+        if (const QString grund = forms::Unerreichbar(c); !grund.isEmpty())
+            return Verweigert(zeile, grund);
+        if (b)
+            b->Druecken();
+        else if (k)
+            k->setValue(k->Value() == 1 ? 0 : 1);
+        else
+            o->setValue(true);
     } else if (befehl == QLatin1String("select")) {
         auto* l = dynamic_cast<forms::ListBox*>(suche(arg(1)));
         if (!l)
@@ -311,9 +328,15 @@ void Automat::Fuehre_aus(const QString& zeile)
             return Fehler(2, QStringLiteral("no row ") + arg(2) + QStringLiteral(" in list ") + arg(1));
         if (!l->isEnabled())
             return Fehler(4, QStringLiteral("list not enabled: ") + arg(1));
+        if (const QString grund = forms::Unerreichbar(l); !grund.isEmpty())
+            return Verweigert(zeile, grund);
         l->Klicke_Zeile(zeile_nr);
     } else if (befehl == QLatin1String("set")) {
         QWidget* c = suche(arg(1));
+        if (c && (dynamic_cast<forms::TextBox*>(c) || dynamic_cast<forms::CheckBox*>(c) ||
+                  dynamic_cast<forms::ComboBox*>(c)))
+            if (const QString grund = forms::Unerreichbar(c); !grund.isEmpty())
+                return Verweigert(zeile, grund);
         if (auto* t = dynamic_cast<forms::TextBox*>(c))
             t->setText(arg(2));
         else if (auto* k = dynamic_cast<forms::CheckBox*>(c))
@@ -335,6 +358,8 @@ void Automat::Fuehre_aus(const QString& zeile)
     } else if (befehl == QLatin1String("mouse")) {
         if (!h)
             return Fehler(2, QStringLiteral("no main window"));
+        if (const QString grund = forms::Unerreichbar(h->pic_brisko); !grund.isEmpty())
+            return Verweigert(zeile, grund);
         const Ansichtszustand& a = programm_.core().ansicht;
         QPointF px;
         if (arg(2).startsWith('@')) {
@@ -390,6 +415,10 @@ void Automat::Fuehre_aus(const QString& zeile)
         QWidget* f = suche(arg(1).isEmpty() ? QStringLiteral("frmBrisko") : arg(1));
         if (!f || !f->isWindow())
             return Fehler(2, QStringLiteral("no window ") + arg(1));
+        // The window system takes no close from a window that is not shown or that a modal
+        // window blocks.
+        if (const QString grund = forms::Unerreichbar(f); !grund.isEmpty())
+            return Verweigert(zeile, grund);
         f->close();
     } else if (befehl == QLatin1String("quit")) {
         beendet_ = true;

@@ -96,16 +96,42 @@ struct Dialogtest : ::testing::Test {
         return w;
     }
 
-    // Sends keys as the window system does, after a click on the control (and on the tab of
-    // its page, where another page is shown).
-    void Tasten(QWidget* w, const QStringList& tasten)
+    // The user's click on the tab of the control's page, where another page is shown.
+    void Zeige_Seite_von(QWidget* w)
     {
         forms::Registerkarten& karten = *d().tab_darstellungen;
         for (int i = 0; i < karten.count(); ++i)
             if (karten.widget(i)->isAncestorOf(w) && karten.currentIndex() != i)
                 karten.setCurrentIndex(i);
+    }
+
+    // Sends keys as the window system does, after a click on the control (and on the tab of
+    // its page, where another page is shown).
+    void Tasten(QWidget* w, const QStringList& tasten)
+    {
+        Zeige_Seite_von(w);
         ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
         ASSERT_TRUE(forms::Druecke_Tasten(w, tasten)) << w->objectName().toStdString();
+    }
+
+    // Clicks a button of the dialog as the user does: on the tab of its page first, where
+    // another page is shown; a button no user reaches (hidden, disabled, behind a modal
+    // window) fails the test.
+    void Klicke(forms::CommandButton* b)
+    {
+        Zeige_Seite_von(b);
+        ASSERT_EQ(forms::Unerreichbar(b).toStdString(), "");
+        b->Druecken();
+    }
+
+    // A click on a sample picture, a caption or a maxima box, the same way; the arguments are
+    // those of the control's own Klicke.
+    template <class Steuerelement, class... Argumente>
+    void Klicke(Steuerelement& s, Argumente... a)
+    {
+        Zeige_Seite_von(&s);
+        ASSERT_EQ(forms::Unerreichbar(&s).toStdString(), "");
+        s.Klicke(a...);
     }
 
     // Clicks into a box, types a text over what it holds and presses Enter.

@@ -101,12 +101,12 @@ TEST_F(Beobachtungen, StandardOfThePlotPageAlsoResetsTheExaggeration)
     e.lenoriscr = 1;
     e.faktorStrich = 8;
     f.cbo_ueberhoehung->setTextWert("8");
-    f.cmd_standard_art_plott->Druecken();
+    Klicke(f.cmd_standard_art_plott);
     EXPECT_EQ(e.Stquerplo, 5);
     EXPECT_EQ(e.faktorStrich, 1);
     EXPECT_EQ(f.cbo_ueberhoehung->Text(), "1");
     EXPECT_EQ(e.lenoriscr, 1) << "the screen page is left alone";
-    f.cmd_standard_art_screen->Druecken();
+    Klicke(f.cmd_standard_art_screen);
     EXPECT_EQ(e.lenoriscr, 2000);
     EXPECT_EQ(f.txt_orientierung_sig_screen->Text(), "2000");
 }

@@ -120,7 +120,7 @@ TEST_F(Bezeichnungen, PlotSamplesByPrinterAndColourMode)
         EXPECT_NEAR(l.Left(), W / 2 + l.Height() * 0.6, 1e-9);
         const std::int32_t block = c.farbmodus == 2 || !c.drucker ? 77 : 0;
         EXPECT_EQ(l.palette().color(QPalette::Window).rgb() & 0xFFFFFF, platform::Farbe_zu_QRgb(block) & 0xFFFFFF);
-        f.cmd_abbrechen->Druecken();
+        Klicke(f.cmd_abbrechen);
     }
 }
 
@@ -149,7 +149,7 @@ TEST_F(Bezeichnungen, ClassSelectorCommitsTheTypedRadiusToTheOldClass)
     frmDarstellungen& f = Mit(true);
     const double w = f.pic_pubez_screen->Width();
     f.txt_punktradius_screen->setText("75");   // typed, not yet committed
-    f.pic_pubez_screen->Klicke(w * 5 / 7, 100);
+    Klicke(*f.pic_pubez_screen, w * 5 / 7, 100);
     EXPECT_EQ(k.core.einstellungen.punsigscr[0], 75.0F);
     EXPECT_EQ(auswahl.Auswahl_Punktart_scr, 3);
     EXPECT_EQ(f.txt_punktradius_screen->Text(), "15");
@@ -157,7 +157,7 @@ TEST_F(Bezeichnungen, ClassSelectorCommitsTheTypedRadiusToTheOldClass)
     EXPECT_EQ(f.lbl_pa_screen(3).BorderStyle(), 1);
     EXPECT_FALSE(f.lbl_pa_screen(0).FontBold());
     EXPECT_EQ(f.lbl_pa_screen(0).BorderStyle(), 0);
-    f.pic_pubez_screen->Klicke(w / 7 - 1, 100);
+    Klicke(*f.pic_pubez_screen, w / 7 - 1, 100);
     EXPECT_EQ(auswahl.Auswahl_Punktart_scr, 0);
     // Keys wrap around; they do not commit.
     f.txt_punktradius_screen->setText("99");
@@ -167,11 +167,11 @@ TEST_F(Bezeichnungen, ClassSelectorCommitsTheTypedRadiusToTheOldClass)
     EXPECT_EQ(auswahl.Auswahl_Punktart_scr, 0);
     EXPECT_EQ(k.core.einstellungen.punsigscr[0], 75.0F);
     // The plot selector by its millimetre strips; a caption click selects its class.
-    f.lbl_pa_plott(2).Klicke();
+    Klicke(f.lbl_pa_plott(2));
     EXPECT_EQ(auswahl.Auswahl_Punktart_plo, 2);
     EXPECT_EQ(f.lbl_punktradius_plott->text(), "Radius Punktsignatur AP(2):");
     EXPECT_EQ(f.txt_punktradius_plott->Text(), "1.0");
-    f.pic_pubez_plott->Klicke(f.pic_pubez_plott->ScaleWidth() * 1.5 / 7, 1);
+    Klicke(*f.pic_pubez_plott, f.pic_pubez_plott->ScaleWidth() * 1.5 / 7, 1);
     EXPECT_EQ(auswahl.Auswahl_Punktart_plo, 1);
 }
 
@@ -207,21 +207,21 @@ TEST_F(Bezeichnungen, FontDialogsTakeTheChoiceAndKeepThePresetOnCancel)
     frmDarstellungen& f = Mit(true);
     Einstellungen& e = k.core.einstellungen;
     rueckfragen.erwarte(Schriftwahl("Courier New", 12.4));
-    f.cmd_pubez_schrift_screen->Druecken();
+    Klicke(f.cmd_pubez_schrift_screen);
     EXPECT_EQ(rueckfragen.protokoll().back().stil, 1281);
     EXPECT_EQ(e.pubfon, "Courier New");
     EXPECT_EQ(e.pubgrascr, 12);
     EXPECT_TRUE(e.pubbol);
     EXPECT_EQ(e.pubcolor, 4711);
     rueckfragen.erwarte(Schriftwahl("Times", 30, false));
-    f.cmd_nubez_schrift_screen->Druecken();
+    Klicke(f.cmd_nubez_schrift_screen);
     EXPECT_EQ(e.nubfon, "Arial");
     EXPECT_EQ(e.nubgrascr, 10);
 
     // In the plot with a printer: preset with the size for the stored height; even a
     // cancelled dialog makes the height that of the size.
     rueckfragen.erwarte(Schriftwahl("Times", 30, false));
-    f.cmd_pubez_schrift_plott->Druecken();
+    Klicke(f.cmd_pubez_schrift_plott);
     EXPECT_EQ(rueckfragen.protokoll().back().stil, 1282);
     EXPECT_EQ(f.dlg_pubez_plott.FontSize, 8);
     EXPECT_FLOAT_EQ(e.pubsizplo, static_cast<float>(0.5 * 8 / 1.68));
@@ -231,7 +231,7 @@ TEST_F(Bezeichnungen, PlotFontDialogWithoutPrinterOffersNoSizeAndKeepsTheHeight)
 {
     frmDarstellungen& f = Mit(false);
     rueckfragen.erwarte(Schriftwahl("Courier New", 40));
-    f.cmd_nubez_schrift_plott->Druecken();
+    Klicke(f.cmd_nubez_schrift_plott);
     EXPECT_EQ(rueckfragen.protokoll().back().stil, 2098433);
     EXPECT_EQ(k.core.einstellungen.nubfon, "Courier New");
     EXPECT_FLOAT_EQ(k.core.einstellungen.nubsizplo, 2.5F);
@@ -246,12 +246,12 @@ TEST_F(Bezeichnungen, StandardOfTheScreenPageAlsoResetsTheSharedMembers)
     e.pubfon = "Times";
     e.stanplt = 5;
     e.pubsizplo = 9;
-    f.cmd_standard_bezpun_screen->Druecken();
+    Klicke(f.cmd_standard_bezpun_screen);
     EXPECT_EQ(e.punsigscr[1], 60.0F);
     EXPECT_EQ(e.pubfon, "Arial");
     EXPECT_EQ(e.stanplt, 60);
     EXPECT_EQ(e.pubsizplo, 9.0F) << "the plot size is the plot page's";
     EXPECT_EQ(e.pubfon_alt, "Arial");
-    f.cmd_standard_bezpun_plott->Druecken();
+    Klicke(f.cmd_standard_bezpun_plott);
     EXPECT_EQ(e.pubsizplo, 2.5F);
 }

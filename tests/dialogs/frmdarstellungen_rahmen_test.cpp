@@ -55,7 +55,7 @@ TEST_F(Rahmen, LoadFillsTheChoiceListsOnceAndEveryOpeningShowsTheSettings)
     const double dh = forms::Twips(f.frameGeometry().height()), dw = forms::Twips(f.frameGeometry().width());
     EXPECT_NEAR(f.Top(), 900 + (9000 - dh) / 2, 45);
     EXPECT_NEAR(f.Left(), 1500 + (12000 - dw) / 2, 45);
-    f.cmd_abbrechen->Druecken();
+    Klicke(f.cmd_abbrechen);
     EXPECT_TRUE(umgebung.haupt_enabled);
     Oeffne();
     EXPECT_EQ(f.cbo_vekt_mass_hoehe(2).count(), 9) << "reopening does not run Load again";
@@ -85,7 +85,7 @@ TEST_F(Rahmen, OkNormalisesTheCombosCommitsEveryGroupAndRedrawsByDisplayMode)
         f.cbo_vekt_mass_lage(1).setTextWert("0,5");
         f.cbo_grundriss_mass->setTextWert("2500");
         f.cbo_ueberhoehung->setTextWert("3");
-        f.cmd_ok->Druecken();
+        Klicke(f.cmd_ok);
         EXPECT_EQ(f.cbo_vekt_mass_lage(1).Text(), "0.5");
         EXPECT_DOUBLE_EQ(e.Vektormassstab[1], 2.0);
         EXPECT_EQ(f.cbo_grundriss_mass->Text(), "2 500");
@@ -114,7 +114,7 @@ TEST_F(Rahmen, OkReportsOnlyTheLastFailedCheckAndKeepsWhatPassed)
     f.cbo_ueberhoehung->setTextWert("100,6");
     rueckfragen.erwarte(Meldung(QString::fromUtf8("Überhöhungsfaktor"),
                                 QString::fromUtf8("Bitte übeprüfen Sie die angegebene Strichstärkenüberhöhung")));
-    f.cmd_ok->Druecken();
+    Klicke(f.cmd_ok);
     EXPECT_TRUE(rueckfragen.unbenutzt().empty());
     ASSERT_EQ(rueckfragen.protokoll().size(), 1u) << "one message only";
     EXPECT_DOUBLE_EQ(e.Vektormassstab[5], 1 / 20.0) << "a valid scale is stored by the same OK";
@@ -128,7 +128,7 @@ TEST_F(Rahmen, OkReportsOnlyTheLastFailedCheckAndKeepsWhatPassed)
     // The plan scale alone: its own message; a later Abbrechen restores what OK stored.
     f.cbo_ueberhoehung->setTextWert("100.4");
     rueckfragen.erwarte(Meldung(kMassstab, QString::fromUtf8("Bitte übeprüfen Sie die angegebene Grundriss-Maßstabszahl")));
-    f.cmd_ok->Druecken();
+    Klicke(f.cmd_ok);
     EXPECT_TRUE(rueckfragen.unbenutzt().empty());
     EXPECT_EQ(f.cbo_ueberhoehung->Text(), "100");
     EXPECT_EQ(e.faktorStrich, 100);
@@ -136,9 +136,9 @@ TEST_F(Rahmen, OkReportsOnlyTheLastFailedCheckAndKeepsWhatPassed)
     f.cbo_grundriss_mass->setTextWert("1000");
     f.cbo_vekt_mass_lage(3).setTextWert("0");
     rueckfragen.erwarte(Meldung(kMassstab, QString::fromUtf8("Bitte übeprüfen Sie die angegebenen Vektormaßstäbe")));
-    f.cmd_ok->Druecken();
+    Klicke(f.cmd_ok);
     EXPECT_TRUE(rueckfragen.unbenutzt().empty());
-    f.cmd_abbrechen->Druecken();
+    Klicke(f.cmd_abbrechen);
     EXPECT_EQ(e.faktorStrich, 1);
     EXPECT_DOUBLE_EQ(e.Vektormassstab[5], 0.5);
 }
@@ -155,7 +155,7 @@ TEST_F(Rahmen, AbbrechenRevertsEveryGroupAndRedrawsWithoutTheExtent)
     f.cbo_grundriss_mass_Aenderung();
     EXPECT_DOUBLE_EQ(k.core.netz.plotblock.Grundrissfaktor, 1.0 / 500);
     e.faktorStrich = 4;
-    f.cmd_abbrechen->Druecken();
+    Klicke(f.cmd_abbrechen);
     EXPECT_EQ(e.Stquerplo, 5);
     EXPECT_EQ(e.vektNdrw[4], 2);
     EXPECT_EQ(e.stepwert[1], 2.0);
@@ -212,7 +212,7 @@ TEST_F(Rahmen, ReturnFromThePickerKeepsThePageAndWhatWasTyped)
         p.lbl_strichst(1).Klicke();
         p.cmd_ok->Druecken();
     });
-    f.cmd_verwgrenz_strich(4).Druecken();
+    Klicke(&f.cmd_verwgrenz_strich(4));
     EXPECT_EQ(k.core.einstellungen.grenzdrw[4], 1);
     EXPECT_EQ(f.tab_darstellungen->currentIndex(), 7);
     EXPECT_EQ(f.txt_terstrecken_sig_screen->Text(), "123");
@@ -273,7 +273,7 @@ TEST_F(Rahmen, VectorPageMarksItsSelectionAndTestPageStartsAtTheFirstEvCell)
     EXPECT_EQ(f.lbl_Fuer_vekt_lage->text(), QString::fromUtf8("für Lagefehlerellipsen"));
 
     f.tab_darstellungen->setCurrentIndex(6);
-    f.pic_testwert(2).Klicke(2.5 * auswahl.Testzellenbreite, 5);
+    Klicke(f.pic_testwert(2), 2.5 * auswahl.Testzellenbreite, 5);
     EXPECT_EQ(auswahl.Auswahl_Test, 2);
     EXPECT_EQ(auswahl.Auswahl_Testzelle, 2);
     f.tab_darstellungen->setCurrentIndex(7);

@@ -50,7 +50,7 @@ TEST_F(Testseite, ArrowKeysWalkTheCellsAndRows)
                           Fall{2, 3, "Up", 1, 1}, Fall{0, 0, "Up", 3, 0}, Fall{1, 1, "Right", 2, 0}, Fall{2, 0, "Left", 1, 1},
                           Fall{1, 0, "Left", 0, 0}, Fall{2, 3, "Down", 3, 2}, Fall{3, 2, "Up", 2, 3}, Fall{3, 1, "Down", 0, 0},
                           Fall{1, 0, "Up", 0, 0}, Fall{0, 0, "Down", 1, 0}}) {
-        f.pic_testwert(c.reihe).Klicke((c.zelle + 0.5) * auswahl.Testzellenbreite, 1);
+        Klicke(f.pic_testwert(c.reihe), (c.zelle + 0.5) * auswahl.Testzellenbreite, 1);
         ASSERT_EQ(auswahl.Auswahl_Test, c.reihe);
         ASSERT_EQ(auswahl.Auswahl_Testzelle, c.zelle);
         Tasten(&f.pic_testwert(c.reihe), {c.taste});
@@ -63,12 +63,12 @@ TEST_F(Testseite, ArrowKeysWalkTheCellsAndRows)
     Tasten(&f.pic_testwert(0), {"a"});
     EXPECT_EQ(auswahl.Auswahl_Test, 1) << "other keys do nothing";
     EXPECT_EQ(f.lbl_Fuer_test->text(), QString::fromUtf8("für EV > 10.0"));
-    f.pic_testwert(3).Klicke(2.2 * auswahl.Testzellenbreite, 1);
+    Klicke(f.pic_testwert(3), 2.2 * auswahl.Testzellenbreite, 1);
     EXPECT_EQ(f.lbl_Fuer_test->text(), QString::fromUtf8("für EP > 3.0"));
-    f.pic_testwert(0).Klicke(0, 1);
+    Klicke(f.pic_testwert(0), 0, 1);
     EXPECT_EQ(f.lbl_Fuer_test->text(), QString::fromUtf8("für NV, EP, EH mit EV < 0.5"));
     // A click on the right edge itself stays in the last cell.
-    f.pic_testwert(1).Klicke(2 * auswahl.Testzellenbreite, 1);
+    Klicke(f.pic_testwert(1), 2 * auswahl.Testzellenbreite, 1);
     EXPECT_EQ(auswahl.Auswahl_Testzelle, 1);
 }
 
@@ -116,9 +116,9 @@ TEST_F(Testseite, ThresholdsAreCheckedAlongTheirRow)
 
 TEST_F(Testseite, ColourAndWidthOfTheSelectedCell)
 {
-    f.pic_testwert(2).Klicke(3.5 * auswahl.Testzellenbreite, 1);
+    Klicke(f.pic_testwert(2), 3.5 * auswahl.Testzellenbreite, 1);
     rueckfragen.erwarte(Farbwahl(31337));
-    f.cmd_test_farbe->Druecken();
+    Klicke(f.cmd_test_farbe);
     EXPECT_EQ(k.core.einstellungen.stnvrgb[4], 31337);
     strichwahl.Strichstaerke_Null_erlaubt = 1;
     Im_Strichdialog([](frmStrichst& p) {
@@ -127,15 +127,15 @@ TEST_F(Testseite, ColourAndWidthOfTheSelectedCell)
         p.lbl_strichst(6).Klicke();
         p.cmd_ok->Druecken();
     });
-    f.cmd_test_strich->Druecken();
+    Klicke(f.cmd_test_strich);
     EXPECT_EQ(k.core.einstellungen.stnvdrw[4], 6);
-    f.pic_testwert(0).Klicke(1, 1);
+    Klicke(f.pic_testwert(0), 1, 1);
     Im_Strichdialog([](frmStrichst& p) {
         EXPECT_EQ(p.Caption(), QString::fromUtf8("Strichstärke Grenzwert"));
         p.lbl_strichst(3).Klicke();
         p.cmd_ok->Druecken();
     });
-    f.cmd_test_strich->Druecken();
+    Klicke(f.cmd_test_strich);
     EXPECT_EQ(k.core.einstellungen.stnddrw, 3);
 }
 
@@ -145,7 +145,7 @@ TEST_F(Testseite, StandardRestoresTheTestClassesAndTheExaggeration)
     e.stevwert[1] = 50;
     e.stepdrw[2] = 6;
     e.faktorStrich = 4;
-    f.cmd_standard_test->Druecken();
+    Klicke(f.cmd_standard_test);
     EXPECT_EQ(e.stevwert[1], 10);
     EXPECT_EQ(e.stepdrw[2], 3);
     EXPECT_EQ(e.faktorStrich, 1);
@@ -170,26 +170,26 @@ TEST_F(Testseite, BoundarySampleShowsColourAndGreyInTheLevelsWidth)
 
 TEST_F(Testseite, BoundaryWidthNeverOffersZeroAndStandardRestoresAllLevels)
 {
-    f.txtMaxwertLage(1).Klicke();
+    Klicke(f.txtMaxwertLage(1));
     Im_Strichdialog([](frmStrichst& p) { p.cmd_abbrechen->Druecken(); });
-    f.cmd_vekt_strich_lage->Druecken();   // enables the choice 0
+    Klicke(f.cmd_vekt_strich_lage);   // enables the choice 0
     f.pic_verwgrenz(6).Mitschneiden(&rec);
     Im_Strichdialog([](frmStrichst& p) {
         EXPECT_FALSE(p.lbl_strichst(0).isEnabled());
         p.lbl_strichst(4).Klicke();
         p.cmd_abbrechen->Druecken();
     });
-    f.cmd_verwgrenz_strich(6).Druecken();
+    Klicke(&f.cmd_verwgrenz_strich(6));
     EXPECT_EQ(k.core.einstellungen.grenzdrw[6], 2);
     EXPECT_EQ(Linien().size(), 2u) << "redrawn all the same";
 
     rueckfragen.erwarte(Farbwahl(123));
-    f.cmd_verwgrenz_farbe(7).Druecken();
+    Klicke(&f.cmd_verwgrenz_farbe(7));
     EXPECT_EQ(k.core.einstellungen.grenzrgb[7], 123);
     k.core.einstellungen.grenzdrw[1] = 1;
     k.core.einstellungen.faktorStrich = 5;
     rec.leeren();
-    f.cmd_standard_verwgrenz->Druecken();
+    Klicke(f.cmd_standard_verwgrenz);
     EXPECT_EQ(k.core.einstellungen.grenzrgb[7], 255 + 256 * 201 + 65536 * 255);
     EXPECT_EQ(k.core.einstellungen.grenzdrw[1], 6);
     EXPECT_EQ(k.core.einstellungen.faktorStrich, 5) << "the boundary page leaves the exaggeration alone";

@@ -181,7 +181,7 @@ TEST_F(Vektoren, ClickSelectsTheVectorUnderIt)
                           Fall{true, 1, -3, 2, 1001, 1}, Fall{true, 3, 0, -1, 100, 6}}) {
         const int art = c.bild + (c.hoehe ? 3 : 0);
         Setze_Maxima(art, c.ap, c.np);
-        (c.hoehe ? f.picVektorHoehe : f.picVektorLage)(c.bild).Klicke(c.X, 5);
+        Klicke((c.hoehe ? f.picVektorHoehe : f.picVektorLage)(c.bild), c.X, 5);
         const int gewaehlt = c.hoehe ? auswahl.Auswahl_Vektor_Hoehe : auswahl.Auswahl_Vektor_Lage;
         EXPECT_EQ(gewaehlt, c.element) << c.bild << " " << c.ap << " " << c.np << " " << c.X;
         auto& boxen = c.hoehe ? f.txtMaxwertHoehe : f.txtMaxwertLage;
@@ -211,20 +211,20 @@ TEST_F(Vektoren, ArrowKeysWalkTheItemsInARingWithoutFive)
 
 TEST_F(Vektoren, ColourAndWidthActOnTheSelectedItem)
 {
-    f.txtMaxwertLage(4).Klicke();
+    Klicke(f.txtMaxwertLage(4));
     rueckfragen.erwarte(Farbwahl(777));
-    f.cmd_vekt_farbe_lage->Druecken();
+    Klicke(f.cmd_vekt_farbe_lage);
     EXPECT_EQ(k.core.einstellungen.vektNrgb[2], 777);
     EXPECT_EQ(k.core.einstellungen.vektArgb[2], kAP);
 
-    f.txtMaxwertHoehe(3).Klicke();
+    Klicke(f.txtMaxwertHoehe(3));
     Im_Strichdialog([](frmStrichst& p) {
         EXPECT_EQ(p.Caption(), QString::fromUtf8("Strichstärke"));
         EXPECT_TRUE(p.lbl_strichst(0).isEnabled()) << "the vectors may be left out";
         p.lbl_strichst(0).Klicke();
         p.cmd_ok->Druecken();
     });
-    f.cmd_vekt_strich_hoehe->Druecken();
+    Klicke(f.cmd_vekt_strich_hoehe);
     EXPECT_EQ(k.core.einstellungen.vektAdrw[5], 0);
     EXPECT_EQ(f.txtMaxwertHoehe(3).Text(), "max. AP: 0.0 cm (nicht dargestellt)");
 
@@ -234,7 +234,7 @@ TEST_F(Vektoren, ColourAndWidthActOnTheSelectedItem)
         p.lbl_strichst(6).Klicke();
         p.cmd_abbrechen->Druecken();
     });
-    f.cmd_vekt_strich_hoehe->Druecken();
+    Klicke(f.cmd_vekt_strich_hoehe);
     EXPECT_EQ(k.core.einstellungen.vektAdrw[5], 0);
     EXPECT_FALSE(Linien().empty());
 }
@@ -303,7 +303,7 @@ TEST_F(Vektoren, StandardResetsOnlyItsOwnPage)
     e.faktorStrich = 9;
     k.core.netz.plotblock.Grundrissfaktor = 1.0 / 5000;
     f.cbo_grundriss_mass->setTextWert("falsch");
-    f.cmd_standard_vekt_hoehe->Druecken();
+    Klicke(f.cmd_standard_vekt_hoehe);
     EXPECT_EQ(e.Vektormassstab[5], 0.5);
     EXPECT_EQ(e.vektNdrw[6], 3);
     EXPECT_EQ(e.vektArgb[4], kAP);
@@ -331,8 +331,8 @@ TEST_F(Vektoren, ExtremeValuesNeverBreakTheSamples)
     f.Zeichne_Muster_Vektor_Lage(1);
     f.Zeichne_Muster_Vektor_Hoehe(1);
     f.Zeichne_Muster_Fehlerellipse(3);
-    f.picVektorLage(1).Klicke(100, 1);
-    f.picVektorHoehe(1).Klicke(100, 1);
+    Klicke(f.picVektorLage(1), 100, 1);
+    Klicke(f.picVektorHoehe(1), 100, 1);
     EXPECT_TRUE(f.txtMaxwertLage(1).Text().endsWith(" cm >"));
     for (const auto& l : rec.eintraege())
         for (const auto& p : l.benutzer)

@@ -141,6 +141,10 @@ QString Drucker_in(const QTemporaryDir& dir, const QByteArray& weitere_zeilen = 
     return pfad;
 }
 
+// The lines of a normal start that close the start-up box at once, as the user does: until it
+// closes, it keeps the main window from him.
+const QString Ohne_Startbox = QStringLiteral("click chk_bestaetigen\nclick frmLogo.cmd_ok\n");
+
 } // namespace
 
 TEST(Kalmor, ControlFileRunOpensTheSampleAndEndsCleanly)
@@ -353,7 +357,8 @@ TEST(Kalmor, AnUnexpectedPromptEndsTheRunWithAnError)
     ASSERT_TRUE(dir.isValid());
     // The open dialog answers with a file that does not exist: the program's message is
     // not answered by the script.
-    const Lauf l = Starte(dir, QStringLiteral("openfile /gibt/es/nicht/ka1.dat\nmenu m_datei_beliebig\nquit\n"), {});
+    const Lauf l =
+        Starte(dir, Ohne_Startbox + QStringLiteral("openfile /gibt/es/nicht/ka1.dat\nmenu m_datei_beliebig\nquit\n"), {});
     EXPECT_NE(l.exitcode, 0);
     EXPECT_TRUE(l.fehlerausgabe.contains("kann nicht gelesen werden")) << l.fehlerausgabe.toStdString();
 }
@@ -417,7 +422,7 @@ TEST(Kalmor, PlotModeLabelDragDialogsAndScaleWindow)
         "expect Hauptfenster_bedienbar 1\n"
         "expect Undo_Art 0\n"
         "menu m_optionen_legende\n"
-        "click cmd_ok\n"
+        "click frmLegende.cmd_ok\n"
         "expect Hauptfenster_bedienbar 1\n"
         // The scale window opens and closes from the menu; plot mode closes it too.
         "menu m_ansicht_maßstab\n"
@@ -475,7 +480,7 @@ TEST(Kalmor, PlotDialogsOpenAndAPrinterFailureIsShownInTheProgram)
         "click cmd_abbrechen\n"
         "menu m_optionen_drucker\n"
         "dump %1drucker.txt\n"
-        "click cmd_abbrechen\n"
+        "click frmDrucker.cmd_abbrechen\n"
         "msgbox OK \"Netzteil(e) plotten\" \"Drucker-PC bzw. Netz nicht erreichbar\"\n"
         "menu m_plotten_aktuell\n"
         "dump %1gedruckt.txt\n"
@@ -608,9 +613,6 @@ TEST(Kalmor, WithoutAnInstalledPrinterTheBuiltInPdfPrinterAsksForItsFile)
 // ------------------------------------------------------- files the program must not change
 
 namespace {
-
-// The lines of a normal start that close the start-up box at once.
-const QString Ohne_Startbox = QStringLiteral("click chk_bestaetigen\nclick frmLogo.cmd_ok\n");
 
 QStringList Dateien_in(const QString& ordner)
 {
@@ -987,6 +989,38 @@ TEST(Kalmor, AStepActsOnLiveControlsOnlyAndFailsWhereNoneIsLeft)
         EXPECT_EQ(l.exitcode, f.exitcode) << l.fehlerausgabe.toStdString();
         EXPECT_TRUE(l.fehlerausgabe.contains(f.meldung)) << l.fehlerausgabe.toStdString();
         EXPECT_EQ(QFile::exists(beispiel.d + "danach.txt"), f.exitcode == 0) << "no step after a failed one";
+    }
+}
+
+TEST(Kalmor, NoStepEndsTheProgramFromBehindTheStartUpBox)
+{
+    // The start-up box of normal mode is modal: until it closes, the user reaches neither the
+    // menu, the toolbar nor the close box of the main window. Such a step ends the run and says
+    // why, where the program once ended through it during its start-up, with exit code 1 and no
+    // word; the program's exit never runs (it would write the settings file). Once the box is
+    // closed the same step ends the program as the user's does.
+    const QString Startbox_offen = QStringLiteral("expect Fenster frmBrisko,frmLogo\n");
+    for (const QString& schritt : {QStringLiteral("menu m_datei_beenden"), QStringLiteral("toolbar beenden"),
+                                   QStringLiteral("close frmBrisko")}) {
+        for (const bool box_zu : {false, true}) {
+            SCOPED_TRACE(schritt.toStdString() + (box_zu ? ", the box closed" : ", the box open"));
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            const Lauf l = Starte(dir, (box_zu ? Ohne_Startbox : Startbox_offen) + schritt + '\n', {});
+            const QString ini = QDir(dir.path()).exists("Documents/Kelvaro AG")
+                                    ? dir.filePath("Documents/Kelvaro AG/KALMOR.INI")
+                                    : dir.filePath("Kelvaro AG/KALMOR.INI");
+            if (box_zu) {
+                EXPECT_EQ(l.exitcode, 0) << l.fehlerausgabe.toStdString();
+                EXPECT_TRUE(Inhalt(ini).contains("Bestaetigung=N")) << "the program's exit ran";
+                continue;
+            }
+            EXPECT_EQ(l.exitcode, 4);
+            EXPECT_TRUE(l.fehlerausgabe.contains(
+                QStringLiteral("kalmor automation: refused: %1: the modal window frmLogo is open").arg(schritt)))
+                << l.fehlerausgabe.toStdString();
+            EXPECT_FALSE(QFile::exists(ini)) << "the program's exit did not run";
+        }
     }
 }
 

@@ -216,8 +216,10 @@ struct Testprogramm {
     std::unique_ptr<Programm> programm;
     std::vector<QString> fehler;
 
-    // drucker: a printer service in place of the program's own (none: the program's).
-    explicit Testprogramm(const std::string& kommandozeile = {}, std::unique_ptr<PrinterService> drucker = {})
+    // drucker: a printer service in place of the program's own (none: the program's);
+    // meldungen: the prompts the program shows in place of the script's (none: the script's).
+    explicit Testprogramm(const std::string& kommandozeile = {}, std::unique_ptr<PrinterService> drucker = {},
+                          platform::Rueckfragen* meldungen = nullptr)
     {
         Programmdienste d = Testdienste(dir);
         if (drucker)
@@ -226,7 +228,8 @@ struct Testprogramm {
         auto k = std::make_unique<Testkern>();
         kern = k.get();
         d.kern = std::move(k);
-        programm = std::make_unique<Programm>(Testumgebung(dir, kommandozeile), rueckfragen, std::move(d));
+        programm = std::make_unique<Programm>(Testumgebung(dir, kommandozeile), meldungen ? *meldungen : rueckfragen,
+                                              std::move(d));
         kern->core = &programm->core();
         programm->reg.Fehlermeldung = [this](const QString& t) { fehler.push_back(t); };
     }

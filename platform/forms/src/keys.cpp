@@ -343,6 +343,53 @@ bool Ist_Wiederholung(const QKeyEvent& e)
 
 bool Aktiviere_Fenster(QWidget* ziel) { return Tastenfenster(ziel, true) != nullptr; }
 
+namespace {
+
+// A widget as a script names it: its name; a window without one (a message box) by its title.
+QString Benennung(const QWidget* w)
+{
+    if (!w->objectName().isEmpty())
+        return w->objectName();
+    if (w->isWindow() && !w->windowTitle().isEmpty())
+        return QLatin1Char('"') + w->windowTitle() + QLatin1Char('"');
+    return QString::fromLatin1(w->metaObject()->className());
+}
+
+} // namespace
+
+QString Unerreichbar(const QWidget* ziel)
+{
+    const QWidget* fenster = ziel->window();
+    if (!fenster->isVisible())
+        return fenster == ziel ? Benennung(ziel) + QStringLiteral(" is not shown")
+                               : QStringLiteral("its window %1 is not shown").arg(Benennung(fenster));
+    // A modal window keeps the mouse from every window but itself and the windows it owns, as
+    // it keeps the keys.
+    if (QWindow* w = fenster->windowHandle(); w && Gesperrt(w)) {
+        QString modal = QStringLiteral("window");
+        for (const QWidget* t : QApplication::topLevelWidgets())
+            if (t->windowHandle() == QGuiApplication::modalWindow())
+                modal = Benennung(t);
+        return QStringLiteral("the modal window %1 is open").arg(modal);
+    }
+    const QString name = Benennung(ziel);
+    for (const QWidget* w = ziel; w && w != fenster; w = w->parentWidget())
+        if (w->isHidden())
+            return w == ziel ? name + QStringLiteral(" is hidden")
+                             : QStringLiteral("%1 lies in the hidden %2").arg(name, Benennung(w));
+    // Disabling a widget disables everything in it; the one disabled itself is named.
+    for (const QWidget* w = ziel; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (w->testAttribute(Qt::WA_ForceDisabled))
+            return w == ziel      ? name + QStringLiteral(" is disabled")
+                   : w == fenster ? QStringLiteral("its window %1 is disabled").arg(Benennung(w))
+                                  : QStringLiteral("%1 lies in the disabled %2").arg(name, Benennung(w));
+    if (!ziel->isVisible())
+        return name + QStringLiteral(" is not shown");
+    if (!ziel->isEnabled())
+        return name + QStringLiteral(" is disabled");
+    return {};
+}
+
 bool Druecke_Tasten(QWidget* steuerelement, const QStringList& tasten)
 {
     const QPointer<QWidget> ziel = steuerelement;

@@ -20,9 +20,25 @@ void Menuepunkt::setChecked(bool b)
     action_->setChecked(b);
 }
 
+QString Menuepunkt::Nicht_waehlbar() const
+{
+    if (action_->isSeparator())
+        return Name() + QStringLiteral(" is a separator");
+    // A disabled or hidden menu keeps every item in it from the user, whatever the item's own state.
+    for (const Menuepunkt* p = this; p; p = p->eltern_) {
+        const QString wer =
+            p == this ? Name() : QStringLiteral("%1 lies in the menu %2, which").arg(Name(), p->Name());
+        if (!p->action_->isVisible())
+            return wer + QStringLiteral(" is hidden");
+        if (!p->action_->isEnabled())
+            return wer + QStringLiteral(" is disabled");
+    }
+    return {};
+}
+
 bool Menuepunkt::Ausloesen()
 {
-    if (!action_->isEnabled() || !action_->isVisible() || action_->isSeparator())
+    if (!Nicht_waehlbar().isEmpty())
         return false;
     if (Click)
         Click();
@@ -39,6 +55,8 @@ void Menueleiste::Aufbauen(const std::vector<Menuezeile>& zeilen)
     for (const auto& z : zeilen) {
         auto punkt = std::make_unique<Menuepunkt>();
         Menuepunkt* p = punkt.get();
+        if (!z.Eltern.isEmpty())
+            p->eltern_ = &(*this)[z.Eltern];
         if (mit_kindern.count(z.Name)) {
             QMenu* menu = nullptr;
             if (z.Eltern.isEmpty())

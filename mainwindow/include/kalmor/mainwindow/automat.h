@@ -39,6 +39,9 @@ private:
     void Naechster_Schritt();
     void Fuehre_aus(const QString& zeile);
     void Fehler(int code, const QString& text);
+    // A step no user could take now (a control disabled, hidden or behind a modal window):
+    // the run ends with the step and the reason.
+    void Verweigert(const QString& zeile, const QString& grund);
 
     Programm& programm_;
     platform::SkriptRueckfragen& rf_;

@@ -95,6 +95,11 @@ bool Druecke_Tasten(QWidget* ziel, const QStringList& tasten);
 // toolbar button too); false, with nothing activated, when it is not shown or a modal window
 // keeps it from the user.
 bool Aktiviere_Fenster(QWidget* ziel);
+// Why a user's click cannot reach `ziel` now, naming what keeps it from the user: its window
+// not shown, a modal window open in front of it, the control or a frame it lies in hidden or
+// disabled ("the modal window frmLegende is open", "opt_format(1) lies in the disabled
+// fra_format"); empty where a click reaches it.
+QString Unerreichbar(const QWidget* ziel);
 
 class CommandButton : public QPushButton, public Steuerelement {
 public:

@@ -44,7 +44,11 @@ public:
     bool Checked() const { return checked_; }
     // Only for an item that can carry a mark.
     void setChecked(bool b);
-    // Runs Click as a user's choice would (only while enabled and visible).
+    // Why a user cannot choose the item: it or a menu it lies in is disabled or hidden, or it is
+    // a separator ("m_ansicht_undo is disabled"); empty where the menu bar offers it.
+    QString Nicht_waehlbar() const;
+    // Runs Click as a user's choice would (only while it and the menus it lies in are
+    // enabled and visible).
     bool Ausloesen();
     std::function<void()> Click;
 
@@ -52,6 +56,7 @@ private:
     friend class Menueleiste;
     QAction* action_ = nullptr;
     QMenu* menu_ = nullptr;
+    const Menuepunkt* eltern_ = nullptr;   // the menu it lies in; none on the bar
     bool checked_ = false;
 };
 
