@@ -79,13 +79,14 @@ bool Feldtauglich(std::string_view t) {
 // --------------------------------------------------------- number columns
 
 // How the reader turns a field into the model's value: the number itself, or
-// its reciprocal (scale denominators into scale factors).
+// its reciprocal (scale denominators into scale factors), by the readers' rule;
+// a denominator the reader does not take gives 0, which no model factor is.
 enum class Lesart { Wert, Kehrwert };
 
 double Gelesen(std::string_view text, Lesart art) {
     const double v = Zahlwert(text);
     if (art == Lesart::Wert) return v;
-    return v != 0 ? 1.0 / v : 0.0;
+    return Kehrwert_des_Massstabs(v).value_or(0.0);
 }
 
 // The text of a number column: by the pattern, unless the pattern would give
@@ -94,7 +95,7 @@ double Gelesen(std::string_view text, Lesart art) {
 // shortest text that reads back to the value.
 template <class Original>
 Text Zahltext(double modell, Lesart art, std::string_view muster, Original&& original, bool exakt_noetig) {
-    const double wert = art == Lesart::Wert ? modell : (modell != 0 ? 1.0 / modell : 0.0);
+    const double wert = art == Lesart::Wert ? modell : Kehrwert_des_Massstabs(modell).value_or(0.0);
     Text text = Formatiere_Zahl(wert, muster, "");
     if (!std::isfinite(modell) || Gelesen(text, art) == modell) return text;
     if (const auto aus_datei = original(modell)) return Text(*aus_datei);
@@ -305,7 +306,8 @@ std::optional<Text> Schreibe_MassstabGrundriss(const Plotblock& block, std::span
     // dragged far off its point): no setting to keep, the next open computes
     // it afresh.
     const auto im_raster = [](double v) { return std::isfinite(v) && std::fabs(v) <= kGroesster_Wert; };
-    if (!im_raster(1.0 / block.Grundrissfaktor)) return std::nullopt;
+    const auto M = Kehrwert_des_Massstabs(block.Grundrissfaktor);
+    if (!M || !im_raster(*M)) return std::nullopt;
     Text z = Text(geschrieben::MassstabGrundriss) + ' ';
     z += Zahltext(block.Grundrissfaktor, Lesart::Kehrwert, "###########0",
                   Suche_in_Zeilen(originale, 2, Lesart::Kehrwert), false);
