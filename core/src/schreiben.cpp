@@ -134,13 +134,16 @@ Text Kuerzester_Text(double wert) {
 }
 
 // Texts of numbers the file gave, by the value they read as (for the block
-// lines of one part, where many rows are looked up). A field that reads as a
-// number but cannot stand as a field again (a stray quote after the digits)
-// gives the shortest text of its value instead, so the value survives.
+// lines of one part, where many rows are looked up). A text stands for its
+// value in any field of the block, a coordinate's too, so only a number as a
+// whole keeps its text: a field that reads as a number but cannot stand as a
+// field again (a stray quote after the digits), or of which the number is only
+// the start (an offset "-2.5x"), gives the shortest text of its value instead,
+// so the value survives wherever it is written.
 class Zahltexte {
 public:
     void merke(std::string_view text) {
-        if (Feldtauglich(text) && Beginnt_mit_Zahl(text)) {
+        if (Feldtauglich(text) && Ist_Zahl_als_Ganzes(text)) {
             texte_.try_emplace(Zahlwert(text), text);
             return;
         }

@@ -513,6 +513,16 @@ const Zahlfeld kPunkt_H{"Punktsignatur H",
                             if (const Punkt* p = Punkt_P1(c)) return p->Punkt_H;
                             return std::nullopt;
                         }};
+// An offset whose number is only the start of its field (the reader takes
+// that part) beside a coordinate of the same value: the coordinate must not
+// get the offset's text, which no coordinate field takes.
+const Zahlfeld kPunkt_H_neben_Teilzahl{"Punktsignatur H beside an offset read in part",
+                                       {"Netzteil A", "Punktsignatur 4512100 5712000 1 0 1 \"P0\" 1.5 @x",
+                                        "Punktsignatur 4512000 @ 1 0 1 \"P1\""},
+                                       [](const Core& c) -> std::optional<double> {
+                                           if (const Punkt* p = Punkt_P1(c)) return p->Punkt_H;
+                                           return std::nullopt;
+                                       }};
 const Zahlfeld kOffset_Rechts{"Punktsignatur Offset rechts",
                               {"Netzteil A", "Punktsignatur 4512000 5712000 1 0 1 \"P1\" @ 2.5"},
                               [](const Core& c) -> std::optional<double> {
@@ -543,10 +553,10 @@ const Zahlfeld kMeridianstreifen{"Objekte Meridianstreifen",
                                      return c.teil.objektauswahl.Meridianstreifen;
                                  }};
 
-const Zahlfeld* const kZahlfelder[] = {&kVektor_Lage, &kVektor_Hoehe, &kGrundriss_M,   &kUrsprung_R,
-                                       &kUrsprung_H,  &kBlaetter,     &kPunkt_R,       &kPunkt_H,
-                                       &kOffset_Rechts, &kOffset_Hoch, &kBezirk_R,     &kBezirk_H,
-                                       &kMeridianstreifen};
+const Zahlfeld* const kZahlfelder[] = {&kVektor_Lage,   &kVektor_Hoehe, &kGrundriss_M, &kUrsprung_R,
+                                       &kUrsprung_H,    &kBlaetter,     &kPunkt_R,     &kPunkt_H,
+                                       &kPunkt_H_neben_Teilzahl,        &kOffset_Rechts,
+                                       &kOffset_Hoch,   &kBezirk_R,     &kBezirk_H,    &kMeridianstreifen};
 
 // Values at the edges of a double: subnormal ones, whose reciprocal
 // overflows; huge ones, whose reciprocal is subnormal or which overflow
@@ -647,6 +657,8 @@ TEST(Schreibe_Datei_und_Schliesse, Randwerte_werden_genommen_wie_gelesen_oder_ab
         {kPunkt_R, "-1e-320", Zahlwert("-1e-320")},
         {kPunkt_H, "-0", 0.0},
         {kPunkt_R, "1e300", std::nullopt},
+        {kPunkt_H_neben_Teilzahl, "-1e-320", Zahlwert("-1e-320")},
+        {kPunkt_H_neben_Teilzahl, "-2.5", -2.5},
         {kOffset_Rechts, "1e-320", Zahlwert("1e-320")},
         {kOffset_Hoch, "-1e-320", Zahlwert("-1e-320")},
         {kOffset_Rechts, "-1e9", -1e9},
