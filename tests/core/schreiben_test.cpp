@@ -501,6 +501,13 @@ const Zahlfeld kBlaetter{"MassstabGrundriss Blaetter rechts",
                              const Netzteil& t = c.netz.netzteile[1];
                              return Falls_gesetzt(t, t.Netzteil_Blaetter_Rechts);
                          }};
+const Zahlfeld kPlotcode{"MassstabGrundriss code",
+                         {"Netzteil A", kGrundriss + " 2500 4511900 5711900 @ 1 2 3", kP1},
+                         [](const Core& c) {
+                             const Netzteil& t = c.netz.netzteile[1];
+                             return Falls_gesetzt(t, Plotcode(t.Netzteil_Ausrichtung, t.Netzteil_Heftrand,
+                                                              t.Netzteil_Legendenposition));
+                         }};
 const Zahlfeld kPunkt_R{"Punktsignatur R",
                         {"Netzteil A", "Punktsignatur @ 5712000 1 0 1 \"P1\" 1.5 2.5"},
                         [](const Core& c) -> std::optional<double> {
@@ -523,6 +530,18 @@ const Zahlfeld kPunkt_H_neben_Teilzahl{"Punktsignatur H beside an offset read in
                                            if (const Punkt* p = Punkt_P1(c)) return p->Punkt_H;
                                            return std::nullopt;
                                        }};
+const Zahlfeld kSignatur{"Punktsignatur signature 1",
+                         {"Netzteil A", "Punktsignatur 4512000 5712000 @ 0 1 \"P1\" 1.5 2.5"},
+                         [](const Core& c) -> std::optional<double> {
+                             if (const Punkt* p = Punkt_P1(c)) return p->Punkt_Signatur1;
+                             return std::nullopt;
+                         }};
+const Zahlfeld kKennung{"Punktsignatur flag",
+                        {"Netzteil A", "Punktsignatur 4512000 5712000 1 0 @ \"P1\" 1.5 2.5"},
+                        [](const Core& c) -> std::optional<double> {
+                            if (const Punkt* p = Punkt_P1(c)) return p->Punkt_Kennung;
+                            return std::nullopt;
+                        }};
 const Zahlfeld kOffset_Rechts{"Punktsignatur Offset rechts",
                               {"Netzteil A", "Punktsignatur 4512000 5712000 1 0 1 \"P1\" @ 2.5"},
                               [](const Core& c) -> std::optional<double> {
@@ -547,23 +566,29 @@ const Zahlfeld kBezirk_H{"NumbezOffset L H",
                              if (const Numbezoffset* n = Bezirk(c, "L 4512")) return n->Numbezoffset_H;
                              return std::nullopt;
                          }};
+const Zahlfeld kDarstellungsart{"Objekte Darstellungsart",
+                                {"Netzteil A", "Objekte 1 1 @ 0 1 1 3 1 0 1 1 1 1 3 1", kP1},
+                                [](const Core& c) -> std::optional<double> {
+                                    return c.teil.objektauswahl.Darstellungsart;
+                                }};
 const Zahlfeld kMeridianstreifen{"Objekte Meridianstreifen",
                                  {"Netzteil A", "Objekte 1 1 1 0 1 1 3 1 0 1 1 1 1 @ 1", kP1},
                                  [](const Core& c) -> std::optional<double> {
                                      return c.teil.objektauswahl.Meridianstreifen;
                                  }};
 
-const Zahlfeld* const kZahlfelder[] = {&kVektor_Lage,   &kVektor_Hoehe, &kGrundriss_M, &kUrsprung_R,
-                                       &kUrsprung_H,    &kBlaetter,     &kPunkt_R,     &kPunkt_H,
-                                       &kPunkt_H_neben_Teilzahl,        &kOffset_Rechts,
-                                       &kOffset_Hoch,   &kBezirk_R,     &kBezirk_H,    &kMeridianstreifen};
+const Zahlfeld* const kZahlfelder[] = {
+    &kVektor_Lage, &kVektor_Hoehe,  &kGrundriss_M, &kUrsprung_R, &kUrsprung_H,      &kPlotcode,
+    &kBlaetter,    &kPunkt_R,       &kPunkt_H,     &kSignatur,   &kKennung,         &kPunkt_H_neben_Teilzahl,
+    &kOffset_Rechts, &kOffset_Hoch, &kBezirk_R,    &kBezirk_H,   &kDarstellungsart, &kMeridianstreifen};
 
 // Values at the edges of a double: subnormal ones, whose reciprocal
 // overflows; huge ones, whose reciprocal is subnormal or which overflow
 // themselves; negative zero.
-const char* const kRandwerte[] = {"1e-320", "1e-310", "4.9e-324", "-1e-320", "1e-308", "2.2250738585072014e-308",
-                                  "5.5626846462680035e-309", "1e-300", "1e300", "-1e300", "1.7976931348623157e308",
-                                  "1e999", "-0", "1e9", "-1e9", "999999999.95"};
+const char* const kRandwerte[] = {"1e-320",  "1e-310",  "4.9e-324", "-1e-320", "1e-308", "2.2250738585072014e-308",
+                                  "4.4942328371557898e307", "5.5626846462680035e-309", "1e-300", "1e300",
+                                  "-1e300", "1.7e308", "1.7976931348623157e308", "-1.7976931348623157e308", "1e999",
+                                  "-0",      "1e9",     "-1e9",     "999999999.95"};
 
 // What the model holds of a file, as far as the writers write it back.
 struct Modellstand {
