@@ -1,6 +1,7 @@
 #include "kalmor/graphikformat.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "kalmor/hilfen.h"
 #include "kalmor/netzteile.h"
@@ -92,6 +93,13 @@ std::int32_t Plotcode(std::int32_t Ausrichtung, std::int32_t Heftrand, std::int3
     return static_cast<std::int32_t>(code);
 }
 
+std::optional<double> Kehrwert_des_Massstabs(double wert) noexcept {
+    if (!std::isnormal(wert)) return std::nullopt;
+    const double kehrwert = 1.0 / wert;
+    if (!std::isnormal(kehrwert)) return std::nullopt;
+    return kehrwert;
+}
+
 Text Gelesener_Text(std::string_view text) {
     Text t(text);
     std::replace(t.begin(), t.end(), '\0', ' ');
@@ -105,10 +113,9 @@ Text Zeile_VerfahrenLegende(std::string_view titel1) {
 Text Zeile_MassstabVektoren(const Je_Ergebnisart<double>& Vektormassstab) {
     Text zeile(geschrieben::MassstabVektoren);
     for (int k = 1; k <= 6; ++k) {
-        // A factor of 0 has no denominator; it is written as 0, which the
-        // reader takes as "keep this scale".
-        const double faktor = Vektormassstab[k];
-        Haenge_Spalte_an(zeile, faktor != 0 ? 1.0 / faktor : 0.0, "#####0.#");
+        // A factor without a denominator is written as 0, which the reader
+        // takes as "keep this scale".
+        Haenge_Spalte_an(zeile, Kehrwert_des_Massstabs(Vektormassstab[k]).value_or(0.0), "#####0.#");
     }
     return zeile;
 }
@@ -116,7 +123,7 @@ Text Zeile_MassstabVektoren(const Je_Ergebnisart<double>& Vektormassstab) {
 std::optional<Text> Zeile_MassstabGrundriss(const Plotblock& block) {
     if (block.Grundrissfaktor == kNicht_gesetzt) return std::nullopt;
     Text zeile = Text(geschrieben::MassstabGrundriss) + ' ';
-    const double M = block.Grundrissfaktor != 0 ? 1.0 / block.Grundrissfaktor : 0.0;
+    const double M = Kehrwert_des_Massstabs(block.Grundrissfaktor).value_or(0.0);
     zeile += Formatiere_Zahl(M, "###########0", "");
     if (block.Ausrichtung == 1 || block.Ausrichtung == 2) {
         Haenge_Spalte_an(zeile, block.Plotternull_R, "##########0.000");

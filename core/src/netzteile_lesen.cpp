@@ -106,8 +106,9 @@ std::int64_t Ganz_durch(std::int64_t a, std::int64_t b) {
 // A MAßSTABGRUNDRISS line into the plot block; false when it is ignored.
 bool Lies_Massstabgrundriss(const Feldzeile& z, Plotblock& b) {
     const double M = z.zahl(2);
-    if (!(M >= 1)) return false;
-    b.Grundrissfaktor = 1.0 / M;
+    const auto faktor = Kehrwert_des_Massstabs(M);
+    if (!(M >= 1) || !faktor) return false;
+    b.Grundrissfaktor = *faktor;
     b.Heftrand = 2;
     b.Ausrichtung = kNicht_gesetzt;
     b.Legendenposition = 4;
@@ -211,11 +212,12 @@ bool Lies_Netzteile_und_Massstaebe(Core& core) {
                 break;
             case 3:  // MAßSTABVEKTOREN: only a full line
                 if (z.hat(7)) {
+                    // A field without a scale (0, or a value the
+                    // file could not give back) keeps the scale.
                     for (int k6 = 1; k6 <= 6; ++k6) {
-                        const double v = z.zahl(static_cast<std::size_t>(k6) + 1);
-                        if (v != 0) {
-                            core.einstellungen.Vektormassstab[k6] = 1.0 / v;
-                            core.einstellungen.Vektormassstab_alt[k6] = 1.0 / v;
+                        if (const auto f = Kehrwert_des_Massstabs(z.zahl(static_cast<std::size_t>(k6) + 1))) {
+                            core.einstellungen.Vektormassstab[k6] = *f;
+                            core.einstellungen.Vektormassstab_alt[k6] = *f;
                         }
                     }
                 }

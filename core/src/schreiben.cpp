@@ -79,13 +79,14 @@ bool Feldtauglich(std::string_view t) {
 // --------------------------------------------------------- number columns
 
 // How the reader turns a field into the model's value: the number itself, or
-// its reciprocal (scale denominators into scale factors).
+// its reciprocal (scale denominators into scale factors), by the readers' rule;
+// a denominator the reader does not take gives 0, which no model factor is.
 enum class Lesart { Wert, Kehrwert };
 
 double Gelesen(std::string_view text, Lesart art) {
     const double v = Zahlwert(text);
     if (art == Lesart::Wert) return v;
-    return v != 0 ? 1.0 / v : 0.0;
+    return Kehrwert_des_Massstabs(v).value_or(0.0);
 }
 
 // The text of a number column: by the pattern, unless the pattern would give
@@ -94,7 +95,7 @@ double Gelesen(std::string_view text, Lesart art) {
 // shortest text that reads back to the value.
 template <class Original>
 Text Zahltext(double modell, Lesart art, std::string_view muster, Original&& original, bool exakt_noetig) {
-    const double wert = art == Lesart::Wert ? modell : (modell != 0 ? 1.0 / modell : 0.0);
+    const double wert = art == Lesart::Wert ? modell : Kehrwert_des_Massstabs(modell).value_or(0.0);
     Text text = Formatiere_Zahl(wert, muster, "");
     if (!std::isfinite(modell) || Gelesen(text, art) == modell) return text;
     if (const auto aus_datei = original(modell)) return Text(*aus_datei);
@@ -133,13 +134,16 @@ Text Kuerzester_Text(double wert) {
 }
 
 // Texts of numbers the file gave, by the value they read as (for the block
-// lines of one part, where many rows are looked up). A field that reads as a
-// number but cannot stand as a field again (a stray quote after the digits)
-// gives the shortest text of its value instead, so the value survives.
+// lines of one part, where many rows are looked up). A text stands for its
+// value in any field of the block, a coordinate's too, so only a number as a
+// whole keeps its text: a field that reads as a number but cannot stand as a
+// field again (a stray quote after the digits), or of which the number is only
+// the start (an offset "-2.5x"), gives the shortest text of its value instead,
+// so the value survives wherever it is written.
 class Zahltexte {
 public:
     void merke(std::string_view text) {
-        if (Feldtauglich(text) && Beginnt_mit_Zahl(text)) {
+        if (Feldtauglich(text) && Ist_Zahl_als_Ganzes(text)) {
             texte_.try_emplace(Zahlwert(text), text);
             return;
         }
@@ -279,7 +283,8 @@ std::optional<Text> Schreibe_MassstabGrundriss(const Plotblock& block, std::span
     // dragged far off its point): no setting to keep, the next open computes
     // it afresh.
     const auto im_raster = [](double v) { return std::isfinite(v) && std::fabs(v) <= kGroesster_Wert; };
-    if (!im_raster(1.0 / block.Grundrissfaktor)) return std::nullopt;
+    const auto M = Kehrwert_des_Massstabs(block.Grundrissfaktor);
+    if (!M || !im_raster(*M)) return std::nullopt;
     Text z = Text(geschrieben::MassstabGrundriss) + ' ';
     z += Zahltext(block.Grundrissfaktor, Lesart::Kehrwert, "###########0",
                   Suche_in_Zeilen(originale, 2, Lesart::Kehrwert), false);

@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <fstream>
@@ -437,6 +439,278 @@ TEST(Schreibe_Netzteildaten, Werte_mit_mehr_Dezimalen_behalten_ihren_Text) {
     EXPECT_EQ(k.core.einstellungen.Vektormassstab[3], vektor3_vorher);
     EXPECT_EQ(Suche_Punkt(k.core, Zahlwert("3512000.12345"), Zahlwert("5714000.6789")), 1u);
     EXPECT_EQ(k.core.teil.Anzahl_Punkte(), 3u);
+}
+
+// ------------------------------------- every number read, written back
+
+// A numeric field the writers write back: a small file with "@" where the
+// value stands, and where the open puts it (nothing when the record or the
+// scale is not in the model).
+struct Zahlfeld {
+    const char* name;
+    std::vector<std::string> datei;
+    std::optional<double> (*im_modell)(const Core&);
+};
+
+const Punkt* Punkt_P1(const Core& c) {
+    for (const Punkt& p : c.teil.punkte) {
+        if (p.Punkt_Bezeichnung == "P1") return &p;
+    }
+    return nullptr;
+}
+
+const Numbezoffset* Bezirk(const Core& c, std::string_view name) {
+    for (const Numbezoffset& n : c.teil.numbezoffsets) {
+        if (n.Numbezoffset_Name == name) return &n;
+    }
+    return nullptr;
+}
+
+std::optional<double> Falls_gesetzt(const Netzteil& t, double wert) {
+    if (t.Netzteil_Grundrissfaktor == kNicht_gesetzt) return std::nullopt;
+    return wert;
+}
+
+const std::string kVektoren = "Ma\xDF" "stabVektoren";
+const std::string kGrundriss = "Ma\xDF" "stabGrundriss";
+const std::string kP1 = "Punktsignatur 4512000 5712000 1 0 1 \"P1\"";
+
+const Zahlfeld kVektor_Lage{"MassstabVektoren 1",
+                            {kVektoren + " @ 250 500 1000 2000 5000", "Netzteil A", kP1},
+                            [](const Core& c) -> std::optional<double> { return c.einstellungen.Vektormassstab[1]; }};
+const Zahlfeld kVektor_Hoehe{"MassstabVektoren 6",
+                             {kVektoren + " 250 500 1000 2000 5000 @", "Netzteil A", kP1},
+                             [](const Core& c) -> std::optional<double> { return c.einstellungen.Vektormassstab[6]; }};
+const Zahlfeld kGrundriss_M{"MassstabGrundriss M",
+                            {"Netzteil A", kGrundriss + " @ 4511900 5711900 22 1 2 3", kP1},
+                            [](const Core& c) {
+                                const Netzteil& t = c.netz.netzteile[1];
+                                return Falls_gesetzt(t, t.Netzteil_Grundrissfaktor);
+                            }};
+const Zahlfeld kUrsprung_R{"MassstabGrundriss Plotternull R",
+                           {"Netzteil A", kGrundriss + " 2500 @ 5711900 22 1 2 3", kP1},
+                           [](const Core& c) {
+                               const Netzteil& t = c.netz.netzteile[1];
+                               return Falls_gesetzt(t, t.Netzteil_Plotternull_R);
+                           }};
+const Zahlfeld kUrsprung_H{"MassstabGrundriss Plotternull H",
+                           {"Netzteil A", kGrundriss + " 2500 4511900 @ 22 1 2 3", kP1},
+                           [](const Core& c) {
+                               const Netzteil& t = c.netz.netzteile[1];
+                               return Falls_gesetzt(t, t.Netzteil_Plotternull_H);
+                           }};
+const Zahlfeld kBlaetter{"MassstabGrundriss Blaetter rechts",
+                         {"Netzteil A", kGrundriss + " 2500 4511900 5711900 22 1 @ 3", kP1},
+                         [](const Core& c) {
+                             const Netzteil& t = c.netz.netzteile[1];
+                             return Falls_gesetzt(t, t.Netzteil_Blaetter_Rechts);
+                         }};
+const Zahlfeld kPlotcode{"MassstabGrundriss code",
+                         {"Netzteil A", kGrundriss + " 2500 4511900 5711900 @ 1 2 3", kP1},
+                         [](const Core& c) {
+                             const Netzteil& t = c.netz.netzteile[1];
+                             return Falls_gesetzt(t, Plotcode(t.Netzteil_Ausrichtung, t.Netzteil_Heftrand,
+                                                              t.Netzteil_Legendenposition));
+                         }};
+const Zahlfeld kPunkt_R{"Punktsignatur R",
+                        {"Netzteil A", "Punktsignatur @ 5712000 1 0 1 \"P1\" 1.5 2.5"},
+                        [](const Core& c) -> std::optional<double> {
+                            if (const Punkt* p = Punkt_P1(c)) return p->Punkt_R;
+                            return std::nullopt;
+                        }};
+const Zahlfeld kPunkt_H{"Punktsignatur H",
+                        {"Netzteil A", "Punktsignatur 4512000 @ 1 0 1 \"P1\" 1.5 2.5"},
+                        [](const Core& c) -> std::optional<double> {
+                            if (const Punkt* p = Punkt_P1(c)) return p->Punkt_H;
+                            return std::nullopt;
+                        }};
+// An offset whose number is only the start of its field (the reader takes
+// that part) beside a coordinate of the same value: the coordinate must not
+// get the offset's text, which no coordinate field takes.
+const Zahlfeld kPunkt_H_neben_Teilzahl{"Punktsignatur H beside an offset read in part",
+                                       {"Netzteil A", "Punktsignatur 4512100 5712000 1 0 1 \"P0\" 1.5 @x",
+                                        "Punktsignatur 4512000 @ 1 0 1 \"P1\""},
+                                       [](const Core& c) -> std::optional<double> {
+                                           if (const Punkt* p = Punkt_P1(c)) return p->Punkt_H;
+                                           return std::nullopt;
+                                       }};
+const Zahlfeld kSignatur{"Punktsignatur signature 1",
+                         {"Netzteil A", "Punktsignatur 4512000 5712000 @ 0 1 \"P1\" 1.5 2.5"},
+                         [](const Core& c) -> std::optional<double> {
+                             if (const Punkt* p = Punkt_P1(c)) return p->Punkt_Signatur1;
+                             return std::nullopt;
+                         }};
+const Zahlfeld kKennung{"Punktsignatur flag",
+                        {"Netzteil A", "Punktsignatur 4512000 5712000 1 0 @ \"P1\" 1.5 2.5"},
+                        [](const Core& c) -> std::optional<double> {
+                            if (const Punkt* p = Punkt_P1(c)) return p->Punkt_Kennung;
+                            return std::nullopt;
+                        }};
+const Zahlfeld kOffset_Rechts{"Punktsignatur Offset rechts",
+                              {"Netzteil A", "Punktsignatur 4512000 5712000 1 0 1 \"P1\" @ 2.5"},
+                              [](const Core& c) -> std::optional<double> {
+                                  if (const Punkt* p = Punkt_P1(c)) return p->Punkt_Offset_Rechts;
+                                  return std::nullopt;
+                              }};
+const Zahlfeld kOffset_Hoch{"Punktsignatur Offset hoch",
+                            {"Netzteil A", "Punktsignatur 4512000 5712000 1 0 1 \"P1\" 1.5 @"},
+                            [](const Core& c) -> std::optional<double> {
+                                if (const Punkt* p = Punkt_P1(c)) return p->Punkt_Offset_Hoch;
+                                return std::nullopt;
+                            }};
+const Zahlfeld kBezirk_R{"NumbezOffset R",
+                         {"Netzteil A", kP1, "NumbezOffset 4512 @ 5712000"},
+                         [](const Core& c) -> std::optional<double> {
+                             if (const Numbezoffset* n = Bezirk(c, "4512")) return n->Numbezoffset_R;
+                             return std::nullopt;
+                         }};
+const Zahlfeld kBezirk_H{"NumbezOffset L H",
+                         {"Netzteil A", kP1, "NumbezOffset L 4512 4512000 @"},
+                         [](const Core& c) -> std::optional<double> {
+                             if (const Numbezoffset* n = Bezirk(c, "L 4512")) return n->Numbezoffset_H;
+                             return std::nullopt;
+                         }};
+const Zahlfeld kDarstellungsart{"Objekte Darstellungsart",
+                                {"Netzteil A", "Objekte 1 1 @ 0 1 1 3 1 0 1 1 1 1 3 1", kP1},
+                                [](const Core& c) -> std::optional<double> {
+                                    return c.teil.objektauswahl.Darstellungsart;
+                                }};
+const Zahlfeld kMeridianstreifen{"Objekte Meridianstreifen",
+                                 {"Netzteil A", "Objekte 1 1 1 0 1 1 3 1 0 1 1 1 1 @ 1", kP1},
+                                 [](const Core& c) -> std::optional<double> {
+                                     return c.teil.objektauswahl.Meridianstreifen;
+                                 }};
+
+const Zahlfeld* const kZahlfelder[] = {
+    &kVektor_Lage, &kVektor_Hoehe,  &kGrundriss_M, &kUrsprung_R, &kUrsprung_H,      &kPlotcode,
+    &kBlaetter,    &kPunkt_R,       &kPunkt_H,     &kSignatur,   &kKennung,         &kPunkt_H_neben_Teilzahl,
+    &kOffset_Rechts, &kOffset_Hoch, &kBezirk_R,    &kBezirk_H,   &kDarstellungsart, &kMeridianstreifen};
+
+// Values at the edges of a double: subnormal ones, whose reciprocal
+// overflows; huge ones, whose reciprocal is subnormal or which overflow
+// themselves; negative zero.
+const char* const kRandwerte[] = {"1e-320",  "1e-310",  "4.9e-324", "-1e-320", "1e-308", "2.2250738585072014e-308",
+                                  "4.4942328371557898e307", "5.5626846462680035e-309", "1e-300", "1e300",
+                                  "-1e300", "1.7e308", "1.7976931348623157e308", "-1.7976931348623157e308", "1e999",
+                                  "-0",      "1e9",     "-1e9",     "999999999.95"};
+
+// What the model holds of a file, as far as the writers write it back.
+struct Modellstand {
+    Je_Ergebnisart<double> vektoren;
+    Netzteiltabelle netzteile;
+    Punkttabelle punkte;
+    Numbezoffsettabelle numbezoffsets;
+    Objektauswahl objektauswahl;
+    bool operator==(const Modellstand&) const = default;
+};
+
+Modellstand Stand_von(const Core& c) {
+    return {c.einstellungen.Vektormassstab, c.netz.netzteile, c.teil.punkte, c.teil.numbezoffsets,
+            c.teil.objektauswahl};
+}
+
+std::string Mit_Wert(const Zahlfeld& f, std::string_view wert) {
+    std::vector<std::string> zeilen = f.datei;
+    for (std::string& z : zeilen) {
+        if (const auto at = z.find('@'); at != std::string::npos) z.replace(at, 1, wert);
+    }
+    return Crlf(zeilen);
+}
+
+// A value of the model as its bits, so that 0 and -0 differ.
+std::optional<std::uint64_t> Bits(std::optional<double> wert) {
+    if (!wert) return std::nullopt;
+    return std::bit_cast<std::uint64_t>(*wert);
+}
+
+// Every number a reader takes reads back after a save as the same value, or
+// it is refused at the first open as it is after the save: a scale whose
+// denominator has no finite reciprocal (a subnormal one) is not taken, as 0
+// is not; a record with a value beyond any grid is damaged and kept as it
+// stands. Negative zero is read as 0, which the writers write.
+TEST(Schreibe_Datei_und_Schliesse, Jede_gelesene_Zahl_liest_sich_nach_dem_Speichern_gleich) {
+    const fs::path datei = Testordner() / "ka_rand.dat";
+    for (const Zahlfeld* feld : kZahlfelder) {
+        for (const char* wert : kRandwerte) {
+            SCOPED_TRACE(std::string(feld->name) + " = " + wert);
+            Schreibe_Bytes(datei, Mit_Wert(*feld, wert));
+            Testkern k;
+            Oeffne(k, datei);
+            const Modellstand vorher = Stand_von(k.core);
+            const auto feld_vorher = Bits(feld->im_modell(k.core));
+            ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+            ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+            Oeffne(k, datei);
+            EXPECT_EQ(Stand_von(k.core), vorher) << Lies_Bytes(datei);
+            EXPECT_EQ(Bits(feld->im_modell(k.core)), feld_vorher) << Lies_Bytes(datei);
+        }
+    }
+}
+
+TEST(Schreibe_Datei_und_Schliesse, Randwerte_werden_genommen_wie_gelesen_oder_abgewiesen) {
+    const double kStandard = 0.5;  // the vector scale 1:2 an open starts from
+    const struct Fall {
+        const Zahlfeld& feld;
+        const char* wert;
+        std::optional<double> im_modell;
+    } faelle[] = {
+        // The finding of the fuzz run and its neighbours: the scale stays.
+        {kVektor_Lage, "1e-320", kStandard},
+        {kVektor_Lage, "1e-310", kStandard},
+        {kVektor_Lage, "4.9e-324", kStandard},
+        {kVektor_Hoehe, "-1e-320", kStandard},
+        {kVektor_Hoehe, "1e-308", kStandard},
+        {kVektor_Lage, "-0", kStandard},
+        {kVektor_Lage, "1e-300", 1 / Zahlwert("1e-300")},
+        {kVektor_Hoehe, "2.2250738585072014e-308", 1 / Zahlwert("2.2250738585072014e-308")},
+        {kVektor_Lage, "1e9", 1e-9},
+        // Beyond any grid: the line is damaged, every scale in it stays.
+        {kVektor_Lage, "1e300", kStandard},
+        {kVektor_Hoehe, "1.7976931348623157e308", kStandard},
+        {kGrundriss_M, "1e-320", std::nullopt},
+        {kGrundriss_M, "-0", std::nullopt},
+        {kGrundriss_M, "1e9", 1e-9},
+        {kGrundriss_M, "1e300", std::nullopt},
+        // The plotter origin takes any number a double holds.
+        {kUrsprung_R, "1e-320", Zahlwert("1e-320")},
+        {kUrsprung_H, "-1e-320", Zahlwert("-1e-320")},
+        {kUrsprung_R, "4.9e-324", Zahlwert("4.9e-324")},
+        {kUrsprung_H, "1e300", 1e300},
+        {kUrsprung_R, "-0", 0.0},
+        {kUrsprung_R, "1.7976931348623157e308", std::nullopt},
+        {kUrsprung_H, "1e999", std::nullopt},
+        {kBlaetter, "1e-320", 0.0},
+        {kBlaetter, "999999999.95", 1000000000.0},
+        {kPunkt_R, "1e-320", Zahlwert("1e-320")},
+        {kPunkt_H, "4.9e-324", Zahlwert("4.9e-324")},
+        {kPunkt_R, "-1e-320", Zahlwert("-1e-320")},
+        {kPunkt_H, "-0", 0.0},
+        {kPunkt_R, "1e300", std::nullopt},
+        {kPunkt_H_neben_Teilzahl, "-1e-320", Zahlwert("-1e-320")},
+        {kPunkt_H_neben_Teilzahl, "-2.5", -2.5},
+        {kOffset_Rechts, "1e-320", Zahlwert("1e-320")},
+        {kOffset_Hoch, "-1e-320", Zahlwert("-1e-320")},
+        {kOffset_Rechts, "-1e9", -1e9},
+        {kOffset_Hoch, "1e300", std::nullopt},
+        {kBezirk_R, "4.9e-324", Zahlwert("4.9e-324")},
+        {kBezirk_H, "-1e-320", Zahlwert("-1e-320")},
+        {kBezirk_R, "1.7976931348623157e308", std::nullopt},
+        {kMeridianstreifen, "1e300", 2147483647.0},
+        {kMeridianstreifen, "-1e300", -2147483648.0},
+        {kMeridianstreifen, "1e-320", 0.0},
+    };
+    const fs::path datei = Testordner() / "ka_rand.dat";
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.feld.name) + " = " + f.wert);
+        Schreibe_Bytes(datei, Mit_Wert(f.feld, f.wert));
+        Testkern k;
+        Oeffne(k, datei);
+        EXPECT_EQ(Bits(f.feld.im_modell(k.core)), Bits(f.im_modell));
+        ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+        ASSERT_TRUE(Schreibe_Datei_und_Schliesse(k.core));
+        Oeffne(k, datei);
+        EXPECT_EQ(Bits(f.feld.im_modell(k.core)), Bits(f.im_modell)) << Lies_Bytes(datei);
+    }
 }
 
 TEST(Schreibe_Datei_und_Schliesse, Kein_Heftrand_wird_0_und_so_gelesen) {

@@ -204,4 +204,12 @@ inline constexpr std::string_view NumbezOffset = "NumbezOffset";
 // 16 x legend corner (0 for a corner outside 1..4).
 std::int32_t Plotcode(std::int32_t Ausrichtung, std::int32_t Heftrand, std::int32_t Legendenposition) noexcept;
 
+// The scale factor (1/M) of a scale's denominator M, and M of a factor: the
+// one rule of every reciprocal field, read or written. Nothing for 0 and for
+// a value that is no normal double or whose reciprocal is none: the
+// reciprocal of a subnormal is infinite and one of a huge value loses its
+// digits, so neither could be written back as the number the file gave; such
+// a field is not taken, as 0 is not.
+std::optional<double> Kehrwert_des_Massstabs(double wert) noexcept;
+
 }  // namespace kalmor

@@ -246,8 +246,11 @@ public:
         const Feldspanne& s = felder_[n - 1];
         return zeile_.substr(s.start, s.laenge);
     }
-    // Field n by Zahlwert (a missing field reads 0).
-    double zahl(std::size_t n) const { return Feldzahl(feld(n)); }
+    // Field n by Zahlwert (a missing field reads 0). Negative zero reads as
+    // 0: the two are one value to every comparison of the program, and the
+    // writers write a zero without a sign, so the model holds after a save
+    // what it held before, bit for bit.
+    double zahl(std::size_t n) const { return Feldzahl(feld(n)) + 0.0; }
     // Field n as an integer field: rounded, halves to even.
     std::int32_t ganzzahl(std::size_t n) const { return Runde_Ganzzahl(zahl(n)); }
     // Field 1 in upper case; "" when the line has no field.
