@@ -36,6 +36,10 @@ public:
     {
         return box_.MsgBox(Prompt, Buttons, Title);
     }
+    int MsgBox(const QString& Prompt, int Buttons, const QString& Title, const QString& Details) override
+    {
+        return box_.MsgBox(Prompt, Buttons, Title, Details);
+    }
     bool ShowOpen(platform::Dateiwahl& d) override { return skript->ShowOpen(d); }
     bool ShowSave(platform::Dateiwahl& d) override { return skript->ShowSave(d); }
     bool ShowPrinter(platform::Druckerwahl& d) override { return skript->ShowPrinter(d); }
