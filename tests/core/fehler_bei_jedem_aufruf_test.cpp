@@ -211,7 +211,7 @@ const std::vector<Erwartet>& Erwartete_Fehler() {
         // name and its box (the removals of the twins in between) leaves the
         // earlier session's data under a name no box named
         // (aufbewahrung.cpp: Fuehre_aus; schreiben.cpp: Sichere_alte_Kopien).
-        {Bewahrer, {Ende}, "*", "95-114", Aenderung, "(S2) are in no file a box named",
+        {Bewahrer, {Ende}, "*", "96-126", Aenderung, "(S2) are in no file a box named",
          "a kept file whose box was never shown"},
     };
     return liste;
@@ -456,20 +456,9 @@ std::vector<std::string> Unwahre_Saetze(const std::vector<std::string>& meldunge
                 if (Enthaelt(satz, fremd)) unwahr(satz, "no other program wrote here");
             }
             if (namen.empty()) continue;
-            // "Entfernt wurde X (dieselben Daten stehen in Y).": X is gone, and Y is there with what X held.
-            if (satz.rfind("Entfernt wurde ", 0) == 0) {
-                if (jetzt(namen.front()) != nachher.end()) unwahr(satz, namen.front() + " is still there");
-                const auto x = vorher.find(namen.front());
-                const auto y = jetzt(namen.back());
-                if (namen.size() < 2 || y == nachher.end()) {
-                    unwahr(satz, namen.back() + " is not there");
-                } else if (x != vorher.end() && x->second.bytes != y->second.bytes) {
-                    unwahr(satz, namen.back() + " does not hold what " + namen.front() + " held");
-                }
-                continue;
-            }
-            if (Enthaelt(satz, "Entfernt wurden")) {
-                // "A, B und C (dieselben Daten stehen in D); E (...)": each
+            if (Enthaelt(satz, "Entfernt wurde")) {
+                // "Entfernt wurde X (dieselben Daten stehen in Y).", "Entfernt
+                // wurden A, B und C (dieselben Daten stehen in D); E (...)": each
                 // removed file gone, and the one named after it holding what
                 // it held.
                 std::string rest = satz;
