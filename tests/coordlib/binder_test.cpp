@@ -89,18 +89,21 @@ TEST(Binder, MissingLibraryIsReportedOnceAndNothingIsWritten)
     EXPECT_EQ(still.DEFSYSTEM(1, 1, 1, f), Dorvalix_Bibliothek::Nicht_verfuegbar);
 }
 
+// A check in a child process: a failed one ends it with 1 after a line that names it.
+void pruefe(bool gut, const std::string& was)
+{
+    if (!gut) {
+        std::fprintf(stderr, "failed: %s\n", was.c_str());
+        std::fflush(stderr);
+        ::_exit(1);
+    }
+}
+
 // The load at the descriptor limit, in a child process of its own (the limit and the
 // filled table are its alone). Ends the child: 0 when every check holds, else 1 after
 // a line on the check that failed.
 [[noreturn]] void Lade_ohne_freie_Deskriptoren(const std::string& pfad)
 {
-    const auto pruefe = [](bool gut, const std::string& was) {
-        if (!gut) {
-            std::fprintf(stderr, "failed: %s\n", was.c_str());
-            std::fflush(stderr);
-            ::_exit(1);
-        }
-    };
     Meldungen m;
     Dorvalix_Bibliothek bib(m.Empfaenger(), pfad);
     rlimit wenige{};
@@ -159,13 +162,6 @@ TEST(Binder, ALoadThatFindsNoDescriptorFreeIsTriedAgainAndSaysWhy)
 // Ends the child: 0 when every check holds, else 1 after a line on the check that failed.
 [[noreturn]] void Schaue_in_den_Programmordner(const std::string& ordner, int erwartet)
 {
-    const auto pruefe = [](bool gut, const std::string& was) {
-        if (!gut) {
-            std::fprintf(stderr, "failed: %s\n", was.c_str());
-            std::fflush(stderr);
-            ::_exit(1);
-        }
-    };
     Meldungen m;
     Dorvalix_Bibliothek bib(m.Empfaenger(), Dorvalix_Bibliothek::Standardname, ordner);
     bool beim_ersten = true, beim_zweiten = true;
