@@ -33,8 +33,8 @@ struct Lauf {
 
 // `drucker`: the printers of the run (KALMOR_DRUCKER); by default none of the machine's.
 // Empty: the platform's own list without the machine's printers (no print server), that
-// is the built-in PDF printer alone. `vorspann`: a command that runs the program (as
-// another user), with its arguments.
+// is the built-in PDF printer alone. `vorspann`: a command that runs a program (as
+// another user), with its arguments and that program last.
 Lauf Starte(const QTemporaryDir& dir, const QString& skript, const QStringList& argumente,
             const QString& drucker = QStringLiteral("keine"), const QStringList& vorspann = {})
 {
@@ -61,7 +61,7 @@ Lauf Starte(const QTemporaryDir& dir, const QString& skript, const QStringList& 
     if (vorspann.isEmpty())
         p.start(Programm, argumente);
     else
-        p.start(vorspann.front(), vorspann.mid(1) + QStringList{Programm} + argumente);
+        p.start(vorspann.front(), vorspann.mid(1) + argumente);
     Lauf l;
     if (!p.waitForFinished(120000)) {
         p.kill();
@@ -1027,6 +1027,7 @@ TEST(Kalmor, NoStepEndsTheProgramFromBehindTheStartUpBox)
 // A user who may read a folder but not write it (a read-only share, an archive, a
 // colleague's folder) and the sample in it, as another program wrote it: "nobody" runs
 // the program in a home folder of its own (the run's folder), where the tests run as root.
+// The program folder is copied there: the build folder may lie where that user cannot go.
 struct Lesbarer_Ordner {
     Lesbarer_Ordner()
     {
@@ -1042,11 +1043,18 @@ struct Lesbarer_Ordner {
             return;
         ::chmod(datei.toLocal8Bit().constData(), 0644);
         ::chmod((d + "nur_lesen").toLocal8Bit().constData(), 0755);
+        QDir(dir.path()).mkpath(QStringLiteral("programm"));
+        for (const char* name : {"kalmor", "libdorvalix.so", "K_NEUES.TXT", "verwgrenz.dat"}) {
+            const QString von = QStringLiteral(KALMOR_BINARY_DIR "/bin/") + QString::fromLatin1(name);
+            if (!QFile::copy(von, d + "programm/" + QString::fromLatin1(name)))
+                return;
+        }
         for (const QString& p : {dir.path(), d + "Documents", d + "Documents/Kelvaro AG", d + "b", andere})
             if (::chown(p.toLocal8Bit().constData(), pw->pw_uid, pw->pw_gid) != 0)
                 return;
         vorspann = {QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(pw->pw_uid),
-                    QStringLiteral("--regid=%1").arg(pw->pw_gid), QStringLiteral("--clear-groups"), QStringLiteral("--")};
+                    QStringLiteral("--regid=%1").arg(pw->pw_gid), QStringLiteral("--clear-groups"), QStringLiteral("--"),
+                    d + "programm/kalmor"};
         bereit = true;
     }
     QTemporaryDir dir;
