@@ -459,6 +459,13 @@ const Punkt* Punkt_P1(const Core& c) {
     return nullptr;
 }
 
+// A field of the point P1 as the model holds it.
+template <auto feld>
+std::optional<double> Am_Punkt_P1(const Core& c) {
+    if (const Punkt* p = Punkt_P1(c)) return static_cast<double>(p->*feld);
+    return std::nullopt;
+}
+
 const Numbezoffset* Bezirk(const Core& c, std::string_view name) {
     for (const Numbezoffset& n : c.teil.numbezoffsets) {
         if (n.Numbezoffset_Name == name) return &n;
@@ -514,50 +521,29 @@ const Zahlfeld kPlotcode{"MassstabGrundriss code",
                          }};
 const Zahlfeld kPunkt_R{"Punktsignatur R",
                         {"Netzteil A", "Punktsignatur @ 5712000 1 0 1 \"P1\" 1.5 2.5"},
-                        [](const Core& c) -> std::optional<double> {
-                            if (const Punkt* p = Punkt_P1(c)) return p->Punkt_R;
-                            return std::nullopt;
-                        }};
+                        Am_Punkt_P1<&Punkt::Punkt_R>};
 const Zahlfeld kPunkt_H{"Punktsignatur H",
                         {"Netzteil A", "Punktsignatur 4512000 @ 1 0 1 \"P1\" 1.5 2.5"},
-                        [](const Core& c) -> std::optional<double> {
-                            if (const Punkt* p = Punkt_P1(c)) return p->Punkt_H;
-                            return std::nullopt;
-                        }};
+                        Am_Punkt_P1<&Punkt::Punkt_H>};
 // An offset whose number is only the start of its field (the reader takes
 // that part) beside a coordinate of the same value: the coordinate must not
 // get the offset's text, which no coordinate field takes.
 const Zahlfeld kPunkt_H_neben_Teilzahl{"Punktsignatur H beside an offset read in part",
                                        {"Netzteil A", "Punktsignatur 4512100 5712000 1 0 1 \"P0\" 1.5 @x",
                                         "Punktsignatur 4512000 @ 1 0 1 \"P1\""},
-                                       [](const Core& c) -> std::optional<double> {
-                                           if (const Punkt* p = Punkt_P1(c)) return p->Punkt_H;
-                                           return std::nullopt;
-                                       }};
+                                       Am_Punkt_P1<&Punkt::Punkt_H>};
 const Zahlfeld kSignatur{"Punktsignatur signature 1",
                          {"Netzteil A", "Punktsignatur 4512000 5712000 @ 0 1 \"P1\" 1.5 2.5"},
-                         [](const Core& c) -> std::optional<double> {
-                             if (const Punkt* p = Punkt_P1(c)) return p->Punkt_Signatur1;
-                             return std::nullopt;
-                         }};
+                         Am_Punkt_P1<&Punkt::Punkt_Signatur1>};
 const Zahlfeld kKennung{"Punktsignatur flag",
                         {"Netzteil A", "Punktsignatur 4512000 5712000 1 0 @ \"P1\" 1.5 2.5"},
-                        [](const Core& c) -> std::optional<double> {
-                            if (const Punkt* p = Punkt_P1(c)) return p->Punkt_Kennung;
-                            return std::nullopt;
-                        }};
+                        Am_Punkt_P1<&Punkt::Punkt_Kennung>};
 const Zahlfeld kOffset_Rechts{"Punktsignatur Offset rechts",
                               {"Netzteil A", "Punktsignatur 4512000 5712000 1 0 1 \"P1\" @ 2.5"},
-                              [](const Core& c) -> std::optional<double> {
-                                  if (const Punkt* p = Punkt_P1(c)) return p->Punkt_Offset_Rechts;
-                                  return std::nullopt;
-                              }};
+                              Am_Punkt_P1<&Punkt::Punkt_Offset_Rechts>};
 const Zahlfeld kOffset_Hoch{"Punktsignatur Offset hoch",
                             {"Netzteil A", "Punktsignatur 4512000 5712000 1 0 1 \"P1\" 1.5 @"},
-                            [](const Core& c) -> std::optional<double> {
-                                if (const Punkt* p = Punkt_P1(c)) return p->Punkt_Offset_Hoch;
-                                return std::nullopt;
-                            }};
+                            Am_Punkt_P1<&Punkt::Punkt_Offset_Hoch>};
 const Zahlfeld kBezirk_R{"NumbezOffset R",
                          {"Netzteil A", kP1, "NumbezOffset 4512 @ 5712000"},
                          [](const Core& c) -> std::optional<double> {
