@@ -30,9 +30,9 @@
 #include "kalmor/fakes/testkern.h"
 #include "kalmor/graphikformat.h"
 #include "kalmor/aufbewahrung.h"
-#include "kalmor/graphikkopien.h"
-#include "kalmor/hilfen.h"
-#include "kalmor/netzteile_lesen.h"
+#include "kalmor/oeffnung.h"
+#include "kalmor/zahlfelder.h"
+#include "kalmor/erster_durchgang.h"
 #include "kalmor/punkte.h"
 
 namespace kalmor {

@@ -23,10 +23,10 @@
 #include "kalmor/fakes/fake_printer_service.h"
 #include "kalmor/fakes/fake_profile_store.h"
 #include "kalmor/fakes/fake_text_measurer.h"
-#include "kalmor/graphikkopien.h"
+#include "kalmor/oeffnung.h"
 #include "kalmor/mainwindow/programm.h"
-#include "kalmor/netzteil_laden.h"
-#include "kalmor/netzteile_lesen.h"
+#include "kalmor/teilinhalt_laden.h"
+#include "kalmor/erster_durchgang.h"
 #include "kalmor/schreiben.h"
 #include "qtrueckfragen.h"
 
