@@ -110,6 +110,26 @@ bool Lade_Netzteilinhalt(Core& core, bool melden) {
     return gelesen;
 }
 
+void Merke_geoeffnete_Datei(Core& core) {
+    Programmzustand& p = core.programm;
+    const Graphikpuffer& puffer = core.graphikpuffer;
+    // A new open: its changes count from its first load.
+    Vergiss_Sitzungsstand(p);
+    const Dateisperre::Stand stand =
+        p.Oeffnung.Oeffne(p.Aufbewahrt, p.Graphikdatei_Pfad, puffer.kennung(), Pruefsumme_von(puffer.datei_bytes()));
+    if (stand == Dateisperre::Stand::Anderswo_offen || stand == Dateisperre::Stand::Anderswo_aufbewahrt) {
+        const Text wie = stand == Dateisperre::Stand::Anderswo_offen
+                             ? Text(" ist bereits in einem anderen Programm ge\xF6" "ffnet.")
+                             : Text(" wird von einem anderen Programm, das noch l\xE4" "uft, als Darstellungsdaten"
+                                    " einer Sitzung aufbewahrt.");
+        core.dienste.ui.showMessage(
+            "Graphikdatei", "Die Datei " + p.Graphikdatei_Pfad + wie +
+                                "\nWas jenes dort speichert, wird"
+                                " beim Schlie\xDF" "en nicht ohne R\xFC" "ckfrage \xFC" "berschrieben; die"
+                                " Darstellungsdaten dieser Sitzung stehen in eigenen Kopien.");
+    }
+}
+
 bool Lies_und_oeffne_Graphikdatei(Core& core) {
     const bool gelesen = Lies_Netzteile_und_Massstaebe(core);
     // Read from the file itself: this is the open.

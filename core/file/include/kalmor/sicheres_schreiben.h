@@ -290,7 +290,7 @@ bool Darf_ersetzen(const std::filesystem::path& ziel);
 // the exchange, a new file is taken back only while the target still holds
 // it: another program's save put there meanwhile stays where it is. The
 // steps and what stands under each name after each are written down beside
-// the code (Austausch, core/src/austausch.h).
+// the code (Austausch, core/file/src/austausch.h).
 Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel, std::string_view bytes,
                                       const Schreibstoerung& stoerung = {}, const Schreibvorgaben& vorgaben = {});
 

@@ -31,10 +31,6 @@ Text Naechster_Dateiname(const Core& core);
 // wrote there (Offene_Graphikdatei::Kennung). False when it cannot be read or holds
 // something else now.
 bool Lade_Kopie_in_Gebrauch(Core& core);
-// The open of the file just read by the first pass (Offene_Graphikdatei::
-// Oeffne: what was read, the lock while it is open), and the message when
-// another program has it open; an earlier open is ended, its copies kept.
-void Merke_geoeffnete_Datei(Core& core);
 
 // Mode 2 saves Grundrissfaktor, Ausrichtung, Heftrand, Legendenposition,
 // Blatt_Auto, Blaetter_Rechts and Blaetter_Hoch into their _alt copies, mode 3

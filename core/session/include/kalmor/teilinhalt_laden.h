@@ -17,6 +17,11 @@ struct Core;
 // print job loads its parts without it.
 bool Lade_Netzteilinhalt(Core& core, bool melden = true);
 
+// The open of the file just read by the first pass (Offene_Graphikdatei::
+// Oeffne: what was read, the lock while it is open), and the message when
+// another program has it open; an earlier open is ended, its copies kept.
+void Merke_geoeffnete_Datei(Core& core);
+
 // The window's open road: the first pass (Lies_Netzteile_und_Massstaebe)
 // and, where it read the file itself rather than a copy, the open of the
 // session on that file (Merke_geoeffnete_Datei); where the read failed, an
