@@ -132,9 +132,9 @@ TEST(Aufbewahrungsmeldung, DreihundertResteInEinerBoxDieAufDenBildschirmPasst)
     Core core(Dienste{haken, drucker, textmass, koordinaten, profile, ordnerdienst});
     Initialisiere_Core(core);
     core.programm.Graphikdatei_Pfad = datei.string();
-    Lies_Netzteile_und_Massstaebe(core);
+    Lies_und_oeffne_Graphikdatei(core);
     Ermittle_Maxima(core);
-    Lade_Netzteilinhalt(core);
+    Lade_Netzteil_zur_Anzeige(core);
     core.programm.Datei_offen = Ist_Ergebnisdatei(core) ? 1 : 0;
     ASSERT_EQ(core.programm.Datei_offen, 1);
 
