@@ -26,8 +26,8 @@
 #include "kalmor/bezugssystem.h"
 #include "kalmor/ergebnisse.h"
 #include "kalmor/fakes/testkern.h"
-#include "kalmor/netzteil_laden.h"
-#include "kalmor/netzteile_lesen.h"
+#include "kalmor/teilinhalt_laden.h"
+#include "kalmor/erster_durchgang.h"
 #include "kalmor/plotmassstab.h"
 #include "kalmor/punkte.h"
 

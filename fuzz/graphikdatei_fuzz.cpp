@@ -26,7 +26,7 @@
 #include "fuzzhilfen.h"
 #include "kalmor/core.h"
 #include "kalmor/einstellungen.h"
-#include "kalmor/graphikkopien.h"
+#include "kalmor/oeffnung.h"
 #include "kalmor/graphikpuffer.h"
 #include "kalmor/fakes/fake_platform_folders.h"
 #include "kalmor/fakes/fake_printer_service.h"
@@ -34,8 +34,8 @@
 #include "kalmor/fakes/fake_text_measurer.h"
 #include "kalmor/fakes/fake_ui_hooks.h"
 #include "kalmor/fakes/testzugang.h"
-#include "kalmor/netzteil_laden.h"
-#include "kalmor/netzteile_lesen.h"
+#include "kalmor/teilinhalt_laden.h"
+#include "kalmor/erster_durchgang.h"
 #include "kalmor/schreiben.h"
 
 namespace {

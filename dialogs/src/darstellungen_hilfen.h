@@ -12,7 +12,7 @@
 
 #include "kalmor/dialogs/dialoganbindung.h"
 #include "kalmor/forms/controls.h"
-#include "kalmor/hilfen.h"
+#include "kalmor/zahlfelder.h"
 #include "kalmor/text.h"
 
 namespace kalmor::dialoge::hilfe {

@@ -4,7 +4,7 @@
 
 #include "darstellungen_hilfen.h"
 #include "kalmor/einstellungen.h"
-#include "kalmor/hilfen.h"
+#include "kalmor/zahlfelder.h"
 #include "kalmor/plotmassstab.h"
 #include "kalmor/seitenlayout.h"
 

@@ -12,7 +12,7 @@
 #include <cstdio>
 
 #include "kalmor/forms/controls.h"
-#include "kalmor/graphikkopien.h"
+#include "kalmor/oeffnung.h"
 #include "kalmor/mainwindow/frmnetzteile.h"
 #include "kalmor/mainwindow/pfade.h"
 #include "system.h"

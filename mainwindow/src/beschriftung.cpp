@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "kalmor/hilfen.h"
+#include "kalmor/zahlfelder.h"
 
 namespace kalmor::hauptfenster {
 

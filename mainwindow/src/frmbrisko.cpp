@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "kalmor/hilfen.h"
-#include "kalmor/netzteil_laden.h"
-#include "kalmor/netzteile_lesen.h"
+#include "kalmor/zahlfelder.h"
+#include "kalmor/teilinhalt_laden.h"
+#include "kalmor/erster_durchgang.h"
 #include "kalmor/punkte.h"
 #include "kalmor/schreibmeldungen.h"
 #include "kalmor/sitzungsaenderung.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "kalmor/gitter.h"
-#include "kalmor/hilfen.h"
+#include "kalmor/zahlfelder.h"
 #include "kalmor/mainwindow/beschriftung.h"
 #include "kalmor/mainwindow/frmbrisko.h"
 #include "kalmor/mainwindow/pfade.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "kalmor/hilfen.h"
+#include "kalmor/zahlfelder.h"
 #include "kalmor/mainwindow/pfade.h"
 #include "kalmor/forms/entwurf.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kalmor/mainwindow/pfade.h"
-#include "kalmor/netzteile_lesen.h"
+#include "kalmor/erster_durchgang.h"
 #include "kalmor/sitzungsaenderung.h"
 #include "kalmor/forms/entwurf.h"
 

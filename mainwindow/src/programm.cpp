@@ -12,8 +12,8 @@
 #include "kalmor/einstellungsdatei.h"
 #include "kalmor/forms/labels.h"
 #include "kalmor/legendentexte.h"
-#include "kalmor/netzteil_laden.h"
-#include "kalmor/netzteile_lesen.h"
+#include "kalmor/teilinhalt_laden.h"
+#include "kalmor/erster_durchgang.h"
 #include "kalmor/plotmassstab.h"
 #include "kalmor/schreiben.h"
 #include "kalmor/schreibmeldungen.h"
@@ -258,9 +258,9 @@ void Kernablauf_Core::Setze_Vektormassstaebe_Standard(int Modus)
     kalmor::Setze_Vektormassstaebe_Standard(core_.einstellungen, Modus);
 }
 
-void Kernablauf_Core::Lies_Netzteile_und_Massstaebe() { kalmor::Lies_Netzteile_und_Massstaebe(core_); }
+void Kernablauf_Core::Lies_Netzteile_und_Massstaebe() { kalmor::Lies_und_oeffne_Graphikdatei(core_); }
 void Kernablauf_Core::Ermittle_Maxima() { kalmor::Ermittle_Maxima(core_); }
-void Kernablauf_Core::Lade_Netzteilinhalt() { kalmor::Lade_Netzteilinhalt(core_); }
+void Kernablauf_Core::Lade_Netzteilinhalt() { kalmor::Lade_Netzteil_zur_Anzeige(core_); }
 void Kernablauf_Core::Schreibe_Netzteildaten() { kalmor::Schreibe_Netzteildaten(core_); }
 void Kernablauf_Core::Schreibe_Datei_und_Schliesse() { kalmor::Schreibe_Datei_und_Schliesse(core_); }
 

@@ -18,7 +18,7 @@
 
 #include "kalmor/bezugssystem.h"
 #include "kalmor/datumsverschiebung.h"
-#include "kalmor/hilfen.h"
+#include "kalmor/zahlfelder.h"
 #include "kalmor/mainwindow/zeichne.h"
 
 namespace kalmor::hauptfenster {

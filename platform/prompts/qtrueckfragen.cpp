@@ -24,7 +24,7 @@
 #include <cmath>
 #include <utility>
 
-#include "kalmor/hilfen.h"
+#include "kalmor/zahlfelder.h"
 #include "kalmor/text.h"
 
 namespace kalmor::platform {

@@ -11,7 +11,7 @@
 #include <limits>
 
 #include "kalmor/drucker.h"
-#include "kalmor/hilfen.h"
+#include "kalmor/zahlfelder.h"
 #include "kalmor/plot/frmplotten.h"
 #include "kalmor/mainwindow/pfade.h"
 #include "kalmor/forms/entwurf.h"

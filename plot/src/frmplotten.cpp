@@ -12,11 +12,11 @@
 
 #include "kalmor/ausdehnung.h"
 #include "kalmor/drucker.h"
-#include "kalmor/hilfen.h"
+#include "kalmor/zahlfelder.h"
 #include "kalmor/mainwindow/frmbrisko.h"
 #include "kalmor/mainwindow/frmnetzteile.h"
 #include "kalmor/mainwindow/plotdienste.h"
-#include "kalmor/netzteile_lesen.h"
+#include "kalmor/erster_durchgang.h"
 #include "kalmor/plot/frmdrucker.h"
 #include "kalmor/plotmassstab.h"
 #include "kalmor/mainwindow/pfade.h"

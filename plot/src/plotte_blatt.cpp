@@ -8,7 +8,7 @@
 
 #include "kalmor/datumsverschiebung.h"
 #include "kalmor/drucker.h"
-#include "kalmor/hilfen.h"
+#include "kalmor/zahlfelder.h"
 #include "kalmor/legendentexte.h"
 #include "kalmor/plot/plotte.h"
 #include "plotte_intern.h"

@@ -6,7 +6,7 @@
 
 #include "kalmor/datumsverschiebung.h"
 #include "kalmor/geometrie.h"
-#include "kalmor/hilfen.h"
+#include "kalmor/zahlfelder.h"
 #include "kalmor/numbezirksgitter.h"
 #include "kalmor/plot/plotte.h"
 #include "kalmor/plotmassstab.h"

@@ -20,8 +20,8 @@
 #include "fremde_aenderung.h"
 #include "oeffne.h"
 #include "kalmor/fakes/testkern.h"
-#include "kalmor/netzteil_laden.h"
-#include "kalmor/netzteile_lesen.h"
+#include "kalmor/teilinhalt_laden.h"
+#include "kalmor/erster_durchgang.h"
 #include "kalmor/schreiben.h"
 #include "kalmor/sicheres_schreiben.h"
 

@@ -21,9 +21,9 @@
 #include "meldungen.h"
 #include "kalmor/einstellungsdatei.h"
 #include "kalmor/fakes/testkern.h"
-#include "kalmor/graphikkopien.h"
-#include "kalmor/netzteil_laden.h"
-#include "kalmor/netzteile_lesen.h"
+#include "kalmor/oeffnung.h"
+#include "kalmor/teilinhalt_laden.h"
+#include "kalmor/erster_durchgang.h"
 #include "kalmor/schreiben.h"
 #include "kalmor/schreibmeldungen.h"
 #include "kalmor/sitzungsaenderung.h"
@@ -88,8 +88,8 @@ void Oeffne(Testkern& k, const fs::path& datei) {
     k.core.programm.Graphikdatei_Pfad = datei.string();
     k.core.titelzeilen[1].setTitelText(datei.string());
     Setze_Vektormassstaebe_Standard(k.core.einstellungen, 0);
-    ASSERT_TRUE(Lies_Netzteile_und_Massstaebe(k.core));
-    ASSERT_TRUE(Lade_Netzteilinhalt(k.core));
+    ASSERT_TRUE(Lies_und_oeffne_Graphikdatei(k.core));
+    ASSERT_TRUE(Lade_Netzteil_zur_Anzeige(k.core));
     k.core.programm.Datei_offen = 1;
 }
 
@@ -183,7 +183,7 @@ TEST(Aenderung_bleibt, Ja_gibt_die_Aenderung_des_Netzteils_auf_und_die_Sitzung_i
     EXPECT_FALSE(k.core.programm.Netzteildaten_ungesichert);
     // The part switch goes on: part 2 is shown, and part 1 is as the file holds it.
     k.core.netz.Aktuelles_Netzteil = 2;
-    ASSERT_TRUE(Lade_Netzteilinhalt(k.core));
+    ASSERT_TRUE(Lade_Netzteil_zur_Anzeige(k.core));
     EXPECT_FALSE(Sitzung_geaendert(k.core));
     // Nothing can be written, and nothing is asked or told at the close.
     k.ui.aufrufe.clear();
@@ -282,7 +282,7 @@ TEST(Aenderung_bleibt, Eine_Sitzung_ohne_Aenderung_schliesst_wortlos_wo_nichts_g
                     Kopiere_in_Netzteil(k.core.netz.plotblock, k.core.netz.netzteile[k.core.netz.Aktuelles_Netzteil]);
                     k.core.netz.Aktuelles_Netzteil = t;
                     Kopiere_in_Plotblock(k.core.netz.netzteile[t], k.core.netz.plotblock);
-                    EXPECT_TRUE(Lade_Netzteilinhalt(k.core));
+                    EXPECT_TRUE(Lade_Netzteil_zur_Anzeige(k.core));
                 }
                 EXPECT_FALSE(Schreibe_Netzteildaten_mit(k.core, s));
                 EXPECT_FALSE(k.core.programm.Netzteildaten_ungesichert);
@@ -387,7 +387,7 @@ TEST(Aenderung_bleibt, Bei_jeder_Zahl_freier_Deskriptoren_bleibt_die_Aenderung_u
             geschrieben = Schreibe_Netzteildaten(k.core);
             if (geschrieben) {
                 k.core.netz.Aktuelles_Netzteil = 2;
-                gelesen = Lade_Netzteilinhalt(k.core);
+                gelesen = Lade_Netzteil_zur_Anzeige(k.core);
             }
         }
         if (!geschrieben) {

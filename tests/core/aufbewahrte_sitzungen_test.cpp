@@ -23,10 +23,10 @@
 #include "meldungen.h"
 #include "oeffne.h"
 #include "kalmor/fakes/testkern.h"
-#include "kalmor/graphikkopien.h"
-#include "kalmor/reste.h"
-#include "kalmor/netzteil_laden.h"
-#include "kalmor/netzteile_lesen.h"
+#include "kalmor/oeffnung.h"
+#include "kalmor/verwaiste_dateien.h"
+#include "kalmor/teilinhalt_laden.h"
+#include "kalmor/erster_durchgang.h"
 #include "kalmor/schreiben.h"
 
 namespace kalmor {

@@ -20,7 +20,7 @@
 #include "dateibytes.h"
 #include "ohne_rechte.h"
 #include "kalmor/fakes/testkern.h"
-#include "kalmor/netzteile_lesen.h"
+#include "kalmor/erster_durchgang.h"
 #include "kalmor/profildatei.h"
 #include "kalmor/punkte.h"
 #include "kalmor/schreiben.h"

@@ -70,13 +70,13 @@
 #include "kalmor/dateizugriff.h"
 #include "kalmor/einstellungsdatei.h"
 #include "kalmor/fakes/testkern.h"
-#include "kalmor/graphikkopien.h"
-#include "kalmor/hilfen.h"
-#include "kalmor/netzteil_laden.h"
-#include "kalmor/netzteile_lesen.h"
+#include "kalmor/oeffnung.h"
+#include "kalmor/zahlfelder.h"
+#include "kalmor/teilinhalt_laden.h"
+#include "kalmor/erster_durchgang.h"
 #include "kalmor/pruefsumme.h"
 #include "kalmor/rechte.h"
-#include "kalmor/reste.h"
+#include "kalmor/verwaiste_dateien.h"
 #include "kalmor/schreiben.h"
 #include "kalmor/sicheres_schreiben.h"
 
@@ -210,7 +210,7 @@ const std::vector<Erwartet>& Erwartete_Fehler() {
         // A run ended between the keeper's move of a left copy to a session
         // name and its box (the removals of the twins in between) leaves the
         // earlier session's data under a name no box named
-        // (aufbewahrung.cpp: Fuehre_aus; schreiben.cpp: Sichere_alte_Kopien).
+        // (aufbewahrung.cpp: Fuehre_aus; netzteil_schreiben.cpp: Sichere_alte_Kopien).
         {Bewahrer, {Ende}, "*", "96-126", Aenderung, "(S2) are in no file a box named",
          "a kept file whose box was never shown"},
     };

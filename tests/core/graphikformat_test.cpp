@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kalmor/hilfen.h"
+#include "kalmor/zahlfelder.h"
 #include "kalmor/netzteile.h"
 #include "kalmor/teilinhalt.h"
 

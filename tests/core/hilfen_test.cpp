@@ -1,5 +1,5 @@
 // Number, text and file helpers: the text form of every file depends on them.
-#include "kalmor/hilfen.h"
+#include "kalmor/zahlfelder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -10,7 +10,7 @@
 #include "kalmor/beobachtungen.h"
 #include "kalmor/ergebnisse.h"
 #include "kalmor/fakes/testkern.h"
-#include "kalmor/netzteile_lesen.h"
+#include "kalmor/erster_durchgang.h"
 #include "kalmor/punkte.h"
 
 namespace kalmor {

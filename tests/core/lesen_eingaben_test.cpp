@@ -15,7 +15,7 @@
 #include "kalmor/ergebnisse.h"
 #include "kalmor/fakes/testkern.h"
 #include "kalmor/fakes/testzugang.h"
-#include "kalmor/netzteile_lesen.h"
+#include "kalmor/erster_durchgang.h"
 #include "kalmor/punkte.h"
 
 namespace kalmor {

@@ -17,10 +17,10 @@
 #include "kalmor/fakes/testzugang.h"
 #include "kalmor/gitter.h"
 #include "kalmor/graphikformat.h"
-#include "kalmor/graphikkopien.h"
+#include "kalmor/oeffnung.h"
 #include "kalmor/graphikpuffer.h"
-#include "kalmor/hilfen.h"
-#include "kalmor/netzteile_lesen.h"
+#include "kalmor/zahlfelder.h"
+#include "kalmor/erster_durchgang.h"
 #include "kalmor/punkte.h"
 
 namespace kalmor {

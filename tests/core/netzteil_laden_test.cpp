@@ -9,8 +9,8 @@
 #include "dateibytes.h"
 #include "kalmor/ausdehnung.h"
 #include "kalmor/fakes/testkern.h"
-#include "kalmor/netzteil_laden.h"
-#include "kalmor/netzteile_lesen.h"
+#include "kalmor/teilinhalt_laden.h"
+#include "kalmor/erster_durchgang.h"
 #include "kalmor/plotmassstab.h"
 
 namespace kalmor {

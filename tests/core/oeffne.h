@@ -5,17 +5,17 @@
 #include <filesystem>
 
 #include "kalmor/fakes/testkern.h"
-#include "kalmor/netzteil_laden.h"
-#include "kalmor/netzteile_lesen.h"
+#include "kalmor/teilinhalt_laden.h"
+#include "kalmor/erster_durchgang.h"
 
 namespace kalmor {
 
 inline void Oeffne(fakes::Testkern& k, const std::filesystem::path& datei) {
     k.core.programm.Graphikdatei_Pfad = datei.string();
     k.core.titelzeilen[1].setTitelText(datei.string());
-    Lies_Netzteile_und_Massstaebe(k.core);
+    Lies_und_oeffne_Graphikdatei(k.core);
     Ermittle_Maxima(k.core);
-    Lade_Netzteilinhalt(k.core);
+    Lade_Netzteil_zur_Anzeige(k.core);
     k.core.programm.Datei_offen = Ist_Ergebnisdatei(k.core) ? 1 : 0;
 }
 

@@ -30,9 +30,10 @@
 #include "kalmor/fakes/testkern.h"
 #include "kalmor/graphikformat.h"
 #include "kalmor/aufbewahrung.h"
-#include "kalmor/graphikkopien.h"
-#include "kalmor/hilfen.h"
-#include "kalmor/netzteile_lesen.h"
+#include "kalmor/oeffnung.h"
+#include "kalmor/zahlfelder.h"
+#include "kalmor/erster_durchgang.h"
+#include "kalmor/teilinhalt_laden.h"
 #include "kalmor/punkte.h"
 
 namespace kalmor {
@@ -57,7 +58,7 @@ void Oeffne(Testkern& k, const fs::path& datei) {
     k.core.programm.Graphikdatei_Pfad = datei.string();
     k.core.titelzeilen[1].setTitelText(datei.string());
     Setze_Vektormassstaebe_Standard(k.core.einstellungen, 0);
-    ASSERT_TRUE(Lies_Netzteile_und_Massstaebe(k.core));
+    ASSERT_TRUE(Lies_und_oeffne_Graphikdatei(k.core));
     Lade_Teil(k);
     k.core.programm.Datei_offen = 1;
 }

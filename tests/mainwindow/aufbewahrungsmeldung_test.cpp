@@ -23,10 +23,10 @@
 #include "kalmor/fakes/fake_printer_service.h"
 #include "kalmor/fakes/fake_profile_store.h"
 #include "kalmor/fakes/fake_text_measurer.h"
-#include "kalmor/graphikkopien.h"
+#include "kalmor/oeffnung.h"
 #include "kalmor/mainwindow/programm.h"
-#include "kalmor/netzteil_laden.h"
-#include "kalmor/netzteile_lesen.h"
+#include "kalmor/teilinhalt_laden.h"
+#include "kalmor/erster_durchgang.h"
 #include "kalmor/schreiben.h"
 #include "qtrueckfragen.h"
 
@@ -132,9 +132,9 @@ TEST(Aufbewahrungsmeldung, DreihundertResteInEinerBoxDieAufDenBildschirmPasst)
     Core core(Dienste{haken, drucker, textmass, koordinaten, profile, ordnerdienst});
     Initialisiere_Core(core);
     core.programm.Graphikdatei_Pfad = datei.string();
-    Lies_Netzteile_und_Massstaebe(core);
+    Lies_und_oeffne_Graphikdatei(core);
     Ermittle_Maxima(core);
-    Lade_Netzteilinhalt(core);
+    Lade_Netzteil_zur_Anzeige(core);
     core.programm.Datei_offen = Ist_Ergebnisdatei(core) ? 1 : 0;
     ASSERT_EQ(core.programm.Datei_offen, 1);
 

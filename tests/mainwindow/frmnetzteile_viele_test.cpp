@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "kalmor/mainwindow/pfade.h"
-#include "kalmor/netzteile_lesen.h"
+#include "kalmor/erster_durchgang.h"
 #include "testprogramm.h"
 
 namespace {

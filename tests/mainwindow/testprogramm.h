@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "kalmor/fakes/testzugang.h"
-#include "kalmor/graphikkopien.h"
+#include "kalmor/oeffnung.h"
 #include "kalmor/mainwindow/frmbrisko.h"
 #include "kalmor/mainwindow/frmnetzteile.h"
 #include "kalmor/mainwindow/programm.h"

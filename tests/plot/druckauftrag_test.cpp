@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "druckprobe.h"
-#include "kalmor/netzteil_laden.h"
-#include "kalmor/netzteile_lesen.h"
+#include "kalmor/teilinhalt_laden.h"
+#include "kalmor/erster_durchgang.h"
 #include "kalmor/plotmassstab.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "kalmor/ausdehnung.h"
 #include "kalmor/fakes/testkern.h"
-#include "kalmor/netzteile_lesen.h"
+#include "kalmor/erster_durchgang.h"
 #include "kalmor/plot/frmplotten.h"
 #include "skriptrueckfragen.h"
 

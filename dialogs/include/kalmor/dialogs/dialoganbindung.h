@@ -18,7 +18,7 @@
 #include "kalmor/core.h"
 #include "kalmor/forms/controls.h"
 #include "kalmor/forms/entwurf.h"
-#include "kalmor/hilfen.h"
+#include "kalmor/zahlfelder.h"
 
 namespace kalmor::dialoge {
 

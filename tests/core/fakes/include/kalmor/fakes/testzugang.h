@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "kalmor/graphikkopien.h"
+#include "kalmor/oeffnung.h"
 
 namespace kalmor {
 

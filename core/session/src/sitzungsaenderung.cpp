@@ -1,0 +1,245 @@
+#include "kalmor/sitzungsaenderung.h"
+
+#include <string>
+#include <string_view>
+
+#include "kalmor/core.h"
+#include "kalmor/graphikformat.h"
+#include "kalmor/oeffnung.h"
+#include "kalmor/erster_durchgang.h"
+#include "rueckschreibung.h"
+
+namespace kalmor {
+
+namespace {
+
+// The bytes of the values themselves, not their text: nothing is formatted,
+// so a load of a large part costs a pass over its rows. Each text is followed
+// by its length, so that no two states give the same bytes.
+class Zustandsbytes {
+public:
+    template <class T>
+    void zahl(const T wert) {
+        bytes_.append(reinterpret_cast<const char*>(&wert), sizeof wert);
+        if (bytes_.size() >= kPortion) {
+            summe_.Nimm(bytes_);
+            bytes_.clear();
+        }
+    }
+    void text(std::string_view t) {
+        bytes_ += t;
+        zahl(t.size());
+    }
+    Pruefsumme Summe() {
+        summe_.Nimm(bytes_);
+        bytes_.clear();
+        return summe_.Summe();
+    }
+
+private:
+    static constexpr std::size_t kPortion = 1 << 16;
+    Pruefsummenrechner summe_;
+    std::string bytes_;
+};
+
+// The plot settings of a part as far as the close writes them
+// (MaßstabGrundriss): sheet counts the layout computes itself are no setting.
+Pruefsumme Plotstand(const Plotblock& b) {
+    Zustandsbytes z;
+    z.zahl(b.Grundrissfaktor);
+    if (b.Grundrissfaktor != kNicht_gesetzt && (b.Ausrichtung == 1 || b.Ausrichtung == 2)) {
+        z.zahl(b.Plotternull_R);
+        z.zahl(b.Plotternull_H);
+        z.zahl(Plotcode(b.Ausrichtung, b.Heftrand, b.Legendenposition));
+        z.zahl(b.Blatt_Auto);
+        if (!b.Blatt_Auto) {
+            z.zahl(b.Blaetter_Rechts);
+            z.zahl(b.Blaetter_Hoch);
+        }
+    }
+    return z.Summe();
+}
+
+// What the close writes of the whole file: title line 1 and the vector scales.
+Pruefsumme Dateistand(const Core& core) {
+    Zustandsbytes z;
+    z.text(core.titelzeilen[1].getTitelText());
+    for (int k = 1; k <= 6; ++k) z.zahl(core.einstellungen.Vektormassstab[k]);
+    return z.Summe();
+}
+
+std::size_t Teilindex(const Core& core) {
+    const std::size_t k = core.netz.Aktuelles_Netzteil;
+    return k <= core.netz.Anzahl_Netzteile() ? k : 0;
+}
+
+template <class T>
+typename std::vector<T>::reference Eintrag(std::vector<T>& v, std::size_t k) {
+    if (v.size() <= k) v.resize(k + 1);
+    return v[k];
+}
+
+// What the copy in use holds of the current part and its plot settings,
+// against the part's first load.
+void Merke_Teil_beim_Verlassen(Core& core) {
+    Programmzustand& pz = core.programm;
+    const std::size_t k = Teilindex(core);
+    const std::optional<Teilladestand> geladen = Eintrag(pz.Sitzung.Teil_beim_Laden, k);
+    Eintrag(pz.Sitzung.Teil_geaendert, k) = !geladen || pz.Netzteilstand_gespeichert != geladen->darstellung ||
+                                            Plotstand(core.netz.plotblock) != geladen->plot;
+}
+
+}  // namespace
+
+Pruefsumme Netzteilstand(const Core& core) {
+    Zustandsbytes z;
+    z.zahl(core.netz.Aktuelles_Netzteil);
+    for (int k = 2; k <= 4; ++k) z.text(core.titelzeilen[k].getTitelText());
+    z.text(Zeile_Objekte(core.teil.objektauswahl));
+    for (const Punkt& p : core.teil.punkte) {
+        z.zahl(p.Punkt_R);
+        z.zahl(p.Punkt_H);
+        z.zahl(p.Punkt_Kennung);
+        z.zahl(p.Punkt_Signatur1);
+        z.zahl(p.Punkt_Signatur2);
+        z.zahl(p.Punkt_Offset_Rechts);
+        z.zahl(p.Punkt_Offset_Hoch);
+        z.text(p.Punkt_Bezeichnung);
+    }
+    z.zahl(core.teil.punkte.Anzahl());
+    for (const Numbezoffset& n : core.teil.numbezoffsets) {
+        z.text(n.Numbezoffset_Name);
+        z.zahl(n.Numbezoffset_R);
+        z.zahl(n.Numbezoffset_H);
+    }
+    z.zahl(core.teil.numbezoffsets.Anzahl());
+    return z.Summe();
+}
+
+void Merke_Netzteilstand(Core& core) {
+    Programmzustand& pz = core.programm;
+    const Pruefsumme stand = Netzteilstand(core);
+    pz.Netzteilstand_gespeichert = stand;
+    pz.Netzteildaten_ungesichert = false;
+    pz.Netzteildaten_Fehler.clear();
+    // The first load of the open: the file's state (after the first pass
+    // and the maxima) and the part's, with the plot defaults just computed.
+    if (!pz.Sitzung.Datei_beim_Laden) pz.Sitzung.Datei_beim_Laden = Dateistand(core);
+    if (auto& geladen = Eintrag(pz.Sitzung.Teil_beim_Laden, Teilindex(core)); !geladen) {
+        geladen = Teilladestand{stand, Plotstand(core.netz.plotblock)};
+    }
+}
+
+void Vergiss_Sitzungsstand(Programmzustand& pz) { pz.Sitzung = {}; }
+
+bool Sitzung_geaendert(const Core& core) {
+    const Sitzungsstand& s = core.programm.Sitzung;
+    if (!s.Datei_beim_Laden || Dateistand(core) != *s.Datei_beim_Laden) return true;
+    const std::size_t aktuell = Teilindex(core);
+    for (std::size_t k = 0; k < s.Teil_geaendert.size(); ++k) {
+        if (k != aktuell && s.Teil_geaendert[k]) return true;
+    }
+    if (aktuell >= s.Teil_beim_Laden.size() || !s.Teil_beim_Laden[aktuell]) return true;
+    return Netzteil_geaendert(core) || Plotstand(core.netz.plotblock) != s.Teil_beim_Laden[aktuell]->plot;
+}
+
+bool Netzteil_geaendert(const Core& core) {
+    const Sitzungsstand& s = core.programm.Sitzung;
+    const std::size_t aktuell = Teilindex(core);
+    if (aktuell >= s.Teil_beim_Laden.size() || !s.Teil_beim_Laden[aktuell]) return true;
+    return Netzteilstand(core) != s.Teil_beim_Laden[aktuell]->darstellung;
+}
+
+// ------------------------------------------------------------ the questions
+
+namespace {
+
+using intern::kMeldungstitel;
+
+struct Schrittfrage {
+    Text titel;
+    Text frage;      // what the step would do
+    Text bei_nein;   // what Nein leaves
+};
+
+Schrittfrage Frage_des_Schritts(const Core& core, Schritt schritt) {
+    const Text& datei = core.programm.Graphikdatei_Pfad;
+    switch (schritt) {
+    case Schritt::Netzteilwechsel:
+        return {kMeldungstitel, "Soll das Netzteil trotzdem gewechselt werden?",
+                "Bei Nein bleibt das Netzteil angezeigt, und die \xC4nderungen bleiben im Programm erhalten."};
+    case Schritt::Alle_Netzteile_plotten:
+        return {"Plotten", "Sollen die markierten Netzteile trotzdem geplottet werden? Das Plotten l\xE4" "dt sie "
+                           "nacheinander und danach dieses Netzteil neu.",
+                "Bei Nein wird nicht geplottet, und die \xC4nderungen bleiben im Programm erhalten."};
+    case Schritt::Andere_Datei_oeffnen:
+        return {kMeldungstitel, "Soll die Datei trotzdem geschlossen und die gew\xE4hlte Datei ge\xF6" "ffnet werden?",
+                "Bei Nein bleibt die Datei " + datei + " ge\xF6" "ffnet, wie sie ist."};
+    case Schritt::Beenden:
+        return {"Beenden", "Soll das Programm trotzdem beendet werden?",
+                "Bei Nein l\xE4uft das Programm weiter, und die Datei " + datei + " bleibt ge\xF6" "ffnet."};
+    }
+    return {};
+}
+
+// The one question: what cannot be kept, where it could not go and why, what
+// the step would do; Nein, the default button, keeps everything.
+bool Frage_ob_verlieren(Core& core, Schritt schritt, const Text& warum, const Text& was) {
+    const Schrittfrage f = Frage_des_Schritts(core, schritt);
+    return core.dienste.ui.askYesNoDefaultNo(f.titel, warum + "\n" + was + "\n" + f.frage +
+                                                           "\nBei Ja gehen sie verloren. " + f.bei_nein);
+}
+
+}  // namespace
+
+bool Darf_Netzteil_verlassen(Core& core, Schritt schritt) {
+    Programmzustand& pz = core.programm;
+    if (pz.Datei_offen == 1 && pz.Netzteildaten_ungesichert) {
+        if (!Frage_ob_verlieren(core, schritt,
+                                pz.Netzteildaten_Fehler.empty()
+                                    ? Text("Die Darstellungsdaten dieses Netzteils k\xF6nnen nicht gespeichert werden.")
+                                    : pz.Netzteildaten_Fehler,
+                                "Die \xC4nderungen an diesem Netzteil stehen deshalb in keiner Datei.")) {
+            return false;
+        }
+        // Given up: the part is what the copy in use holds of it.
+        pz.Netzteildaten_ungesichert = false;
+        pz.Netzteildaten_Fehler.clear();
+    }
+    Merke_Teil_beim_Verlassen(core);
+    return true;
+}
+
+bool Darf_ohne_Sitzung_weiter(Core& core, Schritt schritt) {
+    const Text& warum = core.programm.Sitzung_nicht_gesichert;
+    return Frage_ob_verlieren(core, schritt,
+                              warum.empty() ? Text("Die Darstellungsdaten dieser Sitzung k\xF6nnen nicht gesichert "
+                                                   "werden.")
+                                            : warum,
+                              "Die \xC4nderungen dieser Sitzung stehen deshalb in keiner Datei.");
+}
+
+bool Frage_ob_ueberschreiben(Core& core, bool entfernt, bool in_kopie) {
+    const Programmzustand& pz = core.programm;
+    const Offene_Graphikdatei& offen = pz.Oeffnung;
+    Text text = "Die Datei " + pz.Graphikdatei_Pfad + " wurde seit dem \xD6" "ffnen ge\xE4ndert" +
+                (entfernt ? Text(" oder entfernt") : Text{}) + ".";
+    if (offen.Anderswo_geoeffnet()) text += " Sie war beim \xD6" "ffnen schon in einem anderen Programm ge\xF6" "ffnet.";
+    text += "\nSoll sie mit den Darstellungsdaten dieser Sitzung \xFC" "berschrieben werden?\n";
+    // A file that is there and changed holds what another program saved
+    // since the open, most likely the one that had it open then: Ja drops it.
+    if (!entfernt) {
+        const Text programm = offen.Anderswo_geoeffnet() ? "das andere Programm" : "ein anderes Programm";
+        text += "Bei Ja gehen die \xC4nderungen verloren, die " + programm +
+                " seit dem \xD6" "ffnen dort gespeichert hat, und die Darstellungsdaten dieser Sitzung" +
+                (in_kopie ? " aus der Kopie " + Aktueller_Dateiname(core) : Text{}) + " treten an ihre Stelle. ";
+    }
+    text += "Bei Nein bleibt sie, wie sie ist. ";
+    text += in_kopie ? "Die Darstellungsdaten dieser Sitzung bleiben in der Kopie " + Aktueller_Dateiname(core) +
+                           " erhalten."
+                     : Text("Die Darstellungsdaten dieser Sitzung werden dann in einer eigenen Datei daneben "
+                            "gesichert.");
+    return core.dienste.ui.askYesNoDefaultNo(kMeldungstitel, text);
+}
+
+}  // namespace kalmor
