@@ -771,7 +771,9 @@ TEST_F(Einstellungsdatei_Test, Der_Umzug_entfernt_die_alte_Datei_nur_nach_der_ga
         ::umask(maske);
         EXPECT_EQ(umzug.verschoben, f.verschoben);
         EXPECT_EQ(fs::exists(alt), f.alte_bleibt);
-        if (f.alte_bleibt) EXPECT_EQ(Lies_Bytes(alt), inhalt);
+        if (f.alte_bleibt) {
+            EXPECT_EQ(Lies_Bytes(alt), inhalt);
+        }
         if (f.verschoben) {
             EXPECT_EQ(Lies_Bytes(neu_ordner / "KALMOR.INI"), inhalt);
             struct stat st {};
