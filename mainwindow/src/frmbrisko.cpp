@@ -4,8 +4,10 @@
 #include <QIcon>
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
+#include "kalmor/einstellungsdatei.h"
 #include "kalmor/zahlfelder.h"
 #include "kalmor/teilinhalt_laden.h"
 #include "kalmor/erster_durchgang.h"
@@ -352,16 +354,21 @@ void frmBrisko::Start_normal()
     zustand_.Windowsverzeichnis = umgebung_.Windowsverzeichnis;
     const Text ordner = Spezialordner(core_.dienste.ordner, CSIDL_PERSONAL) + "/Kelvaro AG";
     p.Einstellungsdatei_Pfad = ordner + "/KALMOR.INI";
-    if (!Datei_vorhanden(p.Einstellungsdatei_Pfad)) {
-        // One-time move of a settings file from the old place; failures leave the defaults.
+    // One-time move of a settings file from the old place. Where the copy cannot be made
+    // whole, the old file stays and is this run's settings file: read now, written at the end,
+    // moved at a later start.
+    std::optional<Einstellungsumzug> nicht_verschoben;
+    const Text neu = p.Einstellungsdatei_Pfad;
+    const Text alt = zustand_.Windowsverzeichnis + "/KALMOR.INI";
+    if (!Datei_vorhanden(neu)) {
         std::error_code fehler;
         if (!Ordner_vorhanden(ordner))
             std::filesystem::create_directory(Pfad_im_System(ordner), fehler);
-        const Text alt = zustand_.Windowsverzeichnis + "/KALMOR.INI";
         if (!zustand_.Windowsverzeichnis.empty() && Datei_vorhanden(alt)) {
-            std::filesystem::copy_file(Pfad_im_System(alt), Pfad_im_System(p.Einstellungsdatei_Pfad), fehler);
-            if (Datei_vorhanden(p.Einstellungsdatei_Pfad))
-                std::filesystem::remove(Pfad_im_System(alt), fehler);
+            if (Einstellungsumzug umzug = Verschiebe_Einstellungsdatei(alt, neu); !umzug.verschoben) {
+                p.Einstellungsdatei_Pfad = alt;
+                nicht_verschoben = std::move(umzug);
+            }
         }
     }
     p.Bestaetigung = Profilwert(core_, p.Einstellungsdatei_Pfad, "START", "Bestaetigung");
@@ -374,6 +381,16 @@ void frmBrisko::Start_normal()
     }
     p.Icondatei_Pfad.clear();
     Show();
+    if (nicht_verschoben) {
+        const QString grund = nicht_verschoben->grund.empty() ? QString()
+                                                              : QStringLiteral(" ") + Anzeige(nicht_verschoben->grund);
+        rueckfragen_.MsgBox(QStringLiteral("Die Einstellungsdatei\r%1\rkann nicht nach\r%2\rverschoben werden.%3\r"
+                                           "Die Einstellungen und die zuletzt geöffneten Dateien werden weiter aus "
+                                           "%1 gelesen und beim Beenden dort gespeichert; der nächste Start "
+                                           "versucht das Verschieben erneut.")
+                                .arg(Pfad_anzeigen(alt), Pfad_anzeigen(neu), grund),
+                            platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Einstellungen"));
+    }
     kern_.Lies_Einstellungen();
     zustand_.Versionstext = Lies_Versionstext(core_, umgebung_.Programmordner);
     Maus_gedrueckt = false;

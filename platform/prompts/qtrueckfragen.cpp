@@ -321,6 +321,7 @@ class Meldungsbox final : public QMessageBox {
  protected:
   void showEvent(QShowEvent* e) override {
     Passe_ein();
+    Details_ohne_Standard();
     QMessageBox::showEvent(e);  // sizes the box and places it over its window
     platziert_ = true;
   }
@@ -351,6 +352,17 @@ class Meldungsbox final : public QMessageBox {
       details = teil->sizeHint().height() + std::max(gitter ? gitter->verticalSpacing() : 0, 0);
     }
     return bildschirm->availableGeometry().height() - rahmen - details;
+  }
+
+  // The button that unfolds the details answers nothing: a click leaves the keyboard on it,
+  // and as a dialog's button it would then take Return from the default button and fold the
+  // details again. Return keeps pressing the default answer.
+  void Details_ohne_Standard() {
+    for (QPushButton* knopf : findChildren<QPushButton*>()) {
+      if (buttonRole(knopf) != QMessageBox::ActionRole) continue;
+      knopf->setAutoDefault(false);
+      knopf->setDefault(false);
+    }
   }
 
   void Passe_ein() {

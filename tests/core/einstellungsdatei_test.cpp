@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -715,6 +717,72 @@ TEST_F(Einstellungsdatei_Test, InControlFileModeTheControlFileTakesOnlyTheSettin
     EXPECT_NE(danach.find("[LEGENDE]"), std::string::npos);
     EXPECT_EQ(danach.find("[START]"), std::string::npos);
     EXPECT_EQ(danach.find("[GRAPHIKDATEIEN]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kalmor
+
+namespace kalmor {
+namespace {
+
+// The one-time move from the old place: each step of the copy fails in turn
+// (as a full disk, a quota or a read-only folder makes it fail); the old file
+// goes only when the whole copy stands, and nothing of a failed copy is left.
+TEST_F(Einstellungsdatei_Test, Der_Umzug_entfernt_die_alte_Datei_nur_nach_der_ganzen_Kopie) {
+    struct Fall {
+        const char* name;
+        std::optional<Schreibschritt> stoerung;
+        bool verschoben;
+        bool alte_bleibt;
+    };
+    const Fall faelle[] = {
+        {"ohne Stoerung", std::nullopt, true, false},
+        {"Lesen", Schreibschritt::Lesen, false, true},
+        {"Anlegen", Schreibschritt::Anlegen, false, true},
+        {"Schreiben", Schreibschritt::Schreiben, false, true},
+        {"Sichern", Schreibschritt::Sichern, false, true},
+        {"Schliessen", Schreibschritt::Schliessen, false, true},
+        {"Umbenennen", Schreibschritt::Umbenennen, false, true},
+        {"Ordner_sichern", Schreibschritt::Ordner_sichern, false, true},
+        {"Loeschen", Schreibschritt::Loeschen, true, true},
+    };
+    const std::string inhalt = "[START]\r\nBestaetigung=N\r\n" + std::string(70000, ';') + "\r\n";
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const fs::path alt = ordner_ / "windows" / "KALMOR.INI";
+        const fs::path neu_ordner = ordner_ / "Kelvaro AG";
+        fs::remove_all(ordner_ / "windows");
+        fs::remove_all(neu_ordner);
+        fs::create_directories(alt.parent_path());
+        fs::create_directories(neu_ordner);
+        Schreibe_Bytes(alt, inhalt);
+        ::chmod(alt.c_str(), 0600);
+        Schreibstoerung stoerung;
+        if (f.stoerung) {
+            stoerung = [&](Schreibschritt s, const fs::path&) {
+                if (s != *f.stoerung) return false;
+                errno = ENOSPC;
+                return true;
+            };
+        }
+        const mode_t maske = ::umask(022);
+        const Einstellungsumzug umzug =
+            Verschiebe_Einstellungsdatei(alt.string(), (neu_ordner / "KALMOR.INI").string(), stoerung);
+        ::umask(maske);
+        EXPECT_EQ(umzug.verschoben, f.verschoben);
+        EXPECT_EQ(fs::exists(alt), f.alte_bleibt);
+        if (f.alte_bleibt) {
+            EXPECT_EQ(Lies_Bytes(alt), inhalt);
+        }
+        if (f.verschoben) {
+            EXPECT_EQ(Lies_Bytes(neu_ordner / "KALMOR.INI"), inhalt);
+            struct stat st {};
+            ASSERT_EQ(::stat((neu_ordner / "KALMOR.INI").c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0600u) << "no more rights than the old file";
+        } else {
+            EXPECT_TRUE(fs::is_empty(neu_ordner)) << "nothing of the copy left";
+        }
+    }
 }
 
 }  // namespace

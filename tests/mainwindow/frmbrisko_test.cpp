@@ -7,6 +7,13 @@
 #include <QImage>
 #include <QMouseEvent>
 
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
 #include "testprogramm.h"
 
 using namespace testprogramm;
@@ -137,6 +144,63 @@ TEST(Start, RecentFilesAndTheOneTimeMoveOfOldSettings)
     std::string erste;
     std::getline(neu, erste);
     EXPECT_EQ(erste, "[START]\r");
+}
+
+TEST(Start, AnOldSettingsFileThatCannotBeCopiedWholeStaysAndIsRead)
+{
+    // The copy to the new place fails part-way (a file-size limit cuts it as a full disk or
+    // a quota does) or cannot start (a file stands where the folder should): the old file
+    // stays as it was, this run's settings and recent files come from it, and it is the file
+    // the end writes; nothing of the copy is left at the new name; one box says so.
+    struct Fall {
+        const char* name;
+        bool ordner_ist_datei;
+        rlim_t grenze;
+    };
+    const Fall faelle[] = {
+        {"the copy cut short", false, 100},
+        {"no folder for it", true, RLIM_INFINITY},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Testprogramm t;
+        const Text alt = t.Pfad("windows/KALMOR.INI");
+        const std::string inhalt = "[START]\r\nBestaetigung=N\r\n[GRAPHIKDATEIEN]\r\nGraphikdatei_1=/daten/ka1.dat\r\n" +
+                                   std::string(4000, ';') + "\r\n";
+        std::ofstream(alt, std::ios::binary) << inhalt;
+        if (f.ordner_ist_datei)
+            std::ofstream(t.Pfad("Kelvaro AG")) << "keine Ordner";
+        t.profile->werte[alt + "|START|Bestaetigung"] = "N";
+        t.profile->werte[alt + "|GRAPHIKDATEIEN|Graphikdatei_1"] = "/daten/ka1.dat";
+        t.rueckfragen.erwarte(Meldung(QStringLiteral("Einstellungen"),
+                                      QStringLiteral("kann nicht nach\r%1\rverschoben werden")
+                                          .arg(QString::fromStdString(t.Pfad("Kelvaro AG/KALMOR.INI")))));
+        {
+            // Beyond the limit a write fails (EFBIG) instead of ending the process.
+            struct sigaction ignorieren {}, vorher {};
+            ignorieren.sa_handler = SIG_IGN;
+            sigaction(SIGXFSZ, &ignorieren, &vorher);
+            rlimit alt_grenze{};
+            getrlimit(RLIMIT_FSIZE, &alt_grenze);
+            rlimit grenze = alt_grenze;
+            grenze.rlim_cur = std::min(f.grenze, alt_grenze.rlim_max);
+            setrlimit(RLIMIT_FSIZE, &grenze);
+            t.Starte();
+            setrlimit(RLIMIT_FSIZE, &alt_grenze);
+            sigaction(SIGXFSZ, &vorher, nullptr);
+        }
+        EXPECT_TRUE(t.rueckfragen.unbenutzt().empty()) << "the box that says so";
+        std::ifstream gelesen(alt, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(gelesen), {}), inhalt) << "the old file as it was";
+        EXPECT_EQ(t.core().programm.Einstellungsdatei_Pfad, alt);
+        EXPECT_EQ(t.core().programm.Bestaetigung, "N");
+        EXPECT_EQ(t.core().programm.Letzte_Graphikdateien[1], "/daten/ka1.dat");
+        EXPECT_EQ(t.haupt().menue["m_datei_alt(1)"].Caption(), "&1: /daten/ka1.dat");
+        if (!f.ordner_ist_datei) {
+            EXPECT_TRUE(std::filesystem::is_directory(t.Pfad("Kelvaro AG")));
+            EXPECT_TRUE(std::filesystem::is_empty(t.Pfad("Kelvaro AG"))) << "nothing of the copy left";
+        }
+    }
 }
 
 TEST(Start, ControlFileModeShowsItsFileAndHidesTheFileCommands)

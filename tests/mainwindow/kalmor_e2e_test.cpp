@@ -702,6 +702,96 @@ TEST(Kalmor, AFileThatIsNoResultFileIsNeverWrittenByAnyPath)
     }
 }
 
+TEST(Kalmor, AFileWhoseObservationsAreAllOfAnotherKindStaysOpenForThatKind)
+{
+    // No network part and no point, only observations of a kind the switches do not show:
+    // the open says there is nothing to draw, the file stays open, and the user shows the
+    // kind through Objekte; then the lines are drawn. A file without any record still closes
+    // unwritten (the test above).
+    struct Fall {
+        const char* name;
+        QByteArray bytes;
+        const char* art;  // the option of that kind in frmObjekte
+        int linien;
+    };
+    const Fall faelle[] = {
+        {"Zenitwinkel",
+         "ZENITWINKEL 4487259.532 5621056.025 4487003.062 5621043.821 0.41 2.69 1.61\r\n"
+         "ZENITWINKEL 4486966.662 5621283.998 4487003.062 5621043.821 0.74 1.20 1.69\r\n",
+         "opt_beob(2)", 2},
+        {"Raumvektor",
+         "GPS-RAUMVEKTOR 4487003.062 5621043.821 4489050.379 5621042.059 1.32 1.33 1.16 1.99 2.36 0.79 0.96 0.20 "
+         "1.08\r\n",
+         "opt_beob(3)", 1},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString d = dir.path() + '/';
+        const QString pfad = d + "ka_" + f.name + ".dat";
+        {
+            QFile datei(pfad);
+            ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+            datei.write(f.bytes);
+        }
+        const QString skript =
+            Ohne_Startbox +
+            QStringLiteral("openfile %2\n"
+                           "msgbox OK \" Fehler \" \"Datei enthält keine darzustellenden Objekte\"\n"
+                           "menu m_datei_beliebig\n"
+                           "dump %1offen.txt\n"
+                           "menu m_brisko_objekte\n"
+                           "click %3\n"
+                           "click frmObjekte.cmd_ok\n"
+                           "dump %1gezeigt.txt\n"
+                           "snapshot %1gezeigt.png\n"
+                           "menu m_datei_beenden\n")
+                .arg(d, pfad, QString::fromLatin1(f.art));
+        const Lauf l = Starte(dir, skript, {});
+        ASSERT_EQ(l.exitcode, 0) << l.fehlerausgabe.toStdString();
+        auto offen = Zustand(d + "offen.txt");
+        EXPECT_EQ(offen["Datei_offen"], "1");
+        EXPECT_EQ(offen["Graphikdatei_Pfad"], pfad);
+        EXPECT_EQ(offen["Anzahl_Linien"], "0");
+        EXPECT_EQ(offen["Meldungen"], "1");
+        auto gezeigt = Zustand(d + "gezeigt.txt");
+        EXPECT_EQ(gezeigt["Datei_offen"], "1");
+        EXPECT_EQ(gezeigt["Anzahl_Linien"], QString::number(f.linien));
+        EXPECT_EQ(gezeigt["Meldungen"], "1") << "nothing to draw is said no more";
+        // The lines are on the drawing area: pixels darker than its background.
+        QImage bild(d + "gezeigt.png");
+        ASSERT_FALSE(bild.isNull());
+        int dunkel = 0;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x)
+                dunkel += qGray(bild.pixel(x, y)) < 128;
+        EXPECT_GT(dunkel, 20);
+        // The observations are in the file as they were; the choice of the kind went with it.
+        const QByteArray geschrieben = Inhalt(pfad);
+        EXPECT_TRUE(geschrieben.contains(f.bytes)) << geschrieben.toStdString();
+
+        // Only looked at, the file stays byte for byte as it was.
+        {
+            QFile datei(pfad);
+            ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+            datei.write(f.bytes);
+        }
+        const Lauf nur_gesehen =
+            Starte(dir,
+                   Ohne_Startbox + QStringLiteral("openfile %1\n"
+                                                  "msgbox OK \" Fehler \" \"Datei enthält keine darzustellenden "
+                                                  "Objekte\"\n"
+                                                  "menu m_datei_beliebig\n"
+                                                  "expect Datei_offen 1\n"
+                                                  "menu m_datei_beenden\n")
+                                       .arg(pfad),
+                   {});
+        ASSERT_EQ(nur_gesehen.exitcode, 0) << nur_gesehen.fehlerausgabe.toStdString();
+        EXPECT_EQ(Inhalt(pfad), f.bytes);
+    }
+}
+
 TEST(Kalmor, DamagedRecordsAreToldKeptAndNotDrawn)
 {
     // The sample with records whose coordinates cannot be read: a point and an observation

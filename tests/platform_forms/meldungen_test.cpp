@@ -8,6 +8,9 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <functional>
@@ -163,4 +166,58 @@ TEST_F(Meldungen, ABoxGivesTheKeyboardBackToTheWindowAndControlItOpenedOver)
         EXPECT_TRUE(Warte_bis([this] { return QApplication::activeWindow() == neben; }));
         EXPECT_EQ(QApplication::focusWidget(), neben->cmd_weiter);
     }
+}
+
+// A box with details: the user clicks "Details einblenden..." (which leaves the keyboard on that
+// button), reads them, and presses Return or keypad Enter: the box answers with its default
+// button, as before the click, and does not fold the details. Also where the box made the
+// details itself from a text too long for the screen.
+TEST_F(Meldungen, ReturnAfterUnfoldingTheDetailsPressesTheDefaultButton)
+{
+    struct Box {
+        const char* was;
+        QString text;
+        int knoepfe;
+        QString details;
+        int antwort;
+    };
+    const QString lang = QStringLiteral("Eine Zeile des Berichts.\n").repeated(400);
+    const Box kBoxen[] = {
+        {"Ja/Nein, Nein the default", QStringLiteral("Die Änderungen gehen verloren. Trotzdem fortfahren?"),
+         platform::vbYesNo | platform::vbQuestion | platform::vbDefaultButton2,
+         QStringLiteral("Die Kopie ka_netz.dat_1 ist nicht lesbar."), platform::vbNo},
+        {"OK with details", QStringLiteral("Die Einstellungen wurden geschrieben."),
+         platform::vbOKOnly | platform::vbInformation, QStringLiteral("Ausgelassen: LEGENDE/Titel_1"), platform::vbOK},
+        {"a text cut for the screen", lang, platform::vbYesNo | platform::vbQuestion | platform::vbDefaultButton2,
+         QString(), platform::vbNo},
+    };
+    for (const gehaltene_taste::Taste& t : gehaltene_taste::kEnter)
+        for (const Box& b : kBoxen) {
+            SCOPED_TRACE(std::string(t.name) + ", " + b.was);
+            bool ausgeklappt = false;
+            bool nach_der_taste_offen = false;
+            QTimer::singleShot(0, [&] {
+                QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                ASSERT_TRUE(box);
+                ASSERT_TRUE(Warte_bis([&] { return QApplication::activeWindow() == box; }));
+                QPushButton* details = nullptr;
+                for (QPushButton* k : box->findChildren<QPushButton*>())
+                    if (box->buttonRole(k) == QMessageBox::ActionRole)
+                        details = k;
+                ASSERT_NE(details, nullptr) << "the box has details";
+                // The user's click on it, through the box's window.
+                QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {},
+                                  details->mapTo(box.data(), details->rect().center()));
+                const QTextEdit* feld = box->findChild<QTextEdit*>();
+                ausgeklappt = Warte_bis([&] { return feld && feld->isVisible(); });
+                gehaltene_taste::Halte_Taste(t, gehaltene_taste::Markierung::Keine, 0);
+                nach_der_taste_offen = Warte_bis([&] { return !box || !box->isVisible(); }) == false;
+                if (box && box->isVisible())
+                    box->reject();
+            });
+            const int antwort = rueckfragen.MsgBox(b.text, b.knoepfe, QStringLiteral("Probe"), b.details);
+            EXPECT_TRUE(ausgeklappt);
+            EXPECT_FALSE(nach_der_taste_offen) << "Return folded the details instead of answering";
+            EXPECT_EQ(antwort, b.antwort);
+        }
 }

@@ -40,4 +40,12 @@ void Tastatur::Taste(const char* zeichen, bool unten)
     XFlush(v_->anzeige);
 }
 
+void Tastatur::Klicke(int x, int y)
+{
+    XTestFakeMotionEvent(v_->anzeige, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(v_->anzeige, 1, True, CurrentTime);
+    XTestFakeButtonEvent(v_->anzeige, 1, False, CurrentTime);
+    XFlush(v_->anzeige);
+}
+
 } // namespace x11_tastatur

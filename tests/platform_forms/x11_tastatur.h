@@ -1,5 +1,5 @@
-// The keyboard of an X server, driven through XTest, for the tests of keys held on a real
-// server. Apart from the test so that Xlib's macros meet no Qt header.
+// The keyboard (and the pointer) of an X server, driven through XTest, for the tests of keys
+// on a real server. Apart from the test so that Xlib's macros meet no Qt header.
 #pragma once
 
 #include <memory>
@@ -18,6 +18,8 @@ public:
     bool Bereit() const;
     // Presses (unten) or lets go the key of that key symbol name ("Return", "KP_Enter", "space").
     void Taste(const char* zeichen, bool unten);
+    // Moves the pointer to the point of the screen and clicks its left button there.
+    void Klicke(int x, int y);
 
 private:
     struct Verbindung;

@@ -4,7 +4,9 @@
 // run per key; each holds its key down through XTest until the server has repeated it many
 // times and Qt has left at least one repeat unmarked, which only the key watch's own test of a
 // repeat tells from a new press. A key for which Qt marked every repeat up to a limit is
-// reported as not exercised (skipped), not passed. Where the CI environment is set (CI=true;
+// reported as not exercised (skipped), not passed. On the same kind of server a message box with
+// details is answered: the pointer unfolds them, Return or keypad Enter then answers with the
+// default button. Where the CI environment is set (CI=true;
 // scripts/install-deps.sh installs Xvfb there), an X server that does not start fails the test;
 // elsewhere the test is skipped.
 #include <gtest/gtest.h>
@@ -12,7 +14,12 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
 #include <QWindow>
 
 #include <fcntl.h>
@@ -34,6 +41,7 @@
 
 #include "kalmor/forms/controls.h"
 #include "kalmor/forms/form.h"
+#include "qtrueckfragen.h"
 #include "x11_tastatur.h"
 
 using namespace kalmor::forms;
@@ -209,16 +217,16 @@ bool In_CI()
 struct EchterXServer : ::testing::TestWithParam<Halt> {};
 struct UnterX11 : ::testing::TestWithParam<Halt> {};
 
-} // namespace
 
-// Runs the `UnterX11` test of this key on an Xvfb of its own.
-TEST_P(EchterXServer, GehalteneTastenAufKnopfUndTextfeld)
+// What this program printed when it ran the test `filter` on an Xvfb of its own (with the xcb
+// platform); nothing where the server does not start (a failure in CI, where it must).
+std::optional<std::string> Unter_Xvfb(const std::string& filter)
 {
     Xvfb server;
     if (server.Anzeige().empty()) {
         if (In_CI())
-            FAIL() << "Xvfb does not start, though CI is set (scripts/install-deps.sh installs it)";
-        GTEST_SKIP() << "Xvfb does not start here";
+            ADD_FAILURE() << "Xvfb does not start, though CI is set (scripts/install-deps.sh installs it)";
+        return std::nullopt;
     }
     QProcess probe;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -227,13 +235,24 @@ TEST_P(EchterXServer, GehalteneTastenAufKnopfUndTextfeld)
     env.insert(QString::fromLatin1(kInnen), QStringLiteral("1"));
     probe.setProcessEnvironment(env);
     probe.setProcessChannelMode(QProcess::MergedChannels);
-    const std::string test = std::string("--gtest_filter=Tasten/UnterX11.") +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    probe.start(QCoreApplication::applicationFilePath(), {QString::fromStdString(test)});
-    ASSERT_TRUE(probe.waitForFinished(500000));
+    probe.start(QCoreApplication::applicationFilePath(), {QString::fromStdString("--gtest_filter=" + filter)});
+    EXPECT_TRUE(probe.waitForFinished(500000));
     const std::string ausgabe = QString::fromLocal8Bit(probe.readAll()).toStdString();
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << ausgabe;
     EXPECT_EQ(probe.exitCode(), 0) << ausgabe;
+    return ausgabe;
+}
+
+} // namespace
+
+// Runs the `UnterX11` test of this key on an Xvfb of its own.
+TEST_P(EchterXServer, GehalteneTastenAufKnopfUndTextfeld)
+{
+    const std::optional<std::string> lauf = Unter_Xvfb(std::string("Tasten/UnterX11.") +
+                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    if (!lauf)
+        GTEST_SKIP() << "Xvfb does not start here";
+    const std::string& ausgabe = *lauf;
     // The hold's figures, for the record.
     if (const auto zeile = ausgabe.find(" marked as repeats by Qt"); zeile != std::string::npos) {
         const auto anfang = ausgabe.rfind('\n', zeile);
@@ -287,3 +306,85 @@ INSTANTIATE_TEST_SUITE_P(Tasten, EchterXServer, ::testing::ValuesIn(Halte_fuer(f
 INSTANTIATE_TEST_SUITE_P(Tasten, UnterX11, ::testing::ValuesIn(Halte_fuer(true)), Haltname);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EchterXServer);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(UnterX11);
+
+namespace {
+
+// The keys that answer a box with its default button.
+struct Antworttaste {
+    const char* name;
+    const char* zeichen;  // the X key symbol
+};
+const Antworttaste kAntworttasten[] = {{"Return", "Return"}, {"KeypadEnter", "KP_Enter"}};
+
+std::vector<Antworttaste> Antworttasten_fuer(bool im_x_server)
+{
+    if ((std::getenv(kInnen) != nullptr) != im_x_server)
+        return {};
+    return {std::begin(kAntworttasten), std::end(kAntworttasten)};
+}
+std::string Antworttastenname(const ::testing::TestParamInfo<Antworttaste>& info) { return info.param.name; }
+void PrintTo(const Antworttaste& t, std::ostream* os) { *os << t.name; }
+
+struct EchterXServerMeldung : ::testing::TestWithParam<Antworttaste> {};
+struct UnterX11Meldung : ::testing::TestWithParam<Antworttaste> {};
+
+} // namespace
+
+// Runs the `UnterX11Meldung` test of this key on an Xvfb of its own.
+TEST_P(EchterXServerMeldung, NachDenDetailsAntwortetDieTasteMitDemStandardknopf)
+{
+    const std::optional<std::string> lauf = Unter_Xvfb(
+        std::string("Meldung/UnterX11Meldung.") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    if (!lauf)
+        GTEST_SKIP() << "Xvfb does not start here";
+    EXPECT_NE(lauf->find("[  PASSED  ] 1 test"), std::string::npos) << *lauf;
+}
+
+// A question with details, Nein its default button: the pointer clicks "Details einblenden..."
+// (the keyboard stays on that button), the details unfold, and the key then answers Nein, as
+// before the click, instead of folding the details again.
+TEST_P(UnterX11Meldung, NachDenDetailsAntwortetDieTasteMitDemStandardknopf)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    // A held key repeats only after a second: each key here is pressed and let go at once.
+    x11_tastatur::Tastatur tastatur(1000, 40);
+    ASSERT_TRUE(tastatur.Bereit()) << "the server has no XTest";
+    kalmor::platform::QtRueckfragen rueckfragen{nullptr, true};
+    bool ausgeklappt = false;
+    bool beantwortet = false;
+    QTimer::singleShot(0, [&] {
+        QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !Warte_bis([&] { return QApplication::activeWindow() == box; }))
+            return;
+        QPushButton* details = nullptr;
+        for (QPushButton* k : box->findChildren<QPushButton*>())
+            if (box->buttonRole(k) == QMessageBox::ActionRole)
+                details = k;
+        if (details) {
+            const QPoint mitte = details->mapToGlobal(details->rect().center());
+            tastatur.Klicke(mitte.x(), mitte.y());
+            const QTextEdit* feld = box->findChild<QTextEdit*>();
+            ausgeklappt = Warte_bis([&] { return feld && feld->isVisible(); });
+            tastatur.Taste(GetParam().zeichen, true);
+            tastatur.Taste(GetParam().zeichen, false);
+            for (QDeadlineTimer frist(5000); box && box->isVisible() && !frist.hasExpired();)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            beantwortet = !box || !box->isVisible();
+        }
+        if (box && box->isVisible())
+            box->reject();
+    });
+    const int antwort = rueckfragen.MsgBox(QStringLiteral("Die Änderungen gehen verloren. Trotzdem fortfahren?"),
+                                           kalmor::platform::vbYesNo | kalmor::platform::vbQuestion |
+                                               kalmor::platform::vbDefaultButton2,
+                                           QStringLiteral("Probe"), QStringLiteral("Die Kopie ist nicht lesbar."));
+    EXPECT_TRUE(ausgeklappt);
+    EXPECT_TRUE(beantwortet) << "the key folded the details instead of answering";
+    EXPECT_EQ(antwort, kalmor::platform::vbNo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Meldung, EchterXServerMeldung, ::testing::ValuesIn(Antworttasten_fuer(false)),
+                         Antworttastenname);
+INSTANTIATE_TEST_SUITE_P(Meldung, UnterX11Meldung, ::testing::ValuesIn(Antworttasten_fuer(true)), Antworttastenname);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EchterXServerMeldung);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(UnterX11Meldung);

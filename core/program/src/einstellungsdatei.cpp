@@ -1,14 +1,20 @@
 #include "kalmor/einstellungsdatei.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
 
 #include "kalmor/zahlfelder.h"
 #include "kalmor/profildatei.h"
+#include "kalmor/rechte.h"
+#include "kalmor/schreibmeldungen.h"
+#include "kalmor/sicheres_schreiben.h"
 
 namespace kalmor {
 
@@ -327,6 +333,46 @@ Einstellungsspeicherung Schreibe_Einstellungen(Core& core, const std::vector<Pro
     ergebnis.geschrieben = profile.writeAll(datei, eintraege);
     ergebnis.fremde_Datei = !ergebnis.geschrieben && profile.isForeignFile(datei);
     return ergebnis;
+}
+
+// ------------------------------------------------------------ the old place
+
+Einstellungsumzug Verschiebe_Einstellungsdatei(const Text& alt, const Text& neu, const Schreibstoerung& stoerung) {
+    Einstellungsumzug umzug;
+    const std::filesystem::path von = Pfad_nativ(alt);
+    std::optional<Dateikennung> gelesen;
+    const std::optional<std::string> bytes = Lies_Datei_ganz(von, stoerung, &gelesen);
+    // The rights the copy takes at most: of the very file read.
+    struct stat datei {};
+    if (!bytes || !gelesen || ::stat(von.c_str(), &datei) != 0 || Kennung_aus(datei, datei).inode != gelesen->inode ||
+        Kennung_aus(datei, datei).geraet != gelesen->geraet) {
+        umzug.grund = "Die alte Datei kann nicht gelesen werden.";
+        return umzug;
+    }
+    Schreibvorgaben vorgaben;
+    vorgaben.nur_neu = true;
+    vorgaben.inhalt_von = Schreibvorgaben::Quelle{Rechte_aus(datei)};
+    const Schreibergebnis kopie = Schreibe_Datei_sicher(Pfad_nativ(neu), *bytes, stoerung, vorgaben);
+    if (!kopie.gut() || kopie.gleich_weg()) {
+        umzug.grund = Schreibfehlergrund(kopie);
+        return umzug;
+    }
+    umzug.verschoben = true;
+    // The old file goes only while it is still the file whose bytes the copy
+    // holds; where it cannot go, it stays beside the copy, which the next
+    // start reads.
+    const auto noch_gelesen = [&] {
+        const std::optional<Dateikennung> jetzt = Kennung_von(von);
+        return jetzt && jetzt->geraet == gelesen->geraet && jetzt->inode == gelesen->inode &&
+               jetzt->groesse == gelesen->groesse && jetzt->aenderung_ns == gelesen->aenderung_ns;
+    };
+    struct stat eintrag {};
+    if (stoerung && stoerung(Schreibschritt::Loeschen, von)) return umzug;
+    const Dateihandle ordner = Oeffne_Ordner(Ordner_von(von));
+    if (ordner.fd() >= 0 && ::lstat(von.c_str(), &eintrag) == 0 && noch_gelesen()) {
+        Entferne_wenn_unveraendert(ordner.fd(), von.filename().string(), eintrag);
+    }
+    return umzug;
 }
 
 }  // namespace kalmor

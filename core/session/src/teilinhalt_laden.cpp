@@ -1,7 +1,9 @@
 #include "kalmor/teilinhalt_laden.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kalmor/beobachtungen.h"
@@ -17,9 +19,30 @@
 
 namespace kalmor {
 
+namespace {
+
+// Whether the content read holds an observation or a point result of any
+// kind, whole enough for its reader: the user can show it by choosing its
+// kind in frmObjekte, though the switches show another.
+bool Hat_Datensaetze(const Graphikpuffer& puffer) {
+    static constexpr std::uint32_t arten =
+        Schluesselauswahl(Schluesselbits(reihenfolge::Lagebeobachtungen_Arten)) |
+        Schluesselauswahl(Schluesselbits(reihenfolge::Hoehenbeobachtungen_Arten)) |
+        Schluesselbit(schluessel::GPS_RAUMVEKTOR) |
+        (Schluesselauswahl(Schluesselbits(reihenfolge::Maxima_Ergebnisse)) & ~Schluesselbit(schluessel::NAECHSTEEPOCHE));
+    // Damaged lines have kBeschaedigt and are passed over; a NÄCHSTEEPOCHE
+    // line alone continues no change.
+    bool gefunden = false;
+    puffer.Fuer_Marken(0, puffer.marken().size(), arten, [&](std::string_view, std::uint32_t) { gefunden = true; });
+    return gefunden;
+}
+
+}  // namespace
+
 bool Ist_Ergebnisdatei(const Core& core) {
     if (core.programm.Lesefehler) return false;
-    return core.netz.Anzahl_Netzteile() > 0 || core.teil.Anzahl_Punkte() > 0 || core.linien.Anzahl_Linien() > 0;
+    return core.netz.Anzahl_Netzteile() > 0 || core.teil.Anzahl_Punkte() > 0 || core.linien.Anzahl_Linien() > 0 ||
+           Hat_Datensaetze(core.graphikpuffer);
 }
 
 void Vergiss_Datei(Core& core) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kalmor/core.h"
+#include "kalmor/dateizugriff.h"
 #include "kalmor/profile_store.h"
 
 namespace kalmor {
@@ -40,6 +41,25 @@ struct Einstellungsspeicherung {
 // byte, as every reader reads it back. Sets the hourglass and leaves it. When
 // the file could not be written, the old file is unchanged.
 Einstellungsspeicherung Schreibe_Einstellungen(Core& core, const std::vector<Profileintrag>& dazu = {});
+
+// What became of the one-time move of the settings file from its old place.
+struct Einstellungsumzug {
+    // The new file holds the old one's bytes whole (the old one may still
+    // stand where it could not be removed).
+    bool verschoben = false;
+    // Where not: why, in sentences about the new file as "sie" (empty where
+    // nothing more is known).
+    Text grund;
+};
+// Copies the settings file `alt` to the free name `neu` (1252 paths) through
+// the safe save, with at most the rights of `alt`, and removes `alt` only when
+// the whole copy stands at `neu` and `alt` is still the file read. Where the
+// copy is not made whole (a full disk, a quota, a folder that cannot be
+// written), nothing of it stands at `neu` and `alt` stays as it was, so that
+// the run reads its settings and recent files there. With `stoerung`, tests
+// make a step of the copy fail, and the removal (Loeschen, with `alt`).
+Einstellungsumzug Verschiebe_Einstellungsdatei(const Text& alt, const Text& neu,
+                                               const Schreibstoerung& stoerung = {});
 
 // Parses a datum-shift parameter line: field 1 into dB, 2 into dL, 3 into mB,
 // 4 into mL, 5 into Rot; missing fields give 0. Status 0 five numbers, 1 four

@@ -36,9 +36,11 @@ bool Lies_und_oeffne_Graphikdatei(Core& core);
 bool Lade_Netzteil_zur_Anzeige(Core& core);
 
 // Whether the file just read may stay open and be written back: it was read
-// whole, and it has network parts or its content shows something. Any other
-// file (a binary, an empty file, a text without a NETZTEIL line and nothing to
-// draw) is never written, copied or renamed.
+// whole, and it has network parts, its content shows something, or it holds
+// an observation or point result of a kind the switches do not show (the user
+// chooses that kind in frmObjekte). Any other file (a binary, an empty file, a
+// text without a NETZTEIL line and no record of any kind) is never written,
+// copied or renamed.
 bool Ist_Ergebnisdatei(const Core& core);
 
 // The state without a file, as after start-up, writing nothing: no path, no
