@@ -365,6 +365,20 @@ TEST(Geteilter_Ordner, Was_neben_einer_privaten_Datei_entsteht_liest_kein_andere
 // nothing A makes, nor has any of it more bits than the file read, or group
 // bits for another group. Where the saved file gives less than the file that
 // stood at the name, the box says so.
+// Whether user B may open the file for reading and for writing (inside Als_A).
+std::pair<bool, bool> B_oeffnet(const fs::path& p) {
+    std::pair<bool, bool> darf;
+    for (const int art : {O_RDONLY, O_WRONLY}) {
+        const bool offen = Zwei_Nutzer::Als_B([&] {
+            const int fd = ::open(p.c_str(), art | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) ::close(fd);
+            return fd >= 0;
+        });
+        (art == O_RDONLY ? darf.first : darf.second) = offen;
+    }
+    return darf;
+}
+
 TEST(Geteilter_Ordner, Was_die_Sitzung_schreibt_hat_hoechstens_die_Rechte_der_gelesenen_Datei) {
     const Zwei_Nutzer nutzer;
     if (!nutzer.moeglich()) GTEST_SKIP() << "the rows of two users are skipped: " << Zwei_Nutzer::grund();
@@ -461,14 +475,9 @@ TEST(Geteilter_Ordner, Was_die_Sitzung_schreibt_hat_hoechstens_die_Rechte_der_ge
                     struct stat st {};
                     if (::lstat(p.c_str(), &st) != 0 || st.st_uid == kB || st.st_ino == gelesen.st_ino) return;
                     const std::string wo = p.filename().string() + " " + wann;
-                    for (const int art : {O_RDONLY, O_WRONLY}) {
-                        const bool offen = Zwei_Nutzer::Als_B([&] {
-                            const int fd = ::open(p.c_str(), art | O_NONBLOCK | O_CLOEXEC);
-                            if (fd >= 0) ::close(fd);
-                            return fd >= 0;
-                        });
-                        if (offen) fehler.push_back(wo + (art == O_RDONLY ? ": B liest sie" : ": B schreibt sie"));
-                    }
+                    const auto [liest, schreibt] = B_oeffnet(p);
+                    if (liest) fehler.push_back(wo + ": B liest sie");
+                    if (schreibt) fehler.push_back(wo + ": B schreibt sie");
                     if ((st.st_mode & 07077 & ~(gelesen_modus & 0066)) != 0) {
                         fehler.push_back(wo + ": mehr Bits als die gelesene Datei");
                     }
@@ -548,20 +557,6 @@ TEST(Geteilter_Ordner, Was_die_Sitzung_schreibt_hat_hoechstens_die_Rechte_der_ge
             EXPECT_TRUE(*gelaufen) << "the lines above say what A made open to B, or what went elsewhere";
         }
     }
-}
-
-// Whether user B may open the file for reading and for writing (inside Als_A).
-std::pair<bool, bool> B_oeffnet(const fs::path& p) {
-    std::pair<bool, bool> darf;
-    for (const int art : {O_RDONLY, O_WRONLY}) {
-        const bool offen = Zwei_Nutzer::Als_B([&] {
-            const int fd = ::open(p.c_str(), art | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0) ::close(fd);
-            return fd >= 0;
-        });
-        (art == O_RDONLY ? darf.first : darf.second) = offen;
-    }
-    return darf;
 }
 
 TEST(Geteilter_Ordner, Eine_aufbewahrte_fruehere_Sitzung_wird_nie_offener_als_sie_war) {
