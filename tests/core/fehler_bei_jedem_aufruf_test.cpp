@@ -1237,10 +1237,10 @@ TEST(Fehler_bei_jedem_Aufruf, Die_Naht_sieht_die_Aufrufe_der_Helfer) {
                               {"stat", "fopen", "lstat", "fstat", "fread", "fclose"}));
     EXPECT_TRUE(enthaelt_alle(Gesehen([&] {
                                   const int o = ::open(datei.c_str(), O_RDONLY | O_CLOEXEC);
-                                  Gib_Rechte_von(o, Rechte_von(o));
+                                  Gib_Rechte_von(o, Rechte_von(o), Rechte_bisher::Eigene);
                                   ::close(o);
                               }),
-                              {"fstat", "fremovexattr", "fchown", "fchmod"}));
+                              {"fstat", "fgetxattr", "fremovexattr", "fchown", "fchmod"}));
     EXPECT_TRUE(enthaelt_alle(Gesehen([&] { Datei_vorhanden(datei.string()); }), {"stat", "access"}));
     EXPECT_TRUE(enthaelt_alle(Gesehen([&] {
                                   std::error_code ec;

@@ -76,6 +76,7 @@ TEST(Geaendert_waehrend_offen, Wird_nicht_ueberschrieben_und_die_Sitzung_bleibt_
     enum class Art {
         Link_auf_Text,
         Link_auf_andere_Ergebnisdatei,
+        Link_im_Kreis,  // a link that leads to itself: no file to look at, another entry
         Geleert,
         Von_anderem_Programm_gespeichert,
         An_Ort_und_Stelle_gleich_lang,
@@ -96,6 +97,8 @@ TEST(Geaendert_waehrend_offen, Wird_nicht_ueberschrieben_und_die_Sitzung_bleibt_
         {"Link auf eine andere Ergebnisdatei, Nein", Art::Link_auf_andere_Ergebnisdatei, Antwort::Nein},
         // The user's word to overwrite the file never writes another one through a new link.
         {"Link auf eine andere Ergebnisdatei, Ja", Art::Link_auf_andere_Ergebnisdatei, Antwort::Ja},
+        {"Link im Kreis, Steuerdateimodus", Art::Link_im_Kreis, Antwort::Steuerdatei},
+        {"Link im Kreis, Ja", Art::Link_im_Kreis, Antwort::Ja},
         {"geleert, Steuerdateimodus", Art::Geleert, Antwort::Steuerdatei},
         {"geleert, Nein", Art::Geleert, Antwort::Nein},
         {"von einem anderen Programm gespeichert, Steuerdateimodus", Art::Von_anderem_Programm_gespeichert,
@@ -149,6 +152,10 @@ TEST(Geaendert_waehrend_offen, Wird_nicht_ueberschrieben_und_die_Sitzung_bleibt_
                     fs::remove(datei);
                     fs::create_symlink("ka2.dat", datei);
                     break;
+                case Art::Link_im_Kreis:
+                    fs::remove(datei);
+                    fs::create_symlink("ka.dat", datei);
+                    break;
                 case Art::Geleert: fs::resize_file(datei, 0); break;
                 case Art::Anderswo_offen_und_dort_gespeichert:
                     anderer.core.titelzeilen[3].setTitelText("vom anderen Programm");
@@ -187,7 +194,8 @@ TEST(Geaendert_waehrend_offen, Wird_nicht_ueberschrieben_und_die_Sitzung_bleibt_
             const auto gesagt = Meldungen_mit(k, kGeaendert);
             ASSERT_EQ(gesagt.size(), 1u) << ::testing::PrintToString(k.ui.aufrufe);
             EXPECT_NE(gesagt[0].find(datei.string()), std::string::npos) << gesagt[0];
-            const bool link = f.art == Art::Link_auf_Text || f.art == Art::Link_auf_andere_Ergebnisdatei;
+            const bool link = f.art == Art::Link_auf_Text || f.art == Art::Link_auf_andere_Ergebnisdatei ||
+                              f.art == Art::Link_im_Kreis;
             // Asked in both modes, with Nein (the fake's answer in control-file
             // mode) as the default; a new link is told, never asked.
             EXPECT_EQ(gesagt[0].rfind(link ? "showMessage" : "askYesNo[Nein] ", 0), 0u) << gesagt[0];

@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dateibytes.h"
@@ -363,6 +365,20 @@ TEST(Geteilter_Ordner, Was_neben_einer_privaten_Datei_entsteht_liest_kein_andere
 // nothing A makes, nor has any of it more bits than the file read, or group
 // bits for another group. Where the saved file gives less than the file that
 // stood at the name, the box says so.
+// Whether user B may open the file for reading and for writing (inside Als_A).
+std::pair<bool, bool> B_oeffnet(const fs::path& p) {
+    std::pair<bool, bool> darf;
+    for (const int art : {O_RDONLY, O_WRONLY}) {
+        const bool offen = Zwei_Nutzer::Als_B([&] {
+            const int fd = ::open(p.c_str(), art | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) ::close(fd);
+            return fd >= 0;
+        });
+        (art == O_RDONLY ? darf.first : darf.second) = offen;
+    }
+    return darf;
+}
+
 TEST(Geteilter_Ordner, Was_die_Sitzung_schreibt_hat_hoechstens_die_Rechte_der_gelesenen_Datei) {
     const Zwei_Nutzer nutzer;
     if (!nutzer.moeglich()) GTEST_SKIP() << "the rows of two users are skipped: " << Zwei_Nutzer::grund();
@@ -459,14 +475,9 @@ TEST(Geteilter_Ordner, Was_die_Sitzung_schreibt_hat_hoechstens_die_Rechte_der_ge
                     struct stat st {};
                     if (::lstat(p.c_str(), &st) != 0 || st.st_uid == kB || st.st_ino == gelesen.st_ino) return;
                     const std::string wo = p.filename().string() + " " + wann;
-                    for (const int art : {O_RDONLY, O_WRONLY}) {
-                        const bool offen = Zwei_Nutzer::Als_B([&] {
-                            const int fd = ::open(p.c_str(), art | O_NONBLOCK | O_CLOEXEC);
-                            if (fd >= 0) ::close(fd);
-                            return fd >= 0;
-                        });
-                        if (offen) fehler.push_back(wo + (art == O_RDONLY ? ": B liest sie" : ": B schreibt sie"));
-                    }
+                    const auto [liest, schreibt] = B_oeffnet(p);
+                    if (liest) fehler.push_back(wo + ": B liest sie");
+                    if (schreibt) fehler.push_back(wo + ": B schreibt sie");
                     if ((st.st_mode & 07077 & ~(gelesen_modus & 0066)) != 0) {
                         fehler.push_back(wo + ": mehr Bits als die gelesene Datei");
                     }
@@ -545,6 +556,155 @@ TEST(Geteilter_Ordner, Was_die_Sitzung_schreibt_hat_hoechstens_die_Rechte_der_ge
             ASSERT_TRUE(gelaufen.has_value());
             EXPECT_TRUE(*gelaufen) << "the lines above say what A made open to B, or what went elsewhere";
         }
+    }
+}
+
+TEST(Geteilter_Ordner, Eine_aufbewahrte_fruehere_Sitzung_wird_nie_offener_als_sie_war) {
+    // A's run was killed and left its copy; another file stands at the name
+    // now (B's, or a new one), more open than the one the copy came from. A
+    // opens it, and the keeper puts the copy under a session's name: it keeps
+    // at most its own rights and those of the file read now.
+    const Zwei_Nutzer nutzer;
+    if (!nutzer.moeglich()) GTEST_SKIP() << "the rows of two users are skipped: " << Zwei_Nutzer::grund();
+    constexpr uid_t kA = Zwei_Nutzer::kA, kB = Zwei_Nutzer::kB;
+    constexpr gid_t kGemeinsam = Zwei_Nutzer::kGemeinsam;
+    const struct Zeile {
+        const char* name;
+        mode_t ordnermodus;
+        gid_t ordnergruppe;
+        gid_t gruppe;        // of A's copy
+        mode_t kopie_modus;  // of A's copy
+        uid_t besitzer;      // of the file at the name
+        gid_t datei_gruppe;
+        mode_t modus;
+    } zeilen[] = {
+        {"A's 0600 neben B's 0666, Ordner 0777", 0777, 0, kA, 0600, kB, kB, 0666},
+        {"A's 0600 neben B's 0660, Gruppenordner 2775", 02775, kGemeinsam, kGemeinsam, 0600, kB, kGemeinsam, 0660},
+        {"A's 0600 neben einer neuen 0644, Ordner 0777", 0777, 0, kA, 0600, kA, kA, 0644},
+        {"A's 0640 neben B's 0666, Gruppenordner 2775", 02775, kGemeinsam, kGemeinsam, 0640, kB, kGemeinsam, 0666},
+    };
+    const std::string alte_sitzung = Crlf({"Netzteil A", "Titel4 alte Sitzung"});
+    const timespec alt{::time(nullptr) - 3600, 0};
+    const timespec zeiten[2] = {alt, alt};
+    const fs::path basis = Testordner();
+    ASSERT_EQ(::chmod(basis.c_str(), 0755), 0);
+    int nummer = 0;
+    for (const Zeile& z : zeilen) {
+        SCOPED_TRACE(z.name);
+        const fs::path ordner = basis / std::to_string(++nummer);
+        fs::create_directories(ordner);
+        ASSERT_EQ(::chown(ordner.c_str(), 0, z.ordnergruppe), 0);
+        ASSERT_EQ(::chmod(ordner.c_str(), z.ordnermodus), 0);
+        const fs::path datei = ordner / "ka.dat";
+        Schreibe_Bytes(datei, Crlf({"Netzteil A", "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\""}));
+        ASSERT_EQ(::chown(datei.c_str(), z.besitzer, z.datei_gruppe), 0);
+        ASSERT_EQ(::chmod(datei.c_str(), z.modus), 0);
+        const fs::path kopie = ordner / "ka.dat_1";
+        Schreibe_Bytes(kopie, alte_sitzung);
+        ASSERT_EQ(::chown(kopie.c_str(), kA, z.gruppe), 0);
+        ASSERT_EQ(::chmod(kopie.c_str(), z.kopie_modus), 0);
+        ASSERT_EQ(::utimensat(AT_FDCWD, kopie.c_str(), zeiten, 0), 0);
+
+        const auto gelaufen = nutzer.Als_A([&] {
+            const std::pair<bool, bool> vorher = B_oeffnet(kopie);
+            Testkern k;
+            Oeffne(k, datei);
+            k.core.titelzeilen[2].setTitelText("neu");
+            if (!Schreibe_Netzteildaten(k.core)) std::fprintf(stderr, "the part write-back failed\n");
+            std::vector<std::string> fehler;
+            std::vector<std::string> bewahrt;
+            for (const std::string& n : Namen(ordner)) {
+                if (Lies_Bytes(ordner / n) == alte_sitzung) bewahrt.push_back(n);
+            }
+            if (bewahrt.size() != 1 || !bewahrt[0].ends_with(".sitzung")) {
+                fehler.push_back("die fruehere Sitzung steht in " + ::testing::PrintToString(bewahrt));
+            } else {
+                const fs::path p = ordner / bewahrt[0];
+                struct stat st {};
+                ::lstat(p.c_str(), &st);
+                const std::pair<bool, bool> nachher = B_oeffnet(p);
+                if (nachher.first && !vorher.first) fehler.push_back("B liest sie");
+                if (nachher.second && !vorher.second) fehler.push_back("B schreibt sie");
+                if ((st.st_mode & 07077 & ~z.kopie_modus) != 0) {
+                    fehler.push_back("mehr Bits als die Kopie: " + std::to_string(st.st_mode & 07777));
+                }
+                if (st.st_gid != z.gruppe && (st.st_mode & 0070) != 0) fehler.push_back("Gruppenbits fuer eine andere Gruppe");
+            }
+            Schreibe_Datei_und_Schliesse(k.core);
+            for (const std::string& f : fehler) std::fprintf(stderr, "%s\n", f.c_str());
+            return fehler.empty();
+        });
+        ASSERT_TRUE(gelaufen.has_value());
+        EXPECT_TRUE(*gelaufen) << "the lines above say how the kept session widened";
+    }
+}
+
+TEST(Geteilter_Ordner, Eine_Datei_des_Teams_bleibt_nach_dem_Ja_des_zweiten_die_des_Teams) {
+    // A and B of one group work on one 0664 file of the group in the group's
+    // folder. B opens it while A has it open (B's open holds no lock on it);
+    // A saves; B answers Ja to the question whether the file changed since
+    // the open is to be overwritten: the file stays the group's, with the
+    // rights of the file B read, and no box gives the rights as a reason.
+    const Zwei_Nutzer nutzer;
+    if (!nutzer.moeglich()) GTEST_SKIP() << "the rows of two users are skipped: " << Zwei_Nutzer::grund();
+    constexpr uid_t kA = Zwei_Nutzer::kA;
+    constexpr gid_t kGemeinsam = Zwei_Nutzer::kGemeinsam;
+    const std::string kEnger = "Sie gibt anderen Nutzern weniger Zugriffsrechte als die bisherige Datei";
+    for (const mode_t ordnermodus : {02775, 0775}) {
+        SCOPED_TRACE("Gruppenordner " + std::to_string(ordnermodus));
+        const fs::path basis = Testordner();
+        ASSERT_EQ(::chmod(basis.c_str(), 0755), 0);
+        const fs::path ordner = basis / "team";
+        fs::create_directories(ordner);
+        ASSERT_EQ(::chown(ordner.c_str(), kA, kGemeinsam), 0);
+        ASSERT_EQ(::chmod(ordner.c_str(), ordnermodus), 0);
+        const fs::path datei = ordner / "ka.dat";
+        Schreibe_Bytes(datei, Crlf({"Netzteil A", "Punktsignatur 4512000.000 5712000.000 1 0 1 \"P1\""}));
+        ASSERT_EQ(::chown(datei.c_str(), kA, kGemeinsam), 0);
+        ASSERT_EQ(::chmod(datei.c_str(), 0664), 0);
+
+        const auto gelaufen = nutzer.Als_A([&] {
+            ::umask(022);
+            std::vector<std::string> fehler;
+            Testkern a;
+            Oeffne(a, datei);
+            std::optional<Testkern> b;
+            if (!Zwei_Nutzer::Als_B([&] {
+                    b.emplace();
+                    b->ui.antwort_ja = true;
+                    Oeffne(*b, datei);
+                    return b->core.programm.Oeffnung.Anderswo_geoeffnet();
+                })) {
+                fehler.push_back("B's open did not find the file open in A's program");
+            }
+            a.core.titelzeilen[2].setTitelText("von A");
+            if (!Schreibe_Netzteildaten(a.core) || !Schreibe_Datei_und_Schliesse(a.core)) {
+                fehler.push_back("A's save failed");
+            }
+            const bool b_gespeichert = Zwei_Nutzer::Als_B([&] {
+                b->core.titelzeilen[3].setTitelText("von B");
+                return Schreibe_Netzteildaten(b->core) && Schreibe_Datei_und_Schliesse(b->core);
+            });
+            struct stat st {};
+            ::stat(datei.c_str(), &st);
+            if (!b_gespeichert || Lies_Bytes(datei).find("\r\nTitel3 von B\r\n") == std::string::npos) {
+                fehler.push_back("B's Ja did not save: " + ::testing::PrintToString(b->ui.aufrufe));
+            }
+            if ((st.st_mode & 07777) != 0664 || st.st_gid != kGemeinsam) {
+                fehler.push_back("the file is " + std::to_string(st.st_mode & 07777) + " of group " +
+                                 std::to_string(st.st_gid));
+            }
+            const int fd = ::open(datei.c_str(), O_RDWR | O_CLOEXEC);
+            if (fd < 0) fehler.push_back("A cannot open the file for reading and writing");
+            if (fd >= 0) ::close(fd);
+            if (!Meldungen_mit(*b, kEnger).empty()) {
+                fehler.push_back("B is told the rights narrowed: " + ::testing::PrintToString(Meldungen(*b)));
+            }
+            for (const std::string& f : fehler) std::fprintf(stderr, "%s\n", f.c_str());
+            return fehler.empty();
+        });
+        ASSERT_TRUE(gelaufen.has_value());
+        EXPECT_TRUE(*gelaufen) << "the lines above say how the team's file changed";
     }
 }
 

@@ -897,35 +897,53 @@ TEST(Attribute, Eine_Standard_Acl_des_Ordners_gibt_der_Datei_nichts_hinzu) {
 TEST(Attribute, Eine_Datei_mit_fremdem_Inhalt_hat_hoechstens_die_Rechte_der_Quelle) {
     // A file kept beside another (a left copy an earlier version wrote 0644
     // beside a 0600 file) takes at most that file's bits and its group, and
-    // nothing where that file's rights are not known; an access ACL goes.
+    // nothing where that file's rights are not known; an access ACL goes. A
+    // file of the user's own never gains a right it did not have (a crash's
+    // 0600 session beside a file more open than the one it came from); one
+    // the program created for the content takes what the source gives, and
+    // never more than the source's ACL gives anyone.
+    constexpr auto kEigene = Rechte_bisher::Eigene;
+    constexpr auto kNeue = Rechte_bisher::Neue;
+    const gid_t g = ::getegid();
     const struct Fall {
         const char* name;
         mode_t vorher;
         std::optional<Dateirechte> quelle;
-        bool acl;
+        Rechte_bisher bisher;
+        const char* acl;  // an entry setfacl gives the file before, or ""
         mode_t nachher;
     } faelle[] = {
-        {"0644 neben 0600", 0644, Dateirechte{0600, ::getegid()}, false, 0600},
-        {"0666 neben 0640", 0666, Dateirechte{0640, ::getegid()}, false, 0640},
-        {"0600 neben 0664", 0600, Dateirechte{0664, ::getegid()}, false, 0664},
-        {"0644, Quelle unbekannt", 0644, std::nullopt, false, 0600},
-        {"0640 mit ACL fuer 65534 neben 0640", 0640, Dateirechte{0640, ::getegid()}, true, 0640},
+        {"0644 neben 0600", 0644, Dateirechte{0600, g}, kEigene, "", 0600},
+        {"0666 neben 0640", 0666, Dateirechte{0640, g}, kEigene, "", 0640},
+        {"0600 neben 0664", 0600, Dateirechte{0664, g}, kEigene, "", 0600},
+        {"0600 neben 0606", 0600, Dateirechte{0606, g}, kEigene, "", 0600},
+        {"0640 neben 0664", 0640, Dateirechte{0664, g}, kEigene, "", 0640},
+        {"0644, Quelle unbekannt", 0644, std::nullopt, kEigene, "", 0600},
+        {"0640 mit ACL fuer 65534 neben 0640", 0640, Dateirechte{0640, g}, kEigene, "u:65534:rw-", 0640},
+        // 65534 may not read it; as one of "others" it would.
+        {"0644 mit ACL ohne Rechte fuer 65534 neben 0666", 0644, Dateirechte{0666, g}, kEigene, "u:65534:---", 0600},
+        {"neu neben 0664", 0600, Dateirechte{0664, g}, kNeue, "", 0664},
+        {"neu, Quelle unbekannt", 0600, std::nullopt, kNeue, "", 0600},
+        // The source's ACL: its group may only read, though the mask shows
+        // read and write for the group.
+        {"neu neben 0664 mit ACL, die der Gruppe nur Lesen gibt", 0600, Dateirechte{0664, g, 0, 0, 0040}, kNeue, "",
+         0640},
     };
     const Ordner ordner;
     const std::string ohne_acl = Ohne_Acl_weil(ordner.pfad());
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        if (f.acl && !ohne_acl.empty()) continue;
+        if (*f.acl != '\0' && !ohne_acl.empty()) continue;
         const fs::path datei = ordner / "kopie";
         Schreibe_Bytes(datei, "Inhalt");
         ASSERT_EQ(::chmod(datei.c_str(), f.vorher), 0);
-        if (f.acl) {
-            ASSERT_TRUE(Befehl("setfacl -m u:65534:rw- '" + datei.string() + "'"));
+        if (*f.acl != '\0') {
+            ASSERT_TRUE(Befehl(std::string("setfacl -m ") + f.acl + " '" + datei.string() + "'"));
         }
         {
             const Dateihandle fd(::open(datei.c_str(), O_RDONLY | O_CLOEXEC));
             ASSERT_GE(fd.fd(), 0);
-            Gib_Rechte_von(fd.fd(), f.quelle);
+            Gib_Rechte_von(fd.fd(), f.quelle, f.bisher);
         }
         EXPECT_EQ(Ohne_Rechte::Modus(datei), f.nachher);
         EXPECT_EQ(Acl(datei).value_or("").find("user:65534:"), std::string::npos) << Acl(datei).value_or("");

@@ -96,19 +96,71 @@ bool Kopiere_Attribute(int von, int nach) {
 
 Dateirechte Rechte_aus(const struct stat& st) noexcept { return {st.st_mode & 07777, st.st_gid, st.st_dev, st.st_ino}; }
 
-std::optional<Dateirechte> Rechte_von(int fd) {
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0) return std::nullopt;
-    return Rechte_aus(st);
-}
-
 namespace {
 
 constexpr mode_t kPrivat = S_IRUSR | S_IWUSR;
 constexpr mode_t kGruppe_rw = S_IRGRP | S_IWGRP;
 constexpr mode_t kAndere_rw = S_IROTH | S_IWOTH;
 
+// The bound of an access ACL as the kernel stores it (system.posix_acl_access:
+// a version of 32 bits, 2, then entries of tag 16, permission 16 and id 32
+// bits, little-endian): what its group and every other user may at most in
+// a file without it (Dateirechte::acl_schranke). Its group may at most what
+// the group entry and every named user may (a named user may be a member);
+// others at most what the other entry, every named user and every named
+// group may. An ACL that does not read so bounds them to nothing.
+mode_t Schranke_der_ACL(std::string_view acl) {
+    constexpr std::size_t kKopf = 4, kEintrag = 8;
+    constexpr unsigned kBenutzer = 0x02, kGruppe_selbst = 0x04, kGruppe = 0x08, kMaske = 0x10, kAndere = 0x20;
+    const auto zahl = [&](std::size_t pos, std::size_t bytes) {
+        unsigned wert = 0;
+        for (std::size_t i = bytes; i-- > 0;) wert = (wert << 8) | static_cast<unsigned char>(acl[pos + i]);
+        return wert;
+    };
+    if (acl.size() < kKopf || (acl.size() - kKopf) % kEintrag != 0 || zahl(0, 4) != 2) return 0;
+    unsigned maske = 7, gruppe = 7, andere = 7, benannte_nutzer = 7, benannte_gruppen = 7;
+    for (std::size_t pos = kKopf; pos < acl.size(); pos += kEintrag) {
+        const unsigned recht = zahl(pos + 2, 2);
+        switch (zahl(pos, 2)) {
+        case kBenutzer: benannte_nutzer &= recht; break;
+        case kGruppe_selbst: gruppe &= recht; break;
+        case kGruppe: benannte_gruppen &= recht; break;
+        case kMaske: maske &= recht; break;
+        case kAndere: andere &= recht; break;
+        default: break;
+        }
+    }
+    const unsigned gruppe_hoechstens = gruppe & benannte_nutzer & maske;
+    const unsigned andere_hoechstens = andere & benannte_nutzer & benannte_gruppen & maske;
+    return static_cast<mode_t>(((gruppe_hoechstens << 3) & kGruppe_rw) | (andere_hoechstens & kAndere_rw));
+}
+
+// The group and other bits a file without an ACL whose group is `gruppe`
+// may have so that it gives no one more than the file of `r` does. Where
+// its group is another, that group's members are "others" there or members
+// of its group: no group bits, and bits for others only where that file's
+// group has them too.
+mode_t Hoechstens(const Dateirechte& r, gid_t gruppe) {
+    mode_t bits = r.modus & r.acl_schranke & (kGruppe_rw | kAndere_rw);
+    if (gruppe != r.gruppe) bits &= ((bits & kGruppe_rw) >> 3) & kAndere_rw;
+    return bits;
+}
+
 }  // namespace
+
+std::optional<Dateirechte> Rechte_von(int fd) {
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) return std::nullopt;
+    Dateirechte rechte = Rechte_aus(st);
+    if (const auto acl = Xattr_Bytes([fd](char* p, std::size_t n) {
+            return ::fgetxattr(fd, "system.posix_acl_access", p, n);
+        })) {
+        rechte.acl_schranke = Schranke_der_ACL(*acl);
+    } else if (errno != ENODATA && !Ohne_Attribute(errno)) {
+        rechte.acl_schranke = 0;  // an ACL that cannot be read may deny anyone
+    }
+    return rechte;
+}
 
 void Gib_Rechte_von(int fd, const std::optional<Dateirechte>& quelle, Rechte_bisher bisher) {
     struct stat jetzt {};
@@ -121,6 +173,10 @@ void Gib_Rechte_von(int fd, const std::optional<Dateirechte>& quelle, Rechte_bis
         }
         return;
     }
+    // A file the user keeps gives no one more than it did: its own rights,
+    // ACL and all, bound it as the source's do.
+    const std::optional<Dateirechte> eigene =
+        bisher == Rechte_bisher::Eigene && gesehen ? Rechte_von(fd) : std::nullopt;
     // A file with bits for others (a kept one, or one that took the bits of
     // a file whose group it could not keep) loses them before it takes
     // another group, whose members would otherwise read it in between.
@@ -134,17 +190,15 @@ void Gib_Rechte_von(int fd, const std::optional<Dateirechte>& quelle, Rechte_bis
     // off, the owner alone.
     const bool ohne_acl = ::fremovexattr(fd, "system.posix_acl_access") == 0 || errno == ENODATA ||
                           Ohne_Attribute(errno);
-    if (!ohne_acl || !quelle) {
+    if (!ohne_acl || !quelle || (bisher == Rechte_bisher::Eigene && !eigene)) {
         [[maybe_unused]] const int privat = ::fchmod(fd, kPrivat);
         return;
     }
     [[maybe_unused]] const int gruppe = ::fchown(fd, static_cast<uid_t>(-1), quelle->gruppe);
     struct stat neu {};
-    const bool gleiche_gruppe = ::fstat(fd, &neu) == 0 && neu.st_gid == quelle->gruppe;
-    mode_t bits = quelle->modus & (kGruppe_rw | kAndere_rw);
-    // Another group: its members must not get what the file's group may,
-    // nor anyone as "others" what the file's group may not.
-    if (!gleiche_gruppe) bits &= ((quelle->modus & kGruppe_rw) >> 3) & kAndere_rw;
+    const gid_t gruppe_jetzt = ::fstat(fd, &neu) == 0 ? neu.st_gid : static_cast<gid_t>(-1);
+    mode_t bits = Hoechstens(*quelle, gruppe_jetzt);
+    if (eigene) bits &= Hoechstens(*eigene, gruppe_jetzt);
     [[maybe_unused]] const int modus = ::fchmod(fd, kPrivat | bits);
 }
 
@@ -159,18 +213,23 @@ bool Hat_ACL(const char* pfad) { return ::lgetxattr(pfad, "system.posix_acl_acce
 // for its group it lacks, the group's bits given to no group or to another,
 // the named users and groups of the ACL gone; and, where it replaces another
 // file than the one its rights are of (`andere_datei`: its owner was not
-// tried), another owner. What a save could not keep of a file's own rights
-// (its owner or group, its ACL) is told apart (besitzer_geaendert,
+// tried) and has another owner, what that file's owner may there and the new
+// file gives him neither as one of its group (where it kept the group he gave
+// his file) nor as one of the others. What a save could not keep of a file's
+// own rights (its owner or group, its ACL) is told apart (besitzer_geaendert,
 // attribute_verloren); this is what the rule took.
 bool Gibt_weniger_als(int fd, const struct stat& ersetzt, bool ersetzt_acl, bool andere_datei) {
     struct stat neu {};
     if (::fstat(fd, &neu) != 0) return true;
     const mode_t andere = ersetzt.st_mode & kAndere_rw;
     const mode_t gruppe = ersetzt.st_mode & kGruppe_rw;
+    const mode_t besitzer = (ersetzt.st_mode & kPrivat) >> 6;
+    const mode_t bleibt_ihm =
+        (neu.st_mode & kAndere_rw) | (neu.st_gid == ersetzt.st_gid ? (neu.st_mode & kGruppe_rw) >> 3 : 0);
     return (andere & ~neu.st_mode) != 0 ||
            (gruppe != 0 && (neu.st_gid != ersetzt.st_gid || (gruppe & ~neu.st_mode) != 0)) ||
            (ersetzt_acl && !Hat_ACL(fd)) ||
-           (andere_datei && neu.st_uid != ersetzt.st_uid && (ersetzt.st_mode & kPrivat) != 0);
+           (andere_datei && neu.st_uid != ersetzt.st_uid && (besitzer & ~bleibt_ihm) != 0);
 }
 
 }  // namespace intern

@@ -31,7 +31,10 @@ std::string Schreibvorbehalte(const Schreibergebnis& e) {
         Satz(text, "Zugriffsrechte (ACL) oder erweiterte Attribute der bisherigen Datei konnten nicht \xFC"
                    "bernommen werden.");
     }
-    if (e.rechte_enger) {
+    if (e.rechte_enger && e.rechte_unbekannt) {
+        Satz(text, "Sie gibt anderen Nutzern weniger Zugriffsrechte als die bisherige Datei: Welche Rechte die beim \xD6"
+                   "ffnen gelesene Datei hatte, ist nicht bekannt, deshalb ist sie nur f\xFCr Sie zug\xE4nglich.");
+    } else if (e.rechte_enger) {
         Satz(text, "Sie gibt anderen Nutzern weniger Zugriffsrechte als die bisherige Datei, denn sie erh\xE4lt nie"
                    " mehr Rechte als die beim \xD6" "ffnen gelesene Datei und ohne deren Gruppe keine Gruppenrechte.");
     }

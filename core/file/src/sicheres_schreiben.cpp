@@ -259,13 +259,20 @@ Schreibergebnis Schreibe_Datei_sicher(const std::filesystem::path& ziel_angegebe
         [[maybe_unused]] const int modus = ::fchmod(temp.fd(), alt.st_mode & 07777);
     }
     if (quelle) {
-        Gib_Rechte_von(temp.fd(), *quelle, wie_bisher ? Rechte_bisher::Der_Quelle : Rechte_bisher::Eigene);
+        Gib_Rechte_von(temp.fd(), *quelle, wie_bisher ? Rechte_bisher::Der_Quelle : Rechte_bisher::Neue);
         // What the file at the name gave others and this one does not: its
         // ACL counts only where it is another file (the file's own ACL that
         // could not be copied is attribute_verloren).
         if (gibt_es) {
             ergebnis.rechte_enger =
                 Gibt_weniger_als(temp.fd(), alt, !wie_bisher && Hat_ACL(ziel.c_str()), !wie_bisher);
+            ergebnis.rechte_unbekannt = ergebnis.rechte_enger && !*quelle;
+            // Another user's file at the name, which the user chose to
+            // overwrite, becomes the user's.
+            struct stat neu {};
+            if (!wie_bisher && (::fstat(temp.fd(), &neu) != 0 || neu.st_uid != alt.st_uid)) {
+                ergebnis.besitzer_geaendert = true;
+            }
         }
     }
 

@@ -177,7 +177,9 @@ Dateihandle Halte_Zwilling(int ordner, const std::string& name, const struct sta
 // needs no hold. A copy an earlier run left may be readable to others (an
 // earlier build wrote copies with the bits the file had then): before it goes
 // under a name that says it holds a session, it takes at most the rights of
-// the file this session read (`rechte`; nothing known: private).
+// the file this session read (`rechte`; nothing known: private), and never
+// more than it had: the file at the name now may be another user's, more
+// open than the file the copy came from.
 Aufbewahrung Fuehre_aus(const Text& datei, const Ordnerblick& b, const std::vector<Planzeile>& plan,
                         Aufbewahrte_Dateien& lauf, const std::optional<Dateirechte>& rechte,
                         const Schreibstoerung& stoerung) {
@@ -191,7 +193,7 @@ Aufbewahrung Fuehre_aus(const Text& datei, const Ordnerblick& b, const std::vect
         const std::string& name = b.bild.eintraege[z.eintrag].name;
         const auto halt = Halte(b, z.eintrag);
         if (!halt) continue;  // in use again, or changed: it stays as it is
-        Gib_Rechte_von(halt->fd(), rechte);
+        Gib_Rechte_von(halt->fd(), rechte, Rechte_bisher::Eigene);
         Text ziel;
         int fehler = 0;
         const Namensversuch v = Mit_frischem_Namen([&] { return ziel = Sitzungsname(datei); }, [&](const Text& neu) {

@@ -92,6 +92,9 @@ Zielpruefung Pruefe_Ziel(const Programmzustand& pz) {
     if (!offen.Graphikdatei_Kennung() || jetzt == offen.Graphikdatei_Kennung()) {
         return {Zielstand::Wie_gelesen, offen.Graphikdatei_Kennung(), 0};
     }
+    // A link that leads round in a circle stands where the file stood:
+    // another entry at the name, no look that failed.
+    if (!jetzt && fehler == ELOOP) return {Zielstand::Anderer_Link, std::nullopt, 0};
     // A look that failed (an I/O error, no descriptor free) says nothing of
     // what stands there.
     if (!jetzt) {

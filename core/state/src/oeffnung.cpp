@@ -180,7 +180,25 @@ Dateisperre::Stand Offene_Graphikdatei::Oeffne(Aufbewahrte_Dateien& lauf, const 
                                                                    : Dateisperre::Stand::Gesperrt;
     anderswo_ = stand == Dateisperre::Stand::Anderswo_offen || stand == Dateisperre::Stand::Anderswo_aufbewahrt;
     ohne_sperre_ = stand == Dateisperre::Stand::Keine_Sperren;
+    // The rights of the file read, taken now: where no lock holds it, a save
+    // of another program may replace it before the close, and the file at
+    // the name then gives nothing.
+    if (kennung) rechte_ = Rechte_des_Gelesenen();
     return stand;
+}
+
+std::optional<Dateirechte> Offene_Graphikdatei::Rechte_des_Gelesenen() const {
+    if (auto rechte = sperre_.Rechte()) return rechte;
+    if (sperre_des_laufs_) {
+        if (auto rechte = sperre_des_laufs_->Rechte()) return rechte;
+    }
+    const Dateihandle fd(::open(pfad_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (fd.fd() < 0 || ::fstat(fd.fd(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != kennung_->geraet ||
+        st.st_ino != kennung_->inode) {
+        return std::nullopt;
+    }
+    return Rechte_von(fd.fd());
 }
 
 void Offene_Graphikdatei::Schliesse(Aufbewahrte_Dateien& lauf, bool kopien_behalten,
@@ -201,6 +219,7 @@ void Offene_Graphikdatei::Schliesse(Aufbewahrte_Dateien& lauf, bool kopien_behal
         sperre_des_laufs_.reset();
     }
     kennung_.reset();
+    rechte_.reset();
     pfad_.clear();
     summe_ = 0;
     anderswo_ = ohne_sperre_ = false;
@@ -210,16 +229,8 @@ void Offene_Graphikdatei::Schliesse(Aufbewahrte_Dateien& lauf, bool kopien_behal
 
 std::optional<Dateirechte> Offene_Graphikdatei::Rechte() const {
     if (!kennung_) return std::nullopt;
-    if (auto rechte = sperre_.Rechte()) return rechte;
-    if (sperre_des_laufs_) {
-        if (auto rechte = sperre_des_laufs_->Rechte()) return rechte;
-    }
-    struct stat st {};
-    if (::stat(pfad_.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != kennung_->geraet ||
-        st.st_ino != kennung_->inode) {
-        return std::nullopt;
-    }
-    return Rechte_aus(st);
+    if (auto rechte = Rechte_des_Gelesenen()) return rechte;
+    return rechte_;
 }
 
 const Graphikkopie* Offene_Graphikdatei::Kopie(std::size_t k) const noexcept {

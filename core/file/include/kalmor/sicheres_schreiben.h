@@ -220,6 +220,9 @@ struct Schreibergebnis {
     // or the file's group, which could not be kept, had bits), since it takes
     // at most the rights of the file its content came from.
     bool rechte_enger = false;
+    // With `rechte_enger`: the rights of the file the content came from were
+    // not known, so the new file is private: no reason can be given.
+    bool rechte_unbekannt = false;
     std::optional<Dateikennung> kennung;  // the target after a save
     // Where another program put a file of its own at the target while the
     // save exchanged the names and took them back (`Geaendert`: that file

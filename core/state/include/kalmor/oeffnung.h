@@ -189,9 +189,11 @@ public:
     // The rights of the file the open read, which every file that holds
     // its content takes at most (Schreibvorgaben::inhalt_von): through the
     // descriptor of the lock held on it; where none is held (no locks,
-    // another program's lock), of the file at its name only while that is
-    // still the file read. Nothing otherwise, and for content not read from
-    // a file: what holds it stays private.
+    // another program's lock), of the file at its name while that is still
+    // the file read, and otherwise as the open took them from it. Nothing
+    // where the open could not see them (the file was replaced between the
+    // read and the open), and for content not read from a file: what holds
+    // it stays private.
     std::optional<Dateirechte> Rechte() const;
     // Another program held the file open at the open.
     bool Anderswo_geoeffnet() const noexcept { return anderswo_; }
@@ -219,10 +221,15 @@ public:
 private:
     friend struct Offene_Graphikdatei_Testzugang;
 
+    // The rights of the file read as they are now: through a lock's
+    // descriptor, or the file at its name while it is that file.
+    std::optional<Dateirechte> Rechte_des_Gelesenen() const;
+
     // Declared first: the locks below are made with it.
     Schreibstoerung sperrstoerung_;
     std::optional<Dateikennung> kennung_;
     std::filesystem::path pfad_;  // of the file read, for Rechte where no lock is held
+    std::optional<Dateirechte> rechte_;  // of the file read, as the open saw them
     Pruefsumme summe_ = 0;
     Dateisperre sperre_;
     std::optional<Dateisperre> sperre_des_laufs_;  // the run's lock on a file it keeps, while open
