@@ -98,7 +98,9 @@ public:
         // The lookups were built for the part printed last.
         core_.graphikpuffer.indizes = {};
         // The printer gets the part's orientation back, as a layout of the part leaves it.
-        if (core_.druckerzustand.Drucker_vorhanden) core_.dienste.drucker.setOrientation(plotblock_.Ausrichtung);
+        const std::int32_t ausrichtung = plotblock_.Ausrichtung;
+        if (core_.druckerzustand.Drucker_vorhanden && (ausrichtung == 1 || ausrichtung == 2))
+            core_.dienste.drucker.setOrientation(ausrichtung);
         Melde_Beschriftungen(core_);
     }
 
