@@ -184,8 +184,11 @@ bool frmBrisko::Beginne_Druckauftrag()
         plot().Setze_Ausgabedatei(core_.programm.Ausgabedatei_Pfad);
         return true;
     }
-    // A print into a file writes the PDF file just chosen; otherwise the printer prints.
-    plot().Setze_Ausgabedatei(Frage_Ausgabe_in_Datei(core_) ? core_.programm.Ausgabedatei_Pfad : Text());
+    // A print into a file writes the PDF file just chosen (Abbrechen prints nothing);
+    // otherwise the printer prints.
+    if (!Frage_Ausgabe_in_Datei(core_))
+        return false;
+    plot().Setze_Ausgabedatei(core_.programm.In_Datei_drucken ? core_.programm.Ausgabedatei_Pfad : Text());
     return true;
 }
 
@@ -208,6 +211,10 @@ void frmBrisko::m_plotten_alle_Click()
     const int antwort = rueckfragen_.MsgBox(QStringLiteral("Sollen wirklich alle gekennzeichneten\rNetzteile geplottet werden?"),
                                             platform::vbYesNo | platform::vbQuestion, QStringLiteral("Plotten"));
     if (antwort != platform::vbYes)
+        return;
+    // A change of the part shown that can go nowhere is asked about before the file
+    // dialog; Nein prints nothing and leaves everything, the undo included, as it was.
+    if (!plot().Darf_alle_Netzteile_plotten())
         return;
     if (!Beginne_Druckauftrag())
         return;

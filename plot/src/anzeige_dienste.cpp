@@ -92,6 +92,8 @@ void Plotdienste_Qt::Plotte_Netzteil(int& Abbruch)
     Abbruch = a;
 }
 
+bool Plotdienste_Qt::Darf_alle_Netzteile_plotten() { return plot::Darf_alle_Netzteile_plotten(core_); }
+
 void Plotdienste_Qt::Plotte_alle_Netzteile() { plot::Plotte_alle_Netzteile(auftrag()); }
 
 void Plotdienste_Qt::Setze_Ausgabedatei(const std::string& pfad) { plot::Setze_Ausgabedatei(auftrag(), pfad); }

@@ -1,7 +1,9 @@
 // The print job: the current part or every marked part, copy by copy, sheet
 // by sheet, one page per sheet and one print document per job.
 #include <algorithm>
+#include <array>
 #include <exception>
+#include <utility>
 
 #include "drucker.h"
 #include "kalmor/beobachtungen.h"
@@ -15,6 +17,7 @@
 #include "kalmor/plotmassstab.h"
 #include "kalmor/punkte.h"
 #include "kalmor/schreiben.h"
+#include "kalmor/sitzungsaenderung.h"
 #include "blattzuordnung.h"
 #include "plotte_intern.h"
 
@@ -56,15 +59,79 @@ void Lade_Plotblock(Core& core, std::size_t k) { Kopiere_in_Plotblock(core.netz.
 
 void Speichere_Plotblock(Core& core, std::size_t k) { Kopiere_in_Netzteil(core.netz.plotblock, core.netz.netzteile[k]); }
 
-// The content of the current part as the job reads it (titles and display
-// switches are not reset first).
+// The content of the current part as the job prints it: its own title lines
+// 2 to 4 (none where its lines give none), the display switches as the part's
+// lines set them over those of the part read before, and no state of the
+// session: a print is no load of the part.
 void Lies_Teil(Core& core) {
-    const bool gelesen = Lies_Punkte(core);
+    for (int z = 2; z <= 4; ++z) core.titelzeilen[z].setTitelText("");
+    Lies_Punkte(core);
     Lies_Beobachtungen(core);
     Lies_Ergebnisvektoren(core);
     Bestimme_Plotmassstab(core);
     Bestimme_Meridianstreifen(core);
-    if (gelesen) Merke_Netzteilstand(core);
+}
+
+// The part shown, as the job found it: the job reads every part into the same
+// model, and afterwards the part shown is exactly what it was, also where it
+// holds what no file holds (a change not written, a dragged epoch label).
+class Gezeigter_Teil {
+public:
+    explicit Gezeigter_Teil(Core& c)
+        : core_(c),
+          titel_{c.titelzeilen[2].getTitelText(), c.titelzeilen[3].getTitelText(), c.titelzeilen[4].getTitelText()},
+          teil_(std::move(c.teil)),
+          linien_(std::move(c.linien)),
+          geo_(c.geo),
+          gitter_(std::move(c.gitter)),
+          layout_(c.layout),
+          plotblock_(c.netz.plotblock) {}
+
+    void Zurueck() {
+        for (int z = 2; z <= 4; ++z) core_.titelzeilen[z].setTitelText(titel_[static_cast<std::size_t>(z - 2)]);
+        core_.teil = std::move(teil_);
+        core_.linien = std::move(linien_);
+        core_.geo = geo_;
+        core_.gitter = std::move(gitter_);
+        core_.layout = layout_;
+        core_.netz.plotblock = plotblock_;
+        // The lookups were built for the part printed last.
+        core_.graphikpuffer.indizes = {};
+        // The printer gets the part's orientation back, as a layout of the part leaves it.
+        const std::int32_t ausrichtung = plotblock_.Ausrichtung;
+        if (core_.druckerzustand.Drucker_vorhanden && (ausrichtung == 1 || ausrichtung == 2))
+            core_.dienste.drucker.setOrientation(ausrichtung);
+        Melde_Beschriftungen(core_);
+    }
+
+private:
+    Core& core_;
+    std::array<Text, 3> titel_;
+    Teilinhalt teil_;
+    Linienmodell linien_;
+    Georeferenz geo_;
+    Gittermodell gitter_;
+    Seitenlayout layout_;
+    Plotblock plotblock_;
+};
+
+// A part whose grid and sheet designation need the coordinate library, printed
+// without it: told once in a box, as the map view tells it of the boundaries.
+void Melde_fehlende_Bibliothek(Druckauftrag& a) {
+    Core& core = a.papier.core;
+    const Objektauswahl& o = core.teil.objektauswahl;
+    if (o.Gitterart == 0 || o.Bezugssystem <= 0 || o.Bezugssystem > 3) return;
+    CoordLib& lib = core.dienste.koordinaten;
+    if (lib.verfuegbar()) return;
+    const Text grund = lib.Ladefehler();
+    if (!a.Bibliothek_gemeldet.insert(grund).second) return;
+    core.dienste.ui.showMessage(
+        "Plotten", grund.empty()
+                       ? Text("Die Koordinatenbibliothek libdorvalix.so ist nicht verf\xFC" "gbar.\rBlattschnitte, "
+                              "Kilometerquadrate und Blattbezeichnungen werden nicht geplottet.")
+                       : "Die Koordinatenbibliothek libdorvalix.so kann nicht geladen werden. " + grund +
+                             "\rBlattschnitte, Kilometerquadrate und Blattbezeichnungen werden diesmal nicht geplottet; "
+                             "beim n\xE4" "chsten Plotten wird sie erneut geladen.");
 }
 
 // The layers of one sheet after the page scale, in their fixed order.
@@ -111,8 +178,10 @@ namespace {
 // Routes the document of a print into a file for the lifetime of the job.
 class Ausgabeziel {
 public:
-    Ausgabeziel(Druckauftrag& a) : a_(a) {
-        if (Frage_Ausgabe_in_Datei(a.papier.core)) Setze_Ausgabedatei(a, a.papier.core.programm.Ausgabedatei_Pfad);
+    // After Frage_Ausgabe_in_Datei has settled the file.
+    explicit Ausgabeziel(Druckauftrag& a) : a_(a) {
+        const Programmzustand& z = a.papier.core.programm;
+        if (z.In_Datei_drucken) Setze_Ausgabedatei(a, z.Ausgabedatei_Pfad);
     }
     ~Ausgabeziel() { Setze_Ausgabedatei(a_, Text()); }
     Ausgabeziel(const Ausgabeziel&) = delete;
@@ -144,6 +213,7 @@ void Plotte_Netzteil(Druckauftrag& a, std::int16_t& Abbruch) {
     Plotzustand& zu = p.zustand;
     Beschaeftigt sanduhr(core);
     p.Linienenden.clear();
+    Melde_fehlende_Bibliothek(a);
     try {
         Bestimme_Blattgroesse(core);
         a.drucker.Orientation(a.drucker.Orientation());
@@ -208,25 +278,40 @@ void Plotte_Netzteil(Druckauftrag& a, std::int16_t& Abbruch) {
     }
 }
 
+bool Darf_alle_Netzteile_plotten(Core& core) {
+    Programmzustand& pz = core.programm;
+    // The display data of the part shown go into the copy in use where it does
+    // not hold them yet; a part as the copy holds it writes nothing.
+    if (pz.Datei_offen == 1 && pz.Netzteilstand_gespeichert != Netzteilstand(core)) Schreibe_Netzteildaten(core);
+    // Only a change that can go nowhere is asked about; nothing else is touched.
+    if (!pz.Netzteildaten_ungesichert) return true;
+    const Text warum = pz.Netzteildaten_Fehler;
+    if (!Darf_Netzteil_verlassen(core, Schritt::Alle_Netzteile_plotten)) return false;
+    // The job gives the part shown back as it was: its change stays in the
+    // program, in no file, and the next step that would drop it asks again.
+    pz.Netzteildaten_ungesichert = true;
+    pz.Netzteildaten_Fehler = warum;
+    return true;
+}
+
 std::int16_t Plotte_alle_Netzteile(Druckauftrag& a) {
     Core& core = a.papier.core;
     Netzteilmodell& netz = core.netz;
     std::int16_t Abbruch = 0;
-    // A change of the part shown that no file holds would go with the load
-    // of the next part: nothing is plotted unless the user gives it up.
-    Schreibe_Netzteildaten(core);
-    if (!Darf_Netzteil_verlassen(core, Schritt::Alle_Netzteile_plotten)) return 1;
     const std::size_t anzahl = netz.Anzahl_Netzteile();
     const std::size_t vorher = netz.Aktuelles_Netzteil;
     if (vorher >= 1 && vorher <= anzahl) Speichere_Plotblock(core, vorher);
     const Ansichtszustand fenster = core.ansicht;
+    Gezeigter_Teil gezeigt(core);
 
     for (std::size_t k = 1; k <= anzahl; ++k) {
         if (!netz.netzteile[k].Netzteil_Plotten) continue;
         netz.Aktuelles_Netzteil = k;
         Lade_Plotblock(core, k);
         if (netz.netzteile[k].Netzteil_Ausrichtung == kNicht_gesetzt) {
-            Lade_Netzteilinhalt(core, false);
+            // As the content load lays the part out, without its state.
+            Setze_Objektauswahl_Standard(core);
+            Lies_Teil(core);
             Speichere_Plotblock(core, k);
         }
     }
@@ -255,8 +340,7 @@ std::int16_t Plotte_alle_Netzteile(Druckauftrag& a) {
     {
         Beschaeftigt sanduhr(core);
         netz.Aktuelles_Netzteil = vorher;
-        if (vorher >= 1 && vorher <= anzahl) Lade_Plotblock(core, vorher);
-        Lies_Teil(core);
+        gezeigt.Zurueck();
         if (a.Setze_Ausschnitt) {
             a.Setze_Ausschnitt(fenster.Ausschnitt_Rmin, fenster.Ausschnitt_Hmin, fenster.Ausschnitt_Rmax,
                                fenster.Ausschnitt_Hmax);
@@ -274,6 +358,8 @@ void Drucke_aktuelles_Netzteil(Druckauftrag& a) {
     Core& core = a.papier.core;
     if (!core.druckerzustand.Drucker_vorhanden) return;
     Setze_Drucker_zurueck(core);
+    // Abbrechen in the file dialog prints nothing.
+    if (!Frage_Ausgabe_in_Datei(core)) return;
     Melde_Blattbegrenzung(core);
     {
         Ausgabeziel ziel(a);
@@ -292,7 +378,9 @@ void Drucke_alle_Netzteile(Druckauftrag& a) {
     if (!core.druckerzustand.Drucker_vorhanden || core.netz.Anzahl_Netzteile() == 0) return;
     if (!core.dienste.ui.askYesNo("Plotten", "Sollen wirklich alle gekennzeichneten\rNetzteile geplottet werden?"))
         return;
+    if (!Darf_alle_Netzteile_plotten(core)) return;
     Setze_Drucker_zurueck(core);
+    if (!Frage_Ausgabe_in_Datei(core)) return;
     {
         Ausgabeziel ziel(a);
         Plotte_alle_Netzteile(a);

@@ -93,6 +93,8 @@ Text Ermittle_Blattbezeichnung(Papier& p) {
     if (!zone) return {};
 
     CoordLib& lib = core.dienste.koordinaten;
+    // Without the library no call writes its outputs: no designation (the job says why).
+    if (!lib.verfuegbar()) return {};
     std::int32_t fehler = 0;
     std::int32_t z = *zone;
     lib.DEFSYSTEM(1, o.Bezug_Ellipsoid, o.Bezug_Abbildung, fehler);

@@ -198,6 +198,8 @@ void Plotte_Blattschnitt(Papier& p) {
     if (!(core.netz.plotblock.Grundrissfaktor > 0)) return;
 
     CoordLib& lib = core.dienste.koordinaten;
+    // Without the library no call writes its outputs: no grid (the job says why).
+    if (!lib.verfuegbar()) return;
     std::int32_t fehler = 0;
     std::int32_t z = *zone;
     lib.DEFSYSTEM(1, o.Bezug_Ellipsoid, o.Bezug_Abbildung, fehler);
@@ -263,6 +265,8 @@ void Plotte_Kilometerquadrate(Papier& p) {
     if (!(core.netz.plotblock.Grundrissfaktor > 0)) return;
 
     CoordLib& lib = core.dienste.koordinaten;
+    // Without the library no call writes its outputs: no grid (the job says why).
+    if (!lib.verfuegbar()) return;
     std::int32_t fehler = 0;
     std::int32_t z = *zone;
     std::int32_t streifen = o.Meridianstreifen;

@@ -239,20 +239,23 @@ TEST(Zeichenhoehe_fuer_Schriftgroesse, Umkehrung_der_Groessensuche) {
 }
 
 TEST(Frage_Ausgabe_in_Datei, Ohne_Ausgabe_in_Datei_nichts) {
+    // Nothing asked: the job goes on, to the printer.
     Testkern k;
     k.core.programm.In_Datei_drucken = false;
-    EXPECT_FALSE(Frage_Ausgabe_in_Datei(k.core));
+    EXPECT_TRUE(Frage_Ausgabe_in_Datei(k.core));
     EXPECT_TRUE(k.ui.aufrufe.empty());
+    EXPECT_FALSE(k.core.programm.In_Datei_drucken);
 }
 
 TEST(Frage_Ausgabe_in_Datei, Fragt_nach_der_PDF_Datei) {
     // The proposal is the Graphikdatei's name with ".pdf": in its own folder the
-    // first time, afterwards in the folder of the file chosen last.
+    // first time, afterwards in the folder of the file chosen last. Abbrechen (or
+    // blanks) ends the job before it prints anything; the print into a file stays chosen.
     struct Fall {
         Text graphikdatei, bisher;
         std::optional<Text> antwort;
         std::string frage;
-        bool in_datei;
+        bool weiter;
         Text ausgabe;
     };
     const std::vector<Fall> faelle{
@@ -269,10 +272,10 @@ TEST(Frage_Ausgabe_in_Datei, Fragt_nach_der_PDF_Datei) {
         k.core.programm.Graphikdatei_Pfad = f.graphikdatei;
         k.core.programm.Ausgabedatei_Pfad = f.bisher;
         k.ui.ausgabedatei_antwort = f.antwort;
-        EXPECT_EQ(Frage_Ausgabe_in_Datei(k.core), f.in_datei) << f.frage;
+        EXPECT_EQ(Frage_Ausgabe_in_Datei(k.core), f.weiter) << f.frage;
         EXPECT_EQ(k.ui.aufrufe, std::vector<std::string>{f.frage});
-        EXPECT_EQ(k.core.programm.In_Datei_drucken, f.in_datei);
-        if (f.in_datei) {
+        EXPECT_TRUE(k.core.programm.In_Datei_drucken);
+        if (f.weiter) {
             EXPECT_EQ(k.core.programm.Ausgabedatei_Pfad, f.ausgabe);
         }
     }

@@ -47,6 +47,14 @@ public:
         if (++kopien == Abbruch_bei_Kopie)
             Abbruch = 1;
     }
+    bool darf_alle = true;                 // the answer of Darf_alle_Netzteile_plotten
+    std::vector<std::size_t> darf_gefragt;  // prompts so far, at each Darf_alle_Netzteile_plotten
+    std::function<std::size_t()> prompts;
+    bool Darf_alle_Netzteile_plotten() override
+    {
+        darf_gefragt.push_back(prompts ? prompts() : 0);
+        return darf_alle;
+    }
     void Plotte_alle_Netzteile() override { log.push_back("Plotte_alle_Netzteile"); }
     void Zeige_frmPlotten() override { log.push_back("frmPlotten"); }
     void Zeige_frmDrucker(bool waehlbar) override
@@ -73,6 +81,7 @@ struct Befehle : ::testing::Test {
         auto p = std::make_unique<Plotattrappe>();
         plot = p.get();
         plot->core = &t->core();
+        plot->prompts = [this] { return t->rueckfragen.protokoll().size(); };
         t->programm->Setze_Plotdienste(std::move(p));
         datei = Lege_Datei_an(t->dir, "ka0815.dat");
         t->kern->dateien[datei] = Testdatei{{{"Teil A", 120, 300, 4500000, 5600000, 4502000, 5601000},
@@ -302,6 +311,50 @@ TEST_F(Befehle, APrintIntoAFileSendsTheChosenFileToThePlotSideAndTakesItBackAfte
     plot->ausgaben.clear();
     h->m_plotten_aktuell_Click();
     EXPECT_EQ(plot->ausgaben, (std::vector<std::string>{"", ""}));
+    EXPECT_TRUE(t->rueckfragen.unbenutzt().empty());
+}
+
+TEST_F(Befehle, APrintThatStopsBeforeItsJobPrintsNothingAndKeepsTheUndo)
+{
+    // Print into a file chosen: the change that can go nowhere is asked about before the
+    // file dialog, and its Nein ends the command there; Abbrechen in the file dialog ends
+    // it too, for the current part and for all parts. Neither prints, and the undo stays.
+    Plotansicht(0, 0);
+    core().programm.In_Datei_drucken = true;
+    h->pic_brisko_MouseDown(1, 0, 0, 0);
+    h->pic_brisko_MouseUp(1, 0, 0, 0);
+    ASSERT_EQ(undo().Undo_Art, 3);
+    plot->log.clear();
+
+    plot->darf_alle = false;
+    t->rueckfragen.erwarteMsgBox(QStringLiteral("Plotten"), std::nullopt, std::nullopt, platform::vbYes);
+    const std::size_t vorher = t->rueckfragen.protokoll().size();
+    h->m_plotten_alle_Click();
+    EXPECT_EQ(plot->darf_gefragt, (std::vector<std::size_t>{vorher + 1})) << "after the question, before any dialog";
+    EXPECT_EQ(t->rueckfragen.protokoll().size(), vorher + 1) << "no file dialog";
+    EXPECT_TRUE(plot->log.empty());
+    EXPECT_TRUE(plot->ausgaben.empty());
+    EXPECT_EQ(undo().Undo_Art, 3);
+
+    plot->darf_alle = true;
+    for (bool alle : {false, true}) {
+        SCOPED_TRACE(alle ? "all parts" : "current part");
+        if (alle)
+            t->rueckfragen.erwarteMsgBox(QStringLiteral("Plotten"), std::nullopt, std::nullopt, platform::vbYes);
+        platform::SkriptRueckfragen::Antwort a;
+        a.art = platform::Rueckfrageart::Speichern;
+        a.titel = QStringLiteral("Ausgabe in Datei");
+        a.ok = false;
+        t->rueckfragen.erwarte(a);
+        if (alle)
+            h->m_plotten_alle_Click();
+        else
+            h->m_plotten_aktuell_Click();
+        EXPECT_TRUE(plot->log.empty());
+        EXPECT_TRUE(plot->ausgaben.empty());
+        EXPECT_EQ(undo().Undo_Art, 3);
+        EXPECT_TRUE(core().programm.In_Datei_drucken) << "the print into a file stays chosen";
+    }
     EXPECT_TRUE(t->rueckfragen.unbenutzt().empty());
 }
 

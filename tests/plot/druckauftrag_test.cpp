@@ -13,12 +13,18 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
 #include <vector>
 
 #include "druckprobe.h"
 #include "kalmor/teilinhalt_laden.h"
 #include "kalmor/erster_durchgang.h"
 #include "kalmor/plotmassstab.h"
+#include "kalmor/schreiben.h"
+#include "kalmor/sitzungsaenderung.h"
 
 namespace {
 
@@ -27,8 +33,9 @@ using namespace druckprobe;
 const std::string kBeispiel = std::string(KALMOR_SOURCE_DIR) + "/examples/ka_beispiel.dat";
 
 // Opens a copy of the sample file (the write-back writes beside it) with part
-// 1 "Nord" current: 1:2500, landscape, 2 x 3 sheets set by hand.
-void Oeffne(Druckprobe& d)
+// 1 "Nord" current: 1:2500, landscape, 2 x 3 sheets set by hand. Unless `wie_gelesen`,
+// without grid and boundaries.
+void Oeffne(Druckprobe& d, bool wie_gelesen = false)
 {
     const std::string ziel = d.ordner.filePath(QStringLiteral("ka_beispiel.dat")).toStdString();
     std::filesystem::copy_file(kBeispiel, ziel);
@@ -38,9 +45,92 @@ void Oeffne(Druckprobe& d)
     ASSERT_TRUE(Ermittle_Maxima(core));
     ASSERT_TRUE(Lade_Netzteilinhalt(core));
     core.programm.Datei_offen = 1;
+    if (wie_gelesen)
+        return;
     // Local grid and no boundary file: the sheets carry frame, legend and network only.
     core.teil.objektauswahl.Gitterart = 0;
     core.teil.objektauswahl.Verwaltungsgrenzen_Ebene = 0;
+}
+
+// Shows part k as the network-part window does: the part shown written back,
+// its plot settings into the table, then the content load of part k.
+void Zeige_Teil(Druckprobe& d, std::size_t k)
+{
+    Core& core = d.c();
+    ASSERT_TRUE(Schreibe_Netzteildaten(core));
+    ASSERT_TRUE(Darf_Netzteil_verlassen(core, Schritt::Netzteilwechsel));
+    Kopiere_in_Netzteil(core.netz.plotblock, core.netz.netzteile[core.netz.Aktuelles_Netzteil]);
+    core.netz.Aktuelles_Netzteil = k;
+    Kopiere_in_Plotblock(core.netz.netzteile[k], core.netz.plotblock);
+    ASSERT_TRUE(Lade_Netzteilinhalt(core));
+}
+
+// Every file of the test's folder but the printed documents, with its bytes.
+std::map<std::string, std::string> Dateien(const Druckprobe& d)
+{
+    std::map<std::string, std::string> inhalt;
+    for (const auto& e : std::filesystem::directory_iterator(d.ordner.path().toStdString())) {
+        if (e.path().extension() == ".pdf" || e.path().extension() == ".ini")
+            continue;
+        std::ifstream f(e.path(), std::ios::binary);
+        inhalt[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(f), {});
+    }
+    return inhalt;
+}
+
+// The questions and boxes the user got (the fake also records pointers and lists).
+std::vector<std::string> Fragen(const Druckprobe& d)
+{
+    std::vector<std::string> fragen;
+    for (const std::string& a : d.ui.aufrufe)
+        if (a.rfind("ask", 0) == 0 || a.rfind("showMessage", 0) == 0)
+            fragen.push_back(a);
+    return fragen;
+}
+
+// What a user sees of the part shown and what the session knows of it.
+struct Teilbild {
+    std::vector<Text> titel;
+    Objektauswahl schalter;
+    Punkttabelle punkte;
+    Numbezoffsettabelle offsets;
+    Linientabelle linien;
+    Plotblock plotblock;
+    std::size_t netzteil = 0;
+    Pruefsumme stand = 0;
+    std::optional<Pruefsumme> gespeichert;
+    bool ungesichert = false;
+    bool geaendert = false;
+
+    explicit Teilbild(const Core& c)
+        : titel{c.titelzeilen[2].getTitelText(), c.titelzeilen[3].getTitelText(), c.titelzeilen[4].getTitelText()},
+          schalter(c.teil.objektauswahl), punkte(c.teil.punkte), offsets(c.teil.numbezoffsets), linien(c.linien.linien),
+          plotblock(c.netz.plotblock), netzteil(c.netz.Aktuelles_Netzteil), stand(Netzteilstand(c)),
+          gespeichert(c.programm.Netzteilstand_gespeichert), ungesichert(c.programm.Netzteildaten_ungesichert),
+          geaendert(Sitzung_geaendert(c))
+    {
+    }
+    bool operator==(const Teilbild&) const = default;
+};
+
+void Vergleiche(const Teilbild& vorher, const Teilbild& nachher)
+{
+    EXPECT_EQ(nachher.titel, vorher.titel);
+    EXPECT_TRUE(nachher.schalter == vorher.schalter);
+    EXPECT_TRUE(nachher.punkte == vorher.punkte);
+    EXPECT_TRUE(nachher.offsets == vorher.offsets);
+    EXPECT_TRUE(nachher.linien == vorher.linien);
+    EXPECT_EQ(nachher.plotblock.Grundrissfaktor, vorher.plotblock.Grundrissfaktor);
+    EXPECT_EQ(nachher.plotblock.Ausrichtung, vorher.plotblock.Ausrichtung);
+    EXPECT_EQ(nachher.plotblock.Blaetter_Rechts, vorher.plotblock.Blaetter_Rechts);
+    EXPECT_EQ(nachher.plotblock.Blaetter_Hoch, vorher.plotblock.Blaetter_Hoch);
+    EXPECT_EQ(nachher.plotblock.Plotternull_R, vorher.plotblock.Plotternull_R);
+    EXPECT_EQ(nachher.plotblock.Plotternull_H, vorher.plotblock.Plotternull_H);
+    EXPECT_EQ(nachher.netzteil, vorher.netzteil);
+    EXPECT_EQ(nachher.stand, vorher.stand);
+    EXPECT_EQ(nachher.gespeichert, vorher.gespeichert);
+    EXPECT_EQ(nachher.ungesichert, vorher.ungesichert);
+    EXPECT_EQ(nachher.geaendert, vorher.geaendert);
 }
 
 // The sheet label of a page, "" when it has none.
@@ -231,40 +321,150 @@ TEST(Druckauftrag, LeererMarkierterTeilWirdAbgewaehltUndInAllenKopienUebersprung
 TEST(Druckauftrag, EineAenderungDieInKeineDateiKommtBleibtUndNichtsWirdGeplottet)
 {
     // A label dragged in the part shown, then the print of all parts while no descriptor
-    // is free: the write-back cannot put the change anywhere, and loading the other parts
-    // would drop it. Asked, the user keeps it: nothing is plotted, and the part stays as it is.
+    // is free: the write-back cannot put the change anywhere, and the one question comes
+    // before the job and its file dialog. Nein (the default): nothing is plotted, and the
+    // part stays as it is. Ja: the parts are plotted, and the part shown comes back with
+    // its change, which still stands in no file.
+    for (bool ja : {false, true}) {
+        SCOPED_TRACE(ja ? "Ja" : "Nein");
+        Druckprobe d;
+        Oeffne(d);
+        Core& core = d.c();
+        core.teil.punkte[2].Punkt_Offset_Rechts = 77.5;
+        d.ui.antwort_ja = ja;
+        bool darf = !ja;
+        {
+            rlimit vorher {};
+            ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &vorher), 0);
+            rlimit wenige = vorher;
+            wenige.rlim_cur = std::min<rlim_t>(vorher.rlim_cur, 256);
+            ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &wenige), 0);
+            std::vector<int> belegt;
+            for (int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC); fd >= 0; fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC))
+                belegt.push_back(fd);
+            darf = Darf_alle_Netzteile_plotten(core);
+            for (const int fd : belegt)
+                ::close(fd);
+            ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &vorher), 0);
+        }
+        EXPECT_EQ(darf, ja);
+        // Asked, with Nein as the default button.
+        const auto fragen = Fragen(d);
+        ASSERT_EQ(fragen.size(), 1u) << ::testing::PrintToString(d.ui.aufrufe);
+        EXPECT_EQ(fragen[0].rfind("askYesNo[Nein] Plotten ", 0), 0u);
+        EXPECT_NE(fragen[0].find("Sollen die markierten Netzteile trotzdem geplottet werden?"), std::string::npos);
+        if (darf) {
+            EXPECT_EQ(Plotte_alle_Netzteile(*d.auftrag), 0);
+        }
+        d.drucker->EndDoc();
+        EXPECT_EQ(QFile::exists(d.pdf()), ja);
+        EXPECT_TRUE(core.programm.Netzteildaten_ungesichert);
+        EXPECT_FALSE(core.programm.Netzteildaten_Fehler.empty());
+        EXPECT_EQ(core.netz.Aktuelles_Netzteil, 1u);
+        EXPECT_EQ(core.teil.punkte[2].Punkt_Offset_Rechts, 77.5);
+    }
+}
+
+TEST(Druckauftrag, JederTeilMitSeinenTitelnUndDerGezeigteTeilBleibtWieErWar)
+{
+    // "Nord" has Titel2 and Titel3, "Sued" only Titel2. Sued is shown; the print of both
+    // parts puts each part's own titles on paper, and afterwards Sued is exactly as it
+    // was: content, titles, switches, plot settings and what the session knows of it.
+    // The print writes no file, asks nothing beyond its confirmation, and the close
+    // finds nothing changed.
+    Druckprobe d;
+    Oeffne(d, true);
+    Core& core = d.c();
+    Zeige_Teil(d, 2);
+    ASSERT_EQ(core.titelzeilen[3].getTitelText(), "");
+    const Teilbild vorher(core);
+    ASSERT_FALSE(vorher.geaendert);
+    const auto dateien = Dateien(d);
+    d.ui.aufrufe.clear();
+    d.ui.antwort_ja = true;
+    Drucke_alle_Netzteile(*d.auftrag);
+
+    EXPECT_EQ(Fragen(d),
+              std::vector<std::string>{"askYesNo Plotten Sollen wirklich alle gekennzeichneten\rNetzteile geplottet werden?"});
+    const int seiten = Seitenzahl(d.pdf());
+    ASSERT_GT(seiten, 6);
+    QString nord, sued;
+    for (int s = 1; s <= seiten; ++s)
+        (s <= 6 ? nord : sued) += Seitentext(d.pdf(), s);
+    EXPECT_TRUE(nord.contains(QLatin1String("Lagenetz Nord")));
+    EXPECT_TRUE(nord.contains(QLatin1String("Epochen 2024 - 2026")));
+    EXPECT_TRUE(sued.contains(QLatin1String("hennetz S")));
+    EXPECT_FALSE(sued.contains(QLatin1String("Epochen 2024 - 2026"))) << "Nord's third title on Sued's legend";
+
+    Vergleiche(vorher, Teilbild(core));
+    EXPECT_EQ(Dateien(d), dateien) << "the print wrote a file";
+    // The session counts from the loads of the window alone: Nord, shown first, and
+    // Sued, switched to, are both as loaded, so the close has nothing to keep.
+    EXPECT_FALSE(Sitzung_geaendert(core));
+    const std::string pfad = core.programm.Graphikdatei_Pfad;
+    d.ui.aufrufe.clear();
+    ASSERT_TRUE(Schreibe_Datei_und_Schliesse(core));
+    EXPECT_TRUE(Fragen(d).empty()) << ::testing::PrintToString(d.ui.aufrufe);
+    std::ifstream f(pfad, std::ios::binary);
+    const std::string datei(std::istreambuf_iterator<char>(f), {});
+    std::size_t titel3 = 0;
+    for (std::size_t i = datei.find("Titel3"); i != std::string::npos; i = datei.find("Titel3", i + 1))
+        ++titel3;
+    EXPECT_EQ(titel3, 1u) << "Nord's Titel3 only";
+}
+
+TEST(Druckauftrag, WasKeineDateiHaeltBleibtNachDemDruckUndNichtsWirdGemerkt)
+{
+    // The part shown holds what no file holds: a label of a point without a signature
+    // line moved, and a change of its own titles and a switch written nowhere yet. After
+    // the print (no change asked about, none lost) the part is exactly as before, and
+    // the job recorded no state of the session: the part write-back still knows what
+    // the copy in use holds.
     Druckprobe d;
     Oeffne(d);
     Core& core = d.c();
-    core.teil.punkte[2].Punkt_Offset_Rechts = 77.5;
-    std::int16_t abbruch = 0;
-    {
-        rlimit vorher {};
-        ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &vorher), 0);
-        rlimit wenige = vorher;
-        wenige.rlim_cur = std::min<rlim_t>(vorher.rlim_cur, 256);
-        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &wenige), 0);
-        std::vector<int> belegt;
-        for (int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC); fd >= 0; fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC))
-            belegt.push_back(fd);
-        abbruch = Plotte_alle_Netzteile(*d.auftrag);
-        for (const int fd : belegt)
-            ::close(fd);
-        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &vorher), 0);
-    }
-    EXPECT_EQ(abbruch, 1);
-    EXPECT_TRUE(core.programm.Netzteildaten_ungesichert);
-    EXPECT_EQ(core.netz.Aktuelles_Netzteil, 1u);
-    EXPECT_EQ(core.teil.punkte[2].Punkt_Offset_Rechts, 77.5);
+    ASSERT_GT(core.teil.Anzahl_Punkte(), core.teil.Anzahl_Signaturpunkte);
+    Punkt& ohne_signatur = core.teil.punkte[core.teil.Anzahl_Signaturpunkte + 1];
+    ohne_signatur.Punkt_Offset_Rechts = 12.5;
+    ohne_signatur.Punkt_Offset_Hoch = -40;
+    ASSERT_TRUE(Schreibe_Netzteildaten(core));
+    core.titelzeilen[3].setTitelText("nur im Programm");
+    core.teil.objektauswahl.Mit_Punktsignaturen = 0;
+    const Teilbild vorher(core);
+    ASSERT_NE(vorher.stand, vorher.gespeichert);
+    const auto dateien = Dateien(d);
+    d.ui.aufrufe.clear();
+    // Straight into the job: it writes nothing back and asks nothing.
+    EXPECT_EQ(Plotte_alle_Netzteile(*d.auftrag), 0);
     d.drucker->EndDoc();
-    EXPECT_FALSE(QFile::exists(d.pdf()));
-    // Asked, with Nein as the default, which the fake answers.
-    bool gefragt = false;
-    for (const std::string& a : d.ui.aufrufe)
-        gefragt = gefragt || (a.rfind("askYesNo[Nein] Plotten ", 0) == 0 &&
-                              a.find("Sollen die markierten Netzteile trotzdem geplottet werden?") != std::string::npos &&
-                              a.find("Bei Ja gehen sie verloren.") != std::string::npos);
-    EXPECT_TRUE(gefragt) << ::testing::PrintToString(d.ui.aufrufe);
+    Vergleiche(vorher, Teilbild(core));
+    EXPECT_EQ(Dateien(d), dateien);
+    EXPECT_TRUE(Fragen(d).empty()) << ::testing::PrintToString(d.ui.aufrufe);
+}
+
+TEST(Druckauftrag, AbbrechenImDateidialogDrucktNichts)
+{
+    // Print into a file chosen, the file dialog cancelled: no page on the printer, for
+    // the current part and for all parts; the print into a file stays chosen.
+    for (bool alle : {false, true}) {
+        SCOPED_TRACE(alle ? "all parts" : "current part");
+        Druckprobe d;
+        Oeffne(d);
+        Core& core = d.c();
+        core.programm.In_Datei_drucken = true;
+        d.ui.ausgabedatei_antwort = std::nullopt;
+        d.ui.antwort_ja = true;
+        if (alle)
+            Drucke_alle_Netzteile(*d.auftrag);
+        else
+            Drucke_aktuelles_Netzteil(*d.auftrag);
+        EXPECT_FALSE(d.drucker->DokumentOffen());
+        EXPECT_FALSE(QFile::exists(d.pdf()));
+        EXPECT_TRUE(core.programm.In_Datei_drucken);
+        const auto fragen = Fragen(d);
+        ASSERT_FALSE(fragen.empty());
+        EXPECT_EQ(fragen.back().rfind("askOutputFile Ausgabe in Datei", 0), 0u) << fragen.back();
+    }
 }
 
 TEST(Druckauftrag, NeinAufDieFrageDrucktNichts)
@@ -276,6 +476,30 @@ TEST(Druckauftrag, NeinAufDieFrageDrucktNichts)
     EXPECT_FALSE(QFile::exists(d.pdf()));
     ASSERT_FALSE(d.ui.aufrufe.empty());
     EXPECT_EQ(d.ui.aufrufe.back(), "askYesNo Plotten Sollen wirklich alle gekennzeichneten\rNetzteile geplottet werden?");
+}
+
+TEST(Druckauftrag, OhneBibliothekEinKastenEinmalUndKeineBlattbezeichnung)
+{
+    // A map-sheet grid of a DHDN part printed without the coordinate library: the grid
+    // and the sheet designation are left out, and a box says so once, however often
+    // the user prints.
+    Druckprobe d;
+    Oeffne(d);
+    Core& core = d.c();
+    core.teil.objektauswahl.Gitterart = 1;
+    core.teil.objektauswahl.Bezugssystem = 1;
+    core.teil.objektauswahl.Bezug_Ellipsoid = 1;
+    core.teil.objektauswahl.Bezug_Abbildung = 1;
+    d.koordinaten.vorhanden = false;
+    d.koordinaten.aufrufe.clear();
+    d.ui.antwort_ja = true;
+    Drucke_aktuelles_Netzteil(*d.auftrag);
+    Drucke_alle_Netzteile(*d.auftrag);
+    long kaesten = 0;
+    for (const std::string& a : d.ui.aufrufe)
+        kaesten += a.rfind("showMessage Plotten Die Koordinatenbibliothek libdorvalix.so ist nicht verf", 0) == 0;
+    EXPECT_EQ(kaesten, 1) << ::testing::PrintToString(d.ui.aufrufe);
+    EXPECT_TRUE(d.koordinaten.aufrufe.empty()) << "no call of a missing library";
 }
 
 TEST(Druckauftrag, KeinTeilMarkiertDrucktNichtsUndStelltDenTeilWiederHer)

@@ -171,14 +171,11 @@ bool Erfrage_Pdf_Datei(Core& core) {
 }  // namespace
 
 bool Frage_Ausgabe_in_Datei(Core& core) {
-    Programmzustand& z = core.programm;
-    if (!z.In_Datei_drucken) return false;
     // The system default printer cannot be switched from here; a print into a
     // file writes a PDF file, so the question is which file. Cancelled: the
-    // job prints on paper, as when print to file is switched off in the
-    // printer dialog.
-    if (!Erfrage_Pdf_Datei(core)) z.In_Datei_drucken = false;
-    return z.In_Datei_drucken;
+    // job prints nothing, and the print into a file stays chosen.
+    if (!core.programm.In_Datei_drucken) return true;
+    return Erfrage_Pdf_Datei(core);
 }
 
 bool Frage_Pdf_Datei(Core& core) {

@@ -53,8 +53,10 @@ float Zeichenhoehe_fuer_Schriftgroesse(Core& core, std::int32_t groesse, const T
 // Before a print job into a file (only while In_Datei_drucken is True): asks
 // for the PDF file the job writes (Ausgabedatei_Pfad), proposing the
 // Graphikdatei's name with ".pdf", in its folder the first time and in the
-// folder last used afterwards. Cancelling switches the print into a file off,
-// so the job prints on paper. Returns In_Datei_drucken.
+// folder last used afterwards. Returns false when the user cancels: the job
+// prints nothing (and the print into a file stays chosen). Otherwise true: the
+// job goes into Ausgabedatei_Pfad while In_Datei_drucken is True, else to the
+// printer.
 bool Frage_Ausgabe_in_Datei(Core& core);
 
 // Before a print job on a printer that writes files only (the built-in PDF

@@ -13,10 +13,12 @@
 //    as they need it and call Zeige_Blatteinteilung twice (erase, draw), then
 //    Zeige_Bezirksbezeichnungen_am_Rand (only when Gitterart <> 0 and Gitterbezeichnung = 2)
 //    and Zeige_Legendenblock. They hide lbl_legende and the district labels themselves.
-//  - The print commands call Setze_Drucker_zurueck and Frage_Ausgabe_in_Datei of the core,
+//  - The print commands call (for all parts, after their question, first
+//    Darf_alle_Netzteile_plotten, and stop on false) Setze_Drucker_zurueck and
+//    Frage_Ausgabe_in_Datei of the core (stopping when the file dialog is cancelled),
 //    hand the chosen PDF file (or "") to Setze_Ausgabedatei, then Plotte_Netzteil once per copy (stopping when Abbruch is 1) or Plotte_alle_Netzteile,
 //    Setze_Drucker_zurueck again (it ends the document), Setze_Ausgabedatei(""), Zeige_Netz,
-//    and clear the undo.
+//    and clear the undo. A command that stops prints nothing and keeps the undo.
 //  - Zeige_frmPlotten shows the plot settings dialog modal; it redraws the plot view itself.
 //    The main window clears the undo afterwards.
 //  - Zeige_frmDrucker shows the printer settings dialog modal. Before it the main window sets
@@ -42,7 +44,11 @@ public:
 
     // One print of the current part, sheet by sheet; Abbruch becomes 1 after a printer error.
     virtual void Plotte_Netzteil(int& Abbruch) { (void)Abbruch; }
-    // The print job of all marked parts.
+    // Before the print of all marked parts, ahead of its file dialog: the display data of
+    // the part shown go into the copy in use; false when they can go nowhere and the user
+    // keeps them (Nein): then nothing is printed.
+    virtual bool Darf_alle_Netzteile_plotten() { return true; }
+    // The print job of all marked parts; the part shown is afterwards exactly as it was.
     virtual void Plotte_alle_Netzteile() {}
     // Where the next print document goes: a PDF file (print into a file), or "" the printer.
     virtual void Setze_Ausgabedatei(const std::string& pfad) { (void)pfad; }

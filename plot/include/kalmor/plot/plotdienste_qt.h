@@ -40,6 +40,7 @@ public:
     void Zeige_Legendenblock() override;
 
     void Plotte_Netzteil(int& Abbruch) override;
+    bool Darf_alle_Netzteile_plotten() override;
     void Plotte_alle_Netzteile() override;
     void Setze_Ausgabedatei(const std::string& pfad) override;
     void Zeige_frmPlotten() override;

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "kalmor/core.h"
@@ -103,6 +104,9 @@ struct Druckauftrag {
     // Re-establishes the map window (Setze_Ausschnitt mode 0); when unset the
     // Ausschnitt values are written back into core.ansicht directly.
     std::function<void(double Rmin, double Hmin, double Rmax, double Hmax)> Setze_Ausschnitt;
+    // What was told of a missing coordinate library, once each (a load that failed
+    // for a passing reason is told again with another reason).
+    std::set<Text> Bibliothek_gemeldet;
 };
 
 // One print of the current part on the open document: every sheet one page.
@@ -110,9 +114,18 @@ struct Druckauftrag {
 // is reported once with "Drucker-PC bzw. Netz nicht erreichbar".
 void Plotte_Netzteil(Druckauftrag& a, std::int16_t& Abbruch);
 
-// All marked parts, Exemplare copies (copy by copy, parts in table order);
-// afterwards the part that was current is current again with its content and
-// map window. The first part whose sheet counts were cut to the bound is told
+// Before the print of all marked parts, ahead of its file dialog: the display
+// data of the part shown go into the copy in use where it does not hold them
+// (a part as the copy holds it writes nothing). Where they can go nowhere, the
+// one question of Darf_Netzteil_verlassen; false after its Nein: nothing is
+// printed and everything stays as it was.
+bool Darf_alle_Netzteile_plotten(Core& core);
+
+// All marked parts, Exemplare copies (copy by copy, parts in table order), each
+// with its own title lines 2 to 4; afterwards the part that was current is
+// current again exactly as it was (content, titles, display switches, plot
+// settings) with its map window. The job reads the parts without recording any
+// state of the session, writes no file and asks nothing. The first part whose sheet counts were cut to the bound is told
 // once (Melde_Blattbegrenzung), before its sheets. Returns the job's Abbruch.
 std::int16_t Plotte_alle_Netzteile(Druckauftrag& a);
 
@@ -122,8 +135,9 @@ std::int16_t Plotte_alle_Netzteile(Druckauftrag& a);
 void Setze_Ausgabedatei(Druckauftrag& a, const Text& pfad);
 
 // The two print commands around a job: reset the printer, tell about clamped
-// sheet counts (Melde_Blattbegrenzung; for all parts the job tells), ask for the PDF file of a print into a
-// file (Frage_Ausgabe_in_Datei) and route the document there, run the job
+// sheet counts (Melde_Blattbegrenzung; for all parts the job tells), for all parts after the question
+// Darf_alle_Netzteile_plotten, ask for the PDF file of a print into a file (Frage_Ausgabe_in_Datei;
+// Abbrechen prints nothing) and route the document there, run the job
 // (Exemplare times Plotte_Netzteil, or Plotte_alle_Netzteile), then end the
 // document. The caller redraws the plot view and clears the undo.
 void Drucke_aktuelles_Netzteil(Druckauftrag& a);
