@@ -195,9 +195,9 @@ void Oeffne(Core& c, std::string_view bytes) {
     c.titelzeilen[1].setTitelText(kPfad);
     Setze_Vektormassstaebe_Standard(c.einstellungen, 0);
     c.graphikpuffer.Halte_Inhalt(Aktueller_Dateiname(c), bytes);
-    Lies_Netzteile_und_Massstaebe(c);
+    Lies_und_oeffne_Graphikdatei(c);
     Ermittle_Maxima(c);
-    Lade_Netzteilinhalt(c);
+    Lade_Netzteil_zur_Anzeige(c);
     c.programm.Datei_offen = 1;
 }
 
@@ -228,7 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
             Kopiere_in_Netzteil(c.netz.plotblock, c.netz.netzteile[c.netz.Aktuelles_Netzteil]);
             c.netz.Aktuelles_Netzteil = t;
             Kopiere_in_Plotblock(c.netz.netzteile[t], c.netz.plotblock);
-            Lade_Netzteilinhalt(c);
+            Lade_Netzteil_zur_Anzeige(c);
         }
         const Teilstand vorher = Stand(c);
         kopie = Schreibe_Teil(c, kopie);
@@ -243,7 +243,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         Kopiere_in_Netzteil(c.netz.plotblock, c.netz.netzteile[c.netz.Aktuelles_Netzteil]);
         c.netz.Aktuelles_Netzteil = 1;
         Kopiere_in_Plotblock(c.netz.netzteile[1], c.netz.plotblock);
-        Lade_Netzteilinhalt(c);
+        Lade_Netzteil_zur_Anzeige(c);
     }
     // What the close writes for the first part; the reference system codes of
     // a part without its own carry over from the part shown before, so this
