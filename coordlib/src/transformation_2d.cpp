@@ -65,9 +65,21 @@ int32_t Transformation_2D::TR2INI(int32_t Typ, std::span<const Parametervorgabe>
 
 TR2_Zeilen Transformation_2D::TR2FGK(double XS, double YS, double XT, double YT) const
 {
+    if (!z_.Reduziert)
+        return Zeilen(XS, YS, XT, YT, z_.Parameter[0], z_.Parameter[1]);
+    // Reduced to the first Passpunkt q: the translations at q are the misclosures of q.
+    const auto& q = z_.Quellbezug;
+    const auto& ziel = z_.Zielbezug;
+    double tq_X = 0.0, tq_Y = 0.0;
+    Vorwaerts(1, z_.Parameter, q[0], q[1], tq_X, tq_Y);
+    return Zeilen(XS - q[0], YS - q[1], XT - ziel[0], YT - ziel[1], tq_X - ziel[0], tq_Y - ziel[1]);
+}
+
+TR2_Zeilen Transformation_2D::Zeilen(double XS, double YS, double XT, double YT, double tx, double ty) const
+{
     const auto& p = z_.Parameter;
     const auto& art = z_.Parameterart;
-    const double tx = p[0], ty = p[1], r1 = p[2], r2 = p[3], m1 = p[4], m2 = p[5];
+    const double r1 = p[2], r2 = p[3], m1 = p[4], m2 = p[5];
     const double s1 = std::sin(r1), c1 = std::cos(r1);
     const double s2 = std::sin(r2), c2 = std::cos(r2);
 
@@ -103,15 +115,18 @@ TR2_Zeilen Transformation_2D::TR2FGK(double XS, double YS, double XT, double YT)
 
 int32_t Transformation_2D::TR2AVA(double XS, double YS, double XT, double YT, double PX, double PY)
 {
-    return Passpunkt_hinzufuegen(z_, kern_, std::array{PX, PY}, [&] { return TR2FGK(XS, YS, XT, YT); });
+    return Passpunkt_hinzufuegen(z_, kern_, std::array{XS, YS}, std::array{XT, YT}, std::array{PX, PY},
+                                 [&] { return TR2FGK(XS, YS, XT, YT); });
 }
 
 TR2_Loesung Transformation_2D::TR2LOE()
 {
     TR2_Loesung e;
-    const auto l = Loese_Normalgleichungen(z_, kern_, 2, e);
+    auto l = Loese_Normalgleichungen(z_, kern_, 2, e);
     if (!l)
         return e;
+    if (z_.Reduziert)
+        Translationen_zum_Ursprung(kern_, z_, Zeilen(z_.Quellbezug[0], z_.Quellbezug[1], 0.0, 0.0, 0.0, 0.0), *l);
 
     std::size_t c = 0;
     for (std::size_t k = 0; k < 6; ++k) {
