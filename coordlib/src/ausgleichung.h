@@ -60,7 +60,7 @@ inline constexpr int32_t Singulaer = 17;                     // L2LOES: singular
 // the test does not depend on the scale of the columns. It tells geometry from
 // coordinate size only when the columns hold the network's extent and not its
 // distance from the origin: every caller in this library reduces its
-// coordinates first (to their mean in the trend fits, to the first Passpunkt in
+// coordinates first (to the first point in the trend fits, to the first Passpunkt in
 // the transformations while all their translations are unknowns, see
 // transformation_gemeinsam.h). Then exactly dependent
 // columns leave rounding noise far below 1e−13 relative (points on one line up

@@ -3,8 +3,8 @@
 // Trend fits: least-squares line F = P1 + P2·X, plane F = P1 + P2·X + P3·Y and
 // linear 3D trend F = P1 + P2·X + P3·Y + P4·Z through N points, with the
 // standard deviations of the coefficients and sigma0, each fit on its own
-// least-squares kernel (ausgleichung.h). The coordinates are reduced to their
-// mean before the normal equations are formed, so a fit that can be solved is
+// least-squares kernel (ausgleichung.h). The coordinates and values are reduced
+// to those of the first point before the normal equations are formed, so a fit that can be solved is
 // solved to full accuracy at any coordinate size (local, Gauss-Krüger, UTM with
 // the zone) and any extent down to a metre, while points that cannot carry the
 // trend (on one line for a plane) stay singular at any size. The constant column

@@ -65,23 +65,28 @@ int32_t Transformation_2D::TR2INI(int32_t Typ, std::span<const Parametervorgabe>
 
 TR2_Zeilen Transformation_2D::TR2FGK(double XS, double YS, double XT, double YT) const
 {
-    if (!z_.Reduziert)
-        return Zeilen(XS, YS, XT, YT, z_.Parameter[0], z_.Parameter[1]);
-    // Reduced to the first Passpunkt q: the translations at q are the misclosures of q.
-    const auto& q = z_.Quellbezug;
-    const auto& ziel = z_.Zielbezug;
-    double tq_X = 0.0, tq_Y = 0.0;
-    Vorwaerts(1, z_.Parameter, q[0], q[1], tq_X, tq_Y);
-    return Zeilen(XS - q[0], YS - q[1], XT - ziel[0], YT - ziel[1], tq_X - ziel[0], tq_Y - ziel[1]);
+    return Zeilen(XS, YS, XT, YT, z_.Reduziert);
 }
 
-TR2_Zeilen Transformation_2D::Zeilen(double XS, double YS, double XT, double YT, double tx, double ty) const
+TR2_Zeilen Transformation_2D::Zeilen(double XS, double YS, double XT, double YT, bool reduziert) const
 {
     const auto& p = z_.Parameter;
     const auto& art = z_.Parameterart;
+    double tx = p[0], ty = p[1];
     const double r1 = p[2], r2 = p[3], m1 = p[4], m2 = p[5];
     const double s1 = std::sin(r1), c1 = std::cos(r1);
     const double s2 = std::sin(r2), c2 = std::cos(r2);
+    if (reduziert) {
+        // Reduced to the first Passpunkt q: the translations at q are the misclosures of q.
+        const auto& q = z_.Quellbezug;
+        const auto& ziel = z_.Zielbezug;
+        tx += (m2 * s2 * q[1] + m1 * c1 * q[0]) - ziel[0];
+        ty += (m2 * c2 * q[1] - m1 * s1 * q[0]) - ziel[1];
+        XS -= q[0];
+        YS -= q[1];
+        XT -= ziel[0];
+        YT -= ziel[1];
+    }
 
     // Partial derivatives of (XT, YT) by parameter, in parameter order.
     const std::array<std::array<double, 2>, 6> Ableitung = {{
@@ -126,7 +131,7 @@ TR2_Loesung Transformation_2D::TR2LOE()
     if (!l)
         return e;
     if (z_.Reduziert)
-        Translationen_zum_Ursprung(kern_, z_, Zeilen(z_.Quellbezug[0], z_.Quellbezug[1], 0.0, 0.0, 0.0, 0.0), *l);
+        Translationen_zum_Ursprung(kern_, z_, Zeilen(z_.Quellbezug[0], z_.Quellbezug[1], 0.0, 0.0, false), *l);
 
     std::size_t c = 0;
     for (std::size_t k = 0; k < 6; ++k) {

@@ -77,8 +77,8 @@ public:
     TR2_Zeilen TR2FGK(double XS, double YS, double XT, double YT) const;
 
 private:
-    // The rows at coordinates as given, with the translations tx, ty.
-    TR2_Zeilen Zeilen(double XS, double YS, double XT, double YT, double tx, double ty) const;
+    // The rows of a point, reduced to the first Passpunkt or as given.
+    TR2_Zeilen Zeilen(double XS, double YS, double XT, double YT, bool reduziert) const;
 
     TR2_Zustand z_;
     Ausgleichung kern_;

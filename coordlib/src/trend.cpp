@@ -12,34 +12,28 @@ namespace dorvalix {
 
 namespace {
 
-// Mean of each column, the coordinates and the values: the fits reduce them to it, so
-// that the normal equations hold only the extent of the points, whatever their size (a
-// network 1 m across at 3.25·10⁷ m keeps full accuracy, and the relative pivot test sees
-// the geometry alone), and the right-hand side only the values' spread. Each value is
-// scaled before it is summed, so no finite input overflows. Any shift gives the same fit;
-// a mean of values of one sign lies within a factor 2 of each of them, so the reduced
-// coordinates are exact differences.
+// The reduction point of a fit: the first point, its coordinates and value. The fits
+// reduce every point to it, so that the normal equations hold only the extent of the
+// points, whatever their size (a network 1 m across at 3.25·10⁷ m keeps full accuracy,
+// and the relative pivot test sees the geometry alone), and the right-hand side only the
+// values' spread. Any shift gives the same fit; coordinates of one network lie within a
+// factor 2 of each other, so the reduced coordinates are exact differences. Taking a
+// point of the network rather than the mean keeps each fit to one pass over the points.
 template <std::size_t D>
-std::array<double, D> Schwerpunkt(std::int32_t N, const std::array<std::span<const double>, D>& Koordinaten)
+std::array<double, D> Bezugspunkt(std::int32_t N, const std::array<std::span<const double>, D>& Spalten)
 {
     std::array<double, D> m{};
-    if (N <= 0)
-        return m;
-    const double Kehrwert = 1.0 / N;
-    for (std::size_t k = 0; k < D; ++k) {
-        double s = 0.0;
-        for (std::int32_t i = 0; i < N; ++i)
-            s += Koordinaten[k][static_cast<std::size_t>(i)] * Kehrwert;
-        m[k] = s;
-    }
+    if (N > 0)
+        for (std::size_t k = 0; k < D; ++k)
+            m[k] = Spalten[k][0];
     return m;
 }
 
-// One trend fit with U unknowns on the coordinates and values reduced to their means m
-// (the U − 1 coordinates, then the values); Zeile(i, m, Widerspruch, NK, Spalten,
+// One trend fit with U unknowns on the coordinates and values reduced to the point m
+// (the U − 1 coordinates, then the value); Zeile(i, m, Widerspruch, NK, Spalten,
 // Koeffizienten) builds the observation row of point i (1-based) at the reduced
-// coordinates and value. The constant is solved at the mean point and given back at the
-// caller's origin: P1 = m_F + x1·1.0e6 − Σ P_k·m_k, with its cofactor gᵀ·Q·g for
+// coordinates and value. The constant is solved at m and given back at the caller's
+// origin: P1 = m_F + x1·1.0e6 − Σ P_k·m_k, with its cofactor gᵀ·Q·g for
 // g = (1.0e6, −m_1, ..); the other coefficients do not depend on the shift.
 template <int U, typename Zeilenbauer>
 void Trend_loesen(std::int32_t N, const std::array<double, U>& m, Zeilenbauer Zeile, std::span<double> P,
@@ -154,7 +148,7 @@ void TRKFGK(double X, double Y, double Z, double F, double& Widerspruch, std::in
 void TRGLOE(std::int32_t N, std::span<const double> X, std::span<const double> F,
             std::span<double> P, std::span<double> SP, double& S0, std::int32_t& Fehlercode)
 {
-    const auto m = Schwerpunkt<2>(N, {X, F});
+    const auto m = Bezugspunkt<2>(N, {X, F});
     Trend_loesen<2>(
         N, m,
         [&](std::int32_t i, const std::array<double, 2>& r, double& l, std::int32_t& NK, std::span<std::int32_t> c,
@@ -171,7 +165,7 @@ void TRSLOE(std::int32_t N, std::span<const double> X, std::span<const double> Y
             std::span<const double> F, std::span<double> P, std::span<double> SP, double& S0,
             std::int32_t& Fehlercode)
 {
-    const auto m = Schwerpunkt<3>(N, {X, Y, F});
+    const auto m = Bezugspunkt<3>(N, {X, Y, F});
     Trend_loesen<3>(
         N, m,
         [&](std::int32_t i, const std::array<double, 3>& r, double& l, std::int32_t& NK, std::span<std::int32_t> c,
@@ -188,7 +182,7 @@ void TRKLOE(std::int32_t N, std::span<const double> X, std::span<const double> Y
             std::span<const double> Z, std::span<const double> F, std::span<double> P,
             std::span<double> SP, double& S0, std::int32_t& Fehlercode)
 {
-    const auto m = Schwerpunkt<4>(N, {X, Y, Z, F});
+    const auto m = Bezugspunkt<4>(N, {X, Y, Z, F});
     Trend_loesen<4>(
         N, m,
         [&](std::int32_t i, const std::array<double, 4>& r, double& l, std::int32_t& NK, std::span<std::int32_t> c,
