@@ -4,6 +4,8 @@
 // their points and the noise of their observations.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <string>
 
@@ -40,6 +42,17 @@ inline constexpr std::array<double, 6> Rauschen = {0.0012, -0.0007, 0.0004, -0.0
 inline std::string Name(const Koordinatengroesse& g, double Ausdehnung)
 {
     return std::string(g.Name) + ", " + std::to_string(Ausdehnung) + " m";
+}
+
+// Calls f(size, extent) for every row of the table, the row named in the trace.
+template <class F>
+void Fuer_jede_Zeile(F f)
+{
+    for (const Koordinatengroesse& g : Koordinatengroessen)
+        for (const double L : Ausdehnungen) {
+            SCOPED_TRACE(Name(g, L));
+            f(g, L);
+        }
 }
 
 }  // namespace netzgroessen

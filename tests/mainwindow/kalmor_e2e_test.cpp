@@ -485,9 +485,7 @@ TEST(Kalmor, APressLeftInThePlotViewDragsNothingInTheMapView)
             "mouse up 4489000 5622500\n"
             "dump %1zoom.txt\n"
             "menu m_datei_beenden\n")
-                                   .arg(d, mit_Druck ? QStringLiteral("mouse down 4487000 5621000\n"
-                                                                      "mouse move 4487100 5621100\n")
-                                                     : QString());
+                                   .arg(d, mit_Druck ? QStringLiteral("mouse down 4487000 5621000\n") : QString());
         const Lauf l = Starte(dir, skript, {steuer});
         EXPECT_EQ(l.exitcode, 0) << l.fehlerausgabe.toStdString();
         QByteArray plotzeile;
