@@ -58,9 +58,16 @@ int32_t Transformation_2D::TR2INI(int32_t Typ, std::span<const Parametervorgabe>
     if (Typ == 4)
         binde(5, 4);
 
+    Parameter_setzen(p);
     if (z_.TR_Zustandswort <= Fehler_Zustand)
         Kern_starten(z_, kern_);
     return Fehlercode;
+}
+
+void Transformation_2D::Parameter_setzen(const std::array<double, 6>& p)
+{
+    z_.Parameter = p;
+    z_.Winkelwerte = {std::sin(p[2]), std::cos(p[2]), std::sin(p[3]), std::cos(p[3])};
 }
 
 TR2_Zeilen Transformation_2D::TR2FGK(double XS, double YS, double XT, double YT) const
@@ -73,9 +80,9 @@ TR2_Zeilen Transformation_2D::Zeilen(double XS, double YS, double XT, double YT,
     const auto& p = z_.Parameter;
     const auto& art = z_.Parameterart;
     double tx = p[0], ty = p[1];
-    const double r1 = p[2], r2 = p[3], m1 = p[4], m2 = p[5];
-    const double s1 = std::sin(r1), c1 = std::cos(r1);
-    const double s2 = std::sin(r2), c2 = std::cos(r2);
+    const double m1 = p[4], m2 = p[5];
+    const double s1 = z_.Winkelwerte[0], c1 = z_.Winkelwerte[1];
+    const double s2 = z_.Winkelwerte[2], c2 = z_.Winkelwerte[3];
     if (reduziert) {
         // Reduced to the first Passpunkt q: the translations at q are the misclosures of q.
         const auto& q = z_.Quellbezug;
@@ -190,7 +197,7 @@ TR2_Loesung Transformation_2D::TR2LOE()
     e.Umkehrparameter = u;
 
     z_.Zuschlaege = Zuschlaege;
-    z_.Parameter = e.Werte;
+    Parameter_setzen(e.Werte);
     z_.Umkehrparameter = u;
     z_.TR_Zustandswort = Zustand_geloest;
     e.Fehlercode = 0;

@@ -34,6 +34,8 @@ inline constexpr double Mindestbetrag_Umkehrung = 1.0e-20;
 // Parameter, Zuschlaege: tx, ty, r1, r2, m1, m2.
 struct TR2_Zustand : TR_Zustand<6> {
     std::array<double, 6> Umkehrparameter{}; // parameters of the inverse transformation
+    // sin r1, cos r1, sin r2, cos r2 of the stored parameters, for the rows of every point.
+    std::array<double, 4> Winkelwerte{0.0, 1.0, 0.0, 1.0};
 };
 
 // What TR2LOE hands back; Umkehrparameter only when the solution has an inverse.
@@ -79,6 +81,8 @@ public:
 private:
     // The rows of a point, reduced to the first Passpunkt or as given.
     TR2_Zeilen Zeilen(double XS, double YS, double XT, double YT, bool reduziert) const;
+    // Sets the parameters and the sines and cosines of their rotations.
+    void Parameter_setzen(const std::array<double, 6>& p);
 
     TR2_Zustand z_;
     Ausgleichung kern_;
