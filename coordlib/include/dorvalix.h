@@ -128,7 +128,8 @@ void MELUTM(const char* Meldegitterangabe, int32_t Laenge, double* Rechtswert, d
  * points (coordinates in metres or any unit, F in its own unit); P in the order constant,
  * X, Y; SP their standard deviations; S0 sigma0 = sqrt(vv / (N - unknowns)) with vv the
  * square sum of the residuals, 0 when N <= unknowns. Each fit runs on its own kernel: it
- * does not disturb a 2D or 3D transformation in progress.
+ * does not disturb a 2D or 3D transformation in progress. A network from a kilometre down
+ * to a metre across is solved to full accuracy at any coordinate size.
  * Fehlercode 0 solved; 1 too few points or singular normal
  * equations (also points on a line for the plane, at any coordinate size) or a null
  * argument: P, SP, S0 unwritten. N = 0 gives Fehlercode 0 with P, SP, S0 all 0. */
@@ -217,7 +218,9 @@ void UNDPUN(const double* XP, const double* YP, double* Undulation, const int32_
  * state keeps it: every 2D routine (TR2INI(-1) included) returns the same code until
  * TR2INI starts anew with type 4, 5 or 6. Code 12 for any routine: a null argument (the
  * state is not touched). The 2D state is separate from the 3D state and from the trend
- * fits; they may be interleaved. */
+ * fits; they may be interleaved. With tx and ty both unknown, a network from a kilometre
+ * down to a metre across is solved to the rounding of its coordinates at any size (local,
+ * Gauss-Krueger, UTM with the zone); the translations are those at the origin. */
 
 /* TR2INI: start (Typ 4, 5, 6) with NC entries (parameter number 1..6, kind 0..4, value)
  * in, or restart with the solved values as start values (Typ -1). Fehlercode 1 Typ not
@@ -283,7 +286,9 @@ void TRFUMP(const int32_t* Modus, const double* Parameter, const double* X, cons
  * m (plain factor). Kinds 0 unknown with the default start value (0, 0, 0, 0, 0, 0, 1),
  * 1 unknown with a start value, 2 fixed; there are no ties. Calling order and the
  * sticky error codes as in 2D (start with Typ 1, restart with Typ -1); code 12 a null
- * argument. The fit is defined for every rotation, ry = +-90 degrees included. */
+ * argument. The fit is defined for every rotation, ry = +-90 degrees included. With all
+ * three translations unknown it keeps full accuracy for small networks at any coordinate
+ * size, as in 2D. */
 
 /* TR3INI: start (Typ 1) with NC entries (parameter number 1..7, kind 0..2, value) in, or
  * restart (Typ -1). Fehlercode 1 Typ not 1/-1; 2 number out of range; 3 kind out of

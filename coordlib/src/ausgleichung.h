@@ -56,12 +56,16 @@ inline constexpr int32_t Singulaer = 17;                     // L2LOES: singular
 // Pivot tests of the inversion L2INVS. A reduced pivot d_k is singular when
 // |d_k| <= Absolute_Pivotschranke, or when |d_k| <= Relative_Pivotschranke·|D_k|
 // with D_k the diagonal element before the inversion. d_k/D_k is the squared
-// sine of the angle between column k and the span of the columns before it,
-// so the test does not depend on the scale of the coordinates. Exactly
-// dependent columns of Gauss-Krüger size leave rounding noise of typically
-// 1e−16 to 1e−14 relative (a line almost parallel to an axis up to about 1e−11,
-// which no pivot test on the normal equations can tell from a small network),
-// while a network 5 m across at 3.5·10⁶ m keeps about 2e−13 to 5e−13.
+// sine of the angle between column k and the span of the columns before it, so
+// the test does not depend on the scale of the columns. It tells geometry from
+// coordinate size only when the columns hold the network's extent and not its
+// distance from the origin: every caller in this library reduces its
+// coordinates first (to the first point in the trend fits, to the first Passpunkt in
+// the transformations while all their translations are unknowns, see
+// transformation_gemeinsam.h). Then exactly dependent
+// columns leave rounding noise far below 1e−13 relative (points on one line up
+// to the rounding of UTM coordinates, 1 m apart: about 1e−17), while a network
+// 1 m across keeps a ratio of its shape (about 0.1 for a fair one).
 inline constexpr double Absolute_Pivotschranke = 1.0e-14;
 inline constexpr double Relative_Pivotschranke = 1.0e-13;
 

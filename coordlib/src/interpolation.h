@@ -3,11 +3,15 @@
 // Trend fits: least-squares line F = P1 + P2·X, plane F = P1 + P2·X + P3·Y and
 // linear 3D trend F = P1 + P2·X + P3·Y + P4·Z through N points, with the
 // standard deviations of the coefficients and sigma0, each fit on its own
-// least-squares kernel (ausgleichung.h). The constant column carries 1.0e6 in
-// place of 1, so that it has the size of Gauss-Krüger coordinates; P1 and SP1
-// are returned multiplied back. sigma0 S0 = √(vᵀv/(N − unknowns)) is taken from
-// the residuals of the solved coefficients (0 when N <= unknowns): the kernel's
-// lᵀl − bᵀx loses every digit at Gauss-Krüger coordinates.
+// least-squares kernel (ausgleichung.h). The coordinates and values are reduced
+// to those of the first point before the normal equations are formed, so a fit that can be solved is
+// solved to full accuracy at any coordinate size (local, Gauss-Krüger, UTM with
+// the zone) and any extent down to a metre, while points that cannot carry the
+// trend (on one line for a plane) stay singular at any size. The constant column
+// carries 1.0e6 in place of 1; P1 and SP1 are returned at the caller's origin
+// and multiplied back. sigma0 S0 = √(vᵀv/(N − unknowns)) is taken from the
+// residuals of the solved coefficients (0 when N <= unknowns): the kernel's
+// lᵀl − bᵀx cancels most digits of values of some 100 m.
 //
 // Distance-kernel interpolation: F(P) = Σ c_i·|P − P_i| + trend(P), a surface
 // through N data points (a plane trend in 2D, the linear trend in 3D). The

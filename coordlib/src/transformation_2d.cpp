@@ -58,18 +58,42 @@ int32_t Transformation_2D::TR2INI(int32_t Typ, std::span<const Parametervorgabe>
     if (Typ == 4)
         binde(5, 4);
 
+    Parameter_setzen(p);
     if (z_.TR_Zustandswort <= Fehler_Zustand)
         Kern_starten(z_, kern_);
     return Fehlercode;
 }
 
+void Transformation_2D::Parameter_setzen(const std::array<double, 6>& p)
+{
+    z_.Parameter = p;
+    z_.Winkelwerte = {std::sin(p[2]), std::cos(p[2]), std::sin(p[3]), std::cos(p[3])};
+}
+
 TR2_Zeilen Transformation_2D::TR2FGK(double XS, double YS, double XT, double YT) const
+{
+    return Zeilen(XS, YS, XT, YT, z_.Reduziert);
+}
+
+TR2_Zeilen Transformation_2D::Zeilen(double XS, double YS, double XT, double YT, bool reduziert) const
 {
     const auto& p = z_.Parameter;
     const auto& art = z_.Parameterart;
-    const double tx = p[0], ty = p[1], r1 = p[2], r2 = p[3], m1 = p[4], m2 = p[5];
-    const double s1 = std::sin(r1), c1 = std::cos(r1);
-    const double s2 = std::sin(r2), c2 = std::cos(r2);
+    double tx = p[0], ty = p[1];
+    const double m1 = p[4], m2 = p[5];
+    const double s1 = z_.Winkelwerte[0], c1 = z_.Winkelwerte[1];
+    const double s2 = z_.Winkelwerte[2], c2 = z_.Winkelwerte[3];
+    if (reduziert) {
+        // Reduced to the first Passpunkt q: the translations at q are the misclosures of q.
+        const auto& q = z_.Quellbezug;
+        const auto& ziel = z_.Zielbezug;
+        tx += (m2 * s2 * q[1] + m1 * c1 * q[0]) - ziel[0];
+        ty += (m2 * c2 * q[1] - m1 * s1 * q[0]) - ziel[1];
+        XS -= q[0];
+        YS -= q[1];
+        XT -= ziel[0];
+        YT -= ziel[1];
+    }
 
     // Partial derivatives of (XT, YT) by parameter, in parameter order.
     const std::array<std::array<double, 2>, 6> Ableitung = {{
@@ -103,15 +127,18 @@ TR2_Zeilen Transformation_2D::TR2FGK(double XS, double YS, double XT, double YT)
 
 int32_t Transformation_2D::TR2AVA(double XS, double YS, double XT, double YT, double PX, double PY)
 {
-    return Passpunkt_hinzufuegen(z_, kern_, std::array{PX, PY}, [&] { return TR2FGK(XS, YS, XT, YT); });
+    return Passpunkt_hinzufuegen(z_, kern_, std::array{XS, YS}, std::array{XT, YT}, std::array{PX, PY},
+                                 [&] { return TR2FGK(XS, YS, XT, YT); });
 }
 
 TR2_Loesung Transformation_2D::TR2LOE()
 {
     TR2_Loesung e;
-    const auto l = Loese_Normalgleichungen(z_, kern_, 2, e);
+    auto l = Loese_Normalgleichungen(z_, kern_, 2, e);
     if (!l)
         return e;
+    if (z_.Reduziert)
+        Translationen_zum_Ursprung(kern_, z_, Zeilen(z_.Quellbezug[0], z_.Quellbezug[1], 0.0, 0.0, false), *l);
 
     std::size_t c = 0;
     for (std::size_t k = 0; k < 6; ++k) {
@@ -170,7 +197,7 @@ TR2_Loesung Transformation_2D::TR2LOE()
     e.Umkehrparameter = u;
 
     z_.Zuschlaege = Zuschlaege;
-    z_.Parameter = e.Werte;
+    Parameter_setzen(e.Werte);
     z_.Umkehrparameter = u;
     z_.TR_Zustandswort = Zustand_geloest;
     e.Fehlercode = 0;

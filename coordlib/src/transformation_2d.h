@@ -10,8 +10,10 @@
 // values (TR2INI type −1) until the increments are negligible. Each instance owns
 // its own least-squares kernel, so transformations and fits may be interleaved.
 //
-// Converged fits of noise-free Passpunkte of Gauss-Krüger size reproduce the points to
-// the rounding level of the coordinates (about 1e-7 m), rotations to about 1e-13 rad.
+// With both translations unknown the Passpunkte are reduced to the first of them (see
+// transformation_gemeinsam.h): a network from a kilometre down to a metre across is
+// solved to the rounding of its coordinates at any size (local, Gauss-Krüger, UTM with
+// the zone), and the translations are given back at the caller's origin.
 //
 // Every routine returns its Fehlercode; after an error the state word is 50 + code
 // and every routine repeats that code until the next start (type 4, 5 or 6).
@@ -32,6 +34,8 @@ inline constexpr double Mindestbetrag_Umkehrung = 1.0e-20;
 // Parameter, Zuschlaege: tx, ty, r1, r2, m1, m2.
 struct TR2_Zustand : TR_Zustand<6> {
     std::array<double, 6> Umkehrparameter{}; // parameters of the inverse transformation
+    // sin r1, cos r1, sin r2, cos r2 of the stored parameters, for the rows of every point.
+    std::array<double, 4> Winkelwerte{0.0, 1.0, 0.0, 1.0};
 };
 
 // What TR2LOE hands back; Umkehrparameter only when the solution has an inverse.
@@ -70,10 +74,16 @@ public:
 
     const TR2_Zustand& Zustand() const { return z_; }
 
-    // Builds the rows of one point at the current parameters.
+    // Builds the rows of one point at the current parameters, reduced as the adjustment
+    // in progress is (see transformation_gemeinsam.h).
     TR2_Zeilen TR2FGK(double XS, double YS, double XT, double YT) const;
 
 private:
+    // The rows of a point, reduced to the first Passpunkt or as given.
+    TR2_Zeilen Zeilen(double XS, double YS, double XT, double YT, bool reduziert) const;
+    // Sets the parameters and the sines and cosines of their rotations.
+    void Parameter_setzen(const std::array<double, 6>& p);
+
     TR2_Zustand z_;
     Ausgleichung kern_;
 };

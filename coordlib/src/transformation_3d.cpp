@@ -70,6 +70,25 @@ int32_t Transformation_3D::TR3INI(int32_t Typ, std::span<const Parametervorgabe>
 TR3_Zeilen Transformation_3D::TR3FGK(const std::array<double, 3>& Quelle,
                                      const std::array<double, 3>& Ziel) const
 {
+    if (!z_.Reduziert)
+        return Zeilen(Quelle, Ziel, {z_.Parameter[0], z_.Parameter[1], z_.Parameter[2]});
+    // Reduced to the first Passpunkt q: the translations at q are the misclosures of q.
+    const auto& q = z_.Quellbezug;
+    const auto& ziel = z_.Zielbezug;
+    std::array<double, 3> tq{};
+    Wende_an(1, z_.Parameter, z_.R, q, tq);
+    std::array<double, 3> Quelle_r{}, Ziel_r{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        Quelle_r[i] = Quelle[i] - q[i];
+        Ziel_r[i] = Ziel[i] - ziel[i];
+        tq[i] -= ziel[i];
+    }
+    return Zeilen(Quelle_r, Ziel_r, tq);
+}
+
+TR3_Zeilen Transformation_3D::Zeilen(const std::array<double, 3>& Quelle, const std::array<double, 3>& Ziel,
+                                     const std::array<double, 3>& t) const
+{
     const auto& p = z_.Parameter;
     const Drehmatrix& R = z_.R;
     const double m = p[6];
@@ -101,22 +120,24 @@ TR3_Zeilen Transformation_3D::TR3FGK(const std::array<double, 3>& Quelle,
             z.Koeffizienten[3 * spalte + i] = Ableitung[k][i];
     }
     for (std::size_t i = 0; i < 3; ++i)
-        z.Widersprueche[i] = m * V[i] + p[i] - Ziel[i];
+        z.Widersprueche[i] = m * V[i] + t[i] - Ziel[i];
     return z;
 }
 
 int32_t Transformation_3D::TR3AVA(const std::array<double, 3>& Quelle, const std::array<double, 3>& Ziel,
                                   const std::array<double, 3>& Gewichte)
 {
-    return Passpunkt_hinzufuegen(z_, kern_, Gewichte, [&] { return TR3FGK(Quelle, Ziel); });
+    return Passpunkt_hinzufuegen(z_, kern_, Quelle, Ziel, Gewichte, [&] { return TR3FGK(Quelle, Ziel); });
 }
 
 TR3_Loesung Transformation_3D::TR3LOE()
 {
     TR3_Loesung e;
-    const auto l = Loese_Normalgleichungen(z_, kern_, 3, e);
+    auto l = Loese_Normalgleichungen(z_, kern_, 3, e);
     if (!l)
         return e;
+    if (z_.Reduziert)
+        Translationen_zum_Ursprung(kern_, z_, Zeilen(z_.Quellbezug, {}, {}), *l);
 
     std::size_t c = 0;
     for (std::size_t k = 0; k < 7; ++k) {

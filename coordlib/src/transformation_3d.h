@@ -8,8 +8,10 @@
 // have similar size; every value at the interface is in radians and plain factors.
 // The derivative by ry is taken in a form without division by cos(ry), so the fit
 // stays defined at ry = ±90°. The caller iterates by restarting (TR3INI type −1).
-// Each instance owns its own least-squares kernel. Converged fits of noise-free
-// geocentric Passpunkte reproduce them to the rounding level (about 1e-7 m).
+// Each instance owns its own least-squares kernel. With all three translations unknown
+// the Passpunkte are reduced to the first of them (see transformation_gemeinsam.h), so
+// geocentric or grid coordinates of a network from a kilometre down to a metre across
+// are solved to their rounding, and the translations are given back at the origin.
 //
 // Every routine returns its Fehlercode; error states are sticky as in the plane
 // transformation (state word 50 + code until the next start of type 1).
@@ -64,9 +66,15 @@ public:
 
     const TR3_Zustand& Zustand() const { return z_; }
 
+    // Builds the rows of one point at the current parameters, reduced as the adjustment
+    // in progress is (see transformation_gemeinsam.h).
     TR3_Zeilen TR3FGK(const std::array<double, 3>& Quelle, const std::array<double, 3>& Ziel) const;
 
 private:
+    // The rows at coordinates as given, with the translation t.
+    TR3_Zeilen Zeilen(const std::array<double, 3>& Quelle, const std::array<double, 3>& Ziel,
+                      const std::array<double, 3>& t) const;
+
     TR3_Zustand z_;
     Ausgleichung kern_;
 };

@@ -8,6 +8,17 @@
 // are left, 8 fewer observations than unknowns, 9 a singular system (naming the
 // parameter of the kernel column that failed). Code 16, a weight below Mindestgewicht,
 // leaves the state as it was.
+//
+// Reduction: when every translation is an unknown, an adjustment reduces the source and
+// target coordinates of its Passpunkte to those of its first Passpunkt and solves for
+// the translations at that point, so that its normal equations hold only the extent of
+// the network: a network a metre across at UTM size (3.25·10⁷ m with the zone) is solved
+// as well as a local one, and what is truly singular (points on one line for a plane
+// affine fit) stays singular at any size. The model is linear and homogeneous in the
+// coordinates apart from the translations, so the reduced fit is the same linear problem
+// in other unknowns: the caller gets the translations at the origin again, with their
+// increments and standard deviations (Translationen_zum_Ursprung). The parameters keep
+// the caller's meaning throughout; only the kernel sees the reduced form.
 #pragma once
 
 #include "ausgleichung.h"
@@ -59,6 +70,11 @@ struct TR_Zustand {
     int32_t TR_Zustandswort = 0;
     std::array<double, N*(N + 1) / 2> Normalgleichungen{}; // the kernel's matrix
     std::array<double, N> Rechte_Seite{};
+    // The reduction point of the adjustment (its first Passpunkt), source and target, one
+    // value per axis (the plane transformation uses two); used only while Reduziert.
+    bool Reduziert = false;
+    std::array<double, 3> Quellbezug{};
+    std::array<double, 3> Zielbezug{};
 };
 
 // What TR2LOE and TR3LOE hand back; a field left empty was not written on that path.
@@ -138,6 +154,7 @@ void Kern_starten(TR_Zustand<N>& z, Ausgleichung& kern)
     kern.L2INIT(static_cast<int32_t>(z.Normalgleichungen.size()), static_cast<int32_t>(N), z.Normalgleichungen,
                 z.Rechte_Seite, status);
     z.Anzahl_Passpunkte = 0;
+    z.Reduziert = false;
 }
 
 // Restart (type −1): the solved values are the new start values; kinds and ties stay.
@@ -213,16 +230,35 @@ std::array<double, NB*(NB + 1) / 2> Diagonalmatrix(const std::array<double, NB>&
     return m;
 }
 
-// Adds the rows of one Passpunkt, built by `Zeilen` at the current parameters, with the
-// weights P of its observations (TR2AVA, TR3AVA).
+// The first Passpunkt of an adjustment becomes its reduction point when every one of the
+// NB translations is an unknown (a fixed translation cannot take up the shift) and its
+// coordinates are finite.
+template <std::size_t N, std::size_t NB>
+void Bezugspunkt_waehlen(TR_Zustand<N>& z, const std::array<double, NB>& Quelle, const std::array<double, NB>& Ziel)
+{
+    const auto endlich = [](double v) { return std::isfinite(v); };
+    bool frei = true;
+    for (std::size_t k = 0; k < NB; ++k)
+        frei = frei && Ist_Unbekannte(z.Parameterart[k]);
+    z.Reduziert = frei && std::ranges::all_of(Quelle, endlich) && std::ranges::all_of(Ziel, endlich);
+    std::copy(Quelle.begin(), Quelle.end(), z.Quellbezug.begin());
+    std::copy(Ziel.begin(), Ziel.end(), z.Zielbezug.begin());
+}
+
+// Adds the rows of one Passpunkt (source and target coordinates), built by `Zeilen` at the
+// current parameters, with the weights P of its observations (TR2AVA, TR3AVA). The first
+// Passpunkt accepted by the weight test chooses the reduction point; a point refused
+// later leaves the choice to the next one.
 template <std::size_t N, std::size_t NB, class Zeilenbau>
-int32_t Passpunkt_hinzufuegen(TR_Zustand<N>& z, Ausgleichung& kern, const std::array<double, NB>& P,
-                              Zeilenbau Zeilen)
+int32_t Passpunkt_hinzufuegen(TR_Zustand<N>& z, Ausgleichung& kern, const std::array<double, NB>& Quelle,
+                              const std::array<double, NB>& Ziel, const std::array<double, NB>& P, Zeilenbau Zeilen)
 {
     if (const int32_t f = Zustand_pruefen(z, 6, {Zustand_gestartet, Zustand_Passpunkte}); f != 0)
         return f;
     if (!Gewichte_zulaessig(P))
         return 16;
+    if (z.Anzahl_Passpunkte == 0)
+        Bezugspunkt_waehlen(z, Quelle, Ziel);
     const TR_Zeilen<NB, N> a = Zeilen();
     if (!Zeilen_endlich(a))
         return 16;
@@ -294,6 +330,37 @@ std::optional<Kernloesung<N>> Loese_Normalgleichungen(TR_Zustand<N>& z, Ausgleic
     e.pvv = l.pvv;
     e.sigma0 = l.sigma0;
     return l;
+}
+
+// A reduced adjustment solved for the translations at the reduction point q (kernel
+// columns 1..NB); the caller's translations are those at the origin. The model is
+// t + (terms linear in the coordinates), so t(0) = t(q) − Σ a_c(q)·x_c over the other
+// unknowns c, with a_c(q) the coefficients of the unreduced rows at q (`Bezug`, built
+// with the translations' columns first), and the cofactor of each new translation is
+// gᵀ·Q·g for that combination g. Increments and standard deviations of the other
+// unknowns do not change.
+template <std::size_t N, std::size_t NB>
+void Translationen_zum_Ursprung(const Ausgleichung& kern, const TR_Zustand<N>& z, const TR_Zeilen<NB, N>& Bezug,
+                                Kernloesung<N>& l)
+{
+    std::array<int32_t, N> Spalten{};
+    for (int32_t c = 1; c <= Bezug.NK; ++c)
+        Spalten[static_cast<std::size_t>(c - 1)] = c;
+    const std::array<double, N> x = l.x;
+    for (std::size_t i = 0; i < NB; ++i) {
+        std::array<double, N> g{};
+        g[i] = 1.0;
+        double t = x[i];
+        for (std::size_t c = NB; c < static_cast<std::size_t>(Bezug.NK); ++c) {
+            g[c] = -Bezug.Koeffizienten[NB * c + i];
+            t += g[c] * x[c];
+        }
+        l.x[i] = t;
+        double q = 0.0, Teil = 0.0;
+        int32_t status = 0;
+        kern.L2GEWA(Bezug.NK, Bezug.NK, Spalten, g, z.Normalgleichungen, q, Teil, status);
+        l.s[i] = q > 0.0 ? std::sqrt(q) : 0.0;
+    }
 }
 
 // Analyses one Passpunkt from its rows at the solved parameters (TR2ANA, TR3ANA): the

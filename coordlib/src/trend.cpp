@@ -12,11 +12,32 @@ namespace dorvalix {
 
 namespace {
 
-// One trend fit with U unknowns; Zeile(i, Widerspruch, NK, Spalten, Koeffizienten)
-// builds the observation row of point i (1-based).
+// The reduction point of a fit: the first point, its coordinates and value. The fits
+// reduce every point to it, so that the normal equations hold only the extent of the
+// points, whatever their size (a network 1 m across at 3.25·10⁷ m keeps full accuracy,
+// and the relative pivot test sees the geometry alone), and the right-hand side only the
+// values' spread. Any shift gives the same fit; coordinates of one network lie within a
+// factor 2 of each other, so the reduced coordinates are exact differences. Taking a
+// point of the network rather than the mean keeps each fit to one pass over the points.
+template <std::size_t D>
+std::array<double, D> Bezugspunkt(std::int32_t N, const std::array<std::span<const double>, D>& Spalten)
+{
+    std::array<double, D> m{};
+    if (N > 0)
+        for (std::size_t k = 0; k < D; ++k)
+            m[k] = Spalten[k][0];
+    return m;
+}
+
+// One trend fit with U unknowns on the coordinates and values reduced to the point m
+// (the U − 1 coordinates, then the value); Zeile(i, m, Widerspruch, NK, Spalten,
+// Koeffizienten) builds the observation row of point i (1-based) at the reduced
+// coordinates and value. The constant is solved at m and given back at the caller's
+// origin: P1 = m_F + x1·1.0e6 − Σ P_k·m_k, with its cofactor gᵀ·Q·g for
+// g = (1.0e6, −m_1, ..); the other coefficients do not depend on the shift.
 template <int U, typename Zeilenbauer>
-void Trend_loesen(std::int32_t N, Zeilenbauer Zeile, std::span<double> P, std::span<double> SP,
-                  double& S0, std::int32_t& Fehlercode)
+void Trend_loesen(std::int32_t N, const std::array<double, U>& m, Zeilenbauer Zeile, std::span<double> P,
+                  std::span<double> SP, double& S0, std::int32_t& Fehlercode)
 {
     constexpr int Laenge = U * (U + 1) / 2;
     std::array<double, Laenge> Normalgleichungen{};
@@ -33,7 +54,7 @@ void Trend_loesen(std::int32_t N, Zeilenbauer Zeile, std::span<double> P, std::s
     for (std::int32_t i = 1; i <= N; ++i) {
         double l = 0.0;
         std::int32_t NK = 0;
-        Zeile(i, l, NK, Spalten, Koeffizienten);
+        Zeile(i, m, l, NK, Spalten, Koeffizienten);
         kern.L2NORA(NK, Spalten, Koeffizienten, 1.0, l, Normalgleichungen, Rechte_Seite, status);
     }
     std::int32_t Unbekannte = 0;
@@ -45,16 +66,15 @@ void Trend_loesen(std::int32_t N, Zeilenbauer Zeile, std::span<double> P, std::s
         Fehlercode = 1;
         return;
     }
-    // The kernel's pvv = lᵀl − bᵀx cancels almost every digit when the
-    // coordinates are of Gauss-Krüger size (for an exact fit it can come out
-    // −0.02 m² with values of some 100 m), so sigma0 is taken from the
-    // residuals v = A·x + l of the solved coefficients instead: the same
-    // quantity, never below zero. The clamp only guards the arithmetic.
+    // The kernel's pvv = lᵀl − bᵀx cancels most digits of values of some 100 m (for an
+    // exact fit it can come out below zero), so sigma0 is taken from the residuals
+    // v = A·x + l of the solved coefficients instead: the same quantity, never below
+    // zero. The clamp only guards the arithmetic.
     double vv = 0.0;
     for (std::int32_t i = 1; i <= N; ++i) {
         double l = 0.0;
         std::int32_t NK = 0;
-        Zeile(i, l, NK, Spalten, Koeffizienten);
+        Zeile(i, m, l, NK, Spalten, Koeffizienten);
         double v = l;
         for (std::int32_t k = 0; k < NK; ++k)
             v += Koeffizienten[k] * x[Spalten[k] - 1];
@@ -62,9 +82,22 @@ void Trend_loesen(std::int32_t N, Zeilenbauer Zeile, std::span<double> P, std::s
     }
     const double s0 = N > U ? std::sqrt(std::max(vv, 0.0) / (N - U)) : 0.0;
     kern.L2MIFE(1, U, Normalgleichungen, s, Korrelationen, status);
-    // With no points the kernel solves an empty system and leaves x and s at 0.
-    P[0] = x[0] * Trend_Konstantenfaktor;
-    SP[0] = s[0] * Trend_Konstantenfaktor * s0;
+    // The constant at the caller's origin and its cofactor. With no points the kernel
+    // solves an empty system and leaves x and s at 0, and the cofactor stays 0.
+    std::array<double, U> g{};
+    g[0] = Trend_Konstantenfaktor;
+    double Konstante = m[U - 1] + x[0] * Trend_Konstantenfaktor;
+    for (int k = 1; k < U; ++k) {
+        Spalten[k] = k + 1;
+        g[k] = -m[k - 1];
+        Konstante -= x[k] * m[k - 1];
+    }
+    Spalten[0] = 1;
+    double q = 0.0;
+    double Teil = 0.0;
+    kern.L2GEWA(U, U, Spalten, g, Normalgleichungen, q, Teil, status);
+    P[0] = Konstante;
+    SP[0] = std::sqrt(std::max(q, 0.0)) * s0;
     for (int k = 1; k < U; ++k) {
         P[k] = x[k];
         SP[k] = s[k] * s0;
@@ -115,11 +148,11 @@ void TRKFGK(double X, double Y, double Z, double F, double& Widerspruch, std::in
 void TRGLOE(std::int32_t N, std::span<const double> X, std::span<const double> F,
             std::span<double> P, std::span<double> SP, double& S0, std::int32_t& Fehlercode)
 {
+    const auto m = Bezugspunkt<2>(N, {X, F});
     Trend_loesen<2>(
-        N,
-        [&](std::int32_t i, double& l, std::int32_t& NK, std::span<std::int32_t> c, std::span<double> a) {
-            TRGFGK(X[i - 1], F[i - 1], l, NK, c, a);
-        },
+        N, m,
+        [&](std::int32_t i, const std::array<double, 2>& r, double& l, std::int32_t& NK, std::span<std::int32_t> c,
+            std::span<double> a) { TRGFGK(X[i - 1] - r[0], F[i - 1] - r[1], l, NK, c, a); },
         P, SP, S0, Fehlercode);
 }
 
@@ -132,11 +165,11 @@ void TRSLOE(std::int32_t N, std::span<const double> X, std::span<const double> Y
             std::span<const double> F, std::span<double> P, std::span<double> SP, double& S0,
             std::int32_t& Fehlercode)
 {
+    const auto m = Bezugspunkt<3>(N, {X, Y, F});
     Trend_loesen<3>(
-        N,
-        [&](std::int32_t i, double& l, std::int32_t& NK, std::span<std::int32_t> c, std::span<double> a) {
-            TRSFGK(X[i - 1], Y[i - 1], F[i - 1], l, NK, c, a);
-        },
+        N, m,
+        [&](std::int32_t i, const std::array<double, 3>& r, double& l, std::int32_t& NK, std::span<std::int32_t> c,
+            std::span<double> a) { TRSFGK(X[i - 1] - r[0], Y[i - 1] - r[1], F[i - 1] - r[2], l, NK, c, a); },
         P, SP, S0, Fehlercode);
 }
 
@@ -149,10 +182,12 @@ void TRKLOE(std::int32_t N, std::span<const double> X, std::span<const double> Y
             std::span<const double> Z, std::span<const double> F, std::span<double> P,
             std::span<double> SP, double& S0, std::int32_t& Fehlercode)
 {
+    const auto m = Bezugspunkt<4>(N, {X, Y, Z, F});
     Trend_loesen<4>(
-        N,
-        [&](std::int32_t i, double& l, std::int32_t& NK, std::span<std::int32_t> c, std::span<double> a) {
-            TRKFGK(X[i - 1], Y[i - 1], Z[i - 1], F[i - 1], l, NK, c, a);
+        N, m,
+        [&](std::int32_t i, const std::array<double, 4>& r, double& l, std::int32_t& NK, std::span<std::int32_t> c,
+            std::span<double> a) {
+            TRKFGK(X[i - 1] - r[0], Y[i - 1] - r[1], Z[i - 1] - r[2], F[i - 1] - r[3], l, NK, c, a);
         },
         P, SP, S0, Fehlercode);
 }

@@ -642,6 +642,8 @@ void frmBrisko::Zeichne_Netz()
     pic_brisko->lbl_legende(1).setVisible(false);
     pic_brisko->AutoRedraw(true);
     core_.ansicht.Anzeigemodus = 0;
+    // A division drag does not go on in the map view.
+    Beende_Blatteinteilung_ziehen();
 
     const std::size_t anzahl_teile = core_.netz.Anzahl_Netzteile();
     const std::size_t aktuell = core_.netz.Aktuelles_Netzteil;
@@ -962,6 +964,8 @@ void frmBrisko::Form_Resize()
 void frmBrisko::pic_brisko_MouseDown(int Button, int Shift, double X, double Y)
 {
     if (core_.ansicht.Anzeigemodus == 1 && Button == 1 && core_.programm.Datei_offen == 1) {
+        // A drag whose release was lost ends before the next begins.
+        Beende_Blatteinteilung_ziehen();
         Blatteinteilung_MouseDown(X, Y);
         return;
     }
@@ -976,6 +980,13 @@ void frmBrisko::pic_brisko_MouseDown(int Button, int Shift, double X, double Y)
     pic_brisko->DrawStyle(platform::vbDot);
     pic_brisko->MousePointer(platform::vbCrosshair);
     z.Gummiband_aktiv = true;
+}
+
+void frmBrisko::changeEvent(QEvent* e)
+{
+    forms::Form::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && !isActiveWindow())
+        Register().Geschuetzt([this] { Beende_Blatteinteilung_ziehen(); });
 }
 
 void frmBrisko::Zeichne_Gummiband()
@@ -994,7 +1005,7 @@ void frmBrisko::pic_brisko_MouseMove(int Button, int Shift, double X, double Y)
     if (pic_brisko->lbl_punubinf.Geladen(1))
         pic_brisko->lbl_punubinf(1).setVisible(false);
     Hauptfensterzustand& z = zustand_;
-    if (z.Blatteinteilung_ziehen) {
+    if (core_.ansicht.Anzeigemodus == 1 && z.Blatteinteilung_ziehen) {
         if (Button & 1)
             Blatteinteilung_MouseMove(X, Y);
         else
@@ -1016,7 +1027,7 @@ void frmBrisko::pic_brisko_MouseMove(int Button, int Shift, double X, double Y)
 void frmBrisko::pic_brisko_MouseUp(int Button, int Shift, double X, double Y)
 {
     Hauptfensterzustand& z = zustand_;
-    if (z.Blatteinteilung_ziehen && Button == 1) {
+    if (core_.ansicht.Anzeigemodus == 1 && z.Blatteinteilung_ziehen && Button == 1) {
         Blatteinteilung_MouseUp();
         return;
     }

@@ -143,6 +143,23 @@ void frmBrisko::Blatteinteilung_MouseMove(double X, double Y)
     plot().Zeige_Blatteinteilung();
 }
 
+void frmBrisko::Beende_Blatteinteilung_ziehen()
+{
+    if (!zustand_.Blatteinteilung_ziehen)
+        return;
+    if (core_.ansicht.Anzeigemodus == 1) {
+        Blatteinteilung_MouseUp();
+        return;
+    }
+    zustand_.Blatteinteilung_ziehen = false;
+    pic_brisko->DrawStyle(platform::vbSolid);
+    pic_brisko->DrawMode(platform::vbCopyPen);
+    pic_brisko->MousePointer(platform::vbDefault);
+    // Its undo belongs to the plot view; the map view cannot show the division.
+    if (zustand_.undo.Undo_Art == 3)
+        Loesche_Undo_Eintrag();
+}
+
 void frmBrisko::Blatteinteilung_MouseUp()
 {
     zustand_.Blatteinteilung_ziehen = false;

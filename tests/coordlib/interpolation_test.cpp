@@ -2,6 +2,7 @@
 // independent double-precision solve of the distance system.
 #include "dorvalix.h"
 #include "interpolation.h"
+#include "netzgroessen.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +179,119 @@ TEST(Trend, SingularPlaneIsRefusedAtAnyCoordinateSize)
             EXPECT_EQ(S0, 7.0) << f.name;
         }
     }
+}
+
+// The least-squares plane by the centred closed form in long double (Cramer's rule on
+// the reduced sums), with its constant at the caller's origin and the standard
+// deviations of all three coefficients.
+struct Ebene {
+    long double P1, P2, P3, S0, SP1, SP2, SP3, Xq, Yq, Fq;
+};
+Ebene Ebene_geschlossen(const Vektor& X, const Vektor& Y, const Vektor& F)
+{
+    const auto n = static_cast<long double>(X.size());
+    long double xq = 0, yq = 0, fq = 0;
+    for (std::size_t i = 0; i < X.size(); ++i) {
+        xq += X[i];
+        yq += Y[i];
+        fq += F[i];
+    }
+    xq /= n;
+    yq /= n;
+    fq /= n;
+    long double Sxx = 0, Sxy = 0, Syy = 0, Sxf = 0, Syf = 0;
+    for (std::size_t i = 0; i < X.size(); ++i) {
+        const long double dx = X[i] - xq, dy = Y[i] - yq, df = F[i] - fq;
+        Sxx += dx * dx;
+        Sxy += dx * dy;
+        Syy += dy * dy;
+        Sxf += dx * df;
+        Syf += dy * df;
+    }
+    const long double det = Sxx * Syy - Sxy * Sxy;
+    const long double b = (Syy * Sxf - Sxy * Syf) / det, c = (Sxx * Syf - Sxy * Sxf) / det;
+    long double vv = 0;
+    for (std::size_t i = 0; i < X.size(); ++i) {
+        const long double v = fq + b * (X[i] - xq) + c * (Y[i] - yq) - F[i];
+        vv += v * v;
+    }
+    const long double s0 = std::sqrt(vv / (n - 3));
+    const long double q11 = 1 / n + (xq * xq * Syy + yq * yq * Sxx - 2 * xq * yq * Sxy) / det;
+    return {fq - b * xq - c * yq, b, c, s0, s0 * std::sqrt(q11), s0 * std::sqrt(Syy / det), s0 * std::sqrt(Sxx / det),
+            xq, yq, fq};
+}
+
+TEST(Trend, PlaneOfASmallNetworkIsExactAtEveryCoordinateSize)
+{
+    // Six points with millimetre noise on a tilted plane, in squares from 1000 m down to
+    // 1 m, at local, Gauss-Krüger and UTM size: the fit agrees with the centred closed
+    // form, slopes to 1e−9 m over the network, heights at the points to 1e−8 m.
+    using namespace netzgroessen;
+    Fuer_jede_Zeile([&](const Koordinatengroesse& g, double L) {
+        Vektor X, Y, F;
+        for (std::size_t i = 0; i < Lagen.size(); ++i) {
+            X.push_back(g.R + L * Lagen[i][0]);
+            Y.push_back(g.H + L * Lagen[i][1]);
+            F.push_back(312.5 + 0.021 * (X[i] - g.R) - 0.0137 * (Y[i] - g.H) + Rauschen[i]);
+        }
+        const Ebene e = Ebene_geschlossen(X, Y, F);
+        std::array<double, 3> P{}, SP{};
+        double S0 = -1;
+        int32_t code = -1;
+        dorvalix::TRSLOE(6, X, Y, F, P, SP, S0, code);
+        ASSERT_EQ(code, 0);
+        EXPECT_NEAR(P[1], double(e.P2), 1e-9 / L);
+        EXPECT_NEAR(P[2], double(e.P3), 1e-9 / L);
+        // The constant lies as far from the points as the origin: it carries the
+        // slopes' rounding over that distance, and the heights at the points show
+        // that it belongs to the slopes.
+        EXPECT_NEAR(P[0], double(e.P1), 1e-9 + 1e-16 * (std::fabs(e.Xq) + std::fabs(e.Yq)) / L);
+        for (std::size_t i = 0; i < X.size(); ++i) {
+            double T = 0;
+            dorvalix::TRSPUN(X[i], Y[i], T, P);
+            EXPECT_NEAR(T, double(e.Fq + e.P2 * (X[i] - e.Xq) + e.P3 * (Y[i] - e.Yq)), 1e-8) << i;
+        }
+        EXPECT_NEAR(S0, double(e.S0), 1e-9 * double(e.S0));
+        EXPECT_NEAR(SP[1], double(e.SP2), 1e-9 * double(e.SP2));
+        EXPECT_NEAR(SP[2], double(e.SP3), 1e-9 * double(e.SP3));
+        EXPECT_NEAR(SP[0], double(e.SP1), 1e-9 * double(e.SP1));
+    });
+}
+
+TEST(Trend, DegeneratePlaneIsRefusedAtEveryCoordinateSize)
+{
+    // Points that cannot carry a plane are refused with Fehlercode 1 at every size and
+    // extent: exactly on one line, on one line up to the rounding of the coordinates,
+    // all at one place, and fewer points than coefficients.
+    using namespace netzgroessen;
+    Fuer_jede_Zeile([&](const Koordinatengroesse& g, double L) {
+        const struct {
+            const char* Fall;
+            Vektor X, Y;
+        } faelle[] = {
+            {"on one line, exactly", {g.R, g.R + L / 4, g.R + L / 2, g.R + L}, {g.H, g.H + L / 8, g.H + L / 4, g.H + L / 2}},
+            {"on one line, rounded",
+             {g.R, g.R + L * 0.3 * std::cos(0.7), g.R + L * 0.55 * std::cos(0.7), g.R + L * std::cos(0.7)},
+             {g.H, g.H + L * 0.3 * std::sin(0.7), g.H + L * 0.55 * std::sin(0.7), g.H + L * std::sin(0.7)}},
+            {"on one Rechtswert", {g.R + L, g.R + L, g.R + L, g.R + L}, {g.H, g.H + L / 3, g.H + L / 2, g.H + L}},
+            {"all at one place", {g.R + L, g.R + L, g.R + L, g.R + L}, {g.H + L, g.H + L, g.H + L, g.H + L}},
+            {"two points", {g.R, g.R + L}, {g.H, g.H + L / 3}},
+        };
+        for (const auto& f : faelle) {
+            SCOPED_TRACE(f.Fall);
+            const auto n = static_cast<int32_t>(f.X.size());
+            Vektor F(f.X.size());
+            for (std::size_t i = 0; i < F.size(); ++i)
+                F[i] = 50 + 0.5 * (f.X[i] - g.R) + Rauschen[i];
+            std::array<double, 3> P{7, 7, 7}, SP{7, 7, 7};
+            double S0 = 7;
+            int32_t code = -1;
+            dorvalix::TRSLOE(n, f.X, f.Y, F, P, SP, S0, code);
+            EXPECT_EQ(code, 1);
+            EXPECT_EQ(P[0], 7.0);  // nothing written
+            EXPECT_EQ(S0, 7.0);
+        }
+    });
 }
 
 TEST(Trend, ExactFitWithRoundingBelowZeroGivesZeroSigma)

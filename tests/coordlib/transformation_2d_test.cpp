@@ -3,6 +3,7 @@
 // inverse, the analysis, the first-order effect and the state machine with its codes.
 #include "dorvalix.h"
 #include "transformation_2d.h"
+#include "netzgroessen.h"
 
 #include <gtest/gtest.h>
 
@@ -177,7 +178,10 @@ TEST(Transformation2D, NonFinitePasspunktIsRefusedAndAddsNothing)
                 }
                 e = t.TR2LOE();
                 ASSERT_EQ(e.Fehlercode, 0) << k << " " << schlecht;
-                if (std::fabs(e.Zuschlaege[0]) + std::fabs(e.Zuschlaege[1]) < 1e-6)
+                // Rotation and scale over the network's 12 km, as the translations.
+                if (std::fabs(e.Zuschlaege[0]) + std::fabs(e.Zuschlaege[1]) +
+                        1.2e4 * (std::fabs(e.Zuschlaege[2]) + std::fabs(e.Zuschlaege[4])) <
+                    1e-6)
                     break;
                 ASSERT_EQ(t.TR2INI(-1, {}), 0);
             }
@@ -387,6 +391,146 @@ TEST(Transformation2D, CollinearPointsAreSingular)
     EXPECT_EQ(*e.Singulaerer_Parameter, 4);
     EXPECT_EQ(*e.Redundanz, 2);
     EXPECT_FALSE(e.Parameter_geschrieben);
+}
+
+// The similarity transformation by the centred closed form in long double: with
+// a = m·cos r, b = m·sin r the model is linear, XT = tx + a·X + b·Y, YT = ty − b·X + a·Y,
+// and the reduced normal equations are diagonal.
+struct Aehnlichkeit {
+    long double tx, ty, a, b, m, r, s0, s_tx, s_ty, s_m, s_r;
+    std::vector<long double> vX, vY;  // computed minus observed
+};
+Aehnlichkeit Aehnlichkeit_geschlossen(const std::vector<Punkt>& Q, const std::vector<Punkt>& Z)
+{
+    const auto n = static_cast<long double>(Q.size());
+    long double Xm = 0, Ym = 0, XTm = 0, YTm = 0;
+    for (std::size_t i = 0; i < Q.size(); ++i) {
+        Xm += Q[i].X, Ym += Q[i].Y, XTm += Z[i].X, YTm += Z[i].Y;
+    }
+    Xm /= n, Ym /= n, XTm /= n, YTm /= n;
+    long double S = 0, Sa = 0, Sb = 0;
+    for (std::size_t i = 0; i < Q.size(); ++i) {
+        const long double x = Q[i].X - Xm, y = Q[i].Y - Ym, u = Z[i].X - XTm, w = Z[i].Y - YTm;
+        S += x * x + y * y;
+        Sa += x * u + y * w;
+        Sb += y * u - x * w;
+    }
+    Aehnlichkeit e{};
+    e.a = Sa / S;
+    e.b = Sb / S;
+    e.tx = XTm - e.a * Xm - e.b * Ym;
+    e.ty = YTm + e.b * Xm - e.a * Ym;
+    e.m = std::hypot(e.a, e.b);
+    e.r = std::atan2(e.b, e.a);
+    long double vv = 0;
+    for (std::size_t i = 0; i < Q.size(); ++i) {
+        const long double x = Q[i].X - Xm, y = Q[i].Y - Ym;
+        e.vX.push_back(XTm + e.a * x + e.b * y - Z[i].X);
+        e.vY.push_back(YTm - e.b * x + e.a * y - Z[i].Y);
+        vv += e.vX.back() * e.vX.back() + e.vY.back() * e.vY.back();
+    }
+    e.s0 = std::sqrt(vv / (2 * n - 4));
+    e.s_tx = e.s_ty = e.s0 * std::sqrt(1 / n + (Xm * Xm + Ym * Ym) / S);
+    e.s_m = e.s0 / std::sqrt(S);
+    e.s_r = e.s_m / e.m;
+    return e;
+}
+
+TEST(Transformation2D, SimilarityOfASmallNetworkIsExactAtEveryCoordinateSize)
+{
+    // Four Passpunkte with millimetre noise from grid coordinates into a local system, in
+    // squares from 1000 m down to 1 m at local, Gauss-Krüger and UTM size: the iterated
+    // type 4 fit agrees with the centred closed form, rotation and scale to 1e−9 m over
+    // the network, the translations at the caller's origin, the transformed points and
+    // the residuals of the analysis to 1e−8 m, sigma0 and the standard deviations.
+    using namespace netzgroessen;
+    const double r = 0.3, m = 1.0000123;
+    Fuer_jede_Zeile([&](const Koordinatengroesse& g, double L) {
+        std::vector<Punkt> Q, Z;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const double dx = L * Lagen[i][0], dy = L * Lagen[i][1];
+            Q.push_back({g.R + dx, g.H + dy});
+            Z.push_back({500 + m * (std::cos(r) * dx + std::sin(r) * dy) + Rauschen[i],
+                         800 + m * (-std::sin(r) * dx + std::cos(r) * dy) + Rauschen[5 - i]});
+        }
+        const Aehnlichkeit e = Aehnlichkeit_geschlossen(Q, Z);
+        Transformation_2D t;
+        ASSERT_EQ(t.TR2INI(4, {}), 0);
+        TR2_Loesung l;
+        for (int runde = 0; runde < 8; ++runde) {
+            if (runde > 0) {
+                ASSERT_EQ(t.TR2INI(-1, {}), 0);
+            }
+            for (std::size_t i = 0; i < Q.size(); ++i)
+                ASSERT_EQ(t.TR2AVA(Q[i].X, Q[i].Y, Z[i].X, Z[i].Y, 1.0, 1.0), 0);
+            l = t.TR2LOE();
+            ASSERT_EQ(l.Fehlercode, 0) << "round " << runde;
+        }
+        const double Abstand = std::fabs(double(e.tx)) + std::fabs(double(e.ty)) + std::fabs(g.R) + std::fabs(g.H);
+        EXPECT_NEAR(Winkeldifferenz(l.Werte[2], double(e.r)), 0.0, 1e-9 / L);
+        EXPECT_NEAR(l.Werte[4], double(e.m), 1e-9 / L);
+        EXPECT_EQ(l.Werte[3], l.Werte[2]);
+        EXPECT_EQ(l.Werte[5], l.Werte[4]);
+        // The translations at the origin: a few units in their last place, and the
+        // rotation's rounding carried from the network to the origin.
+        EXPECT_NEAR(l.Werte[0], double(e.tx), 1e-9 + 2e-16 * Abstand * (1 + 1 / L));
+        EXPECT_NEAR(l.Werte[1], double(e.ty), 1e-9 + 2e-16 * Abstand * (1 + 1 / L));
+        for (std::size_t i = 0; i < Q.size(); ++i) {
+            double XT = 0, YT = 0;
+            ASSERT_EQ(t.TR2UMP(1, Q[i].X, Q[i].Y, XT, YT), 0);
+            EXPECT_NEAR(XT, double(Z[i].X + e.vX[i]), 1e-8) << i;
+            EXPECT_NEAR(YT, double(Z[i].Y + e.vY[i]), 1e-8) << i;
+            TR2_Analyse a;
+            ASSERT_EQ(t.TR2ANA(Q[i].X, Q[i].Y, Z[i].X, Z[i].Y, 1.0, 1.0, a), 0);
+            EXPECT_NEAR(a.vX, double(e.vX[i]), 1e-8) << i;
+            EXPECT_NEAR(a.vY, double(e.vY[i]), 1e-8) << i;
+        }
+        EXPECT_NEAR(l.sigma0, double(e.s0), 1e-6 * double(e.s0));
+        EXPECT_NEAR(l.Standardabweichungen[0], double(e.s_tx), 1e-6 * double(e.s_tx));
+        EXPECT_NEAR(l.Standardabweichungen[1], double(e.s_ty), 1e-6 * double(e.s_ty));
+        EXPECT_NEAR(l.Standardabweichungen[2], double(e.s_r), 1e-6 * double(e.s_r));
+        EXPECT_NEAR(l.Standardabweichungen[4], double(e.s_m), 1e-6 * double(e.s_m));
+    });
+}
+
+TEST(Transformation2D, DegenerateNetworksAreRefusedAtEveryCoordinateSize)
+{
+    // What no transformation can be fitted to is refused at every size and extent with
+    // the codes of the solve: the affine fit (type 6) of points on one line and the
+    // similarity of points all at one place are singular (9), one point for four
+    // unknowns has a negative redundancy (8).
+    using namespace netzgroessen;
+    Fuer_jede_Zeile([&](const Koordinatengroesse& g, double L) {
+        const struct {
+            const char* Fall;
+            int32_t Typ;
+            std::vector<Punkt> Q;
+            int32_t Code;
+        } faelle[] = {
+            {"affine, on one line", 6,
+             {{g.R, g.H}, {g.R + L / 4, g.H + L / 8}, {g.R + L / 2, g.H + L / 4}, {g.R + L, g.H + L / 2}}, 9},
+            {"affine, on one line, rounded", 6,
+             {{g.R, g.H},
+              {g.R + L * 0.3 * std::cos(0.7), g.H + L * 0.3 * std::sin(0.7)},
+              {g.R + L * 0.55 * std::cos(0.7), g.H + L * 0.55 * std::sin(0.7)},
+              {g.R + L * std::cos(0.7), g.H + L * std::sin(0.7)}},
+             9},
+            {"similarity, all at one place", 4, {{g.R + L, g.H + L}, {g.R + L, g.H + L}, {g.R + L, g.H + L}}, 9},
+            {"similarity, one point", 4, {{g.R + L, g.H + L}}, 8},
+        };
+        for (const auto& f : faelle) {
+            SCOPED_TRACE(f.Fall);
+            Transformation_2D t;
+            ASSERT_EQ(t.TR2INI(f.Typ, {}), 0);
+            for (std::size_t i = 0; i < f.Q.size(); ++i)
+                ASSERT_EQ(t.TR2AVA(f.Q[i].X, f.Q[i].Y, 500 + (f.Q[i].X - g.R) + Rauschen[i],
+                                   800 + (f.Q[i].Y - g.H) - Rauschen[i], 1.0, 1.0),
+                          0);
+            const TR2_Loesung e = t.TR2LOE();
+            EXPECT_EQ(e.Fehlercode, f.Code);
+            EXPECT_FALSE(e.Parameter_geschrieben);
+        }
+    });
 }
 
 TEST(Transformation2D, ModeThreeInvertsModeOneAndFourInvertsTwo)

@@ -4,6 +4,7 @@
 // local components checked against PROJ's topocentric conversion on a sphere.
 #include "dorvalix.h"
 #include "transformation_3d.h"
+#include "netzgroessen.h"
 
 #include <gtest/gtest.h>
 #include <proj.h>
@@ -386,6 +387,106 @@ TEST(Transformation3D, PointsOnOneLineAreSingular)
     ASSERT_TRUE(e.Singulaerer_Parameter.has_value());
     EXPECT_GE(*e.Singulaerer_Parameter, 4);
     EXPECT_LE(*e.Singulaerer_Parameter, 7);
+}
+
+// The model in long double, for target points and translations that carry no rounding
+// of their own at the accuracy the fits are held to.
+using Vektor_lang = std::array<long double, 3>;
+Vektor_lang Modell_lang(const std::array<long double, 7>& p, const Vektor_lang& x)
+{
+    const long double sx = std::sin(p[3]), cx = std::cos(p[3]), sy = std::sin(p[4]), cy = std::cos(p[4]),
+                      sz = std::sin(p[5]), cz = std::cos(p[5]);
+    // Rz·Ry·Rx written out.
+    const long double R[3][3] = {{cz * cy, cz * sy * sx - sz * cx, cz * sy * cx + sz * sx},
+                                 {sz * cy, sz * sy * sx + cz * cx, sz * sy * cx - cz * sx},
+                                 {-sy, cy * sx, cy * cx}};
+    Vektor_lang y{};
+    for (int i = 0; i < 3; ++i)
+        y[i] = p[i] + p[6] * (R[i][0] * x[0] + R[i][1] * x[1] + R[i][2] * x[2]);
+    return y;
+}
+
+TEST(Transformation3D, SimilarityOfASmallNetworkIsExactAtEveryCoordinateSize)
+{
+    // Six Passpunkte from grid coordinates with heights into a local system, in cubes
+    // from 1000 m down to 1 m at local, Gauss-Krüger and UTM size, generated from a known
+    // transformation: the iterated fit finds it, rotations and scale to 1e−9 m over the
+    // network, the translations at the caller's origin, and maps the points to 1e−8 m.
+    using namespace netzgroessen;
+    Fuer_jede_Zeile([&](const Koordinatengroesse& g, double L) {
+        // The network's corner goes to (500, 800, 100) of the local system; the
+        // targets are formed from the points' offsets from the corner, so that they
+        // carry only their own rounding, and the translation at the origin follows.
+        const std::array<long double, 7> lokal = {500, 800, 100, 2.0e-5L, -3.0e-5L, 0.3L, 1.000012L};
+        const Vektor_lang Ecke = {g.R, g.H, 250.0L};
+        std::array<long double, 7> w = lokal;
+        const Vektor_lang Ursprung = Modell_lang(lokal, {-Ecke[0], -Ecke[1], -Ecke[2]});
+        w[0] = Ursprung[0], w[1] = Ursprung[1], w[2] = Ursprung[2];
+        std::vector<Vektor> Q, Z;
+        for (const auto& f : Lagen) {
+            const Vektor q = {g.R + L * f[0], g.H + L * f[1], 250.0 + L * f[2]};
+            const Vektor_lang z = Modell_lang(lokal, {q[0] - Ecke[0], q[1] - Ecke[1], q[2] - Ecke[2]});
+            Q.push_back(q);
+            Z.push_back({double(z[0]), double(z[1]), double(z[2])});
+        }
+        Transformation_3D t;
+        ASSERT_EQ(t.TR3INI(1, {}), 0);
+        TR3_Loesung l;
+        for (int runde = 0; runde < 8; ++runde) {
+            if (runde > 0) {
+                ASSERT_EQ(t.TR3INI(-1, {}), 0);
+            }
+            for (std::size_t i = 0; i < Q.size(); ++i)
+                ASSERT_EQ(t.TR3AVA(Q[i], Z[i], {1.0, 1.0, 1.0}), 0);
+            l = t.TR3LOE();
+            ASSERT_EQ(l.Fehlercode, 0) << "round " << runde;
+        }
+        for (std::size_t k = 3; k < 6; ++k)
+            EXPECT_NEAR(Winkeldifferenz(l.Werte[k], double(w[k])), 0.0, 1e-9 / L) << k;
+        EXPECT_NEAR(l.Werte[6], double(w[6]), 1e-9 / L);
+        // The translations at the origin: a few units in their last place, and the
+        // rotations carried from the network to the origin, which the target points,
+        // rounded to about 1e−13 m, fix to about 1e−13/L.
+        const double Abstand = std::fabs(g.R) + std::fabs(g.H);
+        for (std::size_t k = 0; k < 3; ++k)
+            EXPECT_NEAR(l.Werte[k], double(w[k]), 1e-9 + Abstand * (2e-16 + 1e-13 / L)) << k;
+        for (std::size_t i = 0; i < Q.size(); ++i) {
+            Vektor z{};
+            ASSERT_EQ(t.TR3UMP(1, Q[i], z), 0);
+            for (std::size_t k = 0; k < 3; ++k)
+                EXPECT_NEAR(z[k], Z[i][k], 1e-8) << i << " " << k;
+        }
+        EXPECT_LT(l.sigma0, 1e-8);
+    });
+}
+
+TEST(Transformation3D, DegenerateNetworksAreRefusedAtEveryCoordinateSize)
+{
+    // Points on one line leave the rotation about it undetermined (9), two points are
+    // too few for seven unknowns (8), at every size and extent.
+    using namespace netzgroessen;
+    Fuer_jede_Zeile([&](const Koordinatengroesse& g, double L) {
+        const struct {
+            const char* Fall;
+            std::vector<Vektor> Q;
+            int32_t Code;
+        } faelle[] = {
+            {"on one line",
+             {{g.R, g.H, 250}, {g.R + L / 4, g.H + L / 8, 250 + L / 16}, {g.R + L, g.H + L / 2, 250 + L / 4}},
+             9},
+            {"two points", {{g.R, g.H, 250}, {g.R + L, g.H + L / 2, 250 + L / 4}}, 8},
+        };
+        for (const auto& f : faelle) {
+            SCOPED_TRACE(f.Fall);
+            Transformation_3D t;
+            ASSERT_EQ(t.TR3INI(1, {}), 0);
+            for (const Vektor& q : f.Q)
+                ASSERT_EQ(t.TR3AVA(q, {q[0] - g.R + 500, q[1] - g.H + 800, q[2] - 150}, {1.0, 1.0, 1.0}), 0);
+            const TR3_Loesung e = t.TR3LOE();
+            EXPECT_EQ(e.Fehlercode, f.Code);
+            EXPECT_FALSE(e.Parameter_geschrieben);
+        }
+    });
 }
 
 struct Startfall {

@@ -3,6 +3,7 @@
 // window, driven by menu and toolbar names over a plot service that records its calls.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTimer>
 
 #include "kalmor/dialogs/frmdarstellungen.h"
@@ -237,6 +238,55 @@ TEST_F(Befehle, DivisionDragMovesTheOriginByTheMouseAndIsUndone)
     h->pic_brisko_MouseUp(2, 0, 90, 90);
     EXPECT_TRUE(plot->log.empty());
     Erwarte_kein_Undo();
+}
+
+TEST_F(Befehle, DivisionDragEndsWhenThePlotViewGoesOrTheWindowLosesTheMouse)
+{
+    // A press whose release never comes: plot mode off ends the drag where it stands, and a
+    // zoom box in the map view zooms without moving the origin or drawing the division.
+    Plotansicht(2, 2);
+    h->pic_brisko_MouseDown(1, 0, 100, 200);
+    h->pic_brisko_MouseMove(1, 0, 130, 150);
+    ASSERT_EQ(core().netz.plotblock.Plotternull_R, 4400030);
+    ASSERT_EQ(core().netz.plotblock.Plotternull_H, 5499950);
+    ASSERT_TRUE(Menue("m_plotten_aus"));
+    EXPECT_FALSE(t->programm->zustand.Blatteinteilung_ziehen);
+    Erwarte_kein_Undo();
+    plot->log.clear();
+    const Ansichtszustand vorher = core().ansicht;
+    h->pic_brisko_MouseDown(1, 0, 100, 100);
+    h->pic_brisko_MouseMove(1, 0, 400, 300);
+    h->pic_brisko_MouseUp(1, 0, 600, 500);
+    EXPECT_TRUE(plot->log.empty()) << "no division in the map view";
+    EXPECT_EQ(core().netz.plotblock.Plotternull_R, 4400030);
+    EXPECT_EQ(core().netz.plotblock.Plotternull_H, 5499950);
+    EXPECT_EQ(undo().Undo_Art, 4);
+    EXPECT_NE(core().ansicht.Ausschnitt_Rmin, vorher.Ausschnitt_Rmin) << "the box zoomed";
+
+    // In the plot view a window that loses the mouse (another window activated) ends the
+    // drag as the release does: the division goes back into the stored picture with its
+    // edge labels and legend, and later moves with the button move nothing.
+    ASSERT_TRUE(Menue("m_plotten_ein"));
+    core().netz.plotblock.Plotternull_R = 4400000;
+    core().netz.plotblock.Plotternull_H = 5500000;
+    QApplication::setActiveWindow(h);
+    ASSERT_TRUE(h->isActiveWindow());
+    h->pic_brisko_MouseDown(1, 0, 100, 200);
+    h->pic_brisko_MouseMove(1, 0, 160, 180);
+    plot->log.clear();
+    QWidget anderes;
+    anderes.show();
+    QApplication::setActiveWindow(&anderes);
+    ASSERT_FALSE(h->isActiveWindow());
+    EXPECT_EQ(plot->log, (Log{"Blatt 4400060 5499980", "Blatt 4400060 5499980", "Rand", "Legende"}));
+    EXPECT_FALSE(t->programm->zustand.Blatteinteilung_ziehen);
+    plot->log.clear();
+    h->pic_brisko_MouseMove(1, 0, 300, 300);
+    h->pic_brisko_MouseUp(1, 0, 300, 300);
+    EXPECT_TRUE(plot->log.empty());
+    EXPECT_EQ(core().netz.plotblock.Plotternull_R, 4400060);
+    EXPECT_EQ(core().netz.plotblock.Plotternull_H, 5499980);
+    EXPECT_EQ(h->menue["m_ansicht_undo"].Caption(), "Rückgängig: Verschiebung Blatteinteilung");
 }
 
 TEST_F(Befehle, PrintJobsStopAtAPrinterErrorAndAskBeforePrintingAllParts)

@@ -464,6 +464,46 @@ TEST(Kalmor, PlotModeLabelDragDialogsAndScaleWindow)
     EXPECT_EQ(Inhalt(datei).count("Punktsignatur"), Inhalt(Beispiel).count("Punktsignatur"));
 }
 
+TEST(Kalmor, APressLeftInThePlotViewDragsNothingInTheMapView)
+{
+    // A press on the plot view whose release never reaches the drawing area, then the map
+    // view from the menu: the next zoom box there zooms, as in a run without the press, and
+    // the plotter origin written at the close is the one of that run.
+    const auto lauf = [](bool mit_Druck) {
+        const Beispielordner beispiel;
+        EXPECT_TRUE(beispiel.dir.isValid());
+        const auto& [dir, datei, steuer, d] = beispiel;
+        const QString skript = QStringLiteral(
+            "resize 1000 700\n"
+            "toolbar schiebe_original\n"
+            "menu m_plotten_ein\n"
+            "%2"
+            "menu m_plotten_aus\n"
+            "expect Anzeigemodus 0\n"
+            "mouse down 4487450 5621400\n"
+            "mouse move 4488500 5622000\n"
+            "mouse up 4489000 5622500\n"
+            "dump %1zoom.txt\n"
+            "menu m_datei_beenden\n")
+                                   .arg(d, mit_Druck ? QStringLiteral("mouse down 4487000 5621000\n") : QString());
+        const Lauf l = Starte(dir, skript, {steuer});
+        EXPECT_EQ(l.exitcode, 0) << l.fehlerausgabe.toStdString();
+        QByteArray plotzeile;
+        for (const QByteArray& zeile : Inhalt(datei).split('\n'))
+            if (zeile.startsWith("Ma\xDFstabGrundriss"))
+                plotzeile = zeile;
+        return std::make_pair(Zustand(d + "zoom.txt"), plotzeile);
+    };
+    const auto [ohne, ohne_zeile] = lauf(false);
+    const auto [mit, mit_zeile] = lauf(true);
+    ASSERT_EQ(ohne.at("Undo_Art"), "4") << "the reference run zooms";
+    EXPECT_EQ(mit.at("Undo_Art"), "4") << "the zoom box zooms, it does not drag the division";
+    for (const char* k : {"Ausschnitt_Rmin", "Ausschnitt_Hmin", "Ausschnitt_Rmax", "Ausschnitt_Hmax"})
+        EXPECT_EQ(mit.at(k), ohne.at(k)) << k;
+    ASSERT_FALSE(ohne_zeile.isEmpty()) << "the close writes the part's plot settings";
+    EXPECT_EQ(mit_zeile, ohne_zeile) << "the plotter origin in the file is the old one";
+}
+
 TEST(Kalmor, PlotDialogsOpenAndAPrinterFailureIsShownInTheProgram)
 {
     // The program's own binding of the plot side: both plot dialogs open from their

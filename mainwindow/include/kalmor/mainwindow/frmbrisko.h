@@ -85,6 +85,11 @@ public:
     void Form_Unload(bool& cancel) override;
     void Form_Resize() override;
 
+protected:
+    // A window that is deactivated loses the mouse: a drag of the drawing area ends.
+    void changeEvent(QEvent* e) override;
+
+public:
     // Commands.
     void m_datei_beliebig_Click();
     void m_datei_alt_Click(int Index);
@@ -188,6 +193,10 @@ private:
     void Blatteinteilung_MouseDown(double X, double Y);
     void Blatteinteilung_MouseMove(double X, double Y);
     void Blatteinteilung_MouseUp();
+    // Ends a division drag whose release will not come: in the plot view as the release
+    // does; after the switch to the map view, whose redraw replaces the picture, only its
+    // state (the origin stays where it was dragged, as after a release).
+    void Beende_Blatteinteilung_ziehen();
     // False when the job was cancelled before anything was printed.
     bool Plotte_aktuelles_Netzteil();
     // Around every print job: printer reset, the output file of the built-in PDF printer or
