@@ -55,7 +55,17 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
 // Sitzung_nicht_gesichert, and the step that closed asks
 // (Darf_ohne_Sitzung_weiter). An unchanged session has nothing to keep: where
 // the file cannot be written, or is no longer the file read, it closes
-// without a word.
+// without a word. What the close alone writes (title line 1, the vector
+// scales, the plot settings) is in no copy: where the file is not written,
+// a changed session of that kind goes into a backup of its own.
+
+// After the load of the part shown failed at a part switch (Lesefehler): the
+// open ends through the close, with the parts as the copy in use holds them
+// (nothing of the part that could not be read), and where the session can be
+// kept nowhere, the one question (Darf_ohne_Sitzung_weiter). Nein leaves the
+// file open, the part unread and nothing of it written back; true where the
+// file was closed.
+bool Schliesse_nach_Ladefehler(Core& core);
 
 // ----------------------------------------------------------- the contents
 // The copy that Schreibe_Netzteildaten writes, from the bytes of the copy in
