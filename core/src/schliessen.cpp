@@ -11,7 +11,6 @@
 #include "kalmor/frischer_name.h"
 #include "kalmor/graphikkopien.h"
 #include "kalmor/graphikpuffer.h"
-#include "kalmor/netzteil_laden.h"
 #include "kalmor/netzteile_lesen.h"
 #include "kalmor/pruefsumme.h"
 #include "kalmor/schreiben.h"
@@ -300,7 +299,7 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
     return gut;
 }
 
-bool Schliesse_nach_Ladefehler(Core& core) {
+void Netzteil_nicht_geladen(Core& core) {
     Programmzustand& pz = core.programm;
     Netzteilmodell& netz = core.netz;
     // What the tables hold of the part is what could be read: nothing of the
@@ -309,16 +308,10 @@ bool Schliesse_nach_Ladefehler(Core& core) {
     if (netz.Aktuelles_Netzteil >= 1 && netz.Aktuelles_Netzteil <= netz.Anzahl_Netzteile()) {
         Kopiere_in_Plotblock(netz.netzteile[netz.Aktuelles_Netzteil], netz.plotblock);
     }
-    Schreibe_Datei_und_Schliesse(core);
-    if (pz.Datei_offen == 1 && !Darf_ohne_Sitzung_weiter(core, Schritt::Netzteil_ungelesen)) {
-        // Kept: the file stays open on the part, which a later switch may
-        // load again; nothing of it is written back meanwhile.
-        pz.Lesefehler = false;
-        pz.Lesefehler_Grund = 0;
-        return false;
-    }
-    Vergiss_Datei(core);
-    return true;
+    // The failure is told; where the user keeps the file open, a later
+    // switch may load the part again.
+    pz.Lesefehler = false;
+    pz.Lesefehler_Grund = 0;
 }
 
 }  // namespace kalmor

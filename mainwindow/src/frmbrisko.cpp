@@ -592,10 +592,15 @@ void frmBrisko::Zeichne_Gesamtansicht()
             rueckfragen_.MsgBox(was.arg(Pfad_anzeigen(Aktueller_Dateiname(core_))) +
                                     QStringLiteral("\rDas Netzteil kann deshalb nicht angezeigt werden."),
                                 platform::vbOKOnly | platform::vbExclamation, QStringLiteral("KALMOR - Netzteile"));
-            if (Schliesse_nach_Ladefehler(core_))
-                setCaption(Startcaption_);
-            Loesche_Undo_Eintrag();
-            pic_brisko->MousePointer(platform::vbDefault);
+            Netzteil_nicht_geladen(core_);
+            kern_.Schreibe_Datei_und_Schliesse();
+            // Kept (Nein): the file stays open on the part, which a later switch may load again.
+            if (core_.programm.Datei_offen == 1 && !Darf_ohne_Sitzung_weiter(core_, Schritt::Netzteil_ungelesen)) {
+                Loesche_Undo_Eintrag();
+                pic_brisko->MousePointer(platform::vbDefault);
+                return;
+            }
+            Schliesse_ohne_Rueckschreiben();
             return;
         }
         rueckfragen_.MsgBox(meldung.arg(Pfad_anzeigen(core_.programm.Graphikdatei_Pfad)),

@@ -619,7 +619,14 @@ bool Netzteil_wechseln(Testkern& k, std::size_t teil) {
     Lade_Netzteilinhalt(c);
     // A load that failed ends the open through the close (frmBrisko's
     // Zeichne_Gesamtansicht), with the question where it keeps nothing.
-    if (c.programm.Lesefehler) Schliesse_nach_Ladefehler(c);
+    if (c.programm.Lesefehler) {
+        Netzteil_nicht_geladen(c);
+        Schreibe_Datei_und_Schliesse(c);
+        if (c.programm.Datei_offen == 1 && !Darf_ohne_Sitzung_weiter(c, kalmor::Schritt::Netzteil_ungelesen)) {
+            return true;
+        }
+        Vergiss_Datei(c);
+    }
     return true;
 }
 

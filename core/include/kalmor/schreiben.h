@@ -59,13 +59,15 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
 // scales, the plot settings) is in no copy: where the file is not written,
 // a changed session of that kind goes into a backup of its own.
 
-// After the load of the part shown failed at a part switch (Lesefehler): the
-// open ends through the close, with the parts as the copy in use holds them
-// (nothing of the part that could not be read), and where the session can be
-// kept nowhere, the one question (Darf_ohne_Sitzung_weiter). Nein leaves the
-// file open, the part unread and nothing of it written back; true where the
-// file was closed.
-bool Schliesse_nach_Ladefehler(Core& core);
+// After the load of the part shown failed at a part switch (Lesefehler), as
+// the step that ends the open through the close begins: nothing of the
+// part's tables is the session's (the part write-back leaves the copy as it
+// is, the close writes the parts as the copy in use holds them), its plot
+// settings are what its row held, and the read failure is taken as told.
+// Where the close then keeps the session nowhere, the step asks
+// (Darf_ohne_Sitzung_weiter, Schritt::Netzteil_ungelesen); Nein leaves the
+// file open on the part, which a later switch may load again.
+void Netzteil_nicht_geladen(Core& core);
 
 // ----------------------------------------------------------- the contents
 // The copy that Schreibe_Netzteildaten writes, from the bytes of the copy in
