@@ -177,8 +177,10 @@ Aenderungsstand Stand_der_Aenderungen(const Core& core) {
     const Pruefsumme jetzt = Netzteilstand(core);
     // The copy in use holds the part shown as it is now unless its last
     // write-back failed, another program replaced the copy, or it was changed
-    // since (the close then writes it from memory).
-    a.teil_aus_speicher = pz.Netzteilstand_gespeichert != jetzt || pz.Netzteildaten_ungesichert;
+    // since (the close then writes it from memory); a part whose load was
+    // not noted is what the copy holds.
+    a.teil_aus_speicher = pz.Netzteildaten_ungesichert ||
+                          (pz.Netzteilstand_gespeichert && *pz.Netzteilstand_gespeichert != jetzt);
     if (!teil) {
         a.darstellung = a.schluss = Ablage::Speicher;
         return a;

@@ -448,6 +448,13 @@ void Zeige_Teil(Testkern& k, std::size_t teil) {
     ASSERT_TRUE(Lade_Netzteilinhalt(c));
 }
 
+// Every part looked at, and the first shown again: what a session that only
+// looks does (each part's plot defaults computed at its first load).
+void Sieh_alle_Teile_an(Testkern& k) {
+    for (std::size_t t = 2; t <= k.core.netz.Anzahl_Netzteile(); ++t) Zeige_Teil(k, t);
+    if (k.core.netz.Aktuelles_Netzteil != 1) Zeige_Teil(k, 1);
+}
+
 // The bytes the close would write now: the part written back first, as every
 // step that closes does, then the file's content from the copy in use with
 // the part's plot settings in its row, as the close stores them.
@@ -472,9 +479,10 @@ std::size_t Punkt_ohne_Signaturzeile(const Core& c) {
 }
 
 TEST(Aenderung_zaehlt, Genau_wo_sich_die_Bytes_des_Schliessens_aendern) {
-    // Every edit a user step makes, alone and in the order of a session: the
-    // session counts as changed exactly where the bytes the close would write
-    // differ from those it would have written right after the open.
+    // Every edit a user step makes, alone and in the order of a session, after
+    // every part was looked at: the session counts as changed exactly where
+    // the bytes the close would write differ from those it would have written
+    // right after the open and that look.
     struct Zeile {
         const char* name;
         std::function<void(Testkern&)> schritt;
@@ -535,7 +543,7 @@ TEST(Aenderung_zaehlt, Genau_wo_sich_die_Bytes_des_Schliessens_aendern) {
              n.Numbezoffset_H = 5714900;
              k.core.teil.numbezoffsets.anfuegen(n);
          }},
-        {"anderes Netzteil angesehen", [](Testkern& k) { Zeige_Teil(k, 2); }},
+        {"anderes Netzteil angezeigt", [](Testkern& k) { Zeige_Teil(k, 2); }},
         {"Netzteil ge\xE4ndert und verlassen",
          [](Testkern& k) {
              k.core.titelzeilen[3].setTitelText("Epochen 2020");
@@ -587,6 +595,7 @@ TEST(Aenderung_zaehlt, Genau_wo_sich_die_Bytes_des_Schliessens_aendern) {
         Schreibe_Bytes(datei, bytes);
         Testkern k;
         Oeffne(k, datei);
+        Sieh_alle_Teile_an(k);
         nach_dem_oeffnen = Was_das_Schliessen_schriebe(k);
     }
     ASSERT_NE(nach_dem_oeffnen.find("Ma\xDF" "stabGrundriss 1234.5 "), std::string::npos) << "written as read";
@@ -598,6 +607,7 @@ TEST(Aenderung_zaehlt, Genau_wo_sich_die_Bytes_des_Schliessens_aendern) {
         Schreibe_Bytes(datei, bytes);
         Testkern k;
         Oeffne(k, datei);
+        Sieh_alle_Teile_an(k);
         z.schritt(k);
         if (::testing::Test::HasFatalFailure()) return;
         const bool vorher = Sitzung_geaendert(k.core);
@@ -605,10 +615,12 @@ TEST(Aenderung_zaehlt, Genau_wo_sich_die_Bytes_des_Schliessens_aendern) {
         EXPECT_EQ(vorher, bytes_anders);
         EXPECT_EQ(Sitzung_geaendert(k.core), bytes_anders) << "after the part's write-back";
         // Where the file cannot be written, a changed session is in a file
-        // the box names, and an unchanged one leaves nothing behind.
+        // a box names, and an unchanged one closes without a word.
         k.ui.aufrufe.clear();
-        const bool geschlossen = Schreibe_Datei_und_Schliesse_mit(
-            k.core, [](Schreibschritt s, const fs::path&) { return s == Schreibschritt::Anlegen; });
+        const std::string eigene = datei.filename().string() + ".kalmor.";
+        const bool geschlossen = Schreibe_Datei_und_Schliesse_mit(k.core, [&](Schreibschritt s, const fs::path& p) {
+            return s == Schreibschritt::Anlegen && p.filename().string().rfind(eigene, 0) == 0;
+        });
         EXPECT_FALSE(geschlossen);
         EXPECT_EQ(Meldungen(k).empty(), !bytes_anders) << ::testing::PrintToString(k.ui.aufrufe);
     }
@@ -627,7 +639,7 @@ TEST(Aenderung_zaehlt, Was_nur_das_Schliessen_schreibt_steht_in_der_Datei_die_de
     const std::vector<Aenderung> aenderungen = {
         {"Titelzeile 1", [](Core& c) { c.titelzeilen[1].setTitelText("Netz Ost"); }, "VerfahrenLegende Netz Ost\r\n"},
         {"Vektorma\xDF" "stab", [](Core& c) { c.einstellungen.Vektormassstab[4] = 1.0 / 7; },
-         "Ma\xDF" "stabVektoren       2       0       5       7"},
+         "      5.      7.      1.      1.\r\n"},
         {"Grundrissma\xDF" "stab", [](Core& c) { c.netz.plotblock.Grundrissfaktor = 1.0 / 3000; },
          "Ma\xDF" "stabGrundriss 3000 "},
     };
@@ -637,7 +649,6 @@ TEST(Aenderung_zaehlt, Was_nur_das_Schliessen_schreibt_steht_in_der_Datei_die_de
             for (const bool mit_kopie : {false, true}) {
                 SCOPED_TRACE(std::string(a.name) + (weg == Weg::Datei_schreibgeschuetzt ? ", Datei 0444" : ", Nein") +
                              (mit_kopie ? ", mit Kopie" : ", ohne Kopie"));
-                const fs::path ordner = Testordner();
                 const fs::path datei = Beispielkopie("ka_beispiel.dat");
                 const std::string original = Lies_Bytes(datei);
                 Testkern k;
@@ -670,7 +681,9 @@ TEST(Aenderung_zaehlt, Was_nur_das_Schliessen_schreibt_steht_in_der_Datei_die_de
                             const std::size_t anfang = pos + std::string(vor).size();
                             const std::string name = m.substr(anfang, m.find(' ', anfang) - anfang);
                             ++saetze;
-                            EXPECT_TRUE(Enthaelt(Lies_Bytes(name), a.zeile)) << name << " named in: " << m;
+                            const std::string gehalten = Lies_Bytes(name);
+                            EXPECT_TRUE(Enthaelt(gehalten, a.zeile))
+                                << name << " named in: " << m << "\nholds: " << gehalten.substr(0, 200);
                         }
                     }
                 }

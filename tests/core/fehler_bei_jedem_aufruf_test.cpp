@@ -807,11 +807,14 @@ Lauf Pruefe_Fall(const fs::path& wurzel, const Rechtezeile& rechte, Schritt schr
             };
             bool sicher = haelt("w.dat") || std::any_of(genannt.begin(), genannt.end(), haelt);
             if (!sicher && Datei_noch_offen(*k, o)) {
+                // Title line 1 and the plan scale stay in memory while the file is open.
                 const bool im_speicher =
                     k->core.netz.Aktuelles_Netzteil == 1 && k->core.titelzeilen[2].getTitelText() == kSitzung;
+                const bool schluss_im_speicher = k->core.titelzeilen[1].getTitelText() == kTitel1_der_Sitzung;
                 const std::string kopie = Name_der_Kopie(p, p.Oeffnung.Kopie_in_Gebrauch());
-                sicher = im_speicher || (p.Oeffnung.Kopie_in_Gebrauch() != 0 &&
-                                         haelt(fs::path(kopie).filename().string()));
+                sicher = schluss_im_speicher &&
+                         (im_speicher || (p.Oeffnung.Kopie_in_Gebrauch() != 0 &&
+                                          Enthaelt(Lies_Bytes(kopie), Marke(kSitzung))));
             }
             bejaht = Verlust_bejaht(*k, meldungen_schritt);
             if (!sicher && !bejaht) {
