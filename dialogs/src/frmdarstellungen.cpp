@@ -157,6 +157,8 @@ void frmDarstellungen::Zeige_Grundrissmassstab()
     double M = 0;
     Normiere_Massstabszahl(Formatiere_Zahl(1.0 / core_.netz.plotblock.Grundrissfaktor, "########0", ""), normiert, M);
     cbo_grundriss_mass->setTextWert(Q(normiert));
+    Gezeigter_Grundriss = cbo_grundriss_mass->Text();
+    Gezeigter_Grundrissfaktor = core_.netz.plotblock.Grundrissfaktor;
 }
 
 void frmDarstellungen::Zeige_Vektormassstaebe(bool hoehe)
@@ -170,9 +172,12 @@ void frmDarstellungen::Zeige_Vektormassstaebe(bool hoehe)
         for (int k = 1; k <= 3; ++k)
             if (core_.einstellungen.Vektormassstab[k + versatz] == 1.0 / Wert(eintrag))
                 combos(k).setTextWert(eintrag);
-    for (int k = 1; k <= 3; ++k)
+    for (int k = 1; k <= 3; ++k) {
         if (combos(k).Text() == unbekannt)
             combos(k).setTextWert(Format(1.0 / core_.einstellungen.Vektormassstab[k + versatz], "####0.#"));
+        Gezeigte_Vektormassstaebe[static_cast<std::size_t>(k + versatz)] = combos(k).Text();
+        Gezeigte_Vektorfaktoren[static_cast<std::size_t>(k + versatz)] = core_.einstellungen.Vektormassstab[k + versatz];
+    }
 }
 
 void frmDarstellungen::cmd_ok_Click()
@@ -187,14 +192,18 @@ void frmDarstellungen::cmd_ok_Click()
         if (M <= 0) {
             code = 1;
         } else {
+            core_.netz.plotblock.Grundrissfaktor = Grundrissfaktor_von(cbo_grundriss_mass->Text(), M);
             cbo_grundriss_mass->setTextWert(Q(normiert));
-            core_.netz.plotblock.Grundrissfaktor = 1.0 / M;
         }
     }
     for (bool hoehe : {false, true}) {
         auto& combos = hoehe ? cbo_vekt_mass_hoehe : cbo_vekt_mass_lage;
         for (int k = 1; k <= 3; ++k) {
             Eingabecombo& c = combos(k);
+            if (const auto gezeigt = Gezeigter_Vektorfaktor(k + (hoehe ? 3 : 0), c.Text())) {
+                e.Vektormassstab[k + (hoehe ? 3 : 0)] = *gezeigt;
+                continue;
+            }
             c.setTextWert(Format(Wert(c.Text()), "####0.#"));
             for (const QString& eintrag : Vektormassstab_Liste)
                 if (Wert(c.Text()) == Wert(eintrag))

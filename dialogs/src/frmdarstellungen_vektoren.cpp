@@ -306,6 +306,11 @@ void frmDarstellungen::cbo_vekt_mass_KeyDown(bool hoehe, int Index, int KeyCode)
     if (KeyCode != 13)
         return;
     Eingabecombo& c = (hoehe ? cbo_vekt_mass_hoehe : cbo_vekt_mass_lage)(Index);
+    if (const auto gezeigt = Gezeigter_Vektorfaktor(Index + (hoehe ? 3 : 0), c.Text())) {
+        core_.einstellungen.Vektormassstab[Index + (hoehe ? 3 : 0)] = *gezeigt;
+        Zeichne_Vektorseite(hoehe);
+        return;
+    }
     c.setTextWert(Format(Wert(c.Text()), "####0.#"));
     for (const QString& eintrag : Vektormassstab_Liste)
         if (Wert(c.Text()) == Wert(eintrag))
@@ -327,8 +332,8 @@ void frmDarstellungen::cbo_grundriss_mass_Aenderung()
         Meldung(QString::fromUtf8("Bitte überprüfen Sie die angegebene Grundriss-Maßstabszahl"), kTitel_Massstab);
         return;
     }
+    core_.netz.plotblock.Grundrissfaktor = Grundrissfaktor_von(cbo_grundriss_mass->Text(), M);
     cbo_grundriss_mass->setTextWert(Q(normiert));
-    core_.netz.plotblock.Grundrissfaktor = 1.0 / M;
     Zeichne_Vektorseite(false);
     Zeichne_Vektorseite(true);
 }

@@ -12,6 +12,7 @@
 #include "kalmor/teilinhalt_laden.h"
 #include "kalmor/erster_durchgang.h"
 #include "kalmor/punkte.h"
+#include "kalmor/schreiben.h"
 #include "kalmor/schreibmeldungen.h"
 #include "kalmor/sitzungsaenderung.h"
 #include "kalmor/mainwindow/beschriftung.h"
@@ -594,21 +595,32 @@ void frmBrisko::Zeichne_Gesamtansicht()
                                                      "Sie wird nicht geöffnet und bleibt unverändert.")
                                     : QStringLiteral("Die Datei\r%1\rkann nicht gelesen werden.") + warum;
         // After a part switch the copy in use is what could not be read (or
-        // no longer holds what this program wrote there), not the file. A read
-        // that failed with an errno says nothing of what stands there: the
-        // copy still holds the session's data and stays for the next open.
-        const QString kopie =
-            core_.programm.Lesefehler_Grund != 0
-                ? QStringLiteral("Die Kopie\r%1\rkann nicht gelesen werden.") + warum +
-                      QStringLiteral("\rDie Darstellungsdaten dieser Sitzung bleiben in der Kopie %1 erhalten. "
-                                     "Die Datei %2 bleibt unverändert.")
-                : QStringLiteral("Die Kopie\r%1\rkann nicht gelesen werden oder ist nicht mehr die "
-                                 "Datei, die dieses Programm dort geschrieben hat.\r"
-                                 "Die Datei %2 bleibt unverändert.");
-        rueckfragen_.MsgBox(core_.programm.Oeffnung.Kopie_in_Gebrauch() != 0
-                                ? kopie.arg(Pfad_anzeigen(Aktueller_Dateiname(core_)),
-                                            Pfad_anzeigen(core_.programm.Graphikdatei_Pfad))
-                                : meldung.arg(Pfad_anzeigen(core_.programm.Graphikdatei_Pfad)),
+        // no longer holds what this program wrote there), not the file: the
+        // open ends through the close, which keeps the session's data or
+        // asks where they can be kept nowhere.
+        if (core_.programm.Datei_offen == 1) {
+            const bool kopie = core_.programm.Oeffnung.Kopie_in_Gebrauch() != 0;
+            const QString was =
+                (kopie ? QStringLiteral("Die Kopie\r%1\r") : QStringLiteral("Die Datei\r%1\r")) +
+                (core_.programm.Lesefehler_Grund != 0 || !kopie
+                     ? QStringLiteral("kann nicht gelesen werden.") + warum
+                     : QStringLiteral("kann nicht gelesen werden oder ist nicht mehr die Datei, die dieses Programm "
+                                      "dort geschrieben hat."));
+            rueckfragen_.MsgBox(was.arg(Pfad_anzeigen(Aktueller_Dateiname(core_))) +
+                                    QStringLiteral("\rDas Netzteil kann deshalb nicht angezeigt werden."),
+                                platform::vbOKOnly | platform::vbExclamation, QStringLiteral("KALMOR - Netzteile"));
+            Netzteil_nicht_geladen(core_);
+            kern_.Schreibe_Datei_und_Schliesse();
+            // Kept (Nein): the file stays open on the part, which a later switch may load again.
+            if (core_.programm.Datei_offen == 1 && !Darf_ohne_Sitzung_weiter(core_, Schritt::Netzteil_ungelesen)) {
+                Loesche_Undo_Eintrag();
+                pic_brisko->MousePointer(platform::vbDefault);
+                return;
+            }
+            Schliesse_ohne_Rueckschreiben();
+            return;
+        }
+        rueckfragen_.MsgBox(meldung.arg(Pfad_anzeigen(core_.programm.Graphikdatei_Pfad)),
                             platform::vbOKOnly | platform::vbExclamation, QStringLiteral("KALMOR - Datei öffnen"));
         Schliesse_ohne_Rueckschreiben();
         return;

@@ -337,6 +337,10 @@ void frmPlotten::Form_Activate()
         double M = 0;
         Normiere_Massstabszahl(Formatiere_Zahl(1 / b.Grundrissfaktor, "########0", ""), normiert, M);
         cbo_grundriss_mass->setTextWert(Anzeige(normiert));
+        Gezeigter_Massstab = cbo_grundriss_mass->Text();
+        Gezeigter_Grundrissfaktor = b.Grundrissfaktor;
+    } else {
+        Gezeigter_Massstab.clear();
     }
     Pruefe_Drucker(core_);
     Bestimme_Blattgroesse(core_);
@@ -412,8 +416,9 @@ void frmPlotten::Uebernimm_Massstab()
                             QString::fromUtf8(kMassstabstitel));
         return;
     }
+    const double faktor = Grundrissfaktor_von(cbo_grundriss_mass->Text(), M);
     cbo_grundriss_mass->setTextWert(Anzeige(normiert));
-    core_.netz.plotblock.Grundrissfaktor = 1 / M;
+    core_.netz.plotblock.Grundrissfaktor = faktor;
     Berechne_Zeichnungsausdehnung(core_);
     Zaehle_nach_Ursprungsregel();
 }
@@ -506,9 +511,10 @@ void frmPlotten::cmd_ok_Click()
                             QString::fromUtf8(kMassstabstitel));
         return;
     }
+    const double faktor = Grundrissfaktor_von(cbo_grundriss_mass->Text(), M);
     cbo_grundriss_mass->setTextWert(Anzeige(normiert));
     Plotblock& b = core_.netz.plotblock;
-    b.Grundrissfaktor = 1 / M;
+    b.Grundrissfaktor = faktor;
     {
         Sanduhr_des_Dialogs sanduhr(*this);
         bool begrenzt = false;

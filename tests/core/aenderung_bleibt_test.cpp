@@ -421,5 +421,277 @@ TEST(Aenderung_bleibt, Jeder_Grund_hat_seinen_Satz) {
     EXPECT_EQ(Schreibfehlergrund(e), "Im System sind zu viele Dateien ge\xF6" "ffnet, von allen Programmen zusammen.");
 }
 
+// ------------------------------------------------ a change is what a file holds
+
+// The sample with a plan scale that is no whole number and a vector scale of
+// two decimals, as an adjustment program may write them.
+std::string Beispiel_mit_krummen_Massstaeben() {
+    std::string b = Lies_Bytes(fs::path(KALMOR_SOURCE_DIR) / "examples" / "ka_beispiel.dat");
+    const auto ersetze = [&b](const std::string& alt, const std::string& neu) {
+        const auto pos = b.find(alt);
+        ASSERT_NE(pos, std::string::npos) << alt;
+        b.replace(pos, alt.size(), neu);
+    };
+    ersetze("Ma\xDF" "stabGrundriss 2500 ", "Ma\xDF" "stabGrundriss 1234.5 ");
+    ersetze("Ma\xDF" "stabVektoren       2       0       5", "Ma\xDF" "stabVektoren       2       0   12.25");
+    return b;
+}
+
+// The part switch as the network-part window runs it.
+void Zeige_Teil(Testkern& k, std::size_t teil) {
+    Core& c = k.core;
+    Schreibe_Netzteildaten(c);
+    ASSERT_TRUE(Darf_Netzteil_verlassen(c, Schritt::Netzteilwechsel));
+    Kopiere_in_Netzteil(c.netz.plotblock, c.netz.netzteile[c.netz.Aktuelles_Netzteil]);
+    c.netz.Aktuelles_Netzteil = teil;
+    Kopiere_in_Plotblock(c.netz.netzteile[teil], c.netz.plotblock);
+    ASSERT_TRUE(Lade_Netzteilinhalt(c));
+}
+
+// Every part looked at, and the first shown again: what a session that only
+// looks does (each part's plot defaults computed at its first load).
+void Sieh_alle_Teile_an(Testkern& k) {
+    for (std::size_t t = 2; t <= k.core.netz.Anzahl_Netzteile(); ++t) Zeige_Teil(k, t);
+    if (k.core.netz.Aktuelles_Netzteil != 1) Zeige_Teil(k, 1);
+}
+
+// The bytes the close would write now: the part written back first, as every
+// step that closes does, then the file's content from the copy in use with
+// the part's plot settings in its row, as the close stores them.
+std::string Was_das_Schliessen_schriebe(Testkern& k) {
+    Core& c = k.core;
+    EXPECT_TRUE(Schreibe_Netzteildaten(c));
+    Netzteilmodell& netz = c.netz;
+    const Netzteil zeile = netz.netzteile[netz.Aktuelles_Netzteil];
+    Kopiere_in_Netzteil(netz.plotblock, netz.netzteile[netz.Aktuelles_Netzteil]);
+    std::string inhalt = Inhalt_Datei(c, Lies_Bytes(Aktueller_Dateiname(c)));
+    netz.netzteile[netz.Aktuelles_Netzteil] = zeile;
+    return inhalt;
+}
+
+// A point without a signature line of its own (an epoch or change label):
+// its row, the first one; 0 where there is none.
+std::size_t Punkt_ohne_Signaturzeile(const Core& c) {
+    for (std::size_t i = 1; i <= c.teil.punkte.Anzahl(); ++i) {
+        if (c.teil.punkte[i].Punkt_Kennung == 0) return i;
+    }
+    return 0;
+}
+
+TEST(Aenderung_zaehlt, Genau_wo_sich_die_Bytes_des_Schliessens_aendern) {
+    // Every edit a user step makes, alone and in the order of a session, after
+    // every part was looked at: the session counts as changed exactly where
+    // the bytes the close would write differ from those it would have written
+    // right after the open and that look.
+    struct Zeile {
+        const char* name;
+        std::function<void(Testkern&)> schritt;
+    };
+    const auto punkt = [](Core& c) -> Punkt& { return c.teil.punkte[2]; };
+    const std::vector<Zeile> zeilen = {
+        {"nichts", [](Testkern&) {}},
+        {"Titelzeile 1", [](Testkern& k) { k.core.titelzeilen[1].setTitelText("Netz Ost"); }},
+        {"Titelzeile 1 wie sie war",
+         [](Testkern& k) { k.core.titelzeilen[1].setTitelText(k.core.titelzeilen[1].getTitelText()); }},
+        {"Titelzeile 2", [](Testkern& k) { k.core.titelzeilen[2].setTitelText("Lagenetz West"); }},
+        {"Titelzeile 4", [](Testkern& k) { k.core.titelzeilen[4].setTitelText("vierte"); }},
+        {"Vektorma\xDF" "stab", [](Testkern& k) { k.core.einstellungen.Vektormassstab[4] = 1.0 / 7; }},
+        {"Vektorma\xDF" "stab mit zwei Dezimalen unber\xFC" "hrt",
+         [](Testkern& k) { k.core.einstellungen.Vektormassstab[3] = k.core.einstellungen.Vektormassstab[3]; }},
+        {"Grundrissma\xDF" "stab", [](Testkern& k) { k.core.netz.plotblock.Grundrissfaktor = 1.0 / 2000; }},
+        {"Ausrichtung",
+         [](Testkern& k) { k.core.netz.plotblock.Ausrichtung = k.core.netz.plotblock.Ausrichtung == 1 ? 2 : 1; }},
+        {"Heftrand", [](Testkern& k) { k.core.netz.plotblock.Heftrand = k.core.netz.plotblock.Heftrand == 1 ? 2 : 1; }},
+        {"Legendenecke",
+         [](Testkern& k) {
+             k.core.netz.plotblock.Legendenposition = k.core.netz.plotblock.Legendenposition == 1 ? 2 : 1;
+         }},
+        {"Bl\xE4tter von Hand",
+         [](Testkern& k) {
+             Plotblock& b = k.core.netz.plotblock;
+             b.Blatt_Auto = false;
+             b.Blaetter_Rechts = b.Blaetter_Rechts + 4;
+         }},
+        {"Bl\xE4tter hoch", [](Testkern& k) { k.core.netz.plotblock.Blaetter_Hoch += 5; }},
+        {"Plotternullpunkt rechts", [](Testkern& k) { k.core.netz.plotblock.Plotternull_R -= 100; }},
+        {"Plotternullpunkt hoch", [](Testkern& k) { k.core.netz.plotblock.Plotternull_H += 100; }},
+        {"Anzeigeschalter",
+         [](Testkern& k) {
+             auto& o = k.core.teil.objektauswahl;
+             o.Mit_Punktsignaturen = o.Mit_Punktsignaturen ? 0 : 1;
+         }},
+        {"Beschriftung rechts", [&](Testkern& k) { punkt(k.core).Punkt_Offset_Rechts += 12.5; }},
+        {"Beschriftung hoch", [&](Testkern& k) { punkt(k.core).Punkt_Offset_Hoch -= 12.5; }},
+        {"Beschriftung eines Punkts ohne Signaturzeile",
+         [](Testkern& k) {
+             const std::size_t i = Punkt_ohne_Signaturzeile(k.core);
+             ASSERT_NE(i, 0u) << "the sample has epoch or change labels";
+             k.core.teil.punkte[i].Punkt_Offset_Rechts += 40;
+             k.core.teil.punkte[i].Punkt_Offset_Hoch += 40;
+         }},
+        {"Bezirksname verschoben",
+         [](Testkern& k) {
+             ASSERT_GE(k.core.teil.numbezoffsets.Anzahl(), 1u);
+             k.core.teil.numbezoffsets[1].Numbezoffset_R += 50;
+             k.core.teil.numbezoffsets[1].Numbezoffset_H -= 50;
+         }},
+        {"Bezirksname neu verschoben",
+         [](Testkern& k) {
+             Numbezoffset n;
+             n.Numbezoffset_Name = "3513";
+             n.Numbezoffset_R = 3513100;
+             n.Numbezoffset_H = 5714900;
+             k.core.teil.numbezoffsets.anfuegen(n);
+         }},
+        {"anderes Netzteil angezeigt", [](Testkern& k) { Zeige_Teil(k, 2); }},
+        {"Netzteil ge\xE4ndert und verlassen",
+         [](Testkern& k) {
+             k.core.titelzeilen[3].setTitelText("Epochen 2020");
+             Zeige_Teil(k, 2);
+         }},
+        {"Ploteinstellung ge\xE4ndert und verlassen",
+         [](Testkern& k) {
+             k.core.netz.plotblock.Grundrissfaktor = 1.0 / 5000;
+             Zeige_Teil(k, 2);
+         }},
+        {"im anderen Netzteil ge\xE4ndert und zur\xFC" "ck",
+         [&](Testkern& k) {
+             Zeige_Teil(k, 2);
+             punkt(k.core).Punkt_Offset_Rechts += 3;
+             Zeige_Teil(k, 1);
+         }},
+        {"ge\xE4ndert, verlassen, wieder angezeigt und r\xFC" "ckg\xE4ngig",
+         [&](Testkern& k) {
+             const double alt = punkt(k.core).Punkt_Offset_Rechts;
+             const std::string titel = k.core.titelzeilen[2].getTitelText();
+             punkt(k.core).Punkt_Offset_Rechts = alt + 30;
+             k.core.titelzeilen[2].setTitelText("vor\xFC" "bergehend");
+             Zeige_Teil(k, 2);
+             Zeige_Teil(k, 1);
+             punkt(k.core).Punkt_Offset_Rechts = alt;
+             k.core.titelzeilen[2].setTitelText(titel);
+         }},
+        {"Ploteinstellung ge\xE4ndert, verlassen, wieder angezeigt und r\xFC" "ckg\xE4ngig",
+         [](Testkern& k) {
+             const double alt = k.core.netz.plotblock.Grundrissfaktor;
+             k.core.netz.plotblock.Grundrissfaktor = 1.0 / 5000;
+             Zeige_Teil(k, 2);
+             Zeige_Teil(k, 1);
+             k.core.netz.plotblock.Grundrissfaktor = alt;
+         }},
+        {"Titelzeile 1 ge\xE4ndert und im anderen Netzteil zur\xFC" "ck",
+         [](Testkern& k) {
+             const std::string alt = k.core.titelzeilen[1].getTitelText();
+             k.core.titelzeilen[1].setTitelText("Netz Ost");
+             Zeige_Teil(k, 2);
+             k.core.titelzeilen[1].setTitelText(alt);
+         }},
+    };
+    const std::string bytes = Beispiel_mit_krummen_Massstaeben();
+    std::string nach_dem_oeffnen;
+    {
+        const fs::path datei = Testordner() / "basis" / "ka.dat";
+        fs::create_directories(datei.parent_path());
+        Schreibe_Bytes(datei, bytes);
+        Testkern k;
+        Oeffne(k, datei);
+        Sieh_alle_Teile_an(k);
+        nach_dem_oeffnen = Was_das_Schliessen_schriebe(k);
+    }
+    ASSERT_NE(nach_dem_oeffnen.find("Ma\xDF" "stabGrundriss 1234.5 "), std::string::npos) << "written as read";
+    for (std::size_t i = 0; i < zeilen.size(); ++i) {
+        const Zeile& z = zeilen[i];
+        SCOPED_TRACE(z.name);
+        const fs::path datei = Testordner() / std::to_string(i) / "ka.dat";
+        fs::create_directories(datei.parent_path());
+        Schreibe_Bytes(datei, bytes);
+        Testkern k;
+        Oeffne(k, datei);
+        Sieh_alle_Teile_an(k);
+        z.schritt(k);
+        if (::testing::Test::HasFatalFailure()) return;
+        const bool vorher = Sitzung_geaendert(k.core);
+        const bool bytes_anders = Was_das_Schliessen_schriebe(k) != nach_dem_oeffnen;
+        EXPECT_EQ(vorher, bytes_anders);
+        EXPECT_EQ(Sitzung_geaendert(k.core), bytes_anders) << "after the part's write-back";
+        // Where the file cannot be written, a changed session is in a file
+        // a box names, and an unchanged one closes without a word.
+        k.ui.aufrufe.clear();
+        const std::string eigene = datei.filename().string() + ".kalmor.";
+        const bool geschlossen = Schreibe_Datei_und_Schliesse_mit(k.core, [&](Schreibschritt s, const fs::path& p) {
+            return s == Schreibschritt::Anlegen && p.filename().string().rfind(eigene, 0) == 0;
+        });
+        EXPECT_FALSE(geschlossen);
+        EXPECT_EQ(Meldungen(k).empty(), !bytes_anders) << ::testing::PrintToString(k.ui.aufrufe);
+    }
+}
+
+TEST(Aenderung_zaehlt, Was_nur_das_Schliessen_schreibt_steht_in_der_Datei_die_der_Satz_nennt) {
+    // Title line 1, a vector scale, a plot setting: no copy holds them. Where
+    // the close does not write the file (it cannot, or the user said Nein to
+    // overwriting another program's save), every sentence that says where the
+    // session's data stay names a file that holds the change.
+    struct Aenderung {
+        const char* name;
+        std::function<void(Core&)> mache;
+        std::string zeile;  // what the file that keeps it holds
+    };
+    const std::vector<Aenderung> aenderungen = {
+        {"Titelzeile 1", [](Core& c) { c.titelzeilen[1].setTitelText("Netz Ost"); }, "VerfahrenLegende Netz Ost\r\n"},
+        {"Vektorma\xDF" "stab", [](Core& c) { c.einstellungen.Vektormassstab[4] = 1.0 / 7; },
+         "      5.      7.      1.      1.\r\n"},
+        {"Grundrissma\xDF" "stab", [](Core& c) { c.netz.plotblock.Grundrissfaktor = 1.0 / 3000; },
+         "Ma\xDF" "stabGrundriss 3000 "},
+    };
+    enum class Weg { Datei_schreibgeschuetzt, Ueberschreiben_Nein };
+    for (const Weg weg : {Weg::Datei_schreibgeschuetzt, Weg::Ueberschreiben_Nein}) {
+        for (const Aenderung& a : aenderungen) {
+            for (const bool mit_kopie : {false, true}) {
+                SCOPED_TRACE(std::string(a.name) + (weg == Weg::Datei_schreibgeschuetzt ? ", Datei 0444" : ", Nein") +
+                             (mit_kopie ? ", mit Kopie" : ", ohne Kopie"));
+                const fs::path datei = Beispielkopie("ka_beispiel.dat");
+                const std::string original = Lies_Bytes(datei);
+                Testkern k;
+                Oeffne(k, datei);
+                if (mit_kopie) {
+                    ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
+                }
+                a.mache(k.core);
+                Schreibe_Netzteildaten(k.core);
+                k.ui.aufrufe.clear();
+                if (weg == Weg::Ueberschreiben_Nein) {
+                    // Another program saves the file anew meanwhile.
+                    Schreibe_Bytes(datei, original + "KOMMENTAR neu gerechnet\r\n");
+                    EXPECT_FALSE(Schreibe_Datei_und_Schliesse(k.core));
+                } else {
+                    // A file the user may read but not write, in a folder the
+                    // user may write (the seam refuses the save as the kernel
+                    // refuses it to a user without the right).
+                    const std::string eigene = datei.filename().string() + ".kalmor.";
+                    EXPECT_FALSE(Schreibe_Datei_und_Schliesse_mit(k.core, [&](Schreibschritt s, const fs::path& p) {
+                        return s == Schreibschritt::Anlegen && p.filename().string().rfind(eigene, 0) == 0;
+                    }));
+                }
+                EXPECT_EQ(k.core.programm.Datei_offen, 0) << ::testing::PrintToString(k.ui.aufrufe);
+                std::size_t saetze = 0;
+                for (const std::string& m : k.ui.aufrufe) {
+                    for (const char* vor : {"Die Darstellungsdaten dieser Sitzung wurden als ",
+                                            "Die Darstellungsdaten dieser Sitzung bleiben in der Kopie "}) {
+                        for (std::size_t pos = m.find(vor); pos != std::string::npos; pos = m.find(vor, pos + 1)) {
+                            const std::size_t anfang = pos + std::string(vor).size();
+                            const std::string name = m.substr(anfang, m.find(' ', anfang) - anfang);
+                            ++saetze;
+                            const std::string gehalten = Lies_Bytes(name);
+                            EXPECT_TRUE(Enthaelt(gehalten, a.zeile))
+                                << name << " named in: " << m << "\nholds: " << gehalten.substr(0, 200);
+                        }
+                    }
+                }
+                EXPECT_EQ(saetze, 1u) << ::testing::PrintToString(k.ui.aufrufe);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kalmor

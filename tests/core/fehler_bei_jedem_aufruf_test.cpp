@@ -2,7 +2,8 @@
 // SQLite tests its I/O errors. Each step runs as the user's action runs it in
 // the program, to its end:
 //  - the part switch (the part's write-back, then the next part loaded from
-//    the copy it wrote), and the keeper's first one beside an earlier run's
+//    the copy it wrote, a load that fails ending the open through the close
+//    as the window ends it), and the keeper's first one beside an earlier run's
 //    left copies, their twins and a leftover that holds the file's bytes;
 //  - the open of another file (the part's write-back, the close, the other
 //    file read), and the same beside an earlier session's backup, its twin
@@ -15,13 +16,16 @@
 // action again, then the open of another file), the Nein of every question
 // being its default; then the next session opens the file, switches the part
 // and opens another file, and the folder is checked:
+// The session changes part A's title line 2, title line 1 and A's plan scale
+// (the last two only the close writes: no copy holds them).
 //  - nothing the user changed went without a word: right after the step the
 //    change is in the file or in a file a box named, or the program still
 //    has the file open with the change; and after the next session it is in
 //    the file or in a file a box named that still holds it (after an end of
 //    the run: where it was in a file); so are an earlier session's data;
 //  - the files of other writers beside it are as they were;
-//  - every sentence of every box is true of the folder right after its run;
+//  - every sentence of every box is true of the folder right after its run
+//    (a file named as holding the session's data holds all three changes);
 //  - every file the program wrote or moved has at most the permission bits
 //    of the file the session read, group bits only with its group, and no
 //    descriptor outlives the run.
@@ -266,12 +270,33 @@ std::string Ergebnisdatei(const std::string& titel2) {
                  "Titel2 TB", "Ma\xDF" "stabGrundriss 2500", "Punktsignatur 4512100.000 5712100.000 1 0 1 \"P2\""});
 }
 std::string Marke(const std::string& sitzung) { return "\r\nTitel2 " + sitzung + "\r\n"; }
+// What the run's session changes besides part A's title line 2, which only
+// the close writes (no copy holds them): title line 1 and part A's plan
+// scale, of the lengths the file has, so that every file of a session keeps
+// the size of every other.
+constexpr const char* kTitel1_der_Sitzung = "Osten";
+constexpr const char* kTitel1_geschrieben = "VerfahrenLegende Osten\r\n";
+constexpr double kGrundriss_der_Sitzung = 2000;
+constexpr const char* kGrundriss_Zeile = "Ma\xDF" "stabGrundriss 2000";
+// Whether the bytes hold a session's data: its mark, and for the run's
+// session also what only the close writes.
+bool Haelt(std::string_view bytes, const std::string& sitzung);
 constexpr const char* kGelesen = "T0";    // what the file holds of part A's title when the run opens it
 constexpr const char* kSitzung = "S1";    // the change of the run under the fault
 constexpr const char* kFruehere = "S0";   // an earlier session's, left twice beside the file
 constexpr const char* kZweite = "S2";     // another earlier session's, left once
 constexpr const char* kLaufendes = "S9";  // a copy of another program that still runs
 constexpr const char* kAndere = "v.dat";  // the other file the user opens
+
+bool Haelt(std::string_view bytes, const std::string& sitzung) {
+    if (!Enthaelt(bytes, Marke(sitzung))) return false;
+    if (sitzung != kSitzung) return true;
+    // Part A's plan scale stands in A's block, before part B's.
+    const auto a = bytes.find("\r\nNetzteil A\r\n");
+    const auto b = bytes.find("\r\nNetzteil B\r\n");
+    return Enthaelt(bytes, kTitel1_geschrieben) && a != std::string_view::npos && b != std::string_view::npos &&
+           a < b && Enthaelt(bytes.substr(a, b - a), kGrundriss_Zeile);
+}
 
 struct Datei {
     std::string bytes;
@@ -515,7 +540,7 @@ std::vector<std::string> Unwahre_Saetze(const std::vector<std::string>& meldunge
                 if (n == nachher.end()) {
                     unwahr(satz, gehalten + " is not there");
                 } else if (Enthaelt(satz, "Darstellungsdaten dieser Sitzung") && !sitzung.empty() &&
-                           !Enthaelt(n->second.bytes, Marke(sitzung))) {
+                           !Haelt(n->second.bytes, sitzung)) {
                     unwahr(satz, gehalten + " lacks the session's change");
                 } else if (Enthaelt(satz, "fr\xFC" "her")) {
                     // An earlier session's data: the bytes of a file that lay beside the file before.
@@ -592,6 +617,16 @@ bool Netzteil_wechseln(Testkern& k, std::size_t teil) {
     netz.Aktuelles_Netzteil = teil;
     Kopiere_in_Plotblock(netz.netzteile[teil], netz.plotblock);
     Lade_Netzteilinhalt(c);
+    // A load that failed ends the open through the close (frmBrisko's
+    // Zeichne_Gesamtansicht), with the question where it keeps nothing.
+    if (c.programm.Lesefehler) {
+        Netzteil_nicht_geladen(c);
+        Schreibe_Datei_und_Schliesse(c);
+        if (c.programm.Datei_offen == 1 && !Darf_ohne_Sitzung_weiter(c, kalmor::Schritt::Netzteil_ungelesen)) {
+            return true;
+        }
+        Vergiss_Datei(c);
+    }
     return true;
 }
 
@@ -631,6 +666,8 @@ bool Bereite_vor(Testkern& k, Ordner& o, Schritt schritt) {
     Oeffne(k, o.datei());
     if (k.core.programm.Datei_offen != 1) return false;
     k.core.titelzeilen[2].setTitelText(kSitzung);
+    k.core.titelzeilen[1].setTitelText(kTitel1_der_Sitzung);
+    k.core.netz.plotblock.Grundrissfaktor = 1 / kGrundriss_der_Sitzung;
     if (schritt == Schritt::Schliessen || schritt == Schritt::Aufraeumen) {
         if (!Schreibe_Netzteildaten(k.core)) return false;
     }
@@ -766,15 +803,18 @@ Lauf Pruefe_Fall(const fs::path& wurzel, const Rechtezeile& rechte, Schritt schr
             const std::set<std::string> genannt = Als_bewahrt_genannt(meldungen_schritt, ordner);
             const auto haelt = [&](const std::string& name) {
                 const auto d = nach_dem_schritt.find(name);
-                return d != nach_dem_schritt.end() && Enthaelt(d->second.bytes, Marke(kSitzung));
+                return d != nach_dem_schritt.end() && Haelt(d->second.bytes, kSitzung);
             };
             bool sicher = haelt("w.dat") || std::any_of(genannt.begin(), genannt.end(), haelt);
             if (!sicher && Datei_noch_offen(*k, o)) {
+                // Title line 1 and the plan scale stay in memory while the file is open.
                 const bool im_speicher =
                     k->core.netz.Aktuelles_Netzteil == 1 && k->core.titelzeilen[2].getTitelText() == kSitzung;
+                const bool schluss_im_speicher = k->core.titelzeilen[1].getTitelText() == kTitel1_der_Sitzung;
                 const std::string kopie = Name_der_Kopie(p, p.Oeffnung.Kopie_in_Gebrauch());
-                sicher = im_speicher || (p.Oeffnung.Kopie_in_Gebrauch() != 0 &&
-                                         haelt(fs::path(kopie).filename().string()));
+                sicher = schluss_im_speicher &&
+                         (im_speicher || (p.Oeffnung.Kopie_in_Gebrauch() != 0 &&
+                                          Enthaelt(Lies_Bytes(kopie), Marke(kSitzung))));
             }
             bejaht = Verlust_bejaht(*k, meldungen_schritt);
             if (!sicher && !bejaht) {
@@ -861,7 +901,9 @@ Lauf Pruefe_Fall(const fs::path& wurzel, const Rechtezeile& rechte, Schritt schr
     for (const std::string& name : Als_bewahrt_genannt(meldungen_b, ordner)) bewahrt.insert(name);
     const auto gehalten = [&](const std::string& sitzung, bool auch_wo_sie_lag) {
         for (const auto& [name, d] : nach_b) {
-            if (!Enthaelt(d.bytes, Marke(sitzung))) continue;
+            // A run ended at the call loses what only its memory held (title
+            // line 1, the plan scale): what a file held of it counts.
+            if (!(ende ? Enthaelt(d.bytes, Marke(sitzung)) : Haelt(d.bytes, sitzung))) continue;
             if (name == "w.dat" || bewahrt.count(name) != 0) return true;
             if (auch_wo_sie_lag && o.Gelegt(name, d)) return true;
         }

@@ -1406,6 +1406,8 @@ TEST(Schreibfehler, Schreibgeschuetzte_Datei_oder_Ordner_bleibt_wie_sie_war) {
         const auto v = nutzer.Versuche(schutz, datei, original, [&] {
             Testkern k;
             Oeffne(k, datei);
+            // Title line 1 is in no copy: only the close writes it.
+            k.core.titelzeilen[1].setTitelText("Netz Ost");
             k.core.titelzeilen[2].setTitelText("neu");
             Schreibe_Netzteildaten(k.core);
             const bool geschlossen = Schreibe_Datei_und_Schliesse(k.core);
@@ -1413,9 +1415,15 @@ TEST(Schreibfehler, Schreibgeschuetzte_Datei_oder_Ordner_bleibt_wie_sie_war) {
             const bool ordner_geschuetzt = schutz.ordner == 0555;
             const std::string& warum =
                 ordner_geschuetzt ? k.core.programm.Sitzung_nicht_gesichert : Letzte_Meldung(k);
+            // Where the folder can be written, the box names the file that
+            // holds the session, title line 1 with it.
+            const std::string gesichert = Zwischen(warum, " wurden als ", " gesichert.");
+            const std::string gehalten = gesichert.empty() ? std::string() : Lies_Bytes(gesichert);
+            const bool bewahrt = ordner_geschuetzt || (gehalten.find("VerfahrenLegende Netz Ost\r\n") != std::string::npos &&
+                                                       gehalten.find("Titel2 neu\r\n") != std::string::npos);
             return !geschlossen && k.core.programm.Datei_offen == (ordner_geschuetzt ? 1 : 0) &&
                    warum.find("Die Datei " + datei.string() + " kann nicht geschrieben werden") != std::string::npos &&
-                   Meldungen(k).empty() == ordner_geschuetzt;
+                   Meldungen(k).empty() == ordner_geschuetzt && bewahrt;
         });
         ASSERT_TRUE(v.geschrieben.has_value());
         EXPECT_TRUE(*v.geschrieben) << "refused, told, and the file closed where a copy holds the session";
@@ -1463,25 +1471,28 @@ TEST(Schreibfehler, Verschwundene_Kopie_laesst_die_Datei_unveraendert) {
 }
 
 TEST(Schreibfehler, Schreibgeschuetzter_Ordner) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; the failure is injected above";
-    const fs::path ordner = Testordner();
-    const fs::path datei = ordner / "ka_beispiel.dat";
+    // As a user without the right to write the folder (root, as the tests run
+    // in CI, writes anyway: the piece then runs as another user), a session
+    // that only looked: nothing is lost, so nothing is said, no copy is left,
+    // and the file is closed.
+    const Ohne_Rechte nutzer;
+    if (!nutzer.moeglich()) GTEST_SKIP() << nutzer.grund();
+    const fs::path datei = Testordner() / "nur_lesen" / "ka_beispiel.dat";
     const std::string original = Beispiel("ka_beispiel.dat");
-    Schreibe_Bytes(datei, original);
-    Testkern k;
-    Oeffne(k, datei);
-    Merke_Netzteilstand(k.core);  // as the load of the part does: the session counts from here
-    ASSERT_EQ(::chmod(ordner.c_str(), 0555), 0);
-    EXPECT_FALSE(Schreibe_Netzteildaten(k.core));
-    EXPECT_FALSE(Schreibe_Netzteildaten(k.core));
-    EXPECT_EQ(Graphikdatei_Suffix(k.core.programm), "");
-    EXPECT_FALSE(Schreibe_Datei_und_Schliesse(k.core));
-    // Only looked at: nothing is lost, so nothing is said, and the file is closed.
-    EXPECT_TRUE(Meldungen(k).empty()) << ::testing::PrintToString(k.ui.aufrufe);
-    EXPECT_EQ(k.core.programm.Datei_offen, 0);
-    ASSERT_EQ(::chmod(ordner.c_str(), 0755), 0);
+    const Ohne_Rechte::Schutz nur_lesen{"Ordner", 0555, 0644};
+    const auto v = nutzer.Versuche(nur_lesen, datei, original, [&] {
+        Testkern k;
+        Oeffne(k, datei);
+        Merke_Netzteilstand(k.core);  // as the load of the part does: the session counts from here
+        const bool teil = !Schreibe_Netzteildaten(k.core) && !Schreibe_Netzteildaten(k.core) &&
+                          Graphikdatei_Suffix(k.core.programm).empty();
+        const bool geschlossen = Schreibe_Datei_und_Schliesse(k.core);
+        return teil && !geschlossen && Meldungen(k).empty() && k.core.programm.Datei_offen == 0;
+    });
+    ASSERT_TRUE(v.geschrieben.has_value());
+    EXPECT_TRUE(*v.geschrieben) << "refused without a word, and the file closed";
     EXPECT_EQ(Lies_Bytes(datei), original);
-    EXPECT_EQ(Dateien(ordner), std::vector<fs::path>{"ka_beispiel.dat"});
+    EXPECT_EQ(Dateien(datei.parent_path()), std::vector<fs::path>{"ka_beispiel.dat"});
 }
 
 TEST(Schreibfehler, Zielordner_fehlt) {

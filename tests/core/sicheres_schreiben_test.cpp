@@ -1007,6 +1007,9 @@ TEST(Meldungen, Sagen_was_mit_der_Datei_geschah) {
             Schreibe_Bytes(datei, kGraphikdatei);
             Testkern k;
             Oeffne(k, datei);
+            // As the load of the part does: the session counts from here, and
+            // its change (title line 2) is one the copy in use holds.
+            Merke_Netzteilstand(k.core);
             k.core.titelzeilen[2].setTitelText("neu");
             ASSERT_TRUE(Schreibe_Netzteildaten(k.core));
             EXPECT_EQ(Schreibe_Datei_und_Schliesse_mit(k.core, stoerung), f.geschrieben);

@@ -105,6 +105,34 @@ TEST_F(Rahmen, OkNormalisesTheCombosCommitsEveryGroupAndRedrawsByDisplayMode)
     EXPECT_TRUE(rueckfragen.protokoll().empty());
 }
 
+TEST_F(Rahmen, OkWithoutATouchKeepsTheScalesTheBoxesShowRounded)
+{
+    // A plan scale of 1:1234.5 and vector scales of 12.25 and 0.25 (what a
+    // file may hold) are shown rounded: OK without a touch keeps each as it
+    // was, so the session has changed nothing; a scale typed is taken.
+    Einstellungen& e = k.core.einstellungen;
+    k.core.netz.plotblock.Grundrissfaktor = 1 / 1234.5;
+    e.Vektormassstab[3] = 1 / 12.25;
+    e.Vektormassstab[5] = 1 / 0.25;
+    frmDarstellungen& f = Oeffne();
+    Klicke(f.cmd_ok);
+    EXPECT_EQ(k.core.netz.plotblock.Grundrissfaktor, 1 / 1234.5);
+    EXPECT_EQ(e.Vektormassstab[3], 1 / 12.25);
+    EXPECT_EQ(e.Vektormassstab[5], 1 / 0.25);
+
+    // Typed over, and typed back to what was shown: the scale the dialog showed.
+    Oeffne();
+    const QString gezeigt = f.cbo_vekt_mass_lage(3).Text();
+    Eingabe(&f.cbo_vekt_mass_lage(3), "20");
+    EXPECT_DOUBLE_EQ(e.Vektormassstab[3], 1.0 / 20);
+    Eingabe(&f.cbo_vekt_mass_lage(3), gezeigt);
+    Eingabe(f.cbo_grundriss_mass, "1300");
+    Klicke(f.cmd_ok);
+    EXPECT_EQ(e.Vektormassstab[3], 1 / 12.25);
+    EXPECT_DOUBLE_EQ(k.core.netz.plotblock.Grundrissfaktor, 1.0 / 1300);
+    EXPECT_TRUE(rueckfragen.protokoll().empty());
+}
+
 TEST_F(Rahmen, OkReportsOnlyTheLastFailedCheckAndKeepsWhatPassed)
 {
     frmDarstellungen& f = Oeffne();

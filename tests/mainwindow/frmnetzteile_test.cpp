@@ -139,40 +139,63 @@ TEST_F(Netzteilfenster, ShowingAnotherPartWritesTheOldOneBackAndDrawsTheNew)
     EXPECT_TRUE(t.fehler.empty());
 }
 
-TEST_F(Netzteilfenster, ACopyThatCannotBeReadIsNamedAndTheFileStaysAsItWas)
+TEST_F(Netzteilfenster, ACopyThatCannotBeReadIsNamedAndTheOpenEndsThroughTheClose)
 {
     // The switch wrote the part left into the copy, which then cannot be read
     // (or no longer holds what the program wrote there): the box names that
-    // copy, not the user's own file, which is not written.
+    // copy, and the open ends through the close, which keeps what the session
+    // changed (title line 1, the plot settings) or asks.
     t.kern->kopie_unlesbar = true;
-    t.rueckfragen.erwarte(Meldung(QStringLiteral("KALMOR - Datei öffnen"),
+    t.rueckfragen.erwarte(Meldung(QStringLiteral("KALMOR - Netzteile"),
                                   QStringLiteral("Die Kopie\r%1\rkann nicht gelesen werden oder ist nicht mehr die "
                                                  "Datei, die dieses Programm dort geschrieben hat.\r"
-                                                 "Die Datei %2 bleibt unverändert.")
-                                      .arg(Pfad_anzeigen(datei + "_1"), Pfad_anzeigen(datei))));
+                                                 "Das Netzteil kann deshalb nicht angezeigt werden.")
+                                      .arg(Pfad_anzeigen(datei + "_1"))));
     t.kern->log.clear();
     n->lst_netzteile->Klicke_Zeile(2);
     ASSERT_TRUE(n->cmd_anzeigen->Druecken());
     EXPECT_TRUE(t.rueckfragen.unbenutzt().empty());
-    EXPECT_EQ(t.kern->log, (std::vector<std::string>{"Schreibe_Netzteildaten", "Lade_Netzteilinhalt"}));
+    EXPECT_EQ(t.kern->log, (std::vector<std::string>{"Schreibe_Netzteildaten", "Lade_Netzteilinhalt",
+                                                     "Schreibe_Datei_und_Schliesse"}));
     EXPECT_EQ(t.core().programm.Datei_offen, 0);
 }
 
-TEST_F(Netzteilfenster, ACopyThatCannotBeReadForWantOfDescriptorsSaysWhyAndThatItHoldsTheSession)
+TEST_F(Netzteilfenster, ACopyThatCannotBeReadForWantOfDescriptorsSaysWhy)
 {
     // The copy was written, but no descriptor was left to read it: the reason, not a
-    // replaced file, and the copy named as the one that holds the session's data.
+    // replaced file; the close that follows says where the session's data stay.
     t.kern->kopie_unlesbar = true;
     t.kern->lesefehler_grund = EMFILE;
-    t.rueckfragen.erwarte(Meldung(QStringLiteral("KALMOR - Datei öffnen"),
+    t.rueckfragen.erwarte(Meldung(QStringLiteral("KALMOR - Netzteile"),
                                   QStringLiteral("Die Kopie\r%1\rkann nicht gelesen werden. Das Programm hat zu viele "
-                                                 "Dateien geöffnet.\rDie Darstellungsdaten dieser Sitzung bleiben in der "
-                                                 "Kopie %1 erhalten. Die Datei %2 bleibt unverändert.")
-                                      .arg(Pfad_anzeigen(datei + "_1"), Pfad_anzeigen(datei))));
+                                                 "Dateien geöffnet.\rDas Netzteil kann deshalb nicht angezeigt werden.")
+                                      .arg(Pfad_anzeigen(datei + "_1"))));
     n->lst_netzteile->Klicke_Zeile(2);
     ASSERT_TRUE(n->cmd_anzeigen->Druecken());
     EXPECT_TRUE(t.rueckfragen.unbenutzt().empty());
     EXPECT_EQ(t.core().programm.Datei_offen, 0);
+}
+
+TEST_F(Netzteilfenster, APartThatCannotBeReadAsksWhereTheCloseKeepsNothing)
+{
+    // The close can keep the session's data nowhere: asked, the user keeps the
+    // file open (Nein, the default button); asked again at the next try, Ja
+    // ends the open.
+    t.kern->kopie_unlesbar = true;
+    t.kern->lesefehler_grund = EIO;
+    t.kern->schliessen_scheitert = true;
+    t.rueckfragen.erwarte(Meldung(QStringLiteral("KALMOR - Netzteile"),
+                                  QStringLiteral("Die Kopie\r%1\rkann nicht gelesen werden.")
+                                      .arg(Pfad_anzeigen(datei + "_1"))));
+    t.Antworte_auf_Verlustfrage(QStringLiteral("Graphikdatei"),
+                                QStringLiteral("Soll die Datei trotzdem geschlossen werden?\nBei Ja gehen sie verloren."),
+                                platform::vbNo);
+    n->lst_netzteile->Klicke_Zeile(2);
+    ASSERT_TRUE(n->cmd_anzeigen->Druecken());
+    EXPECT_TRUE(t.rueckfragen.unbenutzt().empty());
+    EXPECT_EQ(t.core().programm.Datei_offen, 1);
+    EXPECT_FALSE(t.core().programm.Lesefehler);
+    EXPECT_TRUE(t.core().programm.Sitzung.Teil_ungelesen) << "nothing of the part is written back";
 }
 
 TEST_F(Netzteilfenster, APartWhoseChangeIsInNoFileStaysShown)

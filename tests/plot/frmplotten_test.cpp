@@ -365,6 +365,28 @@ TEST_F(PlottenTest, OkSpeichertUndZeichnet)
     EXPECT_EQ(f.MousePointer(), forms::Mauszeiger_Standard);
 }
 
+TEST_F(PlottenTest, OkOhneEingabeLaesstEinenKrummenMassstab)
+{
+    // A plan scale of 1:1234.5 (what a file may hold) is shown rounded: OK
+    // without a touch keeps it, and so does the scale typed back as shown.
+    b.Grundrissfaktor = 1 / 1234.5;
+    const Plotblock vorher = b;
+    frmPlotten& f = Oeffne();
+    f.cmd_ok->Druecken();
+    EXPECT_EQ(b.Grundrissfaktor, 1 / 1234.5);
+    EXPECT_EQ(b.Ausrichtung, vorher.Ausrichtung);
+    EXPECT_EQ(b.Heftrand, vorher.Heftrand);
+    EXPECT_EQ(b.Blatt_Auto, vorher.Blatt_Auto);
+
+    Oeffne();
+    const QString gezeigt = f.cbo_grundriss_mass->Text();
+    Tippe_Massstab(f, "3000");
+    EXPECT_DOUBLE_EQ(b.Grundrissfaktor, 1.0 / 3000);
+    Tippe_Massstab(f, gezeigt.toUtf8().constData());
+    f.cmd_ok->Druecken();
+    EXPECT_EQ(b.Grundrissfaktor, 1 / 1234.5);
+}
+
 TEST_F(PlottenTest, GetippteBlattzahlenBleibenImBereich)
 {
     struct Fall {

@@ -559,7 +559,9 @@ bool Schreibe_Netzteildaten(Core& core) { return Schreibe_Netzteildaten_mit(core
 
 bool Schreibe_Netzteildaten_mit(Core& core, const Schreibstoerung& stoerung) {
     Programmzustand& pz = core.programm;
-    if (pz.Datei_offen != 1) return true;
+    // A part whose load failed is in the copy in use as it was; its tables
+    // hold only what could be read.
+    if (pz.Datei_offen != 1 || pz.Sitzung.Teil_ungelesen) return true;
     Sanduhr sanduhr(core.dienste.ui);
 
     const Text quelle = Aktueller_Dateiname(core);

@@ -43,8 +43,7 @@ struct Sitzungssicherung {
     bool gescheitert() const noexcept { return stand == Stand::Gescheitert; }
 };
 
-Sitzungssicherung Sichere_Sitzung(Core& core, std::string_view eingabe, const Schreibstoerung& stoerung) {
-    const std::string inhalt = Inhalt_Datei(core, Inhalt_Netzteildaten(core, eingabe));
+Sitzungssicherung Sichere_Sitzung(Core& core, const std::string& inhalt, const Schreibstoerung& stoerung) {
     const Offene_Graphikdatei& offen = core.programm.Oeffnung;
     if (const auto& gelesen = offen.Graphikdatei_Kennung();
         gelesen && static_cast<std::uint64_t>(gelesen->groesse) == inhalt.size() &&
@@ -128,11 +127,11 @@ struct Verbleib {
     bool gescheitert = false;
 };
 
-Verbleib Bewahre_Sitzung(Core& core, bool in_kopie, std::string_view eingabe, const Schreibstoerung& stoerung) {
+Verbleib Bewahre_Sitzung(Core& core, bool in_kopie, const std::string& inhalt, const Schreibstoerung& stoerung) {
     if (in_kopie) {
         return {"Die Darstellungsdaten dieser Sitzung bleiben in der Kopie " + Aktueller_Dateiname(core) + " erhalten."};
     }
-    const Sitzungssicherung s = Sichere_Sitzung(core, eingabe, stoerung);
+    const Sitzungssicherung s = Sichere_Sitzung(core, inhalt, stoerung);
     return {s.satz, s.gescheitert()};
 }
 
@@ -155,11 +154,12 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
     const Text& datei = pz.Graphikdatei_Pfad;
     // An unchanged session has nothing to keep: where the file cannot be
     // written, or is no longer the file read, it closes without a word.
-    const bool geaendert = Sitzung_geaendert(core);
-    // The copy in use holds the session's display data, unless the last part
-    // write-back could not put the current part's change there.
-    const bool ungesichert = pz.Netzteildaten_ungesichert;
-    const bool in_kopie = pz.Oeffnung.Kopie_in_Gebrauch() != 0 && !ungesichert;
+    const Aenderungsstand stand = Stand_der_Aenderungen(core);
+    const bool geaendert = stand.geaendert();
+    // The copy in use holds every change of the session only where the part
+    // write-back put the part shown there and nothing changed that only the
+    // close writes; else the session goes into the file or a backup.
+    const bool in_kopie = pz.Oeffnung.Kopie_in_Gebrauch() != 0 && stand.in_kopie();
     bool gut = false;
     // Where the file is not written, the copies stay (for the next open's
     // keeper) unless they hold nothing that the file does not: an unchanged
@@ -171,6 +171,14 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
     bool ersetzt = false;
     int fehler = 0;
     const auto eingabe = Lies_Kopie_in_Gebrauch(core.programm, core.graphikpuffer, stoerung, ersetzt, fehler);
+    // The close's whole content: the parts as the copy in use holds them (the
+    // part shown from memory where the copy does not hold it), with what only
+    // the close writes.
+    const auto inhalt_der_sitzung = [&] {
+        return stand.teil_aus_speicher ? Inhalt_Datei(core, Inhalt_Netzteildaten(core, *eingabe))
+                                       : Inhalt_Datei(core, *eingabe);
+    };
+    const auto bewahre = [&] { return Bewahre_Sitzung(core, in_kopie, in_kopie ? std::string() : inhalt_der_sitzung(), stoerung); };
     const auto melde = [&](const Text& was, const Verbleib& v) {
         if (v.gescheitert) {
             nirgends = was + "\n" + v.satz;
@@ -203,13 +211,13 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
         const Text grund = Lesefehlergrund(ziel.fehler);
         melde("Ob die Datei " + datei + " seit dem \xD6" "ffnen ge\xE4ndert wurde, l\xE4sst sich nicht pr\xFC" "fen." +
                   (grund.empty() ? grund : " " + grund) + " Sie wird nicht \xFC" "berschrieben.",
-              Bewahre_Sitzung(core, in_kopie, *eingabe, stoerung));
+              bewahre());
     } else if (ziel.stand == Zielstand::Anderer_Link) {
         // The user's word to overwrite "the file" would write that other
         // file: told, never asked.
         melde("Die Datei " + datei + " wurde seit dem \xD6" "ffnen ge\xE4ndert. Der Name verweist jetzt auf eine "
                                      "andere Datei.\nSie wird nicht \xFC" "berschrieben.",
-              Bewahre_Sitzung(core, in_kopie, *eingabe, stoerung));
+              bewahre());
     } else if (ziel.stand != Zielstand::Wie_gelesen &&
                !Frage_ob_ueberschreiben(core, ziel.stand == Zielstand::Entfernt, in_kopie)) {
         // Nein: the file stays as another program left it. The question named
@@ -217,12 +225,11 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
         // backup of their own.
         if (!in_kopie) {
             melde("Die Datei " + datei + " wird nicht \xFC" "berschrieben.",
-                  Bewahre_Sitzung(core, in_kopie, *eingabe, stoerung));
+                  bewahre());
         }
     } else {
         // A part change that no copy holds goes into the file with the rest.
-        const std::string inhalt =
-            ungesichert ? Inhalt_Datei(core, Inhalt_Netzteildaten(core, *eingabe)) : Inhalt_Datei(core, *eingabe);
+        const std::string inhalt = inhalt_der_sitzung();
         Schreibvorgaben vorgaben;
         const bool wie_gelesen = ziel.stand == Zielstand::Wie_gelesen;
         vorgaben.erwartet = ziel.erwartet;
@@ -242,7 +249,7 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
                                    : Schreibschutzhinweis(e);
             const Text was = "Die Datei " + datei + " kann nicht geschrieben werden." + grund + " Sie bleibt unver\xE4ndert.";
             if (geaendert) {
-                melde(was, Bewahre_Sitzung(core, in_kopie, *eingabe, stoerung));
+                melde(was, bewahre());
             } else if (!Aufbewahrungssatz(e).empty()) {
                 // Nothing of the session to keep, but a file the save set aside is named.
                 core.dienste.ui.showMessage(kMeldungstitel, was);
@@ -257,7 +264,7 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
             if (const Text vorbehalte = Schreibvorbehalte(e); !vorbehalte.empty()) {
                 Text kopie;
                 if (e.gleich_weg() && geaendert) {
-                    const Verbleib v = Bewahre_Sitzung(core, in_kopie, *eingabe, stoerung);
+                    const Verbleib v = bewahre();
                     kopie = "\n" + v.satz + (v.gescheitert ? Text(" Sie gehen verloren.") : Text{});
                 } else if (e.nicht_auf_dem_Datentraeger && in_kopie) {
                     kopie = "\nDie Darstellungsdaten bleiben zus\xE4tzlich in der Kopie " + quelle + " erhalten.";
@@ -293,6 +300,21 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
     pz.Netzteilstand_gespeichert.reset();
     Vergiss_Sitzungsstand(pz);
     return gut;
+}
+
+void Netzteil_nicht_geladen(Core& core) {
+    Programmzustand& pz = core.programm;
+    Netzteilmodell& netz = core.netz;
+    // What the tables hold of the part is what could be read: nothing of the
+    // session. Its plot settings are what its row held before the load.
+    pz.Sitzung.Teil_ungelesen = true;
+    if (netz.Aktuelles_Netzteil >= 1 && netz.Aktuelles_Netzteil <= netz.Anzahl_Netzteile()) {
+        Kopiere_in_Plotblock(netz.netzteile[netz.Aktuelles_Netzteil], netz.plotblock);
+    }
+    // The failure is told; where the user keeps the file open, a later
+    // switch may load the part again.
+    pz.Lesefehler = false;
+    pz.Lesefehler_Grund = 0;
 }
 
 }  // namespace kalmor

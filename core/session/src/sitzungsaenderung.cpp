@@ -1,5 +1,6 @@
 #include "kalmor/sitzungsaenderung.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,12 @@ Pruefsumme Plotstand(const Plotblock& b) {
     return z.Summe();
 }
 
+Pruefsumme Plotstand(const Netzteil& t) {
+    Plotblock b;
+    Kopiere_in_Plotblock(t, b);
+    return Plotstand(b);
+}
+
 // What the close writes of the whole file: title line 1 and the vector scales.
 Pruefsumme Dateistand(const Core& core) {
     Zustandsbytes z;
@@ -79,14 +86,18 @@ typename std::vector<T>::reference Eintrag(std::vector<T>& v, std::size_t k) {
     return v[k];
 }
 
-// What the copy in use holds of the current part and its plot settings,
-// against the part's first load.
+// What the copy in use holds of the current part's display data, against
+// the part's first load. A part whose load failed holds what it held.
 void Merke_Teil_beim_Verlassen(Core& core) {
     Programmzustand& pz = core.programm;
+    if (pz.Sitzung.Teil_ungelesen) return;
     const std::size_t k = Teilindex(core);
     const std::optional<Teilladestand> geladen = Eintrag(pz.Sitzung.Teil_beim_Laden, k);
-    Eintrag(pz.Sitzung.Teil_geaendert, k) = !geladen || pz.Netzteilstand_gespeichert != geladen->darstellung ||
-                                            Plotstand(core.netz.plotblock) != geladen->plot;
+    Eintrag(pz.Sitzung.Teil_geaendert, k) = !geladen || pz.Netzteilstand_gespeichert != geladen->darstellung;
+}
+
+void Hebe(Ablage& ablage, Ablage mindestens) {
+    if (static_cast<int>(ablage) < static_cast<int>(mindestens)) ablage = mindestens;
 }
 
 }  // namespace
@@ -96,10 +107,14 @@ Pruefsumme Netzteilstand(const Core& core) {
     z.zahl(core.netz.Aktuelles_Netzteil);
     for (int k = 2; k <= 4; ++k) z.text(core.titelzeilen[k].getTitelText());
     z.text(Zeile_Objekte(core.teil.objektauswahl));
+    // Only a point with a signature line of its own is written with its
+    // label and offsets; an epoch or change label is in no file.
     for (const Punkt& p : core.teil.punkte) {
+        z.zahl(p.Punkt_Kennung);
+        if (p.Punkt_Kennung == 0) continue;
         z.zahl(p.Punkt_R);
         z.zahl(p.Punkt_H);
-        z.zahl(p.Punkt_Kennung);
+        if (p.Punkt_Kennung != 1 && p.Punkt_Kennung != -1) continue;
         z.zahl(p.Punkt_Signatur1);
         z.zahl(p.Punkt_Signatur2);
         z.zahl(p.Punkt_Offset_Rechts);
@@ -122,6 +137,7 @@ void Merke_Netzteilstand(Core& core) {
     pz.Netzteilstand_gespeichert = stand;
     pz.Netzteildaten_ungesichert = false;
     pz.Netzteildaten_Fehler.clear();
+    pz.Sitzung.Teil_ungelesen = false;
     // The first load of the open: the file's state (after the first pass
     // and the maxima) and the part's, with the plot defaults just computed.
     if (!pz.Sitzung.Datei_beim_Laden) pz.Sitzung.Datei_beim_Laden = Dateistand(core);
@@ -132,19 +148,53 @@ void Merke_Netzteilstand(Core& core) {
 
 void Vergiss_Sitzungsstand(Programmzustand& pz) { pz.Sitzung = {}; }
 
-bool Sitzung_geaendert(const Core& core) {
-    const Sitzungsstand& s = core.programm.Sitzung;
-    if (!s.Datei_beim_Laden || Dateistand(core) != *s.Datei_beim_Laden) return true;
+Aenderungsstand Stand_der_Aenderungen(const Core& core) {
+    const Programmzustand& pz = core.programm;
+    const Sitzungsstand& s = pz.Sitzung;
+    const Netzteilmodell& netz = core.netz;
+    Aenderungsstand a;
+    if (!s.Datei_beim_Laden || Dateistand(core) != *s.Datei_beim_Laden) a.schluss = Ablage::Speicher;
     const std::size_t aktuell = Teilindex(core);
-    for (std::size_t k = 0; k < s.Teil_geaendert.size(); ++k) {
-        if (k != aktuell && s.Teil_geaendert[k]) return true;
+    const auto geladen = [&](std::size_t k) -> const std::optional<Teilladestand>& {
+        static const std::optional<Teilladestand> kUnbekannt;
+        return k < s.Teil_beim_Laden.size() ? s.Teil_beim_Laden[k] : kUnbekannt;
+    };
+    // The parts left: their display data as the copy in use holds them, their
+    // plot settings as their rows hold them.
+    for (std::size_t k = 0; k < std::max(s.Teil_geaendert.size(), s.Teil_beim_Laden.size()); ++k) {
+        if (k == aktuell && !s.Teil_ungelesen) continue;
+        if (k < s.Teil_geaendert.size() && s.Teil_geaendert[k]) Hebe(a.darstellung, Ablage::Kopie);
+        if (k >= 1 && k <= netz.Anzahl_Netzteile() && k != aktuell && geladen(k) &&
+            Plotstand(netz.netzteile[k]) != geladen(k)->plot) {
+            a.schluss = Ablage::Speicher;
+        }
     }
-    if (aktuell >= s.Teil_beim_Laden.size() || !s.Teil_beim_Laden[aktuell]) return true;
-    return Netzteil_geaendert(core) || Plotstand(core.netz.plotblock) != s.Teil_beim_Laden[aktuell]->plot;
+    const std::optional<Teilladestand>& teil = geladen(aktuell);
+    if (s.Teil_ungelesen) {
+        if (teil && Plotstand(netz.plotblock) != teil->plot) a.schluss = Ablage::Speicher;
+        return a;
+    }
+    const Pruefsumme jetzt = Netzteilstand(core);
+    // The copy in use holds the part shown as it is now unless its last
+    // write-back failed, another program replaced the copy, or it was changed
+    // since (the close then writes it from memory); a part whose load was
+    // not noted is what the copy holds.
+    a.teil_aus_speicher = pz.Netzteildaten_ungesichert ||
+                          (pz.Netzteilstand_gespeichert && *pz.Netzteilstand_gespeichert != jetzt);
+    if (!teil) {
+        a.darstellung = a.schluss = Ablage::Speicher;
+        return a;
+    }
+    if (Plotstand(netz.plotblock) != teil->plot) a.schluss = Ablage::Speicher;
+    if (jetzt != teil->darstellung) Hebe(a.darstellung, a.teil_aus_speicher ? Ablage::Speicher : Ablage::Kopie);
+    return a;
 }
+
+bool Sitzung_geaendert(const Core& core) { return Stand_der_Aenderungen(core).geaendert(); }
 
 bool Netzteil_geaendert(const Core& core) {
     const Sitzungsstand& s = core.programm.Sitzung;
+    if (s.Teil_ungelesen) return false;
     const std::size_t aktuell = Teilindex(core);
     if (aktuell >= s.Teil_beim_Laden.size() || !s.Teil_beim_Laden[aktuell]) return true;
     return Netzteilstand(core) != s.Teil_beim_Laden[aktuell]->darstellung;
@@ -175,6 +225,10 @@ Schrittfrage Frage_des_Schritts(const Core& core, Schritt schritt) {
     case Schritt::Andere_Datei_oeffnen:
         return {kMeldungstitel, "Soll die Datei trotzdem geschlossen und die gew\xE4hlte Datei ge\xF6" "ffnet werden?",
                 "Bei Nein bleibt die Datei " + datei + " ge\xF6" "ffnet, wie sie ist."};
+    case Schritt::Netzteil_ungelesen:
+        return {kMeldungstitel, "Soll die Datei trotzdem geschlossen werden?",
+                "Bei Nein bleibt die Datei " + datei + " ge\xF6" "ffnet, und die \xC4nderungen bleiben im Programm "
+                "erhalten."};
     case Schritt::Beenden:
         return {"Beenden", "Soll das Programm trotzdem beendet werden?",
                 "Bei Nein l\xE4uft das Programm weiter, und die Datei " + datei + " bleibt ge\xF6" "ffnet."};

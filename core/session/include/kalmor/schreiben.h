@@ -55,7 +55,19 @@ bool Schreibe_Datei_und_Schliesse_mit(Core& core, const Schreibstoerung& stoerun
 // Sitzung_nicht_gesichert, and the step that closed asks
 // (Darf_ohne_Sitzung_weiter). An unchanged session has nothing to keep: where
 // the file cannot be written, or is no longer the file read, it closes
-// without a word.
+// without a word. What the close alone writes (title line 1, the vector
+// scales, the plot settings) is in no copy: where the file is not written,
+// a changed session of that kind goes into a backup of its own.
+
+// After the load of the part shown failed at a part switch (Lesefehler), as
+// the step that ends the open through the close begins: nothing of the
+// part's tables is the session's (the part write-back leaves the copy as it
+// is, the close writes the parts as the copy in use holds them), its plot
+// settings are what its row held, and the read failure is taken as told.
+// Where the close then keeps the session nowhere, the step asks
+// (Darf_ohne_Sitzung_weiter, Schritt::Netzteil_ungelesen); Nein leaves the
+// file open on the part, which a later switch may load again.
+void Netzteil_nicht_geladen(Core& core);
 
 // ----------------------------------------------------------- the contents
 // The copy that Schreibe_Netzteildaten writes, from the bytes of the copy in

@@ -39,9 +39,38 @@ struct Sitzungsstand {
     std::optional<Pruefsumme> Datei_beim_Laden;
     // Index: the part (0: a file without parts).
     std::vector<std::optional<Teilladestand>> Teil_beim_Laden;
-    // Whether a part left since held a change when it was left (what the copy
-    // in use holds of it and its plot settings against its first load).
+    // Whether a part left since held a change of its display data when it
+    // was left (what the copy in use holds of it against its first load).
     std::vector<bool> Teil_geaendert;
+    // The load of the part shown failed: what the session holds of it is
+    // what the copy in use holds, and its tables are nothing to write back.
+    bool Teil_ungelesen = false;
+};
+
+// Where a change of the session stands now.
+enum class Ablage {
+    Keine,     // nothing of the kind changed
+    Kopie,     // the copy in use holds it (a part write-back put it there)
+    Speicher,  // the program alone holds it: only the close puts it into a file
+};
+
+// What the user changed in this session and where each change stands: every
+// question, box sentence and backup decision about the session reads it.
+struct Aenderungsstand {
+    // The parts' display data (title lines 2 to 4, display switches, point
+    // labels and signatures, district-name offsets).
+    Ablage darstellung = Ablage::Keine;
+    // Title line 1, the vector scales and each part's plot settings, which
+    // no copy holds: the close writes them into the file, or where it does
+    // not, into a backup of the session.
+    Ablage schluss = Ablage::Keine;
+    // The copy in use does not hold the part shown as the program does: the
+    // close writes that part from memory.
+    bool teil_aus_speicher = false;
+
+    bool geaendert() const noexcept { return darstellung != Ablage::Keine || schluss != Ablage::Keine; }
+    // Whether the copy in use holds every change of the session.
+    bool in_kopie() const noexcept { return darstellung != Ablage::Speicher && schluss == Ablage::Keine; }
 };
 
 // A checksum of the current part's display data as the part write-back
@@ -53,14 +82,22 @@ Pruefsumme Netzteilstand(const Core& core);
 void Merke_Netzteilstand(Core& core);
 // A new open or a close: nothing is changed yet.
 void Vergiss_Sitzungsstand(Programmzustand& pz);
-// Whether the session holds a change of anything the file keeps. A part or
-// a file whose load state is not known counts as changed.
+// What the session changed and where each change stands now. A part or a
+// file whose load state is not known counts as changed, in memory alone.
+Aenderungsstand Stand_der_Aenderungen(const Core& core);
+// Whether the session holds a change of anything the file keeps.
 bool Sitzung_geaendert(const Core& core);
 // Whether the current part's display data differ from its first load.
 bool Netzteil_geaendert(const Core& core);
 
 // The step at which a change that is in no file would be dropped.
-enum class Schritt { Netzteilwechsel, Alle_Netzteile_plotten, Andere_Datei_oeffnen, Beenden };
+enum class Schritt {
+    Netzteilwechsel,
+    Alle_Netzteile_plotten,
+    Andere_Datei_oeffnen,
+    Beenden,
+    Netzteil_ungelesen,  // the close after the load of the part shown failed
+};
 
 // After the part write-back, before the current part is left: true when the
 // step may go on, its change being in the copy in use, or none there, or

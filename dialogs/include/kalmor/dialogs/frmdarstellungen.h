@@ -16,6 +16,7 @@
 
 
 #include <array>
+#include <optional>
 #include <cstdint>
 
 #include "kalmor/core.h"
@@ -143,6 +144,24 @@ public:
     std::array<QString, 9> Vektormassstab_Liste;     // 0..8
     std::array<QString, 7> Texte_Vektor_Lage;        // 1..6 (0 unused)
     std::array<QString, 7> Texte_Vektor_Hoehe;
+    // The scales as the dialog showed them, with the values they stand for:
+    // a text left as shown keeps its value (1234.5 or a vector scale of 12.25
+    // is shown rounded). Index of the vector scales: the Ergebnisart 1..6.
+    QString Gezeigter_Grundriss;
+    double Gezeigter_Grundrissfaktor = 0;
+    std::array<QString, 7> Gezeigte_Vektormassstaebe;
+    std::array<double, 7> Gezeigte_Vektorfaktoren{};
+    double Grundrissfaktor_von(const QString& text, double M) const
+    {
+        return text == Gezeigter_Grundriss ? Gezeigter_Grundrissfaktor : 1.0 / M;
+    }
+    std::optional<double> Gezeigter_Vektorfaktor(int art, const QString& text) const
+    {
+        const auto k = static_cast<std::size_t>(art);
+        if (Gezeigte_Vektormassstaebe[k].isEmpty() || text != Gezeigte_Vektormassstaebe[k])
+            return std::nullopt;
+        return Gezeigte_Vektorfaktoren[k];
+    }
 
     // --- The frame -------------------------------------------------------------------------
     void Form_Load() override;

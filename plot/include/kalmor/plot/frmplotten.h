@@ -151,6 +151,14 @@ private:
     bool Fuellen = false;
     // A computed count had to be cut to the largest sheet count.
     bool Auto_begrenzt = false;
+    // The scale as the dialog showed it: a text left as shown keeps the
+    // part's scale (a denominator such as 1234.5 is shown rounded).
+    QString Gezeigter_Massstab;
+    double Gezeigter_Grundrissfaktor = 0;
+    double Grundrissfaktor_von(const QString& text, double M) const
+    {
+        return text == Gezeigter_Massstab ? Gezeigter_Grundrissfaktor : 1 / M;
+    }
 };
 
 // Registers frmPlotten and frmDrucker with the window registry.
