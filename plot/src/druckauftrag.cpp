@@ -283,15 +283,8 @@ bool Darf_alle_Netzteile_plotten(Core& core) {
     // The display data of the part shown go into the copy in use where it does
     // not hold them yet; a part as the copy holds it writes nothing.
     if (pz.Datei_offen == 1 && pz.Netzteilstand_gespeichert != Netzteilstand(core)) Schreibe_Netzteildaten(core);
-    // Only a change that can go nowhere is asked about; nothing else is touched.
-    if (!pz.Netzteildaten_ungesichert) return true;
-    const Text warum = pz.Netzteildaten_Fehler;
-    if (!Darf_Netzteil_verlassen(core, Schritt::Alle_Netzteile_plotten)) return false;
-    // The job gives the part shown back as it was: its change stays in the
-    // program, in no file, and the next step that would drop it asks again.
-    pz.Netzteildaten_ungesichert = true;
-    pz.Netzteildaten_Fehler = warum;
-    return true;
+    // Only a change that can go nowhere is asked about; it stays in the program.
+    return Darf_Netzteil_verlassen(core, Schritt::Alle_Netzteile_plotten);
 }
 
 std::int16_t Plotte_alle_Netzteile(Druckauftrag& a) {

@@ -445,7 +445,7 @@ void Zeige_Teil(Testkern& k, std::size_t teil) {
     Kopiere_in_Netzteil(c.netz.plotblock, c.netz.netzteile[c.netz.Aktuelles_Netzteil]);
     c.netz.Aktuelles_Netzteil = teil;
     Kopiere_in_Plotblock(c.netz.netzteile[teil], c.netz.plotblock);
-    ASSERT_TRUE(Lade_Netzteilinhalt(c));
+    ASSERT_TRUE(Lade_Netzteil_zur_Anzeige(c));
 }
 
 // Every part looked at, and the first shown again: what a session that only

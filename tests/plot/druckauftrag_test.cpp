@@ -41,9 +41,9 @@ void Oeffne(Druckprobe& d, bool wie_gelesen = false)
     std::filesystem::copy_file(kBeispiel, ziel);
     Core& core = d.c();
     core.programm.Graphikdatei_Pfad = ziel;
-    ASSERT_TRUE(Lies_Netzteile_und_Massstaebe(core));
+    ASSERT_TRUE(Lies_und_oeffne_Graphikdatei(core));
     ASSERT_TRUE(Ermittle_Maxima(core));
-    ASSERT_TRUE(Lade_Netzteilinhalt(core));
+    ASSERT_TRUE(Lade_Netzteil_zur_Anzeige(core));
     core.programm.Datei_offen = 1;
     if (wie_gelesen)
         return;
@@ -62,7 +62,7 @@ void Zeige_Teil(Druckprobe& d, std::size_t k)
     Kopiere_in_Netzteil(core.netz.plotblock, core.netz.netzteile[core.netz.Aktuelles_Netzteil]);
     core.netz.Aktuelles_Netzteil = k;
     Kopiere_in_Plotblock(core.netz.netzteile[k], core.netz.plotblock);
-    ASSERT_TRUE(Lade_Netzteilinhalt(core));
+    ASSERT_TRUE(Lade_Netzteil_zur_Anzeige(core));
 }
 
 // Every file of the test's folder but the printed documents, with its bytes.

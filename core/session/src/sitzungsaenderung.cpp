@@ -210,6 +210,7 @@ struct Schrittfrage {
     Text titel;
     Text frage;      // what the step would do
     Text bei_nein;   // what Nein leaves
+    Text bei_ja = "Bei Ja gehen sie verloren.";
 };
 
 Schrittfrage Frage_des_Schritts(const Core& core, Schritt schritt) {
@@ -219,9 +220,12 @@ Schrittfrage Frage_des_Schritts(const Core& core, Schritt schritt) {
         return {kMeldungstitel, "Soll das Netzteil trotzdem gewechselt werden?",
                 "Bei Nein bleibt das Netzteil angezeigt, und die \xC4nderungen bleiben im Programm erhalten."};
     case Schritt::Alle_Netzteile_plotten:
-        return {"Plotten", "Sollen die markierten Netzteile trotzdem geplottet werden? Das Plotten l\xE4" "dt sie "
-                           "nacheinander und danach dieses Netzteil neu.",
-                "Bei Nein wird nicht geplottet, und die \xC4nderungen bleiben im Programm erhalten."};
+        // The job reads the parts from the copy and gives the part shown back
+        // as it was: nothing is lost, but the paper lacks the change.
+        return {"Plotten", "Sollen die markierten Netzteile trotzdem geplottet werden?",
+                "Bei Nein wird nicht geplottet.",
+                "Bei Ja werden die Netzteile so geplottet, wie die Kopie sie enth\xE4lt, dieses Netzteil ohne die "
+                "\xC4nderungen; die \xC4nderungen bleiben im Programm erhalten."};
     case Schritt::Andere_Datei_oeffnen:
         return {kMeldungstitel, "Soll die Datei trotzdem geschlossen und die gew\xE4hlte Datei ge\xF6" "ffnet werden?",
                 "Bei Nein bleibt die Datei " + datei + " ge\xF6" "ffnet, wie sie ist."};
@@ -240,8 +244,8 @@ Schrittfrage Frage_des_Schritts(const Core& core, Schritt schritt) {
 // the step would do; Nein, the default button, keeps everything.
 bool Frage_ob_verlieren(Core& core, Schritt schritt, const Text& warum, const Text& was) {
     const Schrittfrage f = Frage_des_Schritts(core, schritt);
-    return core.dienste.ui.askYesNoDefaultNo(f.titel, warum + "\n" + was + "\n" + f.frage +
-                                                           "\nBei Ja gehen sie verloren. " + f.bei_nein);
+    return core.dienste.ui.askYesNoDefaultNo(f.titel, warum + "\n" + was + "\n" + f.frage + "\n" + f.bei_ja + " " +
+                                                           f.bei_nein);
 }
 
 }  // namespace
@@ -256,6 +260,9 @@ bool Darf_Netzteil_verlassen(Core& core, Schritt schritt) {
                                 "Die \xC4nderungen an diesem Netzteil stehen deshalb in keiner Datei.")) {
             return false;
         }
+        // A print is a look: the change stays, and the next step that would
+        // drop it asks again.
+        if (schritt == Schritt::Alle_Netzteile_plotten) return true;
         // Given up: the part is what the copy in use holds of it.
         pz.Netzteildaten_ungesichert = false;
         pz.Netzteildaten_Fehler.clear();
