@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "kalmor/oeffnung.h"
-#include "kalmor/sitzungsaenderung.h"
+#include "kalmor/sitzungsstand.h"
 #include "kalmor/tabelle.h"
 #include "kalmor/text.h"
 
@@ -32,7 +32,7 @@ struct Programmzustand {
     Text Icondatei_Pfad;
     bool In_Datei_drucken = false;  // print-job setting: print into a file
     Text Ausgabedatei_Pfad;         // the PDF file a print into a file goes to (Frage_Ausgabe_in_Datei)
-    // The state this open began with, against which a change counts (sitzungsaenderung.h).
+    // The state this open began with, against which a change counts (sitzungsstand.h).
     Sitzungsstand Sitzung;
     // The current part's display data as its load left them or its last
     // write-back wrote them (Netzteilstand): what the copy in use holds of it.
