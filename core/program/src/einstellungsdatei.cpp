@@ -1,5 +1,6 @@
 #include "kalmor/einstellungsdatei.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -342,16 +343,21 @@ Einstellungsumzug Verschiebe_Einstellungsdatei(const Text& alt, const Text& neu,
     const std::filesystem::path von = Pfad_nativ(alt);
     std::optional<Dateikennung> gelesen;
     const std::optional<std::string> bytes = Lies_Datei_ganz(von, stoerung, &gelesen);
-    // The rights the copy takes at most: of the very file read.
+    // The rights the copy takes at most: of the very file read (its bits,
+    // group and ACL), through a descriptor on it, never from the name alone.
+    const Dateihandle quelle(bytes && gelesen ? ::open(von.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1);
     struct stat datei {};
-    if (!bytes || !gelesen || ::stat(von.c_str(), &datei) != 0 || Kennung_aus(datei, datei).inode != gelesen->inode ||
-        Kennung_aus(datei, datei).geraet != gelesen->geraet) {
+    const bool dieselbe = quelle.fd() >= 0 && ::fstat(quelle.fd(), &datei) == 0 &&
+                          Kennung_aus(datei, datei).inode == gelesen->inode &&
+                          Kennung_aus(datei, datei).geraet == gelesen->geraet;
+    const std::optional<Dateirechte> rechte = dieselbe ? Rechte_von(quelle.fd()) : std::nullopt;
+    if (!rechte) {
         umzug.grund = "Die alte Datei kann nicht gelesen werden.";
         return umzug;
     }
     Schreibvorgaben vorgaben;
     vorgaben.nur_neu = true;
-    vorgaben.inhalt_von = Schreibvorgaben::Quelle{Rechte_aus(datei)};
+    vorgaben.inhalt_von = Schreibvorgaben::Quelle{*rechte};
     const Schreibergebnis kopie = Schreibe_Datei_sicher(Pfad_nativ(neu), *bytes, stoerung, vorgaben);
     if (!kopie.gut() || kopie.gleich_weg()) {
         umzug.grund = Schreibfehlergrund(kopie);
